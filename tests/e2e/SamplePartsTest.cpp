@@ -22,6 +22,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <iomanip>
 #include <numbers>
 #include <sstream>
 #include <filesystem>
@@ -361,6 +363,25 @@ nlohmann::json BottomFlangeJob() {
     return job;
 }
 
+// The bottle (a shell 0.6 mm thick, standing on Z 0, its neck Z 50 to 55
+// round a Ø13.8 bore) in a box: the neck's top faced, an annulus 0.6 mm wide
+// with a single circle round each side, and the bore profiled inside from
+// the part's section through the neck, down into the bottle.
+nlohmann::json BottleJob() {
+    const nlohmann::json bodies = {{{"id", "bottle"}, {"file", "bottle.brep"}},
+                                   {{"id", "box"}, {"box", {{"min", {-40, -20, 0}}, {"max", {40, 20, 56}}}}}};
+    nlohmann::json neck = {{"Geometry/SourceGeometry", "Part"},
+                           {"Geometry/DrivingPlane/Geometry", {{"body", "bottle"}, {"face", 4}}},
+                           {"Geometry/DrivingPlane/Numeric", 0},
+                           {"Geometry/DrivingPlane/TotalOffsetMode", false}};
+    nlohmann::json bore = FromPartOutline("bore", "d6", "Profile", "Equidistant", 54.5, 45, 3);
+    bore["parameters"]["Geometry/CutSide"] = "Inside";
+    return Document(bodies, "bottle", "box", {EndMill("d10", 10, 30), EndMill("d6", 6, 30)},
+                    {{{"id", "neck"}, {"strategy", "1E210B25-CBB0-4099-B275-299D9F05FEA0"}, {"tool", "d10"},
+                      {"parameters", neck}},
+                     bore});
+}
+
 // The chord tolerance the part is faceted within for the path checker.// The chord tolerance the part is faceted within for the path checker.
 constexpr double kChord = 0.005;
 
@@ -459,7 +480,9 @@ INSTANTIATE_TEST_SUITE_P(
         SampleRow{"occ/Bottom.brep", BottomJob, "rough", std::nullopt},
         SampleRow{"occ/Bottom.brep", BottomJob, "lines", std::nullopt},
         SampleRow{"occ/Bottom.brep", BottomFlangeJob, "flange", std::nullopt},
-        SampleRow{"occ/Bottom.brep", BottomFlangeJob, "picked", std::nullopt}),
+        SampleRow{"occ/Bottom.brep", BottomFlangeJob, "picked", std::nullopt},
+        SampleRow{"occ/bottle.brep", BottleJob, "neck", ToolShape::Flat(10)},
+        SampleRow{"occ/bottle.brep", BottleJob, "bore", ToolShape::Flat(6)}),
     [](const ::testing::TestParamInfo<SampleRow>& info) {
         std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
         for (char& c : name)
@@ -483,12 +506,56 @@ TEST(SamplePartsLevels, SectionLevelOnAFaceIsShownAtTheFace) {
     }
 }
 
+// An inside profile of the bottle's bore: validate refuses what generate
+// refuses (no room for the tool and its allowance, no bore at the level) in
+// generate's words, and lets pass what generate cuts.
+TEST(SamplePartsLevels, ValidateRefusesTheBoreProfilesGenerateRefuses) {
+    const fs::path sample = SampleFile("occ/bottle.brep");
+    if (sample.empty() || !fs::exists(sample)) GTEST_SKIP() << "occt-misc is not installed: no bottle.brep";
+    const ScratchFolder scratch("samples", "bottle-bore");
+    fs::copy_file(sample, scratch.Folder() / sample.filename());
+    struct Case {
+        double diameter, allowance, section;
+        const char* refusal;  // none where the bore is cut
+        bool fromTheBox = false;  // the box is the part: a section with no bore
+    };
+    const char* tooWide = "does not fit inside the contours";
+    for (const Case& c : {Case{6, 0, 54.5, nullptr}, Case{13.6, 0, 54.5, nullptr}, Case{14, 0, 54.5, tooWide},
+                          Case{12, 1, 54.5, tooWide}, Case{6, 0, 50, "their section at the section level has none", true}}) {
+        SCOPED_TRACE(testing::Message() << "D" << c.diameter << " allowance " << c.allowance << " at Z " << c.section);
+        nlohmann::json job = BottleJob();
+        job["tools"][1]["parameters"]["Diameter"] = c.diameter;
+        if (c.fromTheBox) job["parts"][0]["bodies"] = {"box"};
+        auto& p = job["machinings"][1]["parameters"];
+        p["Geometry/GlobalOffset"] = c.allowance;
+        p.update(Level("SectionLevel", c.section));
+        p.update(Level("MinZ", std::min(45.0, c.section - 0.4)));
+        std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json --machining bore");
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out --machining bore");
+        if (!c.refusal) {
+            EXPECT_EQ(validate.out, "bore\tok\n");
+            EXPECT_EQ(generate.exitCode, 0) << generate.err;
+            continue;
+        }
+        EXPECT_NE(validate.exitCode, 0);
+        EXPECT_NE(validate.out.find(c.refusal), std::string::npos) << validate.out;
+        EXPECT_NE(generate.exitCode, 0);
+        EXPECT_NE(generate.err.find(c.refusal), std::string::npos) << generate.err;
+    }
+}
+
 namespace {
 
 // An ASCII STL of planar quads, each turned so that its normal has a
 // positive part along `outward`.
 struct StlWriter {
     std::ostringstream text;
+    void Triangle(const std::array<std::array<double, 3>, 3>& t) {
+        text << "facet normal 0 0 0\nouter loop\n";
+        for (const auto& p : t) text << "vertex " << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
+        text << "endloop\nendfacet\n";
+    }
     void Quad(std::array<std::array<double, 3>, 4> q, std::array<double, 3> outward) {
         const auto sub = [](const auto& a, const auto& b) { return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; };
         const auto u = sub(q[1], q[0]), v = sub(q[2], q[0]);
@@ -609,6 +676,60 @@ TEST(SamplePartsDraft, WithoutTheGougeCheckValidateWarnsWhereTheWallsReachIn) {
     std::ofstream(scratch.Folder() / "job.kcam.json") << DraftedPocketJob().dump(1);
     const Outcome checked = scratch.Kavricam("validate job.kcam.json --machining Equidistant");
     EXPECT_EQ(checked.out, "Equidistant\tok\n") << checked.out;
+}
+
+// A sphere of radius 11.95 about (0, 0, 13), faceted with a ring of
+// vertices on its equator, turning counter-clockwise seen from outside.
+std::string SphereStl() {
+    constexpr int kAround = 48, kUp = 24;
+    constexpr double kRadius = 11.95, kCentre = 13;
+    const auto at = [&](int i, int j) {
+        const double a = 2 * std::numbers::pi * i / kAround, b = std::numbers::pi * j / kUp - std::numbers::pi / 2;
+        return std::array<double, 3>{kRadius * std::cos(b) * std::cos(a), kRadius * std::cos(b) * std::sin(a),
+                                     kCentre + kRadius * std::sin(b)};
+    };
+    StlWriter w;
+    w.text << std::setprecision(12) << "solid sphere\n";
+    for (int j = 0; j < kUp; ++j)
+        for (int i = 0; i < kAround; ++i) {
+            if (j > 0) w.Triangle({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            if (j + 1 < kUp) w.Triangle({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    w.text << "endsolid sphere\n";
+    return w.text.str();
+}
+
+// A ring between circles r 15 and r 8 roughed round the sphere with the
+// gouge check off: the warning names the farthest the sphere stands into the
+// ring from its nearer rim over the whole height of the passes: 3.5 mm where
+// the sphere's section is r 11.5, half-way, at Z 13 -+ 3.25, between two
+// levels of the passes (at the levels it stands in 3.43 mm at most).
+TEST(SamplePartsDraft, WithoutTheGougeCheckTheWarningNamesTheFarthestReachOverAllHeights) {
+    const ScratchFolder scratch("samples", "sphere-ring");
+    std::ofstream(scratch.Folder() / "sphere.stl") << SphereStl();
+    const nlohmann::json bodies = {{{"id", "sphere"}, {"file", "sphere.stl"}},
+                                   {{"id", "raw"}, {"box", {{"min", {-20, -20, 0}}, {"max", {20, 20, 25}}}}}};
+    nlohmann::json p = {{"Geometry/SourceGeometry", "UserDefined"}, {"Geometry/Elements", {{{"object", "rims"}}}},
+                        {"Geometry/GougeCheck", false}, {"Strategy/StrategyType", "Rough"},
+                        {"Strategy/PassForm", "Equidistant"}, {"Strategy/DepthStep", 3}};
+    p.update(Level("SectionLevel", 24));
+    p.update(Level("MaxZ", 24));
+    p.update(Level("MinZ", 2));
+    nlohmann::json job = Document(bodies, "sphere", "raw", nlohmann::json::array({EndMill("d6", 6, 30)}),
+                                  {{{"id", "ring"}, {"strategy", kTwoAxis}, {"tool", "d6"}, {"parameters", p}}});
+    job["workplanes"] = {{{"id", "top"}, {"origin", {0, 0, 24}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 0, 1}}}};
+    nlohmann::json curves = nlohmann::json::array();
+    for (double radius : {15.0, 8.0}) curves.push_back({{"circle", {{"center", {0, 0}}, {"radius", radius}}}});
+    job["profiles"] = {{{"id", "rims"}, {"plane", "top"}, {"curves", curves}}};
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json --machining ring");
+    EXPECT_EQ(validate.exitCode, 0) << validate.err;
+    double reach = 0, level = 0;
+    ASSERT_EQ(std::sscanf(validate.out.c_str(), "ring\twarning\tThe part reaches %lf mm beyond the contours, into the "
+                                                "side the passes cut, lower down at Z %lf mm", &reach, &level), 2)
+        << validate.out;
+    EXPECT_NEAR(reach, 3.5, 0.02);
+    EXPECT_NEAR(std::abs(level - 13), 3.25, 0.1);
 }
 
 // The crank's arm grows wider below the hub's top: a rough outside the hub's

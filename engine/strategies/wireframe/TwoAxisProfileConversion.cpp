@@ -70,6 +70,59 @@ kvpk::UniqueEntityPtr<int> SectionBodiesOutline(std::shared_ptr<IEnumerable<PKBo
                                                 : Algo::GetSectedBodiesOutline(tags, transformTags, plane, metres));
 }
 
+BodiesSection OrientedSectionOf(const std::shared_ptr<IEnumerable<PKBodyInfo>>& bodies, MCS* mcs,
+                                const DoubleValue& level, const DoubleValue& tolerance, bool holesOnly) {
+    BodiesSection section;
+    // The material the level's passes run beside lies just below it: a face
+    // lying in the level (a shoulder, a body's top) bounds nothing there. A
+    // level on the bodies' bottom has only that face to give.
+    // The section taken just below is lifted back onto the level, where the
+    // passes run. A loop under material above the level (a cavity under a
+    // dome) is no contour: the tool comes down to it through that material.
+    constexpr double kBelow = 1e-6;
+    kvpk::UniqueEntityPtr<int> outline = SectionBodiesOutline(
+        bodies, mcs, DoubleValue(level.GetValueAs(KVUnits::Meter) - kBelow, KVUnits::Meter), tolerance, true);
+    section.liftMetres = kBelow;
+    if (!outline) {
+        outline = SectionBodiesOutline(bodies, mcs, level, tolerance, true);
+        section.liftMetres = 0;
+    }
+    if (!outline) return section;
+    section.found = true;
+    {
+        kvpk::WireAccessor wire(outline.get());
+        wire.ResetOrderedEdges();
+        wire.InitOrderedEdges();
+        wire.PropagateOrientation();
+    }
+    const Vector3d z = ConverterFunctions::GetLcs(mcs).GetZAxis();
+    Algo::PlanarWireNestedTree tree(outline.get());
+    if (holesOnly) {
+        // The loops inside the material, each turned as an outer loop is
+        // (and the islands within them as holes): the outermost loops bound
+        // the material itself, which an inside cut stays out of.
+        if (!tree.IsValid()) return section;
+        Algo::OrientedNestedWireCollector collector(z);
+        for (const auto& root : tree.GetRoots())
+            for (const auto& hole : root.children)
+                if (!Plunge::CollectNestedWires(hole, collector)) return section;
+        section.wire.reset(collector.ReleaseWireBody(false, false));
+        return section;
+    }
+    kvpk::SharedEntityPtr oriented;
+    {
+        Algo::OrientedNestedWireCollector collector(z * -1.0);
+        if (tree.IsValid() && Plunge::CollectNestedWires(tree, collector))
+            oriented = kvpk::SharedEntityPtr(collector.ReleaseWireBody(false, false));
+        else
+            oriented = Algo::GetOrientedWire(outline.get(), z, true);
+    }
+    if (!oriented) oriented = OrientLoops(outline.get(), z, true);
+    if (oriented) outline.reset(oriented.DetachEntity(true));
+    section.wire = std::move(outline);
+    return section;
+}
+
 namespace {
 
 std::vector<CString> SplitIds(const CString& text) {
@@ -117,6 +170,13 @@ bool CutsInside(Machining& machining) {
     const auto byKind = ConverterFunctions::GetCountTypes(elements);
     const std::size_t contours = byKind.count(ElemTypes::Profile) + byKind.count(ElemTypes::Path);
     return contours != 0 && contours == byKind.size();
+}
+
+bool ProfilesBores(Machining& machining) {
+    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+    if (parameters.Strategy->StrategyType.GetValue() != static_cast<int>(TwoAxisStrategyType::Profile)) return false;
+    return TwoAxisProfileChecker(machining).Check(parameters.Geometry->CutSide) &&
+           parameters.Geometry->CutSide.GetValue() == 1;
 }
 
 namespace TwoAxis {
@@ -253,51 +313,24 @@ constexpr int kSpiral = static_cast<int>(TwoAxisPassForm::Spiral);
 constexpr int kAdaptive = static_cast<int>(TwoAxisPassForm::Adaptive);
 constexpr int kCycloid = static_cast<int>(TwoAxisPassForm::Cycloid);
 
-// The section outline of the machined bodies, oriented, in MCS coordinates,
-// as curves appended to `out`. False when the section gives no outline.
+// The section outline of the machined bodies as the passes follow it, in
+// MCS coordinates, as curves appended to `out`. False when the section gives
+// no outline.
 bool AddSectionCurves(Converter& converter, const ContourSet& set, const ContourRequest& request, MCS* mcs,
-                      const Matrix4d& toMcs, const DoubleValue& level, int quality, mwCurvArray& out) {
-    const LCSystem& lcs = request.Lcs;
+                      const Matrix4d& toMcs, const DoubleValue& level, int quality, bool holesOnly, mwCurvArray& out) {
     const DoubleValue tolerance = ConverterFunctions::GetToleranceValue(
         ToleranceType::Milling, static_cast<GeometryQuality>(quality), ToleranceDegree::Finest);
-    // The material the level's passes run beside lies just below it: a face
-    // lying in the level (a shoulder, a body's top) bounds nothing there. A
-    // level on the bodies' bottom has only that face to give.
-    // The section taken just below is lifted back onto the level, where the
-    // passes run. A loop under material above the level (a cavity under a
-    // dome) is no contour: the tool comes down to it through that material.
-    constexpr double kBelow = 1e-6;
-    Matrix4d placeOnLevel = Matrix4d::Translation(request.Lcs.GetZAxis() * kBelow) * toMcs;
-    kvpk::UniqueEntityPtr<int> outline = SectionBodiesOutline(
-        set.Bodies, mcs, DoubleValue(level.GetValueAs(KVUnits::Meter) - kBelow, KVUnits::Meter), tolerance, true);
-    if (!outline) {
-        outline = SectionBodiesOutline(set.Bodies, mcs, level, tolerance, true);
-        placeOnLevel = toMcs;
-    }
-    if (!outline) return false;
-    {
-        kvpk::WireAccessor wire(outline.get());
-        wire.ResetOrderedEdges();
-        wire.InitOrderedEdges();
-        wire.PropagateOrientation();
-    }
-    const Vector3d z = lcs.GetZAxis();
-    kvpk::SharedEntityPtr oriented;
-    {
-        Algo::PlanarWireNestedTree tree(outline.get());
-        Algo::OrientedNestedWireCollector collector(z * -1.0);
-        if (tree.IsValid() && Plunge::CollectNestedWires(tree, collector))
-            oriented = kvpk::SharedEntityPtr(collector.ReleaseWireBody(false, false));
-        else
-            oriented = Algo::GetOrientedWire(outline.get(), z, true);
-    }
-    if (!oriented) oriented = OrientLoops(outline.get(), z, true);
-    if (oriented) outline.reset(oriented.DetachEntity(true));
+    BodiesSection section = OrientedSectionOf(set.Bodies, mcs, level, tolerance, holesOnly);
+    if (!section.found) return false;
+    // An inside profile of solids without a bore has nothing to follow.
+    if (!section.wire) return true;
+    kvpk::UniqueEntityPtr<int> outline = std::move(section.wire);
     if (request.IsCycloid) {
         kvpk::UniqueEntityPtr<int> expanded = Algo::WireOutlineCalculator::ExpandOrientation(
             outline.get(), request.Offset.GetValueAs(KVUnits::Meter));
         if (expanded) outline = std::move(expanded);
     }
+    const Matrix4d placeOnLevel = Matrix4d::Translation(request.Lcs.GetZAxis() * section.liftMetres) * toMcs;
     TransformPkBodyByMatrix(outline.get(), &placeOnLevel, 1e-6);
     if (auto converted = converter.curves.ConvertWires(outline.get(), false, false)) out.AddCurves(*converted);
     return true;
@@ -488,7 +521,9 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
 
     mwCurvArray driveCurves;
     if (set.Bodies && begin(set.Bodies) != end(set.Bodies))
-        if (!AddSectionCurves(converter, set, request, mcs, toMcs, level, quality, driveCurves)) return false;
+        if (!AddSectionCurves(converter, set, request, mcs, toMcs, level, quality, ProfilesBores(machining),
+                              driveCurves))
+            return false;
     const bool sideByMaterial = inUse(geometry.CutSide) && geometry.CutSide.GetValue() == 0;
     AddContourCurves(converter, set, lcs, toMcs, level, sideByMaterial, driveCurves);
     std::unique_ptr<mwCurvArray> ordered = std::make_unique<mwCurvArray>(driveCurves);

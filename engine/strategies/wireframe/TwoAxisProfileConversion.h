@@ -47,6 +47,21 @@ public:
 kvpk::UniqueEntityPtr<int> SectionBodiesOutline(std::shared_ptr<IEnumerable<PKBodyInfo>> bodies, MCS* mcs,
                                                 DoubleValue level, DoubleValue tolerance, bool reachable = false);
 
+// The machined bodies' section at `level` as the passes follow it: cut just
+// below the level (else at it; `liftMetres` moves it back onto the level
+// along the MCS's Z axis), in world coordinates, its loops turned by their
+// nesting. With `holesOnly` only the loops inside the material (bores,
+// pockets) and the islands within them: what a profile inside the solids
+// follows. `found` is false where the level meets no reachable material;
+// `wire` is empty then, and when the solids have no hole there.
+struct BodiesSection {
+    kvpk::UniqueEntityPtr<int> wire;
+    double liftMetres = 0;
+    bool found = false;
+};
+BodiesSection OrientedSectionOf(const std::shared_ptr<IEnumerable<PKBodyInfo>>& bodies, MCS* mcs,
+                                const DoubleValue& level, const DoubleValue& tolerance, bool holesOnly);
+
 struct ContourRequest;
 
 // What CollectContours takes for the machining: its elements (the part's,
@@ -56,6 +71,10 @@ ContourRequest ContourRequestOf(Machining& machining);
 // Whether the passes cut inside the machined loops: Inside, or Auto when every
 // machined element is a contour (profile or path); else they keep outside.
 bool CutsInside(Machining& machining);
+
+// Whether the machining profiles inside the solids it cuts from (CutSide
+// Inside, in use): it follows their bores, not their outer outline.
+bool ProfilesBores(Machining& machining);
 
 namespace TwoAxis {
 

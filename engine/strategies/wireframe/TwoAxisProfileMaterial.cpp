@@ -92,18 +92,88 @@ double DistanceTo(const FlatOutline& pieces, double x, double y) {
     return best;
 }
 
-std::optional<PartReach> PartReachBeyond(Machining& machining, NurbsConverter& curves, const FlatOutline& contours,
-                                         bool toolInside, const std::vector<double>& levelsMm, double toleranceMm) {
-    if (contours.empty()) return std::nullopt;
-    const double step = std::max(0.1, 10 * toleranceMm);
-    std::optional<PartReach> farthest;
-    for (double level : levelsMm) {
-        for (const FlatSegment& s : PartSectionAt(machining, curves, level, step)) {
-            if (InsideLoops(contours, s.x0, s.y0) != toolInside) continue;
-            const double reach = DistanceTo(contours, s.x0, s.y0);
-            if (reach > toleranceMm && (!farthest || reach > farthest->millimetres)) farthest = PartReach{reach, level};
+bool CircleFitsInside(const FlatOutline& loops, double radius) {
+    if (loops.empty()) return false;
+    double x0 = loops.front().x0, x1 = x0, y0 = loops.front().y0, y1 = y0;
+    for (const FlatSegment& s : loops)
+        for (const auto& [x, y] : {std::pair{s.x0, s.y0}, {s.x1, s.y1}})
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    // The room at a point: its distance from the pieces, none outside.
+    const auto room = [&](double x, double y) { return InsideLoops(loops, x, y) ? DistanceTo(loops, x, y) : -1.0; };
+    // Rasters ever finer, then a climb from the roomiest points found on the
+    // finest: the widest place lies on the loops' medial axis, where the
+    // room is a local peak.
+    struct Probe {
+        double x, y, room;
+    };
+    std::vector<Probe> best;
+    const double extent = std::max(x1 - x0, y1 - y0);
+    const double finest = std::max(radius / 4, extent / 400);
+    for (double step = extent / 4; ; step /= 2) {
+        best.clear();
+        for (double y = y0 + step / 2; y < y1; y += step)
+            for (double x = x0 + step / 2; x < x1; x += step) {
+                const double r = room(x, y);
+                if (r >= radius) return true;
+                if (r > 0) best.push_back({x, y, r});
+            }
+        if (step <= finest) {
+            std::sort(best.begin(), best.end(), [](const Probe& a, const Probe& b) { return a.room > b.room; });
+            if (best.size() > 8) best.resize(8);
+            for (Probe p : best) {
+                for (double h = step; h > 1e-4;) {
+                    bool moved = false;
+                    for (const auto& [dx, dy] : {std::pair{h, 0.0}, {-h, 0.0}, {0.0, h}, {0.0, -h}, {h, h}, {-h, -h}, {h, -h}, {-h, h}}) {
+                        const double r = room(p.x + dx, p.y + dy);
+                        if (r > p.room) p = {p.x + dx, p.y + dy, r}, moved = true;
+                    }
+                    if (p.room >= radius) return true;
+                    if (!moved) h /= 2;
+                }
+            }
+            return false;
         }
     }
+}
+
+std::optional<PartReach> PartReachBeyond(Machining& machining, NurbsConverter& curves, const FlatOutline& contours,
+                                         bool toolInside, const std::vector<double>& levelsMm, double toleranceMm) {
+    if (contours.empty() || levelsMm.empty()) return std::nullopt;
+    const double step = std::max(0.1, 10 * toleranceMm);
+    const auto reachAt = [&](double level) {
+        double farthest = 0;
+        for (const FlatSegment& s : PartSectionAt(machining, curves, level, step))
+            if (InsideLoops(contours, s.x0, s.y0) == toolInside)
+                farthest = std::max(farthest, DistanceTo(contours, s.x0, s.y0));
+        return farthest;
+    };
+    std::size_t best = 0;
+    std::vector<double> reaches;
+    for (double level : levelsMm) {
+        reaches.push_back(reachAt(level));
+        if (reaches.back() > reaches[best]) best = reaches.size() - 1;
+    }
+    PartReach farthest{reaches[best], levelsMm[best]};
+    // The part may reach farthest between two levels (a sphere's equator):
+    // the height between the best level's neighbours is searched for it.
+    const double lo = levelsMm[std::min(best + 1, levelsMm.size() - 1)], hi = levelsMm[best == 0 ? 0 : best - 1];
+    double a = std::min(lo, hi), b = std::max(lo, hi);
+    const double golden = (std::sqrt(5.0) - 1) / 2;
+    double c = b - golden * (b - a), d = a + golden * (b - a);
+    double rc = reachAt(c), rd = reachAt(d);
+    for (int k = 0; k < 12 && b - a > 0.05; ++k) {
+        if (rc > rd) {
+            b = d, d = c, rd = rc;
+            c = b - golden * (b - a), rc = reachAt(c);
+        } else {
+            a = c, c = d, rc = rd;
+            d = a + golden * (b - a), rd = reachAt(d);
+        }
+    }
+    // A level found between only counts where it reaches clearly farther.
+    const double between = std::max(rc, rd);
+    if (between > farthest.millimetres + 0.005) farthest = PartReach{between, rc > rd ? c : d};
+    if (!(farthest.millimetres > toleranceMm)) return std::nullopt;
     return farthest;
 }
 

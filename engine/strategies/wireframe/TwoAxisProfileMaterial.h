@@ -41,6 +41,11 @@ bool InsideLoops(const FlatOutline& loops, double x, double y);
 // The distance from the point to the nearest piece.
 double DistanceTo(const FlatOutline& pieces, double x, double y);
 
+// Whether a circle of the radius fits inside the loops (the even-odd
+// rule): some point inside them lies at least that far from every piece.
+// The search finds the widest place to within a micron or so.
+bool CircleFitsInside(const FlatOutline& loops, double radius);
+
 struct PartReach {
     double millimetres = 0;  // the farthest the part stands beyond the contours
     double level = 0;        // at this height of the MCS

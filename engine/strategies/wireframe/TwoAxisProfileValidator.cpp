@@ -126,6 +126,77 @@ void WarnWherePartReachesOut(BaseValidityChecker& checker, Machining& machining,
                                            FormatDouble(reach->level, 3, true).GetString()));
 }
 
+// The loops an inside profile follows, sampled in the MCS's plane: the bores
+// of the machined solids' section, or the picked closed contours. `noBore`
+// tells of solids whose section at the level has no loop inside material.
+FlatOutline InsideProfileLoops(Machining& machining, std::vector<CamGeometryWrap>& targets, MCS* mcs,
+                               const DoubleValue& section, NurbsConverter& curves, double step, bool& noBore) {
+    noBore = false;
+    const Kinds kinds = KindsOf(targets);
+    if (!kinds.solids) return ClosedContours(machining, curves, step);
+    if (kinds.others) return {};
+    std::vector<PKBodyInfo> bodies;
+    for (const CamGeometryWrap& element : targets)
+        for (PKBodyInfo& info : element.GetPkInfos()) bodies.push_back(std::move(info));
+    auto sequence = std::make_shared<VectorSequence<PKBodyInfo>>(std::move(bodies));
+    BodiesSection bores = OrientedSectionOf(sequence, mcs, section, DoubleValue(1e-5, KVUnits::Meter), true);
+    if (!bores.found) return {};
+    noBore = !bores.wire;
+    if (noBore) return {};
+    const KVM::SSE::Matrix4d toMcs = CF::GetLcs(mcs).GetMapFromGlobal();
+    TransformPkBodyByMatrix(bores.wire.get(), &toMcs, 1e-6);
+    std::unique_ptr<mwCurvArray> converted = curves.ConvertWires(bores.wire.get(), false, false);
+    return converted ? SampleCurves(*converted, step) : FlatOutline{};
+}
+
+// An inside profile needs room for the tool and its allowance inside the
+// loops it follows; the calculation refuses it otherwise, and validate says
+// so first, in the same words.
+void ExpectToolFitsInside(BaseValidityChecker& checker, Machining& machining, MCS* mcs, const DoubleValue& section) {
+    auto root = TwoAxisProfileStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    TwoAxisProfileChecker usage(machining);
+    if (s.StrategyType.GetValue() != static_cast<int>(TwoAxisStrategyType::Profile) ||
+        s.PassForm.GetValue() == static_cast<int>(TwoAxisPassForm::Cycloid) || !usage(g.CutSide) ||
+        !CutsInside(machining))
+        return;
+    bool hasTool = false;
+    const double diameter = CF::GetMillingToolDiameter(&machining, hasTool).GetValueAs(Mm());
+    if (!hasTool) return;
+    TwoAxisProfileDefaultGetter defaults(machining);
+    double allowance = 0;
+    if (usage(g.GlobalOffset)) allowance = defaults.GetValue(g.GlobalOffset).GetValueAs(Mm());
+    if (usage(g.RadialOffset)) allowance = defaults.GetValue(g.RadialOffset).GetValueAs(Mm());
+
+    std::vector<CamGeometryWrap> targets = TwoAxisProfileStrategyAux::GetTargetElements(machining);
+    ToolPathTaskContext context(machining);
+    mwGeoLib geoLib;
+    NurbsConverter curves(context, geoLib);
+    const double step = std::clamp(diameter / 20, 0.02, 0.5);
+    bool noBore = false;
+    const FlatOutline loops = InsideProfileLoops(machining, targets, mcs, section, curves, step, noBore);
+    auto path = checker.WithParametersPath({&root.Geometry});
+    if (noBore) {
+        auto asserted = checker.ForceAssertedParameter(g.CutSide);
+        checker.ExpectTrue(
+            false, TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.CutSide.NoBore",
+                                    L"A profile inside the machined solids follows their bores, and their section at "
+                                    L"the section level has none. Cut outside, or move the section level to a bore."));
+        return;
+    }
+    // The loops are sampled on chords, which stand inside round walls.
+    const double chordSag = step * step / diameter;
+    if (loops.empty() || CircleFitsInside(loops, diameter / 2 + allowance - chordSag)) return;
+    auto asserted = checker.ForceAssertedParameter(usage(g.RadialOffset) ? g.RadialOffset : g.GlobalOffset);
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfile.ToolDoesNotFit",
+                                                            L"Two-axis profile: the tool of %ls mm diameter does not "
+                                                            L"fit inside the contours; choose a smaller tool or a "
+                                                            L"smaller allowance")
+                                               .GetString(),
+                                           FormatDouble(diameter, 4, true).GetString()));
+}
+
 // Whether every picked element is a contour and none of them is closed.
 bool OnlyOpenContours(std::vector<CamGeometryWrap>& targets) {
     for (const CamGeometryWrap& element : targets) {
@@ -263,6 +334,8 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
                                                 L"profile along the open ones."));
         }
     }
+
+    if (checker.IsValid()) ExpectToolFitsInside(checker, machining, mcs, section);
 
     // Without the gouge check the passes follow picked contours at every
     // depth (those cut from the part's own outline keep off it anyway).

@@ -1331,7 +1331,10 @@ private:
             if (rho <= smallest) return;
             if (rho * leaves < 4 * h_ && rho * slope <= r_) refine();
             double next = NextArc(fine ? *fine : cells_, k, rho, smallest);
-            if (next > 0.97 * rho && !fine && rho * slope <= r_) {
+            // (Also where the arcs still stand wider than the tool: the first
+            // loops can cut nothing, the material lying nearer the corner,
+            // and the level's raster then finds no smaller arc that keeps.)
+            if (next > 0.97 * rho && !fine) {
                 refine();
                 next = NextArc(*fine, k, rho, smallest);
             }

@@ -276,11 +276,26 @@ std::optional<Element> PassWriter::LeadArc(P2 at, P2 tangent, bool freeLeft, boo
     return std::nullopt;
 }
 
+namespace {
+
+// The direction of a closed loop through its vertex i: between the chords
+// either side, as the curve the loop stands for runs there. A lead arc
+// tangent to one chord alone leaves the loop's side by the chord's turn.
+P2 LoopTangentAt(const poly::Polyline& loop, std::size_t i) {
+    const std::size_t n = loop.size();
+    const P2 before = poly::Unit(loop[i % n] - loop[(i + n - 1) % n]);
+    const P2 after = poly::Unit(loop[(i + 1) % n] - loop[i % n]);
+    const P2 mean = before + after;
+    return poly::Dist(mean, P2{0, 0}) > 1e-9 ? mean : after;
+}
+
+}  // namespace
+
 void PassWriter::CutLoop(const poly::Polyline& loop, double z, bool freeLeft, const poly::Area* free, double overlap,
                          double enteredFrom) {
     if (loop.size() < 2) return;
     const P2 start = loop.front();
-    const auto lead = LeadArc(start, loop[1] - loop[0], freeLeft, true, z, free);
+    const auto lead = LeadArc(start, LoopTangentAt(loop, 0), freeLeft, true, z, free);
     MoveTo(lead ? Xy(lead->start) : start, z, nullptr, free, enteredFrom, !lead);
     if (lead) {
         b_.NewSection(Section::LEAD_IN);
@@ -290,24 +305,26 @@ void PassWriter::CutLoop(const poly::Polyline& loop, double z, bool freeLeft, co
     poly::Polyline pts(loop.begin() + 1, loop.end());
     pts.push_back(start);
     // Go on past the start along the loop.
-    P2 last = start, dir = loop[1] - loop[0];
+    // The way out leaves along the loop where the run ends: through a
+    // vertex, or along the chord it stops on.
+    P2 last = start, dir = LoopTangentAt(loop, 0);
     for (std::size_t i = 1; overlap > 1e-9 && i <= loop.size(); ++i) {
         P2 q = loop[i % loop.size()];
         double d = poly::Dist(last, q);
-        dir = q - last;
-        if (d >= overlap) {
+        if (d > overlap + 1e-9) {
+            dir = q - last;
             q = last + poly::Unit(q - last) * overlap;
             pts.push_back(q);
             last = q;
             break;
         }
+        dir = LoopTangentAt(loop, i);
         pts.push_back(q);
         overlap -= d;
         last = q;
     }
     Cut(pts, z);
     const P2 end = pts.back();
-    if (pts.size() >= 2) dir = end - pts[pts.size() - 2];
     if (const auto out = LeadArc(end, dir, freeLeft, false, z, free)) {
         b_.NewSection(Section::LEAD_OUT);
         b_.Follow(*out, s_.feed);
@@ -337,7 +354,7 @@ void PassWriter::CutSpiral(const poly::Polyline& loop, const std::vector<double>
     if (loop.size() < 2 || levels.empty()) return;
     const P2 start = loop.front();
     const double total = poly::Length(loop, true);
-    const auto lead = LeadArc(start, loop[1] - loop[0], freeLeft, true, zTop, free);
+    const auto lead = LeadArc(start, LoopTangentAt(loop, 0), freeLeft, true, zTop, free);
     MoveTo(lead ? Xy(lead->start) : start, zTop, nullptr, free, zTop, !lead);
     if (lead) {
         b_.NewSection(Section::LEAD_IN);
@@ -359,7 +376,7 @@ void PassWriter::CutSpiral(const poly::Polyline& loop, const std::vector<double>
     // The last lap flat at the bottom.
     for (std::size_t i = 1; i <= loop.size(); ++i) pts.push_back(At(loop[i % loop.size()], levels.back()));
     Cut3(pts);
-    if (const auto out = LeadArc(start, loop[1] - loop[0], freeLeft, false, levels.back(), free)) {
+    if (const auto out = LeadArc(start, LoopTangentAt(loop, 0), freeLeft, false, levels.back(), free)) {
         b_.NewSection(Section::LEAD_OUT);
         b_.Follow(*out, s_.feed);
     }

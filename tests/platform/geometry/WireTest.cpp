@@ -409,6 +409,22 @@ TEST(Outlines, ExpandAClosedWire) {
   EXPECT_NEAR(NABoxCalculator::Get({smaller.get()}, {}, LCSystem::GLOBAL).coord[0], 0.5, 1e-9);
 }
 
+// A loop of one closed edge (a full circle) offset inwards, at the sizes
+// of a part's bore in metres: the offset's locus used to die on it.
+TEST(Outlines, ExpandACircleOfOneEdgeBothWays) {
+  for (const double radius : {0.0075, 0.1, 1.0}) {
+    SCOPED_TRACE(radius);
+    kvpk::UniqueEntityPtr<int> circle(G::MakeCircleWire({0, 0, 0.055}, {0, 0, 1}, radius));
+    for (const double distance : {-radius / 5, radius / 5}) {
+      auto offset = WireOutlineCalculator::Expand(circle.get(), distance);
+      ASSERT_TRUE(offset);
+      const PK_BOX_s b = NABoxCalculator::Get({offset.get()}, {}, LCSystem::GLOBAL);
+      EXPECT_NEAR(b.coord[3], radius + distance, 1e-9);
+      EXPECT_NEAR(b.coord[0], -(radius + distance), 1e-9);
+    }
+  }
+}
+
 TEST(Sections, SectedBodiesAndTheirOutline) {
   Plate plate;
   LCSystem mid;

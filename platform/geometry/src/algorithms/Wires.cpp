@@ -6,6 +6,7 @@
 #include <BRepAlgoAPI_Section.hxx>
 #include <Bnd_Box.hxx>
 #include <ElSLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
@@ -18,6 +19,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <Precision.hxx>
+#include <Geom_Curve.hxx>
 
 #include <algorithm>
 #include <functional>
@@ -230,6 +233,32 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::ve
 
 namespace {
 
+// The edges with each edge that closes on itself (a full circle, a closed
+// spline) cut in two halves on its curve: the offset's bisecting locus dies
+// on a loop of one closed edge.
+std::vector<TopoDS_Edge> HalvedClosedEdges(const std::vector<TopoDS_Edge>& edges) {
+  std::vector<TopoDS_Edge> out;
+  for (const TopoDS_Edge& edge : edges) {
+    double f = 0, l = 0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, f, l);
+    if (curve.IsNull() || curve->Value(f).Distance(curve->Value(l)) > Precision::Confusion()) {
+      out.push_back(edge);
+      continue;
+    }
+    const double m = (f + l) / 2;
+    TopoDS_Edge first = BRepBuilderAPI_MakeEdge(curve, f, m).Edge();
+    TopoDS_Edge second = BRepBuilderAPI_MakeEdge(curve, m, l).Edge();
+    if (edge.Orientation() == TopAbs_REVERSED) {
+      first.Reverse();
+      second.Reverse();
+      std::swap(first, second);
+    }
+    out.push_back(first);
+    out.push_back(second);
+  }
+  return out;
+}
+
 kvpk::UniqueEntityPtr<int> Offset(int wire, double distance, bool byOwnOrientation, bool sharp = false) {
   int out = 0;
   Guarded("WireOutlineCalculator::Expand", [&] {
@@ -240,7 +269,7 @@ kvpk::UniqueEntityPtr<int> Offset(int wire, double distance, bool byOwnOrientati
     auto pln = PlaneOfEdges(s, 1e-7);
     std::vector<TopoDS_Edge> edges;
     for (TopExp_Explorer ex(s, TopAbs_EDGE); ex.More(); ex.Next()) edges.push_back(TopoDS::Edge(ex.Current()));
-    auto wires = ChainEdges(edges, 1e-7);
+    auto wires = ChainEdges(HalvedClosedEdges(edges), 1e-7);
     if (!wires || wires->empty()) return Fail(PK_ERROR_modelling_failed, fn, "cannot chain the wire");
     std::vector<TopoDS_Shape> results;
     for (const auto& w : *wires) {

@@ -10,10 +10,12 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <string>
 
 #include "Fixtures2D.h"
 #include "PathChecker2D.h"
 #include "PathCheckerEngagement.h"
+#include "AdaptiveJudge.h"
 
 namespace KAVRI_UNIT_ID {
 
@@ -60,56 +62,6 @@ std::vector<P2> TwoRooms(double room, double length, double width, double r) {
     out.push_back({x1, y1}), out.push_back({room, y1});
     arc(room - r, room - r, 0), arc(r, room - r, 90);
     return out;
-}
-
-struct Shape {
-    const char* name;
-    std::vector<std::vector<P2>> loops;  // the outline first, then the islands
-    Inputs inputs;
-    double allowance = 0;
-    // The material lies outside the loops, within this stock outline.
-    std::vector<P2> stock = {};
-    // The smallest helix the entry may shrink to, in percent of the tool's diameter.
-    double minHelixPercent = 0;
-    // The most the whole path (working moves, links, approaches and retracts,
-    // each position to the next) may come to, in mm; 0: not judged.
-    double longest = 0;
-    // Links at the level turn on arcs of at most this radius; 0: none.
-    double linkRadius = 0;
-    // Whether the edge round the square corners is judged cleared.
-    bool corners = true;
-};
-
-mwGeoLib Adaptive(const Shape& shape) {
-    std::vector<mwCurve> curves;
-    for (const auto& loop : shape.loops) curves.push_back(Polygon(loop, shape.inputs.top));
-    mwGeoLib geo = Make(shape.inputs, curves);
-    auto& mp = geo.GetMachParam();
-    mp.GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams().SetRoughType(2);
-    mp.SetStockRemain(shape.allowance);
-    // A helix of 4 mm diameter.
-    auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
-    tm.SetRampType(1);
-    tm.SetRampLengthPercent(400.0 / shape.inputs.toolDiameter);
-    tm.SetUseMinRampDiameterFlg(shape.minHelixPercent > 0);
-    tm.SetMinRampDiameterPercent(shape.minHelixPercent);
-    tm.SetAdaptiveRoughingMaximalLinkRadiusFlg(shape.linkRadius > 0);
-    tm.SetAdaptiveRoughingMaximalLinkRadius(shape.linkRadius);
-    if (!shape.stock.empty()) {
-        mwCurvArray stock;
-        stock.AddCurve(Polygon(shape.stock, shape.inputs.top));
-        geo.SetStock2dContainment(stock);
-        // The tool may go a tool diameter beyond the stock.
-        mp.GetCollCtrlOpStockParams().SetStockDefTolerance(shape.inputs.toolDiameter);
-    }
-    return geo;
-}
-
-Region MaterialOf(const Shape& shape) {
-    Region r;
-    if (!shape.stock.empty()) r.polygons.push_back(shape.stock);
-    for (const auto& loop : shape.loops) r.polygons.push_back(loop);
-    return r;
 }
 
 std::vector<Shape> Shapes() {
@@ -217,77 +169,41 @@ std::vector<Shape> Shapes() {
     Shape small{"a square pocket 10 by 11 mm", {{{0, 0}, {10, 0}, {10, 11}, {0, 11}}}, bench};
     Shape smaller{"a square pocket 9 by 11.4 mm at a stepover of 10 %", {{{0, 0}, {9, 0}, {9, 11.4}, {0, 11.4}}}, bench};
     smaller.inputs.stepover = 0.6;
-    return {pocket,     milling,      slot,     boss,     ramped,   narrow, bands, smooth, tongue, ell,    round,
+    // A T (its bar 60 by 16 across the top, its stem 16 wide) and a slot
+    // one and a half tool diameters wide, at stepovers of 5, 10 and 20 %.
+    std::vector<Shape> stepped;
+    Shape tee{"a T 60 by 40, its stem 16 wide", {{{0, 24}, {22, 24}, {22, 0}, {38, 0}, {38, 24}, {60, 24}, {60, 40}, {0, 40}}}, bench};
+    Shape slot9{"a slot 9 mm wide", {RoundedRect(0, 0, 50, 9, 4.5)}, bench};
+    for (const Shape* base : {&tee, &slot9})
+        for (const double percent : {5.0, 10.0, 20.0}) {
+            Shape at = *base;
+            at.inputs.stepover = at.inputs.toolDiameter * percent / 100;
+            at.name = base->name + " at a stepover of " + std::to_string(static_cast<int>(percent)) + " %";
+            stepped.push_back(std::move(at));
+        }
+    std::vector<Shape> shapes{pocket,     milling,      slot,     boss,     ramped,   narrow, bands, smooth, tongue, ell,    round,
             twoIslands, roundCorners, wideSlot, corridor, nearWall, fine,   small, smaller, bentSlot,
             wideSlot10, bentSlot10, wideSlot5, slot7, slot7at10};
+    shapes.insert(shapes.end(), stepped.begin(), stepped.end());
+    return shapes;
 }
 
-// The two-axis checks of a shape's path: within the walls and allowance,
-// covered, steps kept, climbing along the walls.
-TwoAxisCheckOptions PlaneChecks(const Shape& shape) {
-    TwoAxisCheckOptions plane = TwoAxisRules(shape.inputs, MaterialOf(shape));
-    plane.allowance = shape.allowance;
-    plane.corners = shape.corners;
-    return plane;
-}
-
-// The engagement measured on the stock the path removes: what the tool
-// reaches within the walls and allowance, judged everywhere (square corners
-// too: the tool takes them in loops, not in a run into them).
-EngagementOptions EngagementChecks(const Shape& shape) {
-    EngagementOptions e;
-    e.toolRadius = shape.inputs.toolDiameter / 2;
-    e.material = ReachableArea(MaterialOf(shape), e.toolRadius, shape.allowance, 0.01);
-    e.top = shape.inputs.top;
-    e.tolerance = shape.inputs.tolerance;
-    return e;
-}
-
-// The whole path's length: working moves, links, approaches and retracts.
-double PathLength(const StageList& stages) {
-    double length = 0;
-    for (const PathMove& m : WalkMoves(stages))
-        if (m.placed)
-            length += std::hypot(m.source->point.x - m.start.x, m.source->point.y - m.start.y, m.source->point.z - m.start.z);
-    return length;
-}
+// The adaptive clearing of a shape holds every rule (see JudgeAdaptiveClearing).
+void ExpectAdaptiveClearingHolds(const Shape& shape) { EXPECT_EQ(JudgeAdaptiveClearing(shape), ""); }
 
 TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
     for (const Shape& shape : Shapes()) {
         SCOPED_TRACE(shape.name);
-        const Inputs& s = shape.inputs;
-        mwGeoLib geo = Adaptive(shape);
-        const StageList stages = Stages(Calc(geo));
-
-        TwoAxisCheckOptions plane = PlaneChecks(shape);
-        // The tool may leave the stock on its open side: held inside a wider area
-        // (which has the walls), covering the stock.
-        if (!shape.stock.empty()) plane.climb = std::nullopt;
-        std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, plane);
-        if (!shape.stock.empty()) {
-            std::erase_if(faults, [](const TwoAxisFault& f) { return f.rule == "outside"; });
-            plane.climb = true;
-            plane.area.polygons.front() = {{-100, -100}, {200, -100}, {200, 200}, {-100, 200}};
-            plane.coverage = false;
-            const auto outside = CheckTwoAxisPath(stages, plane);
-            faults.insert(faults.end(), outside.begin(), outside.end());
-        }
-        EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
-
-        const EngagementOptions e = EngagementChecks(shape);
-        const EngagementReport report = MeasureEngagement(stages, e);
-        const double limit = 1.1 * StraightCutAngleDeg(s.stepover, e.toolRadius);
-        EXPECT_EQ(report.CountOver(limit), 0) << "worst " << report.maxAngleDeg << " deg at stage " << report.worstStage
-                                              << " (" << report.worstAt.x << ", " << report.worstAt.y << ")";
-        // A link that grazes what is left reads a few degrees; one through material far more.
-        EXPECT_LE(report.maxLinkAngleDeg, 5.0) << "at stage " << report.worstLinkStage << " (" << report.worstLinkAt.x
-                                               << ", " << report.worstLinkAt.y << ")";
-        EXPECT_EQ(report.plunges, 0) << "first at stage " << report.firstPlungeStage;
-        if (shape.longest > 0) {
-            EXPECT_LE(PathLength(stages), shape.longest);
-        }
-        EXPECT_EQ(report.rapids, 0) << "first at stage " << report.firstRapidStage;
+        ExpectAdaptiveClearingHolds(shape);
     }
+}
+
+// Pockets made up from fixed seeds (rectangles with square and round
+// corners, round islands, slots 1.1 to 2 tool diameters wide, L and T
+// shapes, at stepovers of 5, 10 and 20 %): cleared adaptively by every rule,
+// and in offsets within the walls, covered and in steps.
+TEST(TwoAxisAdaptive, GeneratedPocketsAreClearedByEveryRule) {
+    for (unsigned seed = 1; seed <= 24; ++seed) EXPECT_EQ(JudgeGeneratedPocket(seed), "");
 }
 
 // Zig-zag: where no climbing pass starts, a conventional one does, at its own

@@ -227,6 +227,24 @@ TEST(TwoAxisProfile, ClosedContoursGetPassesAtTheSpacingWithLeadsInsideTheFreeSi
     }
 }
 
+// A bore a little over twice the tool, drawn as one circle: the lead arcs,
+// smaller than the loop, leave it along its direction at the start, and so
+// stay inside it (tangent to the loop's first chord alone, they stood out of
+// it by the chord's turn, into the wall): within a hundredth of the wall at
+// a cut tolerance of 0.05 mm, whose chords turn by 9 degrees.
+TEST(TwoAxisProfile, LeadArcsInsideABoreKeepOffItsWall) {
+    Inputs s;
+    s.tolerance = 0.05;
+    std::vector<P2> rim;
+    for (int i = 0; i < 720; ++i) rim.push_back({6.9 * std::cos(i * std::numbers::pi / 360), 6.9 * std::sin(i * std::numbers::pi / 360)});
+    mwGeoLib geo = Make(s, {Circle(0, 0, 6.9, s.top)});
+    TwoAxisCheckOptions o = TwoAxisRules(s, Region{{rim}});
+    o.coverage = false;
+    o.tolerance = 0.01;
+    const auto faults = CheckTwoAxisPath(Stages(Calc(geo)), o);
+    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+}
+
 TEST(TwoAxisProfile, OutsideABossRunsClimbingAroundIt) {
     Inputs s;
     s.cuttingSide = 0;

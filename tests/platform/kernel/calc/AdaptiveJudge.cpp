@@ -1,0 +1,134 @@
+#include "AdaptiveJudge.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "PocketGenerator.h"
+
+namespace Calc2D {
+
+using namespace Kavri::Testing;
+
+mwGeoLib Adaptive(const Shape& shape) {
+    std::vector<mwCurve> curves;
+    for (const auto& loop : shape.loops) curves.push_back(Polygon(loop, shape.inputs.top));
+    mwGeoLib geo = Make(shape.inputs, curves);
+    auto& mp = geo.GetMachParam();
+    mp.GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams().SetRoughType(2);
+    mp.SetStockRemain(shape.allowance);
+    // A helix of 4 mm diameter.
+    auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    tm.SetRampType(1);
+    tm.SetRampLengthPercent(400.0 / shape.inputs.toolDiameter);
+    tm.SetUseMinRampDiameterFlg(shape.minHelixPercent > 0);
+    tm.SetMinRampDiameterPercent(shape.minHelixPercent);
+    tm.SetAdaptiveRoughingMaximalLinkRadiusFlg(shape.linkRadius > 0);
+    tm.SetAdaptiveRoughingMaximalLinkRadius(shape.linkRadius);
+    if (!shape.stock.empty()) {
+        mwCurvArray stock;
+        stock.AddCurve(Polygon(shape.stock, shape.inputs.top));
+        geo.SetStock2dContainment(stock);
+        // The tool may go a tool diameter beyond the stock.
+        mp.GetCollCtrlOpStockParams().SetStockDefTolerance(shape.inputs.toolDiameter);
+    }
+    return geo;
+}
+
+Region MaterialOf(const Shape& shape) {
+    Region r;
+    if (!shape.stock.empty()) r.polygons.push_back(shape.stock);
+    for (const auto& loop : shape.loops) r.polygons.push_back(loop);
+    return r;
+}
+
+// The two-axis checks of a shape's path: within the walls and allowance,
+// covered, steps kept, climbing along the walls.
+TwoAxisCheckOptions PlaneChecks(const Shape& shape) {
+    TwoAxisCheckOptions plane = TwoAxisRules(shape.inputs, MaterialOf(shape));
+    plane.allowance = shape.allowance;
+    plane.corners = shape.corners;
+    return plane;
+}
+
+// The engagement measured on the stock the path removes: what the tool
+// reaches within the walls and allowance, judged everywhere (square corners
+// too: the tool takes them in loops, not in a run into them).
+EngagementOptions EngagementChecks(const Shape& shape) {
+    EngagementOptions e;
+    e.toolRadius = shape.inputs.toolDiameter / 2;
+    e.material = ReachableArea(MaterialOf(shape), e.toolRadius, shape.allowance, 0.01);
+    e.top = shape.inputs.top;
+    e.tolerance = shape.inputs.tolerance;
+    return e;
+}
+
+// The whole path's length: working moves, links, approaches and retracts.
+double PathLength(const StageList& stages) {
+    double length = 0;
+    for (const PathMove& m : WalkMoves(stages))
+        if (m.placed)
+            length += std::hypot(m.source->point.x - m.start.x, m.source->point.y - m.start.y, m.source->point.z - m.start.z);
+    return length;
+}
+
+std::string JudgeAdaptiveClearing(const Shape& shape) {
+    const Inputs& s = shape.inputs;
+    mwGeoLib geo = Adaptive(shape);
+    const StageList stages = Stages(Calc(geo));
+    std::ostringstream out;
+    TwoAxisCheckOptions plane = PlaneChecks(shape);
+    // The tool may leave the stock on its open side: held inside a wider area
+    // (which has the walls), covering the stock.
+    if (!shape.stock.empty()) plane.climb = std::nullopt;
+    std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, plane);
+    if (!shape.stock.empty()) {
+        std::erase_if(faults, [](const TwoAxisFault& f) { return f.rule == "outside"; });
+        plane.climb = true;
+        plane.area.polygons.front() = {{-100, -100}, {200, -100}, {200, 200}, {-100, 200}};
+        plane.coverage = false;
+        const auto outside = CheckTwoAxisPath(stages, plane);
+        faults.insert(faults.end(), outside.begin(), outside.end());
+    }
+    if (!faults.empty()) out << DescribeTwoAxisFaults(faults).substr(0, 2000) << "\n";
+
+    const EngagementOptions e = EngagementChecks(shape);
+    const EngagementReport report = MeasureEngagement(stages, e);
+    const double limit = 1.1 * StraightCutAngleDeg(s.stepover, e.toolRadius);
+    if (const int over = report.CountOver(limit))
+        out << over << " places over " << limit << " deg, the worst " << report.maxAngleDeg << " deg at stage "
+            << report.worstStage << " (" << report.worstAt.x << ", " << report.worstAt.y << ")\n";
+    // A link that grazes what is left reads a few degrees; one through material far more.
+    if (report.maxLinkAngleDeg > 5.0)
+        out << "a link cuts " << report.maxLinkAngleDeg << " deg at stage " << report.worstLinkStage << " ("
+            << report.worstLinkAt.x << ", " << report.worstLinkAt.y << ")\n";
+    if (report.plunges > 0) out << report.plunges << " plunges, the first at stage " << report.firstPlungeStage << "\n";
+    if (shape.longest > 0 && PathLength(stages) > shape.longest)
+        out << "the path is " << PathLength(stages) << " mm long, over " << shape.longest << "\n";
+    if (report.rapids > 0) out << report.rapids << " rapids in material, the first at stage " << report.firstRapidStage << "\n";
+    return out.str();
+}
+
+std::string JudgeGeneratedPocket(unsigned seed) {
+    Inputs bench;
+    bench.pattern = 1;
+    bench.bottom = -5;
+    bench.depthStep = 5;
+    bench.tolerance = 0.1;
+    const GeneratedPocket generated = GeneratePocket(seed, bench.toolDiameter);
+    Shape shape{generated.name, generated.loops, bench};
+    shape.inputs.stepover = generated.stepoverShare * bench.toolDiameter;
+    std::string verdict;
+    if (const std::string adaptive = JudgeAdaptiveClearing(shape); !adaptive.empty())
+        verdict += generated.name + ", adaptive: " + adaptive;
+
+    std::vector<mwCurve> curves;
+    for (const auto& loop : shape.loops) curves.push_back(Polygon(loop, shape.inputs.top));
+    Shape asOffsets = shape;
+    asOffsets.inputs.stepover = 0.5 * bench.toolDiameter;
+    mwGeoLib geo = Make(asOffsets.inputs, curves);
+    const auto faults = CheckTwoAxisPath(Stages(Calc(geo)), PlaneChecks(asOffsets));
+    if (!faults.empty()) verdict += generated.name + ", offsets: " + DescribeTwoAxisFaults(faults).substr(0, 2000) + "\n";
+    return verdict;
+}
+
+}  // namespace Calc2D

@@ -1,0 +1,63 @@
+#pragma once
+// Adaptive two-axis roughing (rough type 2) of a pocket judged apart from the
+// calculator: the engagement measured on a raster of the stock as the tool
+// walks the path, the region cleared within the walls and allowance by the
+// two-axis path checker, entries without plunges into material, the path's
+// length; and the same for pockets made up from a seed, which are cleared in
+// offsets too.
+
+#include <string>
+#include <vector>
+
+#include "Fixtures2D.h"
+#include "PathChecker2D.h"
+#include "PathCheckerEngagement.h"
+
+namespace Calc2D {
+
+using Kavri::Testing::P2;
+
+struct Shape {
+    std::string name;
+    std::vector<std::vector<P2>> loops;  // the outline first, then the islands
+    Inputs inputs;
+    double allowance = 0;
+    // The material lies outside the loops, within this stock outline.
+    std::vector<P2> stock = {};
+    // The smallest helix the entry may shrink to, in percent of the tool's diameter.
+    double minHelixPercent = 0;
+    // The most the whole path (working moves, links, approaches and retracts,
+    // each position to the next) may come to, in mm; 0: not judged.
+    double longest = 0;
+    // Links at the level turn on arcs of at most this radius; 0: none.
+    double linkRadius = 0;
+    // Whether the edge round the square corners is judged cleared.
+    bool corners = true;
+};
+
+mwGeoLib Adaptive(const Shape& shape);
+Kavri::Testing::Region MaterialOf(const Shape& shape);
+// The two-axis checks of a shape's path: within the walls and allowance,
+// covered, steps kept, climbing along the walls.
+Kavri::Testing::TwoAxisCheckOptions PlaneChecks(const Shape& shape);
+// The engagement measured on the stock the path removes: what the tool
+// reaches within the walls and allowance, judged everywhere (square corners
+// too: the tool takes them in loops, not in a run into them).
+Kavri::Testing::EngagementOptions EngagementChecks(const Shape& shape);
+// The whole path's length: working moves, links, approaches and retracts.
+double PathLength(const Kavri::Testing::StageList& stages);
+
+// What the shape's adaptive clearing breaks, a line a rule, empty when it
+// holds every one: within the walls and allowance, the region cleared,
+// steps kept, climbing along the walls; the engagement within a tenth over
+// the straight cut's; no plunge or rapid into material, no link through it;
+// no longer than the shape allows.
+std::string JudgeAdaptiveClearing(const Shape& shape);
+
+// The same for the pocket made up from the seed (6 mm tool, one level 5 mm
+// down, tolerance 0.1, at the seed's stepover), and its clearing in offsets
+// at half the tool's diameter within the walls, covered and in steps; each
+// line names the pocket.
+std::string JudgeGeneratedPocket(unsigned seed);
+
+}  // namespace Calc2D
