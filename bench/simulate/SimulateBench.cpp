@@ -204,13 +204,25 @@ bool VerifierFinal(int threads, double& seconds, double& cpu, long& peakKiB) {
 
 // The mould example at the finest accuracy: generated first into a scratch
 // folder (not timed), then simulated from its stages, then as a whole command.
-fs::path MouldFolder() {
-    const fs::path folder = fs::temp_directory_path() / ("kavricam-bench-mould-" + std::to_string(getpid()));
+// An example's copy with its generated stages (not timed).
+fs::path ExampleFolder(const char* example) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("kavricam-bench-" + std::string(example) + "-" + std::to_string(getpid()));
     fs::remove_all(folder);
-    fs::copy(fs::path(KAVRI_SOURCE_ROOT) / "examples" / "mould", folder, fs::copy_options::recursive);
+    fs::copy(fs::path(KAVRI_SOURCE_ROOT) / "examples" / example, folder, fs::copy_options::recursive);
     fs::create_directories(folder / "stages");
-    Measure({Kavricam(), "generate", "mould.kcam.json", "--out", "stages"}, folder, 8);
+    Measure({Kavricam(), "generate", std::string(example) + ".kcam.json", "--out", "stages"}, folder, 8);
     return folder;
+}
+
+fs::path MouldFolder() { return ExampleFolder("mould"); }
+
+// The plate example (its vice jaws as the fixture) from its stages at the
+// default accuracy, plainly or with --check: target, --check within 3x.
+Run SimulatePlate(const fs::path& plate, bool check, int threads) {
+    std::vector<std::string> args{Kavricam(), "simulate", "plate.kcam.json", "--stages", "stages"};
+    if (check) args.push_back("--check");
+    return Measure(args, plate, threads);
 }
 
 // The mould from its stages at the default accuracy, played plainly or with
@@ -298,6 +310,16 @@ int Report() {
         std::snprintf(ratio, sizeof ratio, "%.2fx the run without --check", checked.wall / plain.wall);
         Print("simulate job, --check, no output", "0.1", threads, checked, ratio);
         Print("simulate job", "0.5", threads, SimulateJob(job, "1", threads));
+    }
+    {
+        const fs::path plate = ExampleFolder("plate");
+        const Run plain = SimulatePlate(plate, false, threads);
+        Print("simulate plate", "0.5", threads, plain);
+        const Run checked = SimulatePlate(plate, true, threads);
+        char ratio[64];
+        std::snprintf(ratio, sizeof ratio, "%.2fx the run without --check", checked.wall / plain.wall);
+        Print("simulate plate, --check", "0.5", threads, checked, ratio);
+        fs::remove_all(plate);
     }
     const fs::path mould = MouldFolder();
     Print("simulate mould, from stages", "0.1", threads,
@@ -391,6 +413,21 @@ void BM_SimulateMould(benchmark::State& state) {
     fs::remove_all(mould);
 }
 BENCHMARK(BM_SimulateMould)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The plate's play with --check (the time) against the plain one (the counter
+// plain_s): target at most 3x.
+void BM_SimulatePlateCheck(benchmark::State& state) {
+    const fs::path plate = ExampleFolder("plate");
+    for (auto _ : state) {
+        const Run plain = SimulatePlate(plate, false, 2);
+        const Run checked = SimulatePlate(plate, true, 2);
+        Counters(state, checked);
+        state.counters["plain_s"] = plain.wall;
+        state.counters["ratio"] = checked.wall / plain.wall;
+    }
+    fs::remove_all(plate);
+}
+BENCHMARK(BM_SimulatePlateCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The four-axis play of the mould against the plain one: target at most 2x its
 // peak memory. The time is the four-axis play's; the counters give the plain one's.

@@ -124,7 +124,7 @@ void MwExtructionStrategy::Init(KVDocRegenContext* context) {
     session_.reset();
     auto session = std::make_unique<Mw::MwVerifierSession>();
     KVM::SSE::Matrix4d frame = KVM::SSE::Matrix4d::IDENTITY;
-    if (turningFrame_) OptimizeTurning(frame, *session);
+    if (turningFrame_ && !OptimizeToolAxis(frame, *session)) OptimizeTurning(frame, *session);
     const std::vector<mwvMeshPtr> meshes = BuildSourceMeshes(frame);
     if (meshes.empty()) return;
     session->SetStock(meshes, accuracy_, GetSourceBodyType() == SourceBodyType::Stock);

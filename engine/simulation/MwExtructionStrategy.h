@@ -63,6 +63,11 @@ public:
     // The turning frame: the inverse placement of the first turning machining's
     // machine coordinate system (kept in the session), else left as it is.
     void OptimizeTurning(KVM::SSE::Matrix4d& matrix, Cam::MW::MwVerifierSession& session) const;
+    // Without a turning machining: when every machining's frame runs the tool
+    // along one axis other than +Z, the body is simulated in the first one's
+    // frame, where the tool stands upright (its moves then take the closed
+    // forms, not the sampled sweep of a tilted tool). False when it is not.
+    bool OptimizeToolAxis(KVM::SSE::Matrix4d& matrix, Cam::MW::MwVerifierSession& session) const;
     // Facet quality of the accuracy: 0 gives 3, 1 gives 2, 2 gives 0, others 2.
     static int FacetQuality(int accuracy);
 

@@ -15,6 +15,8 @@
 #include "kavri/host/ToolLogics.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <numbers>
 #include <optional>
 
@@ -36,18 +38,87 @@ struct ElementContours {
     double cuttingLift = 0.0;
 };
 
-// The profile grown all round by a few microns. The outline operations work to
-// modelling tolerances that swallow such a length in metres, so the profile is
-// grown a thousand times larger and scaled back.
-Geometry2D::Curve Enlarged(Geometry2D::Curve curve, double metres) {
+// The profile grown all round by a few microns (shrunk for a negative
+// length): each segment moved out along its normal (an arc about its
+// centre), neighbouring lines meeting where their moved lines cross and other
+// neighbours joined by a short line. The length is far below any segment's, so
+// this is as good as exact; the profile closed along the axis when it is open,
+// and kept off the axis's other side. (The modeller's outline offsets cost
+// tens of milliseconds a profile, more than the play of most jobs.)
+Geometry2D::Curve Enlarged(const Geometry2D::Curve& curve, double metres) {
+    using KVM::SSE::Vector2d;
     if (curve.IsEmpty()) return curve;
-    constexpr double kScale = 1000.0;
-    KVM::SSE::Matrix3d up, down;
-    up(0, 0) = up(1, 1) = kScale;
-    down(0, 0) = down(1, 1) = 1.0 / kScale;
-    curve *= up;
-    Geometry2D::Curve grown = GeometryHelper::GetExpandCurve(curve, kvaux::RealParameter(metres * kScale, L"m"));
-    grown *= down;
+    struct Moved {
+        bool arc;
+        Vector2d from, to, centre;
+        bool clockwise;
+    };
+    std::vector<Moved> moved;
+    // Twice the signed area: the chords' and each arc's circular segment.
+    double area2 = 0.0;
+    for (const auto& segment : curve) {
+        const Vector2d& a = segment->GetStart();
+        const Vector2d& b = segment->GetEnd();
+        area2 += a.x * b.y - a.y * b.x;
+        if (const auto* arc = dynamic_cast<const Geometry2D::Arc*>(segment.get())) {
+            const double r = arc->GetRadius(), sweep = arc->GetSweep();
+            area2 += r * r * (sweep - std::sin(sweep));
+        }
+    }
+    const Vector2d first = curve.GetAt(0).GetStart(), last = curve.GetAt(curve.GetCount() - 1).GetEnd();
+    area2 += last.x * first.y - last.y * first.x;
+    const double outward = area2 >= 0.0 ? 1.0 : -1.0;  // counter-clockwise: out is to the right
+    auto moveLine = [&](const Vector2d& a, const Vector2d& b) {
+        const Vector2d d = b - a;
+        const double length = d.Length();
+        if (!(length > 1e-15)) return;
+        const Vector2d n = Vector2d(d.y, -d.x) * (outward * metres / length);
+        moved.push_back({false, a + n, b + n, {}, false});
+    };
+    for (const auto& segment : curve) {
+        const Vector2d& a = segment->GetStart();
+        const Vector2d& b = segment->GetEnd();
+        if (const auto* arc = dynamic_cast<const Geometry2D::Arc*>(segment.get())) {
+            const Vector2d& c = arc->GetCenter();
+            const double r = arc->GetRadius();
+            if (!(r > 0.0)) continue;
+            // An arc turning with the profile bulges out: it grows; one turning against it shrinks.
+            const bool convex = (arc->GetSweep() > 0.0) == (outward > 0.0);
+            const double scale = (convex ? r + metres : std::max(r - metres, 0.0)) / r;
+            moved.push_back({true, c + (a - c) * scale, c + (b - c) * scale, c, arc->IsClockwise()});
+        } else {
+            moveLine(a, b);
+        }
+    }
+    if ((first - last).Length() > 1e-12) moveLine(last, first);
+    // Neighbouring lines meet where they cross, unless they are nearly parallel
+    // or meet at so sharp a corner that the point lies far out.
+    const double reach = 4.0 * std::abs(metres);
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        Moved& p = moved[i];
+        Moved& q = moved[(i + 1) % moved.size()];
+        if (p.arc || q.arc || &p == &q) continue;
+        const Vector2d u = p.to - p.from, v = q.to - q.from, w = q.from - p.from;
+        const double cross = u.x * v.y - u.y * v.x;
+        if (std::abs(cross) < 1e-12 * u.Length() * v.Length()) continue;
+        const Vector2d meet = p.from + u * ((w.x * v.y - w.y * v.x) / cross);
+        if ((meet - p.to).Length() > reach || (meet - q.from).Length() > reach) continue;
+        p.to = meet, q.from = meet;
+    }
+    const bool offAxis = curve.GetBoundRect().left >= -1e-12;
+    auto kept = [&](Vector2d p) {
+        if (offAxis && p.x < 0.0) p.x = 0.0;
+        return p;
+    };
+    Geometry2D::Curve grown;
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        const Moved& m = moved[i];
+        const Vector2d from = kept(m.from), to = kept(m.to);
+        if (m.arc) grown.AddArc(m.centre, from, to, m.clockwise);
+        else if ((to - from).Length() > 1e-15) grown.AddLine(from, to);
+        const Vector2d next = kept(moved[(i + 1) % moved.size()].from);
+        if ((next - to).Length() > 1e-12) grown.AddLine(to, next);
+    }
     return grown;
 }
 

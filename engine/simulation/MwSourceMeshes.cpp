@@ -135,6 +135,28 @@ void MwExtructionStrategy::OptimizeTurning(KVM::SSE::Matrix4d& matrix, Mw::MwVer
     }
 }
 
+bool MwExtructionStrategy::OptimizeToolAxis(KVM::SSE::Matrix4d& matrix, Mw::MwVerifierSession& session) const {
+    MachiningPresentation* presentation = getMachiningPresentation();
+    if (!presentation || presentation->GetCount() == 0) return false;
+    const LCSystem* first = nullptr;
+    for (std::size_t i = 0; i < presentation->GetCount(); ++i) {
+        Machining& machining = presentation->GetMachining(i);
+        if (Mw::MwVerifierSession::IsTurningMachining(machining)) return false;
+        const LCSystem& lcs = Mw::MwVerifierSession::GetMachineFrame(machining);
+        if (!first) first = &lcs;
+        KVM::SSE::Vector3d a = lcs.GetZAxis(), b = first->GetZAxis();
+        if (!(a.Length() > 0.0) || !(b.Length() > 0.0)) return false;
+        a = a * (1.0 / a.Length()), b = b * (1.0 / b.Length());
+        if ((a - b).Length() > 1e-9) return false;
+    }
+    KVM::SSE::Vector3d z = first->GetZAxis();
+    z = z * (1.0 / z.Length());
+    if (std::fabs(z.x) < 1e-9 && std::fabs(z.y) < 1e-9 && z.z > 0.0) return false;
+    session.SetTurningFrame(*first);
+    matrix = first->GetMapToGlobal().Inverse();
+    return true;
+}
+
 namespace {
 
 // Every body of the source kind faceted (one mesh each), placed by the frame.

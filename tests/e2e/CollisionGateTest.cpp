@@ -466,6 +466,63 @@ TEST(CollisionGate, DrillOfItsHolesSizeTouchesTheWall) {
     }
 }
 
+// Bottom's four blind Ø8 holes run along Y: drilled with the machine frame's
+// tool axis along +Y as the file has them, an Ø8 drill runs along their
+// walls and notches none; one 0.1 mm wider all round notches every hole.
+TEST(CollisionGate, DrillAlongATiltedFrameTouchesTheWall) {
+    const fs::path bottom = fs::path(KAVRI_OCCT_SAMPLES) / "occ" / "Bottom.brep";
+    if (std::string(KAVRI_OCCT_SAMPLES).empty() || !fs::exists(bottom)) GTEST_SKIP() << "occt-misc is not installed";
+    const ScratchFolder scratch("gate-drill-y", "bottom");
+    fs::copy_file(bottom, scratch.Folder() / "Bottom.brep");
+    json holes = {{"MachiningRegimes/SpindleSpeed", 1000},
+                  {"MachiningRegimes/FeedRate", 100},
+                  {"MachiningRegimes/PlungeSpindleSpeed/Total", 1000},
+                  {"MachiningRegimes/PlungeFeedRate/Total", 50},
+                  {"MachiningRegimes/ProcessFeedRate/Total", 100},
+                  {"MachiningRegimes/BottomDepartureFeedRate/Total", 100},
+                  {"Strategy/CutTolerance", 0.05},
+                  {"Geometry/Holes", json::array()}};
+    // The holes' walls: Ø8 cylinders from y -113.1713 to -103.1713.
+    for (int face : {143, 144, 145, 146})
+        holes["Geometry/Holes"].push_back({{"Point", {{"body", "bottom"}, {"face", face}}}, {"Diameter", 8}, {"Depth", 10}});
+    auto job = [&](double diameter) {
+        return json{
+            {"format", "kavricam-job"},
+            {"version", 2},
+            {"units", {{"length", "mm"}, {"angle", "deg"}}},
+            {"coordinateSystems",
+             {{{"id", "mcs"}, {"kind", "machine"}, {"origin", {0, -103.1713, 0}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 1, 0}}}}},
+            {"bodies", {{{"id", "bottom"}, {"file", "Bottom.brep"}}}},
+            {"parts", {{{"id", "part"}, {"bodies", {"bottom"}}}}},
+            {"stocks", {{{"id", "stock"}, {"bodies", {"bottom"}}}}},
+            {"tools",
+             {{{"id", "drill"},
+               {"logic", "DrillAxialTool"},
+               {"parameters", {{"Diameter", diameter}, {"PointAngle", 118}, {"CuttingLength", 40}, {"WorkingLength", 60}}}}}},
+            {"machinings", {{{"id", "holes"}, {"strategy", "Drilling"}, {"tool", "drill"}, {"parameters", holes}}}}};
+    };
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job(8).dump(1);
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    struct Case {
+        double diameter;
+        const char* accuracy;
+        bool notches;
+    };
+    const Case cases[] = {{8, "1", false}, {8, "2", false}, {8.2, "1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.diameter) + " mm at accuracy " + c.accuracy);
+        std::ofstream(scratch.Folder() / "job.kcam.json") << job(c.diameter).dump(1);
+        const Outcome run = scratch.Kavricam(std::string("simulate job.kcam.json --stages out --check --source part ") +
+                                             "--report report.json --accuracy " + c.accuracy);
+        const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+        const int notches = Notches(report)["holes"];
+        if (c.notches) EXPECT_GE(notches, 4) << report.dump(1);
+        else EXPECT_EQ(notches, 0) << report.dump(1);
+        EXPECT_EQ(run.exitCode, c.notches ? 4 : 0) << run.err;
+    }
+}
+
 TEST(CollisionGate, EveryMachiningOfEveryExampleTouchesNothingItMustNot) {
     const std::vector<fs::path> documents = ExampleDocuments();
     ASSERT_GE(documents.size(), 6u);

@@ -266,12 +266,17 @@ TEST(ToolConversion, HolderAndArborFromTheToolsParts) {
     EXPECT_NEAR(arbor[2].y(), 30, 1e-9);
 
     // Holder and extension together: one revolved outline of both, the holder
-    // standing on the extension's top.
+    // holding the 60 mm extension by its top.
     tool->GetExtensionProp().Set(Geometry2D::Curve::Polyline({{0, 0}, {0.01, 0}, {0.01, 0.06}, {0, 0.06}}),
                                  kvaux::RealParameter(0.06, L"m"));
     double top = 0;
     for (const P& p : ContourPoints(RevolvedContour(MakeHolder(*tool)))) top = std::max(top, p.y());
     EXPECT_NEAR(top, 25 + 60 + 40, 1e-6);
+    // An assembly that sets the extension's height holds it that far up instead.
+    tool->GetAssemblyProp().SetExtensionHeight(kvaux::RealParameter(0.05, L"m"));
+    top = 0;
+    for (const P& p : ContourPoints(RevolvedContour(MakeHolder(*tool)))) top = std::max(top, p.y());
+    EXPECT_NEAR(top, 25 + 50 + 40, 1e-6);
 }
 
 TEST(ToolConversion, ShapedMillsByTheirProfileModel) {
