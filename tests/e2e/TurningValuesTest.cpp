@@ -94,9 +94,10 @@ TEST(TurningValues, PercentageFeedsTypedInADocumentAreListedAndCut) {
             if (listed.at(path).inUse) allowed.insert(NumberOf(listed, path));
         }
         const std::set<double> cut = FeedsOf(run.stages);
-        // Each feed listed is cut (a thread leaves its passes at rapid: no process feed).
+        // Each feed listed in use is cut; a thread takes no process feed.
+        EXPECT_EQ(listed.at("MachiningRegimes/ProcessFeedRate").inUse, !thread);
         for (const char* name : {"FeedRate", "PlungeFeedRate", "ProcessFeedRate"}) {
-            if (thread && std::string(name) == "ProcessFeedRate") continue;
+            if (!listed.at(std::string("MachiningRegimes/") + name).inUse) continue;
             EXPECT_TRUE(cut.contains(NumberOf(listed, std::string("MachiningRegimes/") + name)))
                 << "the path never runs at the " << name << " listed";
         }
