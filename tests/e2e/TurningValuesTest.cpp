@@ -71,8 +71,8 @@ json WithRegimes(const std::string& machining, const json& regimes) {
 }  // namespace
 
 // Percentages typed: the feeds follow the feed rate (a thread's: the pitch
-// per turn at the spindle speed, whatever is typed), and every feed the path
-// runs at is a feed listed in use.
+// per turn at the spindle speed, whatever is typed); the path runs at each
+// of the three feeds, and at no feed but those listed in use.
 TEST(TurningValues, PercentageFeedsTypedInADocumentAreListedAndCut) {
     for (const char* machining : kTurning) {
         SCOPED_TRACE(machining);
@@ -94,10 +94,12 @@ TEST(TurningValues, PercentageFeedsTypedInADocumentAreListedAndCut) {
             if (listed.at(path).inUse) allowed.insert(NumberOf(listed, path));
         }
         const std::set<double> cut = FeedsOf(run.stages);
-        // Facing runs in from outside the stock at the feed rate.
-        if (std::string(machining) != "face") {
-            EXPECT_TRUE(cut.contains(NumberOf(listed, "MachiningRegimes/PlungeFeedRate")))
-                << "the plunge feed of 11 % is never cut";
+        // Each feed listed in use is cut; a thread takes no process feed.
+        EXPECT_EQ(listed.at("MachiningRegimes/ProcessFeedRate").inUse, !thread);
+        for (const char* name : {"FeedRate", "PlungeFeedRate", "ProcessFeedRate"}) {
+            if (!listed.at(std::string("MachiningRegimes/") + name).inUse) continue;
+            EXPECT_TRUE(cut.contains(NumberOf(listed, std::string("MachiningRegimes/") + name)))
+                << "the path never runs at the " << name << " listed";
         }
         for (double f : cut) {
             bool listedInUse = false;
@@ -169,6 +171,42 @@ TEST(TurningValues, ACountTheStrategyWorksOutIsCheckedAsWorkedOut) {
         const Kavri::Testing::Run run = Generate(job, c.machining, "count", false);
         EXPECT_TRUE(run.errors.empty()) << run.errors;
         EXPECT_GE(NumberOf(Defaults(job, c.machining), c.parameter), 1.0);
+    }
+}
+
+
+// The movement level's gaps: out of use while every link works in the work
+// plane (as the shaft's machinings are written); a first entry of the
+// start-end-point kind takes the rapid gap, of the clearance-plane kind the
+// safety gap, and the path then approaches at that radius (absolute gaps
+// are diameters).
+TEST(TurningValues, TheGapsAreInUseWhereALinkAsksForThemAndTheApproachRunsThere) {
+    const std::string level = "AuxiliaryTransformations/MovementLevel/";
+    struct Kind {
+        int entry;
+        const char* gap;
+    };
+    for (const char* machining : {"rough", "finish", "groove", "part-off"}) {
+        SCOPED_TRACE(machining);
+        const auto asWritten = Defaults(ShaftJob(machining), machining);
+        EXPECT_FALSE(asWritten.at(level + "RapidMovementGap").inUse);
+        EXPECT_FALSE(asWritten.at(level + "SafetyMovementGap").inUse);
+        for (const Kind kind : {Kind{3, "RapidMovementGap"}, Kind{4, "SafetyMovementGap"}}) {
+            SCOPED_TRACE(kind.gap);
+            for (const double gap : {110.0, 150.0}) {
+                json job = ShaftJob(machining);
+                json& parameters = job["machinings"][0]["parameters"];
+                parameters["AuxiliaryTransformations/EntryAndExit/ApproachRetract/FirstEntry"] = kind.entry;
+                parameters[level + kind.gap] = gap;
+                EXPECT_TRUE(Defaults(job, machining).at(level + kind.gap).inUse);
+                const Kavri::Testing::Run run = Generate(job, machining, "gap", false);
+                ASSERT_TRUE(run.errors.empty()) << run.errors;
+                double reach = 0.0;
+                for (const CheckStage& stage : run.stages.stages)
+                    if (stage.kind == "Line3D" || stage.kind == "MoveFrom3D") reach = std::max(reach, std::fabs(stage.point.x));
+                EXPECT_NEAR(reach, gap / 2.0, 1e-6);
+            }
+        }
     }
 }
 

@@ -24,6 +24,7 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     if (is(strategy.AxialOffset)) return false;
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
+    if (TurningGapInUse(parameter, *root.AuxiliaryTransformations.Get(), TurningLinkKinds{true, true, false}, inUse)) return inUse;
     return true;
 }
 

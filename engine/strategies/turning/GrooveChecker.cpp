@@ -44,6 +44,7 @@ bool GrooveChecker::Check(BaseParameterAccessor parameter) {
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
+    if (TurningGapInUse(parameter, *root.AuxiliaryTransformations.Get(), TurningLinkKinds{}, inUse)) return inUse;
     return true;
 }
 

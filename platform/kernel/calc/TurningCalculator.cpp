@@ -79,10 +79,9 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
 
     const auto& homePoint = links.GetHomePosition();
     const P2 home{homePoint.x(), homePoint.z()};
-    double approach = start;
-    if (links.GetFirstEntryApproachFlg()) approach = std::max(approach, std::abs(links.GetFirstEntryApproachHeight()));
-    double retract = start;
-    if (links.GetLastExitRetractFlg()) retract = std::max(retract, std::abs(links.GetLastExitRetractHeight()));
+    // The radial frame's up is away from the axis: the levels asked are radii.
+    const LinkLevels asked = LinkLevelsOf(links, P2{1, 0}, start, start);
+    const double approach = asked.approach, retract = asked.retract;
     const double safe = std::max({approach, retract, std::abs(home.x)});
 
     TurningWriter w(feeds);
@@ -90,15 +89,16 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
     w.Section(kRapidLinkSection);
     RapidAround(w, home, {side * approach, z}, safe, side);
 
+    // Onto the bar at the plunge feed, through it at the feed rate.
     w.Section(kWorkingSection);
     w.Feed({side * start, z}, feeds.plunge);
     double depth = start;
     while (depth > end + kEps) {
         const double next = pecks ? std::max(end, depth - step) : end;
-        w.Feed({side * next, z}, feeds.plunge);
+        w.Feed({side * next, z}, feeds.feed);
         depth = next;
         if (depth > end + kEps && backUp > 0) {
-            // Back off to break the chip, then return to the depth reached.
+            // Back off to break the chip, then down the kerf to the depth reached.
             w.Feed({side * std::min(start, depth + backUp), z}, feeds.retract);
             w.Feed({side * depth, z}, feeds.plunge);
         }
@@ -218,7 +218,10 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
         if (toAxis) {
             w.Rapid({side * safe, w.Current().y});
             w.Rapid({side * safe, p.z});
+            // Onto the material at the plunge feed, across the face at the feed rate.
             w.Section(kWorkingSection);
+            const double onto = trim ? stockRadius : outer;
+            if (onto < safe - kEps && onto > p.low + kEps) w.Feed({side * onto, p.z}, feeds.plunge);
             w.Feed(innerEnd, feeds.feed);
             w.Feed({innerEnd.x, p.z + s * kClearance}, feeds.retract);
         } else {
@@ -232,9 +235,15 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
         above = p.z;
     }
     w.Section(kRapidLinkSection);
-    // Off the face to the parking level first, then out.
-    w.Rapid({w.Current().x, clear});
-    w.Rapid({side * safe, clear});
+    // Off the face to the parking level first (or the retract level asked,
+    // beyond it), then out.
+    double away = clear;
+    if (links.GetLastExitRetractFlg()) {
+        const double h = links.GetLastExitRetractHeight();
+        if (s * (h - away) > 0) away = h;
+    }
+    w.Rapid({w.Current().x, away});
+    w.Rapid({side * safe, away});
     w.Rapid(finish);
     return w.Take();
 }

@@ -128,6 +128,7 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
 
     struct Plunge {
         P2 entry, bottom;
+        double air = 0;  // how far below the entry the stock begins (0 without a stock)
     };
     std::vector<Plunge> plunges;
     for (int i = 0; i <= n; ++i) {
@@ -140,7 +141,9 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
         if (stocked && !StockSurface(stock, top, frame.into, frame.across, i0, i1, length, surface)) continue;
         if (stocked && poly::Dot(bottom - top, frame.into) <= surface + kEps) continue;  // no stock above F
         const double entryDepth = stocked ? std::max(0.0, surface - kClearance) : kClearance;
-        plunges.push_back({top + frame.into * std::min(entryDepth, poly::Dot(bottom - top, frame.into)), bottom});
+        const double deepest = poly::Dot(bottom - top, frame.into), entered = std::min(entryDepth, deepest);
+        const double air = stocked ? std::max(0.0, std::min(surface, deepest) - entered) : 0.0;
+        plunges.push_back({top + frame.into * entered, bottom, air});
     }
     if (plunges.empty())
         Refuse(L"Grooving: there is nothing to groove between the limits; check the limits, the stock and the part");
@@ -162,13 +165,15 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
         w.Rapid(plane(p.entry));
         w.Section(kWorkingSection);
         const double total = poly::Dot(p.bottom - p.entry, frame.into);
+        // Onto the stock at the plunge feed, into it at the feed rate.
         double depth = 0;
         while (depth < total - kEps) {
             const double next = pecks ? std::min(total, depth + peck) : total;
-            w.Feed(plane(p.entry + frame.into * next), feeds.plunge);
+            if (depth < p.air - kEps && p.air < next - kEps) w.Feed(plane(p.entry + frame.into * p.air), feeds.plunge);
+            w.Feed(plane(p.entry + frame.into * next), depth < p.air - kEps && next <= p.air + kEps ? feeds.plunge : feeds.feed);
             depth = next;
             if (depth < total - kEps && peckBack > 0) {
-                // Back off to break the chip, then back to the depth reached.
+                // Back off to break the chip, then down the groove to the depth reached.
                 w.Feed(plane(p.entry + frame.into * std::max(0.0, depth - peckBack)), feeds.retract);
                 w.Feed(plane(p.entry + frame.into * depth), feeds.plunge);
             }

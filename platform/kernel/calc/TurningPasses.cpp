@@ -105,8 +105,28 @@ void RapidAround(TurningWriter& w, P2 from, P2 to, double safeRadius, double sid
     w.Rapid(to);
 }
 
+LinkLevels LinkLevelsOf(const mwTurningLinksParams& links, P2 up, double own, double reach) {
+    LinkLevels levels{own, own, own};
+    if (up.x < 0.5) return levels;  // levels along Z, or towards the axis inside a bore
+    const auto asked = [&](double height, int definition) {
+        const double level = definition == 1 ? reach + std::abs(height) : std::abs(height);
+        return std::isfinite(level) ? std::max(own, level) : own;
+    };
+    if (links.GetFirstEntryApproachFlg())
+        levels.approach = asked(links.GetFirstEntryApproachHeight(), links.GetFirstEntryApproachHeightDefinition());
+    if (links.GetLastExitRetractFlg())
+        levels.retract = asked(links.GetLastExitRetractHeight(), links.GetLastExitRetractHeightDefinition());
+    if (links.GetRetractToClearanceAreaFlg())
+        levels.links = asked(links.GetClearancePlaneHeight(), links.GetClearancePlaneHeightDefinition());
+    return levels;
+}
+
 PassEnds::PassEnds(const mwTurningLinksParams& links, P2 up, double level, double side, P2 firstCut)
     : up(up), level(level), side(side) {
+    const LinkLevels asked = LinkLevelsOf(links, up, level, level - kClearance);
+    this->level = asked.links;
+    approach = std::max(asked.approach, this->level);
+    retract = std::max(asked.retract, this->level);
     const P2 firstAbove = Lifted(firstCut);
     const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
     start = links.GetFirstEntry() == 0 ? home : ToRadial(firstAbove, side);
@@ -118,13 +138,13 @@ PassEnds::PassEnds(const mwTurningLinksParams& links, P2 up, double level, doubl
 void PassEnds::Open(TurningWriter& w) const {
     w.Section(kRapidLinkSection);
     w.Rapid(start);
-    w.Rapid(ToRadial(Lifted(ToRadial(start, side)), side));
+    w.Rapid(ToRadial(LiftedTo(ToRadial(start, side), approach), side));
 }
 
 void PassEnds::Close(TurningWriter& w) const {
     w.Section(kRapidLinkSection);
-    w.Rapid(ToRadial(Lifted(ToRadial(w.Current(), side)), side));
-    w.Rapid(ToRadial(Lifted(ToRadial(finish, side)), side));
+    w.Rapid(ToRadial(LiftedTo(ToRadial(w.Current(), side), retract), side));
+    w.Rapid(ToRadial(LiftedTo(ToRadial(finish, side), retract), side));
     w.Rapid(finish);
 }
 

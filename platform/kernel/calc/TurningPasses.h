@@ -85,19 +85,32 @@ void PullOff(TurningWriter& w, poly::P2 end, poly::P2 up, poly::P2 back, double 
 // A point of the plane in the radial frame of the side (and back).
 inline poly::P2 ToRadial(poly::P2 p, double side) { return {side * p.x, p.y}; }
 
+// The levels the links ask for along `up` (radial frame): the first approach,
+// the last retract and the links between cuts, each at the height the links
+// parameters give (an absolute radius, or incremental: that far beyond
+// `reach`, the outermost point of the stock and the part) and never below
+// `own`, the calculation's own level. Heights are radii: where `up` does not
+// point away from the axis all three are `own`.
+struct LinkLevels {
+    double approach, retract, links;
+};
+LinkLevels LinkLevelsOf(const mwTurningLinksParams& links, poly::P2 up, double own, double reach);
+
 // The ends of a groove or profile pass and the level its links run at
 // (`level` along `up`, radial frame): it starts at home, or above the first
 // cut, and finishes at the user's last exit, or above the first cut again.
 struct PassEnds {
     PassEnds(const mwTurningLinksParams& links, poly::P2 up, double level, double side, poly::P2 firstCut);
-    poly::P2 Lifted(poly::P2 p) const { return p + up * (level - poly::Dot(p, up)); }
-    // From the start up to the link level.
+    poly::P2 Lifted(poly::P2 p) const { return LiftedTo(p, level); }
+    poly::P2 LiftedTo(poly::P2 p, double to) const { return p + up * (to - poly::Dot(p, up)); }
+    // From the start up to the approach level.
     void Open(TurningWriter& w) const;
-    // Up to the link level, over to above the finish and on to it.
+    // Up to the retract level, over to above the finish and on to it.
     void Close(TurningWriter& w) const;
 
     poly::P2 up;
     double level, side;
+    double approach, retract;  // the first approach's and the last retract's levels
     poly::P2 start, finish;
 };
 

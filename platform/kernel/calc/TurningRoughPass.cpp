@@ -397,15 +397,21 @@ cadcam::mwToolPath RoughPlanner::Run() {
     // Inside a bore the links run towards the axis, never past it: at the
     // stock's bore less the clearance (the axis when the stock has none).
     const bool inside = t_.GetCuttingSide() == 1;
-    const double safe = inside ? -std::max(0.0, Extreme(stock_, P2{1, 0}, false) - kClearance)
-                               : Reach({&part_, &stock_}, {}, d.up) + kClearance;
+    const double own = inside ? -std::max(0.0, Extreme(stock_, P2{1, 0}, false) - kClearance)
+                              : Reach({&part_, &stock_}, {}, d.up) + kClearance;
+    // The links, the first approach and the last retract at the levels the
+    // links ask for, where they lie beyond the rough's own.
+    const LinkLevels asked = LinkLevelsOf(links, d.up, own, own - kClearance);
+    const double safe = asked.links;
+    const double approach = std::max(asked.approach, safe), retract = std::max(asked.retract, safe);
     const double open = Extreme(stock_, d.progress, false) - kClearance;
     const bool toClearance = links.GetRetractToClearanceAreaFlg();
     const bool zigzag = mp_.GetCurMachType() == 1;
     auto plane = [this](P2 p) { return ToRadial(p, side_); };
     auto levelOf = [&](P2 p) { return Along(p, d.up); };
     auto at = [&](double level, double along) { return d.up * level + d.progress * along; };
-    auto lifted = [&](P2 p) { return p + d.up * (safe - levelOf(p)); };
+    auto liftedTo = [&](P2 p, double level) { return p + d.up * (level - levelOf(p)); };
+    auto lifted = [&](P2 p) { return liftedTo(p, safe); };
 
     const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
     const P2 first = cuts.front().openStart ? at(levelOf(cuts.front().points.front()), open) : cuts.front().points.front();
@@ -418,7 +424,7 @@ cadcam::mwToolPath RoughPlanner::Run() {
     w.KeepSide(side_);
     w.Section(kRapidLinkSection);
     w.Rapid(start);
-    w.Rapid(plane(lifted(ToRadial(start, side_))));
+    w.Rapid(plane(liftedTo(ToRadial(start, side_), approach)));
     bool isFirst = true;
     for (Cut& c : cuts) {
         if (zigzag && !c.cusp && c.level % 2 == 0 && type != 3) {
@@ -450,6 +456,7 @@ cadcam::mwToolPath RoughPlanner::Run() {
             if (!Clear(s, entry)) entry = s + d.up * rise;
         }
         if (!KeepHolderOffStock(c, lifted(entry), entry)) continue;
+        if (isFirst) w.Rapid(plane(liftedTo(entry, approach)));
         w.Rapid(plane(lifted(entry)));
         w.Rapid(plane(entry));
         w.Section(kWorkingSection);
@@ -471,8 +478,8 @@ cadcam::mwToolPath RoughPlanner::Run() {
     const P2 here = ToRadial(w.Current(), side_);
     const P2 back = at(levelOf(here), open);
     if (levelOf(here) < safe - kEps && Clear(here, back)) w.Rapid(plane(back));
-    w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
-    w.Rapid(plane(lifted(ToRadial(finish, side_))));
+    w.Rapid(plane(liftedTo(ToRadial(w.Current(), side_), retract)));
+    w.Rapid(plane(liftedTo(ToRadial(finish, side_), retract)));
     w.Rapid(finish);
     return w.Take();
 }

@@ -112,11 +112,13 @@ TEST(TurningCalc, CutOffPlungesToTheInsideRadiusAtTheShiftedZ) {
         const auto xs = WorkingX(moves);
         EXPECT_NEAR(xs.front(), side * 25.4, 1e-9);
         EXPECT_NEAR(xs.back(), side * 4, 1e-9);
+        // Onto the bar (from the approach radius) at the plunge feed, through
+        // it at the feed rate.
         for (const Move& m : moves)
             if (m.section == -1) {
                 EXPECT_NEAR(m.z, -59.5, 1e-9);
                 EXPECT_FALSE(m.rapid);
-                EXPECT_EQ(m.feed, 50);
+                EXPECT_EQ(m.feed, std::abs(m.x) > 25.4 - 1e-9 ? 50 : 200) << m.x;
             }
     }
 }
@@ -238,8 +240,13 @@ std::vector<FacePass> Passes(const cadcam::mwToolPath& path) {
         for (const auto& fit : section->GetFits())
             for (const auto& m : fit->GetMoves()) {
                 const P p = m->GetPosition();
-                if (working && prev && std::abs(p.z() - prev->z()) < 1e-9 && std::abs(p.x() - prev->x()) > 1e-9)
-                    out.push_back({p.z(), prev->x(), p.x()});
+                if (working && prev && std::abs(p.z() - prev->z()) < 1e-9 && std::abs(p.x() - prev->x()) > 1e-9) {
+                    // A pass goes on across a change of feed (onto the stock, then across it).
+                    if (!out.empty() && std::abs(out.back().z - p.z()) < 1e-9 && std::abs(out.back().to - prev->x()) < 1e-9)
+                        out.back().to = p.x();
+                    else
+                        out.push_back({p.z(), prev->x(), p.x()});
+                }
                 prev = p;
             }
     }
