@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
-void WriteHolesDocument(const fs::path& file, int holes) {
+// With `onePoint` every hole is drilled at the first point (a point picked
+// again and again), the points of the grid standing unused.
+void WriteHolesDocument(const fs::path& file, int holes, bool onePoint = false) {
     const int side = static_cast<int>(std::ceil(std::sqrt(holes)));
     const double step = 4, width = side * step + 4;
     std::ofstream out(file);
@@ -48,15 +50,15 @@ void WriteHolesDocument(const fs::path& file, int holes) {
       "MachiningRegimes/FeedRate": { "value": 150, "unit": "mm/min" },
       "Geometry/Holes": [)";
     for (int i = 0; i < holes; ++i)
-        out << (i ? ",\n" : "\n") << R"({ "Point": { "object": "h)" << i << R"(" }, "Diameter": 2, "Depth": 5 })";
+        out << (i ? ",\n" : "\n") << R"({ "Point": { "object": "h)" << (onePoint ? 0 : i) << R"(" }, "Diameter": 2, "Depth": 5 })";
     out << "] } }] }\n";
 }
 
-void GenerateHoles(benchmark::State& state) {
+void GenerateHoles(benchmark::State& state, bool onePoint) {
     const int holes = static_cast<int>(state.range(0));
     const fs::path folder = fs::temp_directory_path() / ("kavri-bench-holes-" + std::to_string(::getpid()));
     fs::create_directories(folder / "out");
-    WriteHolesDocument(folder / "holes.kcam.json", holes);
+    WriteHolesDocument(folder / "holes.kcam.json", holes, onePoint);
     const std::string command = "cd '" + folder.string() + "' && KAVRICAM_PLUGINS= '" + (BinFolder() / "kavricam").string() +
                                 "' generate holes.kcam.json --out out >out.txt 2>err.txt";
     // The processor time of kavricam and its worker, less sensitive than the
@@ -83,4 +85,5 @@ void GenerateHoles(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(GenerateHoles)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(GenerateHoles, apart, false)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(GenerateHoles, at_one_point, true)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -212,6 +212,10 @@ TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
     for (const Row& row : std::vector<Row>{
              {{"info", "more-holes.kcam.json"}, "more-holes.kcam.json: "},
              {{"info", "mesh.kcam.json"}, "kavricam: transferring mesh.stl: "},
+             // The steps after the transfer (indexing the mesh's faces) look at
+             // Ctrl-C nowhere: the load is ended for them, and says it goes on.
+             {{"info", "mesh.kcam.json"}, "kavricam: transferring mesh.stl: 100%"},
+             {{"validate", "mesh.kcam.json"}, "kavricam: loading mesh.kcam.json, "},
              {{"info", "boxes.kcam.json"}, "kavricam: reading boxes.brep: "},
              {{"generate", "holes.kcam.json", "--machining", "centre-holes", "--out", "out"},
               "centre-holes: Preparing the calculation ",

@@ -1,6 +1,7 @@
 #include "HostSession.h"
 
 #include "Interrupt.h"
+#include "SimulationProgress.h"
 
 #include "kavri/host/Async.h"
 #include "kavri/host/DocumentReadWatch.h"
@@ -8,8 +9,11 @@
 #include "kavri/win/MemoryUse.h"
 #include "kavri/win/PrintableText.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <chrono>
+#include <iostream>
 #include <fstream>
 #include <map>
 #include <new>
@@ -37,8 +41,15 @@ std::optional<LoadedDocument> LoadWatched(const std::string& file, const Documen
             << std::flush;
     };
     watch.interrupted = [] { return Interrupted(); };
+    // Steps of a large body that report nothing (indexing its faces) still
+    // show, every two seconds, that the load goes on.
+    SimulationProgress beats(err, &err == &std::cerr && isatty(STDERR_FILENO));
+    StepHeartbeat heartbeat(beats, std::chrono::seconds(2));
+    heartbeat.Step("loading " + Printable(std::filesystem::path(file).filename().string()));
     try {
-        const InterruptPoll poll;
+        // A load writes nothing: its long steps between looks at Ctrl-C
+        // (indexing a large mesh's faces) need not hold the end up.
+        const InterruptPoll poll(PollEnd::WithinAMoment);
         LoadedDocument loaded = LoadDocument(file, options, watch);
         // Ctrl-C outside a STEP read still ends the command.
         if (Interrupted()) {

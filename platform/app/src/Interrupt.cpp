@@ -1,6 +1,7 @@
 #include "Interrupt.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,6 +20,8 @@ namespace {
 int wakeUp[2] = {-1, -1};
 std::atomic<bool> requested{false};
 std::atomic<int> polls{0};
+std::atomic<int> momentaryPolls{0};  // of them, those whose command writes nothing
+constexpr int kMomentMs = 500;
 // Held by writers; the thread that ends the program takes it first.
 std::recursive_mutex& Writing() {
     static std::recursive_mutex writing;
@@ -39,6 +42,17 @@ void OnInterrupt(int) {
     ::_exit(kInterruptedExit);
 }
 
+// After a request to a command that writes nothing: the program ends when
+// the command is still in its poll half a second on (or Ctrl-C comes again).
+void GiveAMoment() {
+    for (int waited = 0; waited < kMomentMs; waited += 50) {
+        pollfd wake{wakeUp[0], POLLIN, 0};
+        if (::poll(&wake, 1, 50) > 0) return;  // pressed again: the caller reads it and ends
+        if (momentaryPolls.load() == 0) return;
+    }
+    if (momentaryPolls.load() > 0) EndNow();
+}
+
 void Watch() {
     for (;;) {
         char byte = 0;
@@ -47,7 +61,10 @@ void Watch() {
         if (n <= 0) return;
         // A command that polls is asked once; pressed again, or outside a
         // poll, the program ends.
-        if (polls.load() > 0 && !requested.exchange(true)) continue;
+        if (polls.load() > 0 && !requested.exchange(true)) {
+            GiveAMoment();
+            continue;
+        }
         EndNow();
     }
 }
@@ -68,8 +85,14 @@ void InstallInterruptHandler() {
 
 bool Interrupted() { return requested.load(); }
 
-InterruptPoll::InterruptPoll() { ++polls; }
-InterruptPoll::~InterruptPoll() { --polls; }
+InterruptPoll::InterruptPoll(PollEnd end) : end_(end) {
+    ++polls;
+    if (end_ == PollEnd::WithinAMoment) ++momentaryPolls;
+}
+InterruptPoll::~InterruptPoll() {
+    if (end_ == PollEnd::WithinAMoment) --momentaryPolls;
+    --polls;
+}
 
 WritingScope::WritingScope() { Writing().lock(); }
 WritingScope::~WritingScope() { Writing().unlock(); }

@@ -4,6 +4,8 @@
 // shell reports an interrupted program), except:
 // - inside an InterruptPoll the command asks Interrupted() at points of its
 //   own and ends itself, after cleaning up (a second Ctrl-C ends it at once);
+//   one that writes nothing (a document's load) is given half a second, so
+//   that a long step without such points does not hold Ctrl-C up;
 // - inside a WritingScope the end waits until the files being written are
 //   whole, so that Ctrl-C never leaves a file half-written.
 
@@ -22,12 +24,21 @@ void InstallInterruptHandler();
 // Whether Ctrl-C was pressed inside an InterruptPoll.
 bool Interrupted();
 
+// How a command inside an InterruptPoll ends on Ctrl-C.
+enum class PollEnd {
+    ByItself,         // it ends itself, however long cleaning up takes
+    WithinAMoment,    // it writes nothing: not ended by itself within half a second, the program ends
+};
+
 class InterruptPoll {
 public:
-    InterruptPoll();
+    explicit InterruptPoll(PollEnd end = PollEnd::ByItself);
     ~InterruptPoll();
     InterruptPoll(const InterruptPoll&) = delete;
     InterruptPoll& operator=(const InterruptPoll&) = delete;
+
+private:
+    PollEnd end_;
 };
 
 class WritingScope {

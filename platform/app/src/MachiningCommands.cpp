@@ -242,6 +242,9 @@ bool ComputeOne(const LoadedDocument& loaded, Machining& machining, std::ostream
 int GenerateOne(const LoadedDocument& loaded, Machining& machining, const std::filesystem::path& folder,
                 std::ostream& out, std::ostream& err) {
     const std::string id = Printable(loaded.IdOf(&machining));
+    // Begun with the calculation, so that the writing's first lines come at
+    // once: its quiet second is over by then.
+    SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
     if (!ComputeOne(loaded, machining, err)) return 1;
     const ToolPath* path = machining.GetToolPath();
     const Tool* tool = machining.GetTool().GetReferencedTool();
@@ -253,7 +256,6 @@ int GenerateOne(const LoadedDocument& loaded, Machining& machining, const std::f
     std::optional<std::string> error;
     {
         const InterruptPoll poll;
-        SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
         try {
             error = ComposeStages(header, *path, texts, [&](std::size_t done, std::size_t total) {
                 if (Interrupted()) throw InterruptedError();
