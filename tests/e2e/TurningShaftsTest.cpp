@@ -466,7 +466,8 @@ TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
                         {"parameters",
                          {{"Geometry/SourceGeometry", "Part"},
                           {"Geometry/CuttingSide", 2},
-                          {"Geometry/GlobalOffset", 0.3}}}};
+                          {"Geometry/GlobalOffset", 0.3},
+                          {"Strategy/RemoveCusps", true}}}};
     json job = ShaftJob(27, 61, tool, rough);
     job["bodies"][1] = {{"id", "bar"}, {"file", "tube.brep"}};
     std::ofstream(scratch.Folder() / "job.kcam.json") << job;
@@ -481,11 +482,13 @@ TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
     }
     EXPECT_EQ(validate.exitCode, 0) << validate.out;
     // The stock in the bore beyond the remain, Ø16 to Ø19.4 and Ø27.4 (its
-    // last 12.3 mm): roughing leaves at most the steps between its levels.
+    // last 12.3 mm): with the cusps removed roughing leaves no more than the
+    // remain along the walls (short of a level's step, 1 mm across the
+    // Ø19.4 bore's 35 mm, some 180 mm³).
     const double tube = std::numbers::pi * (27 * 27 - 8 * 8) * 61;
     const double bore = std::numbers::pi * ((9.7 * 9.7 - 8 * 8) * 35 + (13.7 * 13.7 - 9.7 * 9.7) * 12);
     const double removed = tube - VolumeLeft(scratch, "rough");
-    EXPECT_GT(removed, 0.7 * bore);
+    EXPECT_GT(removed, bore - 100.0) << removed << " of " << bore;
     EXPECT_LT(removed, bore + std::numbers::pi * (27 * 27 - 8 * 8) * 1.0);
 }
 

@@ -238,7 +238,13 @@ std::vector<Cut> RoughPlanner::Offsets(const Directions& d) {
 }
 
 std::vector<Cut> RoughPlanner::CuspPieces(const Directions& d, double low, double high, int level) {
-    std::vector<Polyline> pieces = poly::ClipInside(VisibleBoundary(shadow_, d.up * -1.0), within_);
+    // F's boundary as seen from the levels' side: in a bore the far wall's F
+    // stands on that side and would hide the wall, so it only takes away the
+    // pieces the tool cannot reach.
+    const bool bore = !farF_.Empty();
+    const Area near = bore ? Swept(f_, d.up * -kFar) : shadow_;
+    std::vector<Polyline> pieces =
+        poly::ClipInside(VisibleBoundary(near, d.up * -1.0), bore ? poly::Difference(within_, farF_) : within_);
     if (high > low) {
         constexpr double kWide = 1e4;
         const P2 a = d.up * low, b = d.up * high, w = d.progress * kWide;
