@@ -123,6 +123,29 @@ TEST(TurningShafts, AGrooveWhoseLimitsAreItsWallsIsCutItsWholeWidth) {
     }
 }
 
+// A thread picked on a cone (Ø20 to Ø21 over Z 20..36) is cut straight, its
+// passes parallel to the axis: validate warns of the depth it then varies by;
+// on the cylinder beyond the cone it says nothing.
+TEST(TurningShafts, AThreadOnAConeIsWarnedOfItsVaryingDepth) {
+    const ScratchFolder scratch("shafts", "thread-on-cone");
+    WriteShaft({{0, 0}, {15, 0}, {15, 20}, {10, 20}, {10.5, 36}, {10.5, 40}, {0, 40}}, scratch.Folder() / "shaft.brep");
+    const json cutter = {{"id", "thread-60"}, {"logic", "ThreadTurningCutter"}, {"parameters", json::object()}};
+    const std::string warning = "thread\twarning\tThe thread is cut cylindrical, its passes parallel to the axis, on a "
+                                "conical face \u00d820.000 to \u00d821.000 mm: its depth varies by 0.500 mm along it";
+    for (const int face : {3, 4}) {
+        SCOPED_TRACE(face);
+        const json p = {{"Geometry/Pitch", 1.5},
+                        {"Geometry/Element", {{"body", "shaft"}, {"face", face}}},
+                        {"Strategy/AxialClearance", -3}};
+        json job = ShaftJob(15, 40, cutter, {{"id", "thread"}, {"strategy", kThread}, {"tool", "thread-60"}, {"parameters", p}});
+        job["stocks"][0]["bodies"] = {"shaft"};
+        std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+        EXPECT_EQ(validate.exitCode, 0) << validate.out;
+        EXPECT_EQ(validate.out.find(warning) != std::string::npos, face == 3) << validate.out;
+    }
+}
+
 // Grooves in a bore and on a face: the Ø31.5 relief Z 12..16 of a bush whose
 // bore is Ø28.4 above it and Ø22 below (bored already), and a face groove
 // r 15..19, 5 deep, in the end of a Ø60 disc; the radial limits on or beyond
