@@ -123,6 +123,110 @@ TEST(TurningShafts, AGrooveWhoseLimitsAreItsWallsIsCutItsWholeWidth) {
     }
 }
 
+// A thread picked on a cone (Ø20 to Ø21 over Z 20..36) is cut straight, its
+// passes parallel to the axis: validate warns of the depth it then varies by;
+// on the cylinder beyond the cone it says nothing.
+TEST(TurningShafts, AThreadOnAConeIsWarnedOfItsVaryingDepth) {
+    const ScratchFolder scratch("shafts", "thread-on-cone");
+    WriteShaft({{0, 0}, {15, 0}, {15, 20}, {10, 20}, {10.5, 36}, {10.5, 40}, {0, 40}}, scratch.Folder() / "shaft.brep");
+    const json cutter = {{"id", "thread-60"}, {"logic", "ThreadTurningCutter"}, {"parameters", json::object()}};
+    const std::string warning = "thread\twarning\tThe thread is cut cylindrical, its passes parallel to the axis, on a "
+                                "conical face \u00d820.000 to \u00d821.000 mm: its depth varies by 0.500 mm along it";
+    for (const int face : {3, 4}) {
+        SCOPED_TRACE(face);
+        const json p = {{"Geometry/Pitch", 1.5},
+                        {"Geometry/Element", {{"body", "shaft"}, {"face", face}}},
+                        {"Strategy/AxialClearance", -3}};
+        json job = ShaftJob(15, 40, cutter, {{"id", "thread"}, {"strategy", kThread}, {"tool", "thread-60"}, {"parameters", p}});
+        job["stocks"][0]["bodies"] = {"shaft"};
+        std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+        EXPECT_EQ(validate.exitCode, 0) << validate.out;
+        EXPECT_EQ(validate.out.find(warning) != std::string::npos, face == 3) << validate.out;
+    }
+}
+
+// Grooves in a bore and on a face: the Ø31.5 relief Z 12..16 of a bush whose
+// bore is Ø28.4 above it and Ø22 below (bored already), and a face groove
+// r 15..19, 5 deep, in the end of a Ø60 disc; the radial limits on or beyond
+// the groove's walls. A blade that can plunge the groove cuts it whole, judged
+// by the material the simulation leaves against the blank's; one pointing
+// across the plunge, away from the material or on a shank wider than the bore
+// is refused alike by validate and generate.
+struct GrooveRow {
+    const char* name;
+    bool face;
+    json cutter;
+    const char* refusal;  // words of the refusal; none: the groove is cut
+};
+
+class GrooveInBoreOrFace : public ::testing::TestWithParam<GrooveRow> {};
+
+TEST_P(GrooveInBoreOrFace, CutsTheGrooveOrRefusesTheBlade) {
+    const GrooveRow& row = GetParam();
+    const ScratchFolder scratch("shafts", std::string("groove-") + row.name);
+    double groove = 0;  // the groove's volume
+    if (row.face) {
+        WriteShaft({{0, 0}, {30, 0}, {30, 20}, {19, 20}, {19, 15}, {15, 15}, {15, 20}, {0, 20}},
+                   scratch.Folder() / "shaft.brep");
+        WriteShaft({{0, 0}, {30, 0}, {30, 20}, {0, 20}}, scratch.Folder() / "blank.brep");
+        groove = std::numbers::pi * (19 * 19 - 15 * 15) * 5;
+    } else {
+        WriteShaft({{11, 0}, {25, 0}, {25, 40}, {14.2, 40}, {14.2, 16}, {15.75, 16}, {15.75, 12}, {11, 12}},
+                   scratch.Folder() / "shaft.brep");
+        WriteShaft({{11, 0}, {25, 0}, {25, 40}, {14.2, 40}, {14.2, 12}, {11, 12}}, scratch.Folder() / "blank.brep");
+        groove = std::numbers::pi * (15.75 * 15.75 - 14.2 * 14.2) * 4;
+    }
+    const json cutter = {{"id", "groove-3"}, {"logic", "GrooveTurningCutter"}, {"parameters", row.cutter}};
+    json p = {{"Geometry/SourceGeometry", "UserDefined"},
+              {"Geometry/Elements", {{{"object", "shaft"}}}},
+              {"Geometry/CuttingSide", row.face ? 3 : 2},
+              {"Geometry/FirstRadialLimitation/Numeric", row.face ? 38 : 28.4},
+              {"Geometry/SecondRadialLimitation/Numeric", row.face ? 30 : 31.5},
+              {"Geometry/FirstAxialLimitation/Numeric", row.face ? 21 : 17},
+              {"Geometry/FirstAxialLimitation/TotalOffsetMode", false},
+              {"Geometry/SecondAxialLimitation/Numeric", row.face ? 15 : 12},
+              {"Geometry/SecondAxialLimitation/TotalOffsetMode", false}};
+    json job = ShaftJob(30, 40, cutter, {{"id", "groove"}, {"strategy", kGroove}, {"tool", "groove-3"}, {"parameters", p}});
+    job["bodies"][1] = {{"id", "bar"}, {"file", "blank.brep"}};
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    if (row.refusal) {
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+        EXPECT_EQ(validate.exitCode, 1) << validate.out;
+        EXPECT_NE(validate.out.find(row.refusal), std::string::npos) << validate.out;
+        EXPECT_NE(generate.err.find(row.refusal), std::string::npos) << generate.err;
+        return;
+    }
+    EXPECT_EQ(validate.exitCode, 0) << validate.out;
+    const double left = VolumeLeft(scratch, "groove");
+    // The part run through the same path on the same grid: what the groove
+    // leaves of the blank beyond the part is told apart from the grid's error
+    // (the path runs along the part's walls, which the grid's cells touch).
+    scratch.Kavricam("simulate job.kcam.json --stages out --source part --accuracy 1 --report part.json");
+    ASSERT_TRUE(fs::exists(scratch.Folder() / "part.json"));
+    const double partLeft = json::parse(std::ifstream(scratch.Folder() / "part.json")).value("volume", 0.0);
+    EXPECT_LT(left - partLeft, 0.15 * groove) << left << " left of the blank, " << partLeft << " of the part";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GrooveInBoreOrFace,
+    ::testing::Values(
+        GrooveRow{"bore_relief_short_holder", false,
+                  {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
+                   {"CutterExtension", 5}},
+                  nullptr},
+        GrooveRow{"bore_relief_long_shank", false, {{"InsertWidth", 3}, {"InsertLength", 4}},
+                  "the tool reaches 150 mm across from the insert's tip towards the axis, wider than the bore"},
+        GrooveRow{"face_axial_blade", true, {{"InsertLength", 8}, {"Direction", "Axial"}, {"ToolSide", "Left"}},
+                  nullptr},
+        GrooveRow{"face_axial_blade_facing_away", true, {{"InsertLength", 8}, {"Direction", "Axial"}},
+                  "the blade points away from the material it is to groove, its holder towards it"},
+        GrooveRow{"face_radial_blade", true, {{"InsertLength", 8}},
+                  "so it points across the groove and cannot plunge into it"}),
+    [](const ::testing::TestParamInfo<GrooveRow>& info) { return std::string(info.param.name); });
+
 // A Ø20 neck Z 20..30 under a cone rising to Ø28 at Z 50, Ø28 on to Z 70,
 // from a Ø32 bar: the cone turns away from a tool cutting towards the chuck,
 // so the holder of the rough's 80° insert and of the finish's 35° one pass
@@ -385,7 +489,8 @@ TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
                         {"parameters",
                          {{"Geometry/SourceGeometry", "Part"},
                           {"Geometry/CuttingSide", 2},
-                          {"Geometry/GlobalOffset", 0.3}}}};
+                          {"Geometry/GlobalOffset", 0.3},
+                          {"Strategy/RemoveCusps", true}}}};
     json job = ShaftJob(27, 61, tool, rough);
     job["bodies"][1] = {{"id", "bar"}, {"file", "tube.brep"}};
     std::ofstream(scratch.Folder() / "job.kcam.json") << job;
@@ -400,11 +505,13 @@ TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
     }
     EXPECT_EQ(validate.exitCode, 0) << validate.out;
     // The stock in the bore beyond the remain, Ø16 to Ø19.4 and Ø27.4 (its
-    // last 12.3 mm): roughing leaves at most the steps between its levels.
+    // last 12.3 mm): with the cusps removed roughing leaves no more than the
+    // remain along the walls (short of a level's step, 1 mm across the
+    // Ø19.4 bore's 35 mm, some 180 mm³).
     const double tube = std::numbers::pi * (27 * 27 - 8 * 8) * 61;
     const double bore = std::numbers::pi * ((9.7 * 9.7 - 8 * 8) * 35 + (13.7 * 13.7 - 9.7 * 9.7) * 12);
     const double removed = tube - VolumeLeft(scratch, "rough");
-    EXPECT_GT(removed, 0.7 * bore);
+    EXPECT_GT(removed, bore - 100.0) << removed << " of " << bore;
     EXPECT_LT(removed, bore + std::numbers::pi * (27 * 27 - 8 * 8) * 1.0);
 }
 

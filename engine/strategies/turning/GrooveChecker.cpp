@@ -7,7 +7,11 @@
 #include "engine/strategies/turning/CutOffFaceValidation.h"
 #include "engine/strategies/turning/RoughGeometryLimits.h"
 
+#include "engine/framework/ToolPathTaskContext.h"
+#include "engine/strategies/turning/GrooveConverter.h"
 #include "kavri/host/Machining.h"
+#include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kernel/mwTurningBore.h"
 #include "kavri/host/Text.h"
 #include "kavri/host/TurningTools.h"
 
@@ -60,6 +64,28 @@ DoubleValue GrooveValidator::getDiveStep() const {
     return step;
 }
 
+// The groove as the conversion hands it to the calculation, which refuses
+// what it cannot cut (a blade pointing across the plunge, a tool that does
+// not fit in the bore, nothing to groove between the limits) in these words.
+void GrooveValidator::validateGrooveCut(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    std::wstring why;
+    try {
+        ToolPathTaskContext context(machining);
+        mwGeoLib geo;
+        CString reason;
+        if (!GrooveConverter::ConvertOptions(context, geo, reason)) return;
+        why = cadcam::TurningGrooveRefusal(geo);
+    } catch (const std::exception&) {
+        return;  // what the conversion cannot take, generating reports
+    }
+    if (why.empty()) return;
+    auto root = GetGrooveParameters(machining);
+    auto path = checker.WithParametersPath({&root.Geometry});
+    auto scope = checker.ForceAssertedParameter(root.Geometry->CuttingSide);
+    checker.ExpectTrue(false, CString(why.c_str()));
+}
+
 void GrooveValidator::validateAxialLimitations(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
     auto root = GetGrooveParameters(machining);
@@ -86,6 +112,7 @@ bool GrooveValidator::Validate(BaseValidityChecker& checker) const {
     GrooveChecker usage(machining);
 
     validateAxialLimitations(checker);
+    validateGrooveCut(checker);
     ExpectGreater(checker, strategy.DiveStep, Millimetres(0.0), none);
     ExpectGreaterOrEqual(checker, strategy.ReboundValue, Millimetres(0.0), none);
     ExpectGreater(checker, strategy.ExitAngle, Degrees(0.0), none);

@@ -21,6 +21,7 @@ class GrooveValidator : public IValidator {
 
 private:
     void validateAxialLimitations(Auxiliary::BaseValidityChecker& checker) const;
+    void validateGrooveCut(Auxiliary::BaseValidityChecker& checker) const;
     // The bound of the wall offset: half the insert width while the dive
     // step is taken from the model, else the dive step.
     DoubleValue getDiveStep() const;

@@ -9,6 +9,7 @@
 #include "engine/framework/ToolPathTaskContext.h"
 #include "engine/strategies/turning/ThreadingConverter.h"
 #include "kavri/host/Machining.h"
+#include "kavri/host/Text.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwTurningThread.h"
 
@@ -87,7 +88,30 @@ bool ThreadingValidator::Validate(BaseValidityChecker& checker) const {
 
     ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
     validateInsertClearOfPart(checker);
+    warnOfConicalFace(checker);
     return checker.IsValid();
+}
+
+// The passes run parallel to the axis: on a conical face the thread comes out
+// cylindrical, its depth varying by the cone's rise over its length.
+void ThreadingValidator::warnOfConicalFace(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    std::optional<std::pair<double, double>> ends;
+    try {
+        ends = ThreadingDefaultGetter::ConeEndDiameters(machining);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!ends) return;
+    auto root = GetThreadingParameters(machining);
+    auto path = checker.WithParametersPath({&root.Geometry});
+    auto scope = checker.ForceAssertedParameter(root.Geometry->Element);
+    auto warning = checker.Warning();
+    const double smaller = ends->first * 1000.0, larger = ends->second * 1000.0;
+    checker.ExpectTrue(false, FormatString(L"The thread is cut cylindrical, its passes parallel to the axis, on a "
+                                           L"conical face \u00d8%.3f to \u00d8%.3f mm: its depth varies by %.3f mm "
+                                           L"along it, as this machining cuts straight threads only",
+                                           smaller, larger, (larger - smaller) / 2.0));
 }
 
 // The insert keeps out of the part beyond the thread's ends: the thread as

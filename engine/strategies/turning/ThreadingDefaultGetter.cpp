@@ -260,6 +260,30 @@ std::pair<double, double> getThreadHoleConeDiameters(SelectableObject* object) {
 
 }  // namespace
 
+std::optional<std::pair<double, double>> ThreadingDefaultGetter::ConeEndDiameters(Machining& machining) {
+    auto root = ThreadingStrategy::GetParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    const Element element = Classify(geometry.Element.GetObjectInfo(*machining.GetDocument()).object,
+                                     geometries.GetMCS(true));
+    std::pair<double, double> ends{0.0, 0.0};
+    auto measure = [&](SelectableObject* face) {
+        const auto smaller = MeasureByKey(face, Measure::Key(Measure::kConeSmallerEndDiameter));
+        const auto larger = MeasureByKey(face, Measure::Key(Measure::kConeLargerEndDiameter));
+        if (smaller && larger) ends = {*smaller, *larger};
+    };
+    if (element.threadedHole) {
+        ends = getThreadHoleConeDiameters(element.object);
+    } else if (element.thread) {
+        const auto& faces = element.thread->GetThreadProp().GetFaces();
+        if (!faces.empty()) measure(Reference3D2D::GetObjectByPointer(&faces.front()));
+    } else if (element.cone) {
+        measure(element.object);
+    }
+    if (!(ends.first > 0.0) || !(ends.second - ends.first > 1e-9)) return std::nullopt;
+    return ends;
+}
+
 VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
     Machining& machining = GetMachining();
     auto root = ThreadingStrategy::GetParameters(machining);

@@ -8,6 +8,7 @@
 #include "engine/framework/DefaultValueGetter.h"
 
 #include <optional>
+#include <utility>
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -21,6 +22,9 @@ public:
     // P·0.541265877 at 60°, P·0.640327 at 55°, P/2 plus a clearance by the
     // pitch at 30°; none for other angles.
     static std::optional<double> ThreadDepthFor(double pitch, int profileAngle);
+    // The smaller and larger end diameters (metres) of the conical face the
+    // machining's thread element lies on; none on a cylinder or without one.
+    static std::optional<std::pair<double, double>> ConeEndDiameters(Machining& machining);
 };
 
 }  // namespace Kavri::Cam::MW::Turning

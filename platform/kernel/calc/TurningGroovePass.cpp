@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "calc/TurningPasses.h"
+#include "kavri/kernel/mwTurningBore.h"
 
 namespace kvmw::calc::turning {
 
@@ -75,6 +76,24 @@ bool StockSurface(const Area& stock, P2 top, P2 into, P2 across, double from, do
     return found;
 }
 
+// A blade plunges along its length, its front first: one that stands wider
+// across the plunge than it reaches along it points across the groove (a
+// radial blade on a face, an axial one on a diameter) and would rub its side
+// in; one that lies mostly ahead of its reference point (its front edge)
+// points away from the material, its holder towards it.
+void RefuseBladeNotIntoGroove(const Polyline& insert, const Frame& frame) {
+    double i0 = 0, i1 = 0, l0 = 0, l1 = 0;
+    Extent(insert, frame.across, i0, i1);
+    Extent(insert, frame.into, l0, l1);
+    if (i1 - i0 > l1 - l0 + kEps)
+        Refuse(L"Grooving: the insert stands " + Millimetres(i1 - i0) + L" mm across the plunge and reaches only " +
+               Millimetres(l1 - l0) + L" mm along it, so it points across the groove and cannot plunge into it; use a "
+               L"blade that points along the plunge (Direction Axial for a face groove, Radial on a diameter)");
+    if (l1 > (l1 - l0) / 2)
+        Refuse(L"Grooving: the blade points away from the material it is to groove, its holder towards it; use a blade "
+               L"of the other ToolSide");
+}
+
 }  // namespace
 
 cadcam::mwToolPath Groove(const mwGeoLib& geo) {
@@ -87,9 +106,12 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
         PartOfDrive(geo, L"Grooving: there is no outline of the part (drive curves); pick the part or elements to groove");
     const Frame frame = GrooveFrame(t.GetCuttingSide());
     const P2 up = frame.into * -1.0;
+    if (const std::wstring why = cadcam::TurningToolInBore(geo, what); !why.empty()) Refuse(why);
     const Polyline insert = InsertOffsets(geo, what);
-    const Area f = ToolObstacle(GrownPart(part, mp), geo, what);
-
+    RefuseBladeNotIntoGroove(insert, frame);
+    // Inside a bore the tool keeps off its far wall too.
+    const Area grown = GrownPart(part, mp);
+    const Area f = poly::Union(ToolObstacle(grown, geo, what), FarWallObstacle(grown, geo, what));
     const double step = t.GetStepover();
     if (!(step > 0 && std::isfinite(step)))
         Refuse(L"Grooving: the step between plunges Stepover must be above 0 mm (it is {0}); give a step", {step});
@@ -105,14 +127,31 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
     for (const Polyline& loop : part.Loops()) outline.insert(outline.end(), loop.begin(), loop.end());
     Extent(outline, frame.across, e0, e1);
     Extent(insert, frame.across, i0, i1);
-    const double a0 = e0 - i0, a1 = e1 - i1;
-    if (a1 < a0 - kEps)
+    const double o0 = e0, o1 = e1;
+    if (e1 - i1 < e0 - i0 - kEps)
         Refuse(L"Grooving: the insert, {0} mm across, does not fit between the limits {1} and {2} mm; "
                L"give wider limits or a narrower insert",
                {i1 - i0, e0, e1});
 
     bool stocked = false;
     const Area stock = PassContainment(geo, side, stocked);
+    // The plunges lie where there is stock within the limits: a groove
+    // narrower than the step between plunges is still found.
+    double a0 = o0 - i0, a1 = o1 - i1;
+    if (stocked) {
+        Polyline within;
+        for (const Polyline& loop : stock.Loops()) within.insert(within.end(), loop.begin(), loop.end());
+        double c0 = 0, c1 = 0;
+        Extent(within, frame.across, c0, c1);
+        // Just off the walls the stock ends at, which the insert may touch.
+        constexpr double kOffWall = 1e-3;
+        a0 = std::max(a0, c0 - i0 + kOffWall), a1 = std::min(a1, c1 - i1 - kOffWall);
+        if (a1 < a0 - kEps)
+            Refuse(L"Grooving: the insert, " + Millimetres(i1 - i0) + L" mm across, does not fit in the stock "
+                   L"between the limits, " + Millimetres(c1 - c0) + L" mm across; give wider limits or a narrower "
+                   L"insert");
+        a1 = std::max(a0, a1);
+    }
     const double level = Reach({&part, &stock}, {}, up) + kClearance;
     double bottomReach = 0, topReach = 0;
     Polyline fPoints;
@@ -223,3 +262,16 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
 }
 
 }  // namespace kvmw::calc::turning
+
+namespace cadcam {
+
+std::wstring TurningGrooveRefusal(const mwGeoLib& geo) {
+    try {
+        kvmw::calc::turning::Groove(geo);
+    } catch (const misc::mwException& e) {
+        if (e.GetErrorCode() == misc::mwErrorCodes::InvalidInput) return e.GetErrorMessage();
+    }
+    return {};
+}
+
+}  // namespace cadcam

@@ -6,6 +6,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
+#include <cwchar>
 #include <cmath>
 #include <numbers>
 
@@ -251,6 +252,15 @@ DrivenPart PartOfDrive(const mwGeoLib& geo, const wchar_t* noOutline) {
     if (drive.empty()) Refuse(noOutline);
     const double side = SideOfCurves(drive);
     return {side, PartRegion(drive, side)};
+}
+
+std::wstring Millimetres(double v) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.3f", std::abs(v) < 5e-4 ? 0.0 : v);
+    std::wstring s(text);
+    while (s.back() == L'0') s.pop_back();
+    if (s.back() == L'.') s.pop_back();
+    return s;
 }
 
 Area GrownPart(const Area& part, const mw5axParams& mp) {

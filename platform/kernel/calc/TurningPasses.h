@@ -12,6 +12,7 @@
 // insert and its holder stay clear of the grown part.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "calc/CalcRegistry.h"
@@ -113,6 +114,9 @@ struct PassEnds {
     double approach, retract;  // the first approach's and the last retract's levels
     poly::P2 start, finish;
 };
+
+// A length for a message: to the micron, without trailing zeros.
+std::wstring Millimetres(double v);
 
 // -1 for a point on the mirrored side (X < 0), else +1.
 double SideOf(double x);

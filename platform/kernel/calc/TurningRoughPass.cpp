@@ -62,16 +62,6 @@ Directions RoughDirections(int type, int cuttingSide, int cuttingDirection) {
 
 double Along(P2 p, P2 d) { return poly::Dot(p, d); }
 
-// A length for a message: to the micron, without trailing zeros.
-std::wstring Millimetres(double v) {
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%.3f", std::abs(v) < 5e-4 ? 0.0 : v);
-    std::wstring s(text);
-    while (s.back() == L'0') s.pop_back();
-    if (s.back() == L'.') s.pop_back();
-    return s;
-}
-
 double Extreme(const Area& a, P2 d, bool highest) {
     double best = highest ? -1e300 : 1e300;
     for (const Polyline& loop : a.Loops())
@@ -248,7 +238,13 @@ std::vector<Cut> RoughPlanner::Offsets(const Directions& d) {
 }
 
 std::vector<Cut> RoughPlanner::CuspPieces(const Directions& d, double low, double high, int level) {
-    std::vector<Polyline> pieces = poly::ClipInside(VisibleBoundary(shadow_, d.up * -1.0), within_);
+    // F's boundary as seen from the levels' side: in a bore the far wall's F
+    // stands on that side and would hide the wall, so it only takes away the
+    // pieces the tool cannot reach.
+    const bool bore = !farF_.Empty();
+    const Area near = bore ? Swept(f_, d.up * -kFar) : shadow_;
+    std::vector<Polyline> pieces =
+        poly::ClipInside(VisibleBoundary(near, d.up * -1.0), bore ? poly::Difference(within_, farF_) : within_);
     if (high > low) {
         constexpr double kWide = 1e4;
         const P2 a = d.up * low, b = d.up * high, w = d.progress * kWide;
@@ -494,7 +490,9 @@ cadcam::mwToolPath Rough(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& repo
 
 namespace cadcam {
 
-std::wstring TurningToolInBore(const mwGeoLib& geo) {
+std::wstring TurningToolInBore(const mwGeoLib& geo) { return TurningToolInBore(geo, L"Turning rough"); }
+
+std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job) {
     namespace t = kvmw::calc::turning;
     using kvmw::calc::poly::P2;
     using kvmw::calc::poly::Polyline;
@@ -526,14 +524,14 @@ std::wstring TurningToolInBore(const mwGeoLib& geo) {
     if (narrowest >= kFarOut) return {};  // no bore: nothing to enter
     const bool openLow = boreAt(lo + 1e-3) > kAtAxis, openHigh = boreAt(hi - 1e-3) > kAtAxis;
 
-    const Polyline insert = t::InsertOffsets(geo, L"Turning rough");
+    const Polyline insert = t::InsertOffsets(geo, job);
     const std::vector<Polyline> holder = t::HolderOffsets(geo);
     double tip = -1e300, inner = 1e300, holderOut = -1e300, along = 0;
     std::size_t count = 0;
     for (P2 p : insert) tip = std::max(tip, p.x), inner = std::min(inner, p.x);
     for (const Polyline& loop : holder)
         for (P2 p : loop) holderOut = std::max(holderOut, p.x), inner = std::min(inner, p.x), along += p.y, ++count;
-    const std::wstring lead = L"Turning rough: inside the bore (";
+    const std::wstring lead = std::wstring(job) + L": inside the bore (";
     if (count > 0 && holderOut > tip + 0.01)
         return lead + L"\u00d8" + t::Millimetres(2 * narrowest) + L" mm at its narrowest, less the remain) the holder "
                L"stands " + t::Millimetres(holderOut - tip) + L" mm beyond the insert's tip towards the wall, so the "

@@ -15,5 +15,11 @@ namespace cadcam {
 // the bore is wide, or its holder lies towards the bore's closed end. No
 // text on other sides, when the tool can, or without a part outline.
 std::wstring TurningToolInBore(const mwGeoLib& geo);
+// The same for another turning job, named at the message's head.
+std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job);
+
+// Why the groove of the geometry cannot be cut, as the calculation refuses
+// it; no text when it can.
+std::wstring TurningGrooveRefusal(const mwGeoLib& geo);
 
 }  // namespace cadcam
