@@ -132,7 +132,12 @@ WireframeJob PrepareWireframe(const mwGeoLib& geo, int pattern) {
     j.climb = Climb(pattern, mp.GetMachDirForOneWay());
     j.inside = j.wf->GetCuttingSide() == 1;
     j.contours = poly::ContoursOf(geo.GetDriveCurves(), j.tolerance);
-    if (j.contours.empty()) Refuse(L"Two-axis passes: there are no drive curves to machine; pick contours or faces");
+    // A rough outside the contours within a stock clears the whole stock where
+    // the section of the part at the level is empty (a plunge layer whose
+    // section plane only touches the part).
+    const bool stockAlone = pattern == kWireRough && !j.inside && !geo.GetStock2dContainment().IsEmpty();
+    if (j.contours.empty() && !stockAlone)
+        Refuse(L"Two-axis passes: there are no drive curves to machine; pick contours or faces");
 
     const auto& heights = j.wf->GetMachiningAreaHeightsParams();
     const double top = pattern == kWireCycloid ? heights.GetCurveHeight() : heights.GetStartHeight();
