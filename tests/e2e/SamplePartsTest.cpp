@@ -382,7 +382,46 @@ nlohmann::json BottleJob() {
                      bore});
 }
 
-// The chord tolerance the part is faceted within for the path checker.// The chord tolerance the part is faceted within for the path checker.
+// The horizontal cylinder with a cross bore (an STL, X 142.5 to 210, its
+// axis along X at Z -112.5, radius 37.5): its lower half overhangs.
+// Finished in even-scallop offsets with a coarse tolerance, with the part as
+// the stock (the finish after a rough: every cutting notch is a gouge).
+nlohmann::json CylinderFinishJob() {
+    const nlohmann::json bodies = {{{"id", "cylinder"}, {"file", "sh1.stl"}}, {{"id", "net"}, {"file", "sh1.stl"}}};
+    const nlohmann::json ball = {{"id", "ball6"},
+                                 {"logic", "SphereMill"},
+                                 {"parameters", {{"Diameter", 6}, {"CuttingLength", 40}, {"WorkingLength", 80}}}};
+    const nlohmann::json cusp = {{"Geometry/MachiningGeometry", "Mesh"}, {"Strategy/PassForm", "Equidistant"},
+                                 {"Strategy/MaxStepover", 1.5}, {"Strategy/CutTolerance", 0.1}};
+    return Document(bodies, "cylinder", "net", nlohmann::json::array({ball}),
+                    {{{"id", "cusp"}, {"strategy", "B7007174-9868-47C4-B90A-CBC53E2B0BEE"}, {"tool", "ball6"},
+                      {"parameters", cusp}}});
+}
+
+// A mesh part in a box of stock 6 mm wider and 2 mm higher, plunge roughed
+// from its own sections with the gouge check left off: from the one section
+// at the part's bottom (which only touches a part lying on its side) and
+// layer by layer.
+nlohmann::json PlungeRoughJob(const std::string& file, std::array<double, 3> lo, std::array<double, 3> hi) {
+    const nlohmann::json bodies = {
+        {{"id", "mesh"}, {"file", file}},
+        {{"id", "box"}, {"box", {{"min", {lo[0] - 6, lo[1] - 6, lo[2]}}, {"max", {hi[0] + 6, hi[1] + 6, hi[2] + 2}}}}}};
+    nlohmann::json machinings = nlohmann::json::array();
+    for (const char* mode : {"FirstLayer", "EachLayer"})
+        machinings.push_back({{"id", mode},
+                              {"strategy", "276F80A4-B315-4EA0-895F-AACD15739C6F"},
+                              {"tool", "d10"},
+                              {"parameters",
+                               {{"Strategy/Strategy", "Rough"}, {"Strategy/CalculateByDepth", true},
+                                {"Strategy/DepthStep", 10}, {"Strategy/StepAlongTrajectory", 4},
+                                {"Geometry/ContourControlMode", mode}}}});
+    return Document(bodies, "mesh", "box", nlohmann::json::array({EndMill("d10", 10, 200)}), machinings);
+}
+
+nlohmann::json CylinderPlungeJob() { return PlungeRoughJob("sh1.stl", {142.5, -37.5, -150}, {210, 37.5, -75}); }
+nlohmann::json HousingPlungeJob() { return PlungeRoughJob("sh2.stl", {-159, -40, -70}, {-55.5, -0.1, 10}); }
+
+// The chord tolerance the part is faceted within for the path checker.
 constexpr double kChord = 0.005;
 
 // The path moved along X.
@@ -482,7 +521,11 @@ INSTANTIATE_TEST_SUITE_P(
         SampleRow{"occ/Bottom.brep", BottomFlangeJob, "flange", std::nullopt},
         SampleRow{"occ/Bottom.brep", BottomFlangeJob, "picked", std::nullopt},
         SampleRow{"occ/bottle.brep", BottleJob, "neck", ToolShape::Flat(10)},
-        SampleRow{"occ/bottle.brep", BottleJob, "bore", ToolShape::Flat(6)}),
+        SampleRow{"occ/bottle.brep", BottleJob, "bore", ToolShape::Flat(6)},
+        SampleRow{"stl/sh1.stl", CylinderFinishJob, "cusp", std::nullopt},
+        SampleRow{"stl/sh1.stl", CylinderPlungeJob, "FirstLayer", std::nullopt},
+        SampleRow{"stl/sh1.stl", CylinderPlungeJob, "EachLayer", std::nullopt},
+        SampleRow{"stl/sh2.stl", HousingPlungeJob, "FirstLayer", std::nullopt}),
     [](const ::testing::TestParamInfo<SampleRow>& info) {
         std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
         for (char& c : name)

@@ -15,10 +15,11 @@
 
 namespace Kavri::Testing {
 
-inline void WriteWavyBlockStl(const std::filesystem::path& file, int n) {
-    const double size = 100;
+// A block `size` mm square whose top stands at top(i, j) over the grid node
+// (i, j) of n x n squares, written as a binary STL file.
+template <class Top>
+void WriteHeightFieldStl(const std::filesystem::path& file, int n, double size, const Top& top) {
     using Point = std::array<float, 3>;
-    auto top = [n](int i, int j) { return 20 + 5 * std::sin(6.0 * i / n) * std::cos(5.0 * j / n); };
     auto at = [&](int i, int j, double z) {
         return Point{static_cast<float>(size * i / n), static_cast<float>(size * j / n), static_cast<float>(z)};
     };
@@ -52,6 +53,10 @@ inline void WriteWavyBlockStl(const std::filesystem::path& file, int n) {
         for (const Point& p : triangle) out.write(reinterpret_cast<const char*>(p.data()), 12);
         out.write("\0\0", 2);
     }
+}
+
+inline void WriteWavyBlockStl(const std::filesystem::path& file, int n) {
+    WriteHeightFieldStl(file, n, 100, [n](int i, int j) { return 20 + 5 * std::sin(6.0 * i / n) * std::cos(5.0 * j / n); });
 }
 
 }  // namespace Kavri::Testing

@@ -194,10 +194,21 @@ bool PlungeFillLayerConverter::ConvertOptions(ToolPathTaskContext& context, mwGe
     input.excludedIds = SplitString(g.ExcludedGeometries.GetValue(), CString(L";"));
     input.frame = CF::GetLcs(mcs);
     input.cutSide = g.CutSide.GetValue();
-    const bool gouge = g.GougeCheck.GetValue(), collision = g.CollisionControl.GetValue();
-    input.collision = gouge || collision;
     input.fromPart = g.SourceGeometry.GetValue() == 0;
-    const std::shared_ptr<IEnumerable<PKBodyInfo>> checkBodies = ConvertPlungeGeometry(input, layers);
+    // Plunges along the part's own section are always kept out of the part:
+    // at a layer the part overhangs (a cylinder lying on its side, a flange
+    // under a dome) the section alone leads the tool into it.
+    bool gouge = g.GougeCheck.GetValue() || input.fromPart;
+    const bool collision = g.CollisionControl.GetValue();
+    input.collision = gouge || collision;
+    std::shared_ptr<IEnumerable<PKBodyInfo>> checkBodies = ConvertPlungeGeometry(input, layers);
+    // So are those along picked bodies' section, off those bodies.
+    if (!gouge && !layers.targetBodies.empty()) {
+        gouge = true;
+        if (!collision)
+            checkBodies = Wireframe::SelectCheckBodies(input.elements, input.partGeometries, false,
+                                                       std::make_shared<VectorSequence<PKBodyInfo>>(layers.targetBodies));
+    }
     for (PKBodyInfo& body : layers.targetBodies) body.placement = body.placement * toMcs;
     for (PKBodyInfo& contour : layers.targetContours) contour.placement = contour.placement * toMcs;
     std::vector<CamGeometryWrap>& elements = input.elements;

@@ -67,6 +67,8 @@ constexpr int kMeshRough = 0, kConstantZ = 3, kFlatlands = 5, kMeshCycloid = 12,
 constexpr int kCornerBands = 4;
 // How far above a face the tool's tip may stand and count as touching it.
 constexpr double kTouch = 1e-4;
+// How far the shank (the tool above its flutes) keeps off the part.
+constexpr double kShankClearance = 0.05;
 
 
 
@@ -80,6 +82,9 @@ struct MeshRoughJob {
     double radialRemain = 0, axialRemain = 0;
     double fixtureRemain = 0;
     double stepover = 0;
+    // Above the flutes (from the tip) the tool does not cut; 0 when the flutes
+    // run its whole length.
+    double fluteLength = 0;
     bool climb = true;
     TriangleSet part, fixtures, stock;
     Area containment;
@@ -100,6 +105,8 @@ MeshRoughJob PrepareMeshRough(const mwGeoLib& geo) {
                L"assign a milling tool",
                {diameter});
     j.radius = diameter / 2;
+    const double flutes = geo.GetToolInfo()->GetFluteLength(), overall = geo.GetToolInfo()->GetOverallLength();
+    if (flutes > 0 && std::isfinite(flutes) && !(overall > 0 && flutes >= overall)) j.fluteLength = flutes;
     const double corner = geo.GetToolInfo()->GetCornerRadius();
     j.corner = std::isfinite(corner) ? std::clamp(corner, 0.0, j.radius) : 0.0;
     j.tolerance = std::clamp(Positive(mp.GetCutTolerance(), 0.01), 1e-4, 1.0);
@@ -179,6 +186,13 @@ Area CentreAreaAt(const MeshRoughJob& j, double z) {
             kept = poly::Union(kept, poly::Offset(j.part.OutlineAbove(floor + h), r + j.radialRemain, j.arcTolerance));
         }
     }
+    // Beside a wall taller than the flutes reach the shank would stand against
+    // the part (or in it, with an allowance): there the tool keeps its radius
+    // and a clearance off what stands above the flutes' top, so that the level
+    // goes no nearer the wall than the flutes cut it.
+    if (j.fluteLength > 0)
+        kept = poly::Union(kept, poly::Offset(j.part.OutlineAbove(z + j.fluteLength + kTouch), j.radius + kShankClearance,
+                                              j.arcTolerance));
     if (!j.fixtures.Empty())
         kept = poly::Union(kept, poly::Offset(j.fixtures.OutlineAbove(z), j.radius + j.fixtureRemain, j.arcTolerance));
     return poly::Difference(material, kept);

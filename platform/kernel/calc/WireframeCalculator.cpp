@@ -132,7 +132,12 @@ WireframeJob PrepareWireframe(const mwGeoLib& geo, int pattern) {
     j.climb = Climb(pattern, mp.GetMachDirForOneWay());
     j.inside = j.wf->GetCuttingSide() == 1;
     j.contours = poly::ContoursOf(geo.GetDriveCurves(), j.tolerance);
-    if (j.contours.empty()) Refuse(L"Two-axis passes: there are no drive curves to machine; pick contours or faces");
+    // A rough outside the contours within a stock clears the whole stock where
+    // the section of the part at the level is empty (a plunge layer whose
+    // section plane only touches the part).
+    const bool stockAlone = pattern == kWireRough && !j.inside && !geo.GetStock2dContainment().IsEmpty();
+    if (j.contours.empty() && !stockAlone)
+        Refuse(L"Two-axis passes: there are no drive curves to machine; pick contours or faces");
 
     const auto& heights = j.wf->GetMachiningAreaHeightsParams();
     const double top = pattern == kWireCycloid ? heights.GetCurveHeight() : heights.GetStartHeight();
@@ -503,7 +508,9 @@ Area RoughRegion(const WireframeJob& j) {
     } else {
         region = poly::Difference(poly::BoundingRect(loops, 2 * j.radius + std::max(0.0, j.remain)), loops);
     }
-    if (region.Empty())
+    // Outside contours that cover the whole stock (a plunge layer at the
+    // part's bottom face) leave nothing to clear: no passes there.
+    if (region.Empty() && (stockContours.empty() || j.inside))
         Refuse(L"Two-axis rough: the contours enclose no area to clear; pick closed contours (or a stock around them)");
     return region;
 }
@@ -678,6 +685,8 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
     const Area region = RoughRegion(j);
     const double profileSpacing = j.wf->GetProfilePassFlg() ? std::max(0.0, j.wf->GetProfilePassSpacing()) : 0.0;
     const Area centre = CentreArea(j, region, 0);
+    // So does a sliver of stock round them narrower than the tool.
+    if (centre.Empty() && !j.inside && !j.geo->GetStock2dContainment().IsEmpty()) return {};
     if (centre.Empty())
         Refuse(L"Two-axis rough: the tool of {0} mm diameter does not fit into the area to clear; choose a smaller "
                L"tool or a smaller allowance",

@@ -238,3 +238,43 @@ TEST(MeshRoughLevels, CountModeCutsEqualSteps) {
 }  // namespace
 
 }  // namespace KAVRI_UNIT_ID
+
+namespace KAVRI_UNIT_ID {
+
+// A tower 20 x 20 mm, 80 mm tall, in a box of stock, roughed with a mill whose
+// flutes reach 20 mm of its 100: down to 20 mm below the tower's top the
+// levels clear up to its walls, lower down the tool keeps a clearance off
+// them (the shank beside the wall above the flutes), all the way down.
+TEST(MeshRoughLevels, BesideAWallTallerThanTheFlutesTheShankKeepsOffIt) {
+    Quads tower;
+    const double a = 20, b = 40, h = 80;
+    tower.Quad({a, a, 0}, {b, a, 0}, {b, a, h}, {a, a, h});
+    tower.Quad({b, a, 0}, {b, b, 0}, {b, b, h}, {b, a, h});
+    tower.Quad({b, b, 0}, {a, b, 0}, {a, b, h}, {b, b, h});
+    tower.Quad({a, b, 0}, {a, a, 0}, {a, a, h}, {a, b, h});
+    tower.Quad({a, a, h}, {b, a, h}, {b, b, h}, {a, b, h});
+    const Case c{"flat", Kavri::Testing::ToolShape::Flat(10), 0, 0, 0};
+    mwGeoLib geo = Make(c, tower, h, 10, 10);
+    geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new mwEndMill(10, {}, 20, 100, {}, 1)));
+    geo.SetStockDefinition(KernelTests::BoxMeshes({0, 0, 0}, {60, 60, h}));
+    std::map<double, double> nearest;  // level -> the nearest cut to the tower's walls
+    for (const P& p : Calc2D::FeedPoints(Calc2D::Calc(geo))) {
+        const double dx = std::max({a - p.x(), 0.0, p.x() - b}), dy = std::max({a - p.y(), 0.0, p.y() - b});
+        const double z = std::round(p.z() * 1e3) / 1e3;
+        if (std::abs(z / 10 - std::round(z / 10)) > 1e-6) continue;  // ramps between the levels
+        const double d = std::hypot(dx, dy);
+        nearest[z] = nearest.count(z) ? std::min(nearest[z], d) : d;
+    }
+    ASSERT_GE(nearest.size(), 6u);
+    for (const auto& [z, d] : nearest) {
+        SCOPED_TRACE(z);
+        EXPECT_GE(d, 5 - 0.01);
+        if (z >= h - 20 && z < h) {
+            EXPECT_LT(d, 5.02);
+        } else if (z < h - 20) {
+            EXPECT_GE(d, 5.04);
+        }
+    }
+}
+
+}  // namespace KAVRI_UNIT_ID
