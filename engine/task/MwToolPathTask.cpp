@@ -5,6 +5,7 @@
 #include "engine/parameters/turning/ProfileParametersAccessor.h"
 #include "engine/parameters/turning/RoughParametersAccessor.h"
 #include "engine/task/GeoLibReport.h"
+#include "engine/task/StageEditing.h"
 #include "engine/task/ToolPathCalculator.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Stages.h"
@@ -80,8 +81,13 @@ void MwToolPathTask::InsertSpindleCoolantAndRapid(ToolPath& path, const mwGeoLib
 
 void MwToolPathTask::CompleteToolPath(StrategyContext& context, const IStrategy& strategy) {
     Machining* machining = context.GetMachining();
-    if (ToolPath* path = machining ? machining->GetToolPath() : nullptr)
+    if (ToolPath* path = machining ? machining->GetToolPath() : nullptr) {
         InsertSpindleCoolantAndRapid(*path, *geoLib_, OwnSpindleDirection(*machining));
+        const mw5axParams& regime = geoLib_->GetMachParam();
+        if (regime.GetRampSpindleSpeedFlg() && regime.GetRampSpindleSpeed() > 0)
+            Convert::AddRampSpindleStages(*path, regime.GetRampSpindleSpeed(), regime.GetSpindleSpeed(),
+                                          regime.GetSpindleDirection());
+    }
     if (auto* own = dynamic_cast<const BaseMwStrategy*>(&strategy)) own->CompleteToolPath(context);
 }
 

@@ -155,6 +155,34 @@ void AddLeadInOutFeedrates(StrategyContext& context, const DoubleValue& leadOutL
     builder.RemoveRange(0, n);
 }
 
+void AddRampSpindleStages(ToolPath& path, double rampRpm, double rpm, int direction) {
+    StagesBuilder builder = path.GetStagesBuilder();
+    const int n = builder.GetCount();
+    const auto spindle = [&builder, direction](double speed) {
+        builder.AddStage<SpindleSpeedStage>()
+            .SetSpindleSpeedAs(speed, KVUnits::RevolutionsPerMinute)
+            .SetSpindleDirection(direction != 0 ? 1 : 0);
+    };
+    builder.Reserve(n + 16);
+    bool inApproach = false, atRampSpeed = false;
+    for (int i = 0; i < n; ++i) {
+        const Stage& stage = builder.GetAt(i);
+        if (IsKind(stage, StageType::SectionBegin)) inApproach = IsSectionBegin(stage, 1);
+        if (inApproach && !atRampSpeed && IsKind(stage, StageType::Feedrate)) {
+            spindle(rampRpm);
+            atRampSpeed = true;
+        }
+        if (atRampSpeed && IsKind(stage, StageType::SectionEnd)) {
+            spindle(rpm);
+            atRampSpeed = false;
+            inApproach = false;
+        }
+        builder.AddStageCopy(i);
+    }
+    if (atRampSpeed) spindle(rpm);
+    builder.RemoveRange(0, n);
+}
+
 void AddSpindleStagesInType4Sections(StrategyContext& context, int direction, const DoubleValue& speed) {
     ToolPath* path = PathOf(context);
     if (!path) return;

@@ -53,6 +53,12 @@ void AddLeadInSections(StrategyContext& context, const DoubleValue& leadInLength
 // puts an empty lead-out section before the retract.
 void AddLeadInOutFeedrates(StrategyContext& context, const DoubleValue& leadOutLength, const DoubleValue& leadOutFeed);
 
+// Ramps and plunges at a spindle speed of their own: in every approach
+// section that feeds (a ramp or a plunge), a spindle-speed stage at `rampRpm`
+// before its first feed and one back at `rpm` before the section ends
+// (direction 1 for a non-zero `direction`, else 0).
+void AddRampSpindleStages(ToolPath& path, double rampRpm, double rpm, int direction);
+
 // A spindle-speed stage (direction 1 for a non-zero `direction`, else 0) at
 // the start of every working section.
 void AddSpindleStagesInType4Sections(StrategyContext& context, int direction, const DoubleValue& speed);

@@ -577,6 +577,24 @@ TEST(ExampleForms, LongFormAndViewCommandsShowTheirProgress) {
     EXPECT_TRUE(json::accept(ReadFile(scratch.Folder() / "form.json"))) << "the dump holds JSON only";
 }
 
+// Stages name the document they were made from: drawn over another
+// document's part they would show a path that was never meant for it.
+TEST(ExampleForms, ViewRefusesStagesMadeFromAnotherDocument) {
+    const ScratchFolder scratch("view-stages", "other-document");
+    const std::string plate = Kavri::Testing::SourcePath("examples/plate/plate.kcam.json").string();
+    const std::string milling = Kavri::Testing::SourcePath("examples/milling/milling.kcam.json").string();
+    fs::create_directories(scratch.Folder() / "out");
+    const Outcome generated = scratch.Kavricam("generate '" + plate + "' --machining pocket --out out");
+    ASSERT_EQ(generated.exitCode, 0) << generated.err;
+    const Outcome same = scratch.Kavricam("view '" + plate + "' --stages out --png same.png");
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    const Outcome other = scratch.Kavricam("view '" + milling + "' --stages out --png other.png");
+    EXPECT_EQ(other.exitCode, 1);
+    EXPECT_NE(other.err.find("was made from the document plate.kcam.json, not from milling.kcam.json"), std::string::npos)
+        << other.err;
+    EXPECT_FALSE(fs::exists(scratch.Folder() / "other.png"));
+}
+
 }  // namespace
 
 }  // namespace KAVRI_UNIT_ID

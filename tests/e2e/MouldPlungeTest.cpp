@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -88,9 +90,12 @@ TEST_P(MouldPlunge, PlungesLayerByLayerFromTheTopWithoutGouging) {
     const auto stock = walk.Walk(stages);
     EXPECT_TRUE(stock.empty()) << DescribeStockFaults(stock);
 
-    const FeedCheckResult feeds = CheckFeeds(stages, kMouldFeeds);
-    EXPECT_TRUE(feeds.faults.empty()) << DescribeFeedFaults(feeds.faults);
-    EXPECT_GE(feeds.plunges, r.plunges);
+    // Through the gap above the material at the approach feed, into it at the
+    // feed rate, out at the lead-out feed (the feed rate): no other feed.
+    std::set<double> cut;
+    for (const CheckStage& s : stages.stages)
+        if (s.kind == "Feedrate") cut.insert(s.feed);
+    EXPECT_EQ(cut, (std::set<double>{kMouldFeeds.plunge, kMouldFeeds.working}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Machinings, MouldPlunge,

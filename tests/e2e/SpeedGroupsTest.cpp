@@ -28,12 +28,14 @@ using namespace Kavri::Testing;
 struct Case {
     const char* example;
     const char* machining;
+    // A machining that cuts no lead arcs has no move to run at its lead feeds.
+    bool leadArcs = true;
 };
 
 // One machining of each strategy that uses speed groups (tapping uses none).
 const Case kCases[] = {
-    {"milling", "pocket-offsets"}, {"milling", "slot"},       {"milling", "face-stock"},
-    {"milling", "slope-edge"},     {"mould", "rough-offsets"}, {"mould", "finish-cusp-offsets"},
+    {"milling", "pocket-offsets"}, {"milling", "slot"},       {"milling", "face-stock", false},
+    {"milling", "slope-edge"},     {"mould", "rough-offsets"}, {"mould", "finish-cusp-offsets", false},
     {"mould", "plunge-rough"},     {"plate", "centre-holes"},  {"plate", "countersink"},
     {"plate", "counterbore"},      {"plate", "drill-through"}, {"plate", "ream"},             {"plate", "thread-m8"},
 };
@@ -147,6 +149,7 @@ TEST_P(SpeedGroupsOf, ATypedTotalIsListedAndCutAtAndATypedPercentageIsListed) {
                 << "typed " << total << " " << unit << ", defaults lists " << listed.at(group + "/Total").value;
             EXPECT_EQ(listed.at(group + "/IsTotal").value, "true");
             if (!withFlag) continue;
+            if (!c.leadArcs && (group.ends_with("/PlungeFeedRate") || group.ends_with("/LeadOutFeedRate"))) continue;
             const std::optional<PathRegimes> path = Generate(typed, c.machining);
             ASSERT_TRUE(path);
             EXPECT_TRUE(path->Has(spindle ? path->speeds : path->feeds, total))

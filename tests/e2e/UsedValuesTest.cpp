@@ -448,6 +448,9 @@ TEST(UsedValues, ChecksCompareAndShowTheValueUsed) {
         {"tap", "FirstEntry", 5, "MovementLevel/Z", ""},
         {"thread-m8", "LastExit", 4, "MovementLevel/Z", ""},
         {"tap", "MachiningRegimes/FeedRate", 0, "FeedRate = 0 mm/min", "MachiningRegimes/FeedRate = 0 mm/rev"},
+        // The spindle's check is filed under the spindle speed, not under the feed that follows it.
+        {"tap", "MachiningRegimes/SpindleSpeed", {{"value", 0}, {"unit", "rpm"}}, "rev/min\tMachiningRegimes/FeedRate",
+         "Spindle speed > 0 rev/min\tMachiningRegimes/SpindleSpeed = 0 rev/min"},
     };
     for (const Case& c : cases) {
         const std::string parameter =

@@ -244,6 +244,10 @@ void MillingMachiningRegimesTab<S>::UpdateVisibility() {
     approachAndRetractFrame->SetVisible(anyUsed({&r.ApproachFeedRate, &r.CompoundRetractFeedRate}));
     approachFeedRateMarkup->GetGrid()->SetVisible(used(r.ApproachFeedRate));
     compoundRetractMarkup->GetMarkup().GetGrid()->SetVisible(used(r.CompoundRetractFeedRate));
+    // Plunge milling retracts at rapid or at the lead-out feed: the retract's own feed stays shut.
+    const bool retractFeedUsed = used(retract.RetractFeedRate);
+    compoundRetractMarkup->GetMarkup().GetPercentageInput()->SetEnabled(retractFeedUsed);
+    compoundRetractMarkup->GetMarkup().GetTotalInput()->SetEnabled(retractFeedUsed);
     compoundRetractMarkup->GetBottomText()->SetVisible(used(retract.UseLeadOutFeedRate));
     plungeAndLeadOutFrame->SetVisible(
         anyUsed({&r.PlungeSpindleSpeed, &r.PlungeFeedRate, &r.PlungeAndLeadOutFeedRate, &r.LeadOutFeedRate}));

@@ -72,15 +72,11 @@ constexpr RegimeRow kRules[] = {
     {RegimeMember::IsRapidRetractFeedRate, {Yes, Yes, Yes, Yes, Yes}},
     {RegimeMember::UseLeadOutFeedRate, {No, No, Yes, No, No}},
     {RegimeMember::RetractFeedRate, {Yes, Yes, No, Yes, Yes}},
-    // The calculation keeps one spindle speed over a milling path, ramps and
-    // plunges included: a plunge spindle speed would be shown and not cut at.
-    {RegimeMember::PlungeSpindleSpeed, {No, No, No, No, No}},
-    // Constant-cusp finishing, facing and three-axis curve following cut
-    // their leads at the feed rate.
-    {RegimeMember::PlungeFeedRate, {No, No, No, NotSubRoughNotCycloid, NotCycloid}},
+    {RegimeMember::PlungeSpindleSpeed, {No, No, No, SubRough, SubRough}},
+    {RegimeMember::PlungeFeedRate, {Yes, Yes, No, NotSubRoughNotCycloid, NotCycloid}},
     {RegimeMember::PlungeAndLeadOutFeedRate, {No, No, No, SubRough, No}},
     {RegimeMember::IsRapidLeadOutFeedRate, {No, No, No, No, SubRough}},
-    {RegimeMember::LeadOutFeedRate, {No, No, Yes, NotSubRoughNotCycloid, NotCycloidNorAdaptive}},
+    {RegimeMember::LeadOutFeedRate, {Yes, Yes, Yes, NotSubRoughNotCycloid, NotCycloidNorAdaptive}},
 };
 
 bool Holds(Rule rule, RegimeControls& c) {

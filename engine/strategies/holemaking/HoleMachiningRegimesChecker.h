@@ -201,9 +201,12 @@ bool HoleMachiningRegimesChecker<Strategy>::Validate(Auxiliary::BaseValidityChec
                Auxiliary::FormatMessageNumber(0.0) + CString(L" ") +
                Kavri::I18n::Translate(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerRevolution");
     };
-    ExpectGreater(ExpectGreater(ExpectGreater(checker, r.SpindleSpeed, zeroSpeed, none), r.FeedRate, zeroFeed,
-                                feedText(r.FeedRate)),
-                  r.RapidFeedRate, zeroFeed, none);
+    // One check after the other: the feed's text, composed while the spindle
+    // speed's check is open, would file that check under the feed.
+    ExpectGreater(checker, r.SpindleSpeed, zeroSpeed, none);
+    const CString feedRateText = feedText(r.FeedRate);
+    ExpectGreater(checker, r.FeedRate, zeroFeed, feedRateText);
+    ExpectGreater(checker, r.RapidFeedRate, zeroFeed, none);
     if (inUse(r.PlungeSpindleSpeed)) {
         auto& spindle = *r.PlungeSpindleSpeed.Get();
         ExpectGreater(ExpectGreater(checker, spindle.Total, zeroSpeed, none), spindle.Percentage, zero, none);

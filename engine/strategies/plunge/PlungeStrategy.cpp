@@ -1,6 +1,7 @@
 #include "engine/strategies/plunge/PlungeStrategy.h"
 
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MillingMachiningRegimesChecker.h"
 #include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
@@ -83,8 +84,11 @@ void PlungeStrategy::CompleteToolPath(StrategyContext& context) const {
     auto parameters = GetParameters(*context.GetMachining());
     auto& leads = *parameters.AuxiliaryTransformation->LeadInOut.Get();
     Convert::AddLeadInSections(context, leads.LeadIn->Length.GetValue());
+    // The pull-out runs at the lead-out feed, the feed the plunge retracts at.
+    auto& regimes = *parameters.MachiningRegimes.Get();
+    Milling::MillingMachiningRegimesChecker<PlungeStrategy> checker(*context.GetMachining());
     Convert::AddLeadInOutFeedrates(context, leads.LeadOut->Length.GetValue(),
-                          UsedDoubleValue(context.GetMachining(), parameters.MachiningRegimes->PlungeFeedRate->Total));
+                                   Milling::RegimeFeedTotal(checker, regimes, *regimes.LeadOutFeedRate.Get()));
 }
 
 bool PlungeStrategy::handleDerivedValue(ValueFromSourceContext& context) const {

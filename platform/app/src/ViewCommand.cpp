@@ -39,7 +39,9 @@ Vector3d Point(const nlohmann::json& j) {
 }
 
 // The moves of a stages file as polylines (model metres): feeds and rapids.
-Kavri::Scene::StageItem ReadStages(const fs::path& file) {
+// A file that names another document than the one drawn is refused: its
+// paths would be drawn over a part they were not made for.
+Kavri::Scene::StageItem ReadStages(const fs::path& file, const std::string& document) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot be read");
     nlohmann::json j;
@@ -50,6 +52,11 @@ Kavri::Scene::StageItem ReadStages(const fs::path& file) {
     }
     if (!j.is_object() || j.value("format", "") != "kavricam-stages" || !j.contains("stages") || !j["stages"].is_array())
         throw std::runtime_error("is no stages file (docs/stages-format.md)");
+    if (j.contains("document") && j["document"].is_string() && j["document"].get<std::string>() != document)
+        throw std::runtime_error("was made from the document " + Printable(j["document"].get<std::string>()) +
+                                 ", not from " + Printable(document) +
+                                 ": view it with that document, or generate the stages of this one (kavricam generate " +
+                                 Printable(document) + " --out DIR)");
     Kavri::Scene::StageItem item;
     item.name = j.contains("machining") && j["machining"].is_object() ? j["machining"].value("id", file.stem().string())
                                                                        : file.stem().string();
@@ -192,7 +199,7 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
         step.Step("reading the stages in " + Printable(folder.string()));
         for (const fs::path& file : files) {
             try {
-                scene.AddStage(ReadStages(file));
+                scene.AddStage(ReadStages(file, loaded->file.filename().string()));
             } catch (const std::exception& e) {
                 err << "kavricam: the stages file " << Printable(file.string()) << " " << e.what() << '\n';
                 failed = 1;

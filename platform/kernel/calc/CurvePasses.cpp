@@ -521,14 +521,14 @@ public:
         b_.Line(entry, m_.plungeFeed, false);
         if (in) {
             b_.NewSection(Section::LEAD_IN);
-            b_.Follow(*in, m_.feed);
+            b_.Follow(*in, m_.leadInFeed);
         }
         b_.NewSection(-1);
         for (std::size_t i = 1; i < pts.size(); ++i) b_.Cut(pts[i], m_.feed, m_.plungeFeed);
         const std::size_t n = pts.size();
         if (const auto out = Lead(pts.back(), Xy(pts[n - 1]) - Xy(pts[n - 2]), freeSide, false)) {
             b_.NewSection(Section::LEAD_OUT);
-            b_.Follow(*out, m_.feed);
+            b_.Follow(*out, m_.leadOutFeed);
         }
     }
 

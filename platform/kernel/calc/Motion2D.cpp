@@ -39,6 +39,8 @@ Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, d
     m.rapidFeed = positive(mp.GetRapidFeedrate(), feed);
     m.rapidRetract = mp.GetRapidRetractFlg();
     m.retractFeed = positive(mp.GetRetractFeedRate(), feed);
+    m.leadInFeed = feed * positive(link.GetLeadInDefaultParams().GetFeedRatePercent(), 100.0) / 100.0;
+    m.leadOutFeed = feed * positive(link.GetLeadOutDefaultParams().GetFeedRatePercent(), 100.0) / 100.0;
     m.approachDistance = std::max(0.0, link.GetApproachFeedPlaneIncremental());
     m.retractDistance = std::max(0.0, link.GetRetractFeedPlaneIncremental());
     m.safeHeight = std::max(link.GetClearancePlaneHeight(), top + std::max(m.approachDistance, m.retractDistance));
@@ -299,7 +301,7 @@ void PassWriter::CutLoop(const poly::Polyline& loop, double z, bool freeLeft, co
     MoveTo(lead ? Xy(lead->start) : start, z, nullptr, free, enteredFrom, !lead);
     if (lead) {
         b_.NewSection(Section::LEAD_IN);
-        b_.Follow(*lead, s_.feed);
+        b_.Follow(*lead, s_.leadInFeed);
         b_.NewSection(-1);
     }
     poly::Polyline pts(loop.begin() + 1, loop.end());
@@ -327,7 +329,7 @@ void PassWriter::CutLoop(const poly::Polyline& loop, double z, bool freeLeft, co
     const P2 end = pts.back();
     if (const auto out = LeadArc(end, dir, freeLeft, false, z, free)) {
         b_.NewSection(Section::LEAD_OUT);
-        b_.Follow(*out, s_.feed);
+        b_.Follow(*out, s_.leadOutFeed);
     }
 }
 
@@ -338,14 +340,14 @@ void PassWriter::CutOpen(const poly::Polyline& line, double z, bool freeLeft, co
     MoveTo(lead ? Xy(lead->start) : line.front(), z, nullptr, nullptr, enteredFrom, !lead);
     if (lead) {
         b_.NewSection(Section::LEAD_IN);
-        b_.Follow(*lead, s_.feed);
+        b_.Follow(*lead, s_.leadInFeed);
         b_.NewSection(-1);
     }
     Cut(poly::Polyline(line.begin() + 1, line.end()), z);
     const P2 end = line.back();
     if (const auto out = LeadArc(end, end - line[line.size() - 2], freeLeft, false, z, free)) {
         b_.NewSection(Section::LEAD_OUT);
-        b_.Follow(*out, s_.feed);
+        b_.Follow(*out, s_.leadOutFeed);
     }
 }
 
@@ -358,7 +360,7 @@ void PassWriter::CutSpiral(const poly::Polyline& loop, const std::vector<double>
     MoveTo(lead ? Xy(lead->start) : start, zTop, nullptr, free, zTop, !lead);
     if (lead) {
         b_.NewSection(Section::LEAD_IN);
-        b_.Follow(*lead, s_.feed);
+        b_.Follow(*lead, s_.leadInFeed);
         b_.NewSection(-1);
     }
     // One lap per level, descending along the loop from the height above.
@@ -378,7 +380,7 @@ void PassWriter::CutSpiral(const poly::Polyline& loop, const std::vector<double>
     Cut3(pts);
     if (const auto out = LeadArc(start, LoopTangentAt(loop, 0), freeLeft, false, levels.back(), free)) {
         b_.NewSection(Section::LEAD_OUT);
-        b_.Follow(*out, s_.feed);
+        b_.Follow(*out, s_.leadOutFeed);
     }
 }
 

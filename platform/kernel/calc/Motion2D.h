@@ -24,6 +24,8 @@ struct Motion2DSettings {
     double approachDistance = 0;  // rapid down to this far above where the cut starts
     double retractDistance = 0;   // feed up this far before the rapid up
     double feed = 1, plungeFeed = 1, retractFeed = 1, rapidFeed = 1;
+    // Lead arcs in and out: their percentages of the feed.
+    double leadInFeed = 1, leadOutFeed = 1;
     bool rapidRetract = false;
     double tolerance = 0.01;
     // Ramps: 1 helix, 2 zig-zag, other values a straight plunge.

@@ -1,8 +1,8 @@
 // The plunge pattern: the tool works only along its axis. The drive curves
 // (the passes a fill calculation made on the layer, at the layer's level) are
 // walked in order; points at most the step along the trajectory apart become
-// plunges: down the tool axis to the curve's level at the plunge feed, then
-// back up (rapid with the rapid retract flag, else at the retract feed). A
+// plunges: down the tool axis through the approach gap at the plunge feed and
+// on into the material to the curve's level at the cutting feed, then back up (rapid with the rapid retract flag, else at the retract feed). A
 // plunge comes down at rapid only to the approach gap above the material that
 // is there at that moment (the stock mesh less the plunges made before, those
 // of the layers above included), and feeds from there; without a stock mesh
@@ -139,8 +139,12 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
             b.Line(Point(p.x(), p.y(), std::max(h, start.z())), m.rapidFeed, true);
         }
         if (b.Current().z() > start.z() + 1e-9) b.Line(start, m.rapidFeed, true);
+        // Through the gap at the approach (plunge) feed, into the material at the cutting feed.
         b.NewSection(-1);
-        b.Line(p, m.plungeFeed, false);
+        const double surface = materialTop(p);
+        if (surface > p.z() + 1e-9 && b.Current().z() > surface + 1e-9)
+            b.Line(Point(p.x(), p.y(), surface), m.plungeFeed, false);
+        b.Line(p, b.Current().z() > surface + 1e-9 ? m.plungeFeed : m.feed, false);
         left.Plunged(p);
         b.NewSection(Section::RETRACT);
         b.Line(start, m.rapidRetract ? m.rapidFeed : m.retractFeed, m.rapidRetract);

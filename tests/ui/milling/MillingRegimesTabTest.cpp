@@ -294,8 +294,8 @@ TEST_F(MillingRegimes, SpindleButtonsDeriveTheSpeedFromCuttingSpeedAndDiameter) 
         EXPECT_NEAR(r.SpindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute), c.spindle.value_or(1000.0), 1e-9);
         EXPECT_NEAR(speed->GetValue(), c.spindle.value_or(1000.0), 1e-9) << "the form shows the stored speed";
     }
-    // Milling paths keep one spindle speed throughout: the plunge speed and its button are not offered.
-    EXPECT_FALSE(tab.GetPlungeSpeedCalcButton()->IsShown());
+    // A rough ramps at a spindle speed of its own: the plunge speed and its button are offered.
+    EXPECT_TRUE(tab.GetPlungeSpeedCalcButton()->IsShown());
 }
 
 // ---------------------------------------------------------------- feeds

@@ -174,19 +174,19 @@ TEST_F(RegimeChecks, RuleMatrixOverTheSixStrategiesAndTheirControllingValues) {
         const char* expected;
     };
     const Case cases[] = {
-        {&kConstantCusp, {.passForm = kEquidistant, .sourceGeometry = 0}, true, "YYYYY YYYNN NNNNY YYYNY YNNNN NYNY"},
-        {&kConstantCusp, {.passForm = kEquidistant, .sourceGeometry = kUserDefined}, false, "NYYYY NNNNN NNNNN NNNNY YNNNN NYNY"},
-        {&kFace, {}, true, "YYYYY YYYNN NNNNN NNNNY YNNNN NYNY"},
-        {&kThreeAxis, {}, true, "YYYYY YYYNN NNNNN NNNNY YNNNN NYNY"},
-        {&kThreeAxis, {}, false, "NYYYY NNNNN NNNNN NNNNY YNNNN NYNY"},
+        {&kConstantCusp, {.passForm = kEquidistant, .sourceGeometry = 0}, true, "YYYYY YYYNN NNNNY YYYNY YNYNN YYNY"},
+        {&kConstantCusp, {.passForm = kEquidistant, .sourceGeometry = kUserDefined}, false, "NYYYY NNNNN NNNNN NNNNY YNYNN YYNY"},
+        {&kFace, {}, true, "YYYYY YYYNN NNNNN NNNNY YNYNN YYNY"},
+        {&kThreeAxis, {}, true, "YYYYY YYYNN NNNNN NNNNY YNYNN YYNY"},
+        {&kThreeAxis, {}, false, "NYYYY NNNNN NNNNN NNNNY YNYNN YYNY"},
         {&kPlunge, {.passForm = kAdaptive, .subStrategy = 0}, true, "YYYYY YYYNN NNNNN NNNNY YNNNN YYYN"},
-        {&kRough, {.passForm = kAdaptive, .zigzag = true, .subStrategy = 0}, true, "YYYNY YYYYY YYYYN NNNNN YNNYN NYNY"},
-        {&kRough, {.passForm = kAdaptive, .zigzag = false, .subStrategy = 0}, true, "YYYYY YYYNN YYYYN NNNNN YNNYN NYNY"},
-        {&kRough, {.passForm = kSpiral, .subStrategy = 0}, true, "YYYYY YYYNN YYNNN NNNNN YNNYN NYNY"},
+        {&kRough, {.passForm = kAdaptive, .zigzag = true, .subStrategy = 0}, true, "YYYNY YYYYY YYYYN NNNNN YYNYN NYNY"},
+        {&kRough, {.passForm = kAdaptive, .zigzag = false, .subStrategy = 0}, true, "YYYYY YYYNN YYYYN NNNNN YYNYN NYNY"},
+        {&kRough, {.passForm = kSpiral, .subStrategy = 0}, true, "YYYYY YYYNN YYNNN NNNNN YYNYN NYNY"},
         {&kRough, {.passForm = kCycloid, .zigzag = true, .subStrategy = kConstantZ}, true, "YYYYY YYYNN NNNNN NNNNY YNNNN NYNY"},
         {&kRough, {.passForm = kSpiral, .subStrategy = kFlatlands}, true, "YYYYY YYYNN NNNNY YNNNY YNYNN YYNY"},
-        {&kTwoAxis, {.passForm = kEquidistant, .subStrategy = 0}, true, "YYYYY YYYNN NNNNN NNNNN NNYNY YYNY"},
-        {&kTwoAxis, {.passForm = kCycloid, .subStrategy = 0}, true, "YYYYY YYYNN YYNNN NNNNN YNNNY NYNY"},
+        {&kTwoAxis, {.passForm = kEquidistant, .subStrategy = 0}, true, "YYYYY YYYNN NNNNN NNNNN NYYNY YYNY"},
+        {&kTwoAxis, {.passForm = kCycloid, .subStrategy = 0}, true, "YYYYY YYYNN YYNNN NNNNN YYNNY NYNY"},
         {&kTwoAxis, {.passForm = kAdaptive, .zigzag = true, .subStrategy = kProfile}, true, "YYYNY YYYYY NNNYN NNNNY YNYNN NYNY"},
     };
     for (const Case& c : cases) {

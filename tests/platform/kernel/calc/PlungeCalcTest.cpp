@@ -125,10 +125,13 @@ TEST(PlungeCalc, PlungesFeedFromTheMaterialThereAndTravelOverTheStock) {
         EXPECT_TRUE(faults.empty()) << DescribeStockFaults(faults);
 
         // Between plunges the tool stays above the stock, below the clearance plane.
+        // (The travel is at rapid; a plunge's feed reaches the block's top on its way down.)
         double lowestTravel = 1e300;
+        bool rapid = false;
         for (std::size_t i = 1; i + 1 < stages.stages.size(); ++i) {
             const CheckStage& s = stages.stages[i];
-            if (s.kind == "Line3D" && s.point.z > z1 - 1e-6) lowestTravel = std::min(lowestTravel, s.point.z);
+            if (s.kind == "Rapid" || s.kind == "Feedrate") rapid = s.kind == "Rapid";
+            if (rapid && s.kind == "Line3D" && s.point.z > z1 - 1e-6) lowestTravel = std::min(lowestTravel, s.point.z);
         }
         EXPECT_GT(lowestTravel, z1);
         EXPECT_LT(lowestTravel, 30);
