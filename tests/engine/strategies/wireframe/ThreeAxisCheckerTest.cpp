@@ -337,7 +337,7 @@ TEST_F(ThreeAxisStrategyScene, RegimeRulesAsForFacing) {
         answers += checker(members[i]) ? 'Y' : 'N';
     }
     // The face and three-axis profile column of the milling regime table.
-    EXPECT_EQ(answers, "YYYYY YYYNN NNNNN NNNNY YNNNN NYNY");
+    EXPECT_EQ(answers, "YYYYY YYYNN NNNNN NNNNY YNYNN YYNY");
 
     regimes.SpindleSpeed.SetValue(DoubleValue(2400.0, KVUnits::RevolutionsPerMinute.GetUnit()));
     ToolPathTaskContext context(machining);

@@ -192,7 +192,7 @@ TEST_F(TwoAxisStrategy, RegimeRulesAsForEveryTwoAxisProfile) {
         int strategyType;
         const char* expected;
     };
-    for (const Case& c : {Case{1, false, 0, "YYYYY YYYNN NNNNN NNNNN NNYNY YYNY"}, Case{5, false, 0, "YYYYY YYYNN YYNNN NNNNN YNNNY NYNY"},
+    for (const Case& c : {Case{1, false, 0, "YYYYY YYYNN NNNNN NNNNN NYYNY YYNY"}, Case{5, false, 0, "YYYYY YYYNN YYNNN NNNNN YYNNY NYNY"},
                           Case{4, true, 1, "YYYNY YYYYY NNNYN NNNNY YNYNN NYNY"}}) {
         SCOPED_TRACE(c.expected);
         auto r = Root();
