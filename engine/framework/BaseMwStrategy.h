@@ -30,6 +30,10 @@ public:
     bool RegenerateValueFromSource(StrategyRegenerateContext& strategyContext,
                                    ValueFromSourceRegenerateContext& valueContext) const override;
     void CollectMachiningFlags(MachiningFlagsContext& flags) const override;
+    // Plain numbers that count millimetres of some kind: a tolerance is a
+    // length, a feed per tooth a length per tooth, a feed per turn a length per turn.
+    CString GetValueUnitText(Machining& machining, const ParameterFullId& path,
+                             const kvtypes::Unit* length) const override;
     bool ResolveDerivedValue(Machining& machining, const ParameterFullId& path, BaseValue& value,
                              ValueSource& source) const override;
 

@@ -38,6 +38,27 @@ bool BaseMwTurningStrategy::GetData(StrategyDataContext& data) const {
     return Exchange::GetTurningData(data, fakeFeedrateUnit());
 }
 
+CString BaseMwStrategy::GetValueUnitText(Machining& machining, const ParameterFullId& path,
+                                         const kvtypes::Unit* length) const {
+    // The descriptor at the path, through the groups' types.
+    auto type = machining.GetParameters().GetType();
+    std::shared_ptr<ParameterDescriptor> descriptor;
+    for (size_t i = 0; type && i < path.size(); ++i) {
+        descriptor = type->FindDescriptor(path[i].id);
+        if (!descriptor) return CString();
+        const BaseValue* value = descriptor->GetDefaultValue();
+        type = value && value->AsAggregate() ? value->AsAggregate()->GetValue().GetType() : nullptr;
+    }
+    const BaseValue* value = descriptor ? descriptor->GetDefaultValue() : nullptr;
+    const DoubleValue* number = value ? value->AsDouble() : nullptr;
+    if (!number || number->HasUnit()) return CString();
+    const CString name = descriptor->GetSystemName();
+    if (name.GetLength() >= 9 && name.Right(9) == CString(L"Tolerance")) return UnitName(length);
+    if (name == CString(L"TeethFeedRate")) return LengthPerText(L"KavriCAM:MW.HoleMakingMachiningFitsForm.LengthPerTooth", length);
+    if (name == CString(L"TurnFeed")) return LengthPerRevolutionText(length);
+    return CString();
+}
+
 CString BaseMwTurningStrategy::GetValueUnitText(Machining& machining, const ParameterFullId& path,
                                                 const kvtypes::Unit* length) const {
     const auto& type = machining.GetParameters().GetType();

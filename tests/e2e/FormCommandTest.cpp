@@ -327,8 +327,8 @@ TEST(InchForms, EveryLengthAndFeedShowsInInchesAndTypedValuesComeBackAsTyped) {
         const char* machining;
         std::vector<Typed> typed;
         const char* kept;  // what `defaults` lists of the saved document: a typed number in millimetres
-    } cases[] = {{&plate, "pocket", {std::begin(pocketTyped), std::end(pocketTyped)}, "/CutTolerance\t0.0508\t"},
-                 {&milling, "face-stock", {std::begin(faceTyped), std::end(faceTyped)}, "/CutTolerance\t0.0508\t"},
+    } cases[] = {{&plate, "pocket", {std::begin(pocketTyped), std::end(pocketTyped)}, "/CutTolerance\t0.0508 mm\t"},
+                 {&milling, "face-stock", {std::begin(faceTyped), std::end(faceTyped)}, "/CutTolerance\t0.0508 mm\t"},
                  {&plate, "drill-blind", {}, nullptr},
                  {&shaft, "rough", {std::begin(roughTyped), std::end(roughTyped)}, "/TurnFeed\t0.254 mm/rev\t"},
                  {&plate, "tap", {std::begin(tapTyped), std::end(tapTyped)}, "/FeedRate\t1.27 mm/rev\t"}};

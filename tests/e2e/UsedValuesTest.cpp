@@ -472,3 +472,55 @@ TEST(UsedValues, ChecksCompareAndShowTheValueUsed) {
 }
 
 }  // namespace KAVRI_UNIT_ID
+
+namespace KAVRI_UNIT_ID {
+
+// A plain number that counts millimetres (a tolerance, a feed per turn)
+// follows the document's length unit; a feed per turn takes the length-per-
+// turn units and refuses units of another kind. The inch plate's tap has a
+// pitch of 0.05 in, and its feed, 0.05 in per turn, fits it however written.
+TEST(UsedValues, PlainNumbersFollowTheDocumentsLengthAndFeedsPerTurnTakeTheirUnits) {
+    struct Case {
+        nlohmann::json feed;
+        const char* wanted;  // in validate's output; empty: validate passes
+    };
+    const Case cases[] = {
+        {0.05, ""},
+        {{{"value", 0.05}, {"unit", "in/rev"}}, ""},
+        {{{"value", 1.27}, {"unit", "mm/rev"}}, ""},
+        {{{"value", 1.25}, {"unit", "m/min"}}, "the unit \"m/min\" does not fit this value, a feed per turn; use one of"},
+        {{{"value", 0.05}, {"unit", "in/min"}}, "the unit \"in/min\" does not fit this value, a feed per turn"},
+        {{{"value", 400}, {"unit", "rpm"}}, "the unit \"rpm\" does not fit this value, a feed per turn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feed.dump());
+        Kavri::Testing::ExampleCopy job("plate", "kavricam-e2e-used-inch-units-", [&c](json& document) {
+            document["units"]["length"] = "in";
+            for (json& tool : document["tools"])
+                if (tool["id"] == "tap-m8") tool["parameters"] = {{"Diameter", 0.315}, {"Pitch", 0.05}, {"CoreDiameter", 0.26},
+                                                                  {"ThreadStandard", "Metric"}, {"ThreadDirection", "Right"}};
+            json& tap = Kavri::Testing::MachiningOf(document, "tap");
+            tap["parameters"]["MachiningRegimes/FeedRate"] = c.feed;
+            tap["parameters"]["Strategy/CutTolerance"] = 0.0008;
+            for (json& hole : tap["parameters"]["Geometry/Holes"]) {
+                hole["Diameter"] = 0.315;
+                hole["Depth"] = 0.4;
+            }
+        });
+        ScratchFolder scratch("used", "inch-units", "bin");
+        const Outcome run = scratch.Kavricam("validate '" + job.File().string() + "' --machining tap");
+        if (*c.wanted) {
+            EXPECT_NE((run.out + run.err).find(c.wanted), std::string::npos) << run.out << run.err;
+            EXPECT_NE(run.exitCode, 0);
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        const Outcome defaults = scratch.Kavricam("defaults '" + job.File().string() + "' --machining tap");
+        ASSERT_EQ(defaults.exitCode, 0) << defaults.err;
+        const auto listed = ParseDefaults(defaults.out);
+        EXPECT_EQ(listed.at("MachiningRegimes/FeedRate").value, "1.27 mm/rev");
+        EXPECT_EQ(listed.at("Strategy/CutTolerance").value, "0.02032 mm");
+    }
+}
+
+}  // namespace KAVRI_UNIT_ID

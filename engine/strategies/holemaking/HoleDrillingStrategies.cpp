@@ -104,7 +104,7 @@ CString HoleThreadTappingStrategy::GetValueUnitText(Machining& machining, const 
                          is({&root.MachiningRegimes, &r.PlungeFeedRate, &r.PlungeFeedRate->Total}) ||
                          is({&root.MachiningRegimes, &r.ProcessFeedRate, &r.ProcessFeedRate->Total}) ||
                          is({&root.MachiningRegimes, &r.BottomDepartureFeedRate, &r.BottomDepartureFeedRate->Total});
-    return perTurn ? LengthPerRevolutionText(length) : CString();
+    return perTurn ? LengthPerRevolutionText(length) : BaseMwStrategy::GetValueUnitText(machining, path, length);
 }
 
 DoubleValue HoleThreadTappingStrategy::GetThreadStepDefValue(Machining* machining) {

@@ -48,7 +48,7 @@ std::pair<ModelReference, int> Loader::ReadReference(const Place& place) {
 }
 
 ValueContext Loader::Values() {
-    return ValueContext{lengthUnit_, angleUnit_, [this](const Place& p) { return ReadReference(p); }};
+    return ValueContext{lengthUnit_, angleUnit_, [this](const Place& p) { return ReadReference(p); }, nullptr, {}};
 }
 
 void Loader::ReadTools(const Place& list) {
@@ -260,9 +260,15 @@ void Loader::ReadMachining(const Place& o) {
     SelectGeometry(o, m);
     if (auto parameters = o.OptionalMember("parameters")) {
         parameters->ExpectAnyObject();
+        // Plain numbers the strategy counts in millimetres follow the document's length unit.
+        ValueContext values = Values();
+        values.root = &m.GetParameters();
+        values.millimetreUnitText = [&m](const ParameterFullId& id) {
+            return m.GetStrategy() ? m.GetStrategy()->GetValueUnitText(m, id, KVUnits::Millimeter) : CString();
+        };
         for (const auto& [path, unused] : parameters->Value().items()) {
             const Place value = parameters->Member(path);
-            SetValueByPath(m.GetParameters(), SplitPath(path, value), value, Values());
+            SetValueByPath(m.GetParameters(), SplitPath(path, value), value, values);
             result_.parameterPaths[&m].push_back(path);
         }
         // The flag a written total or percentage sets is the document's too.

@@ -226,6 +226,34 @@ void Store(Parameters& set, const std::shared_ptr<ParameterDescriptor>& descript
     }
 }
 
+// A value the strategy counts in millimetres of some kind (`mmText`: "mm",
+// "mm/rev", "mm/tooth"): a plain number is in the document's length unit
+// (per turn or per tooth), a value with a unit takes a length unit of that
+// kind ("in/rev"); the number kept is the millimetres, with the unit of `like`.
+DoubleValue ConvertMillimetreValue(const DoubleValue& like, const std::string& mmText, const Place& place,
+                                   const ValueContext& context) {
+    const std::string per = mmText.size() > 2 && mmText.starts_with("mm") ? mmText.substr(2) : std::string();
+    const auto keep = [&like, &place](double millimetres) {
+        return CheckedInUnits(like.HasUnit() ? DoubleValue(millimetres, like.GetUnit()) : DoubleValue(millimetres), place);
+    };
+    if (place.IsNumber()) return keep(DoubleValue(place.Number(), context.lengthUnit).GetValueAs(KVUnits::Millimeter));
+    if (!place.IsObject()) place.Fail("expected a number or { \"value\": ..., \"unit\": ... }");
+    place.ExpectObject({"value", "unit"});
+    const double v = place.Member("value").Number();
+    const Place unitPlace = place.Member("unit");
+    const std::string text = unitPlace.String();
+    std::vector<std::string> accepted;
+    for (const kvtypes::Unit* u : kvtypes::Unit::All()) {
+        if (u->GetType() != kvtypes::UnitType::Length) continue;
+        const std::string id = CString(u->GetId()).ToUtf8();
+        accepted.push_back(id + per);
+        if (text == id + per) return keep(DoubleValue(v, u).GetValueAs(KVUnits::Millimeter));
+    }
+    const char* kind = per == "/rev" ? "a feed per turn" : per == "/tooth" ? "a feed per tooth" : "a length";
+    unitPlace.Fail("the unit \"" + text + "\" does not fit this value, " + kind + "; use one of " + QuotedList(accepted) +
+                   ", or a plain number in the document's length unit");
+}
+
 }  // namespace
 
 std::vector<std::string> SplitPath(const std::string& path, const Place& place) {
@@ -250,9 +278,11 @@ void SetValueByPath(Parameters& set, const std::vector<std::string>& path, const
                     const ValueContext& context) {
     Parameters* group = &set;
     std::string groupPath;
+    ParameterFullId fullId;
     for (size_t i = 0; i + 1 < path.size(); ++i) {
         const AggregateValue emptyGroup;
         auto descriptor = DescriptorOf(*group, groupPath, path[i], value, &emptyGroup);
+        fullId.push_back({descriptor->GetUID()});
         groupPath += (groupPath.empty() ? "" : "/") + path[i];
         BaseValue* stored = group->GetValue(*descriptor);
         if (!stored) {
@@ -270,8 +300,16 @@ void SetValueByPath(Parameters& set, const std::vector<std::string>& path, const
     const std::string& name = path.back();
     std::unique_ptr<BaseValue> converted;
     std::shared_ptr<ParameterDescriptor> descriptor = DescriptorOf(*group, groupPath, name, value, nullptr);
-    if (descriptor && descriptor->GetDefaultValue()) {
-        converted = Convert(*descriptor->GetDefaultValue(), descriptor.get(), value, context);
+    const BaseValue* like = descriptor ? descriptor->GetDefaultValue() : nullptr;
+    CString mmText;
+    if (like && like->GetKind() == ValueKind::Double && &set == context.root && context.millimetreUnitText) {
+        fullId.push_back({descriptor->GetUID()});
+        mmText = context.millimetreUnitText(fullId);
+    }
+    if (!mmText.IsEmpty()) {
+        converted = std::make_unique<DoubleValue>(ConvertMillimetreValue(*like->AsDouble(), mmText.ToUtf8(), value, context));
+    } else if (like) {
+        converted = Convert(*like, descriptor.get(), value, context);
     } else {
         converted = Infer(value, context);
         if (!descriptor) descriptor = DescriptorOf(*group, groupPath, name, value, converted.get());

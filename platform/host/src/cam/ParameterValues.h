@@ -5,7 +5,9 @@
 
 #include "DocumentReader.h"
 
+#include "kavri/host/ParameterFullId.h"
 #include "kavri/host/Parameters.h"
+#include "kavri/win/CString.h"
 
 #include <functional>
 #include <string>
@@ -19,6 +21,12 @@ struct ValueContext {
     // Reads a pick or object id and answers the reference with the object's
     // group type; fails at the place when it names nothing.
     std::function<std::pair<ModelReference, int>(const Place&)> readReference;
+    // A machining's set: for a plain number that counts a length in
+    // millimetres (a tolerance, a feed per tooth or per turn), the unit text
+    // the strategy gives it in millimetres ("mm", "mm/tooth", "mm/rev"), by
+    // its path in `root`; empty for every other value.
+    const Parameters* root = nullptr;
+    std::function<CString(const ParameterFullId&)> millimetreUnitText;
 };
 
 // Splits "Group/Sub/Name" into its names; fails at `place` for an empty name.
