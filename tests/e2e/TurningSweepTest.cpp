@@ -141,10 +141,10 @@ double ReportedVolume(const ScratchFolder& scratch, const char* report) {
 // Sixteen parts of a fixed seed: every path passes the check, and what the
 // finish leaves beyond the part a message names (its holder or its edges in a
 // corner), or it is within the grid's error over the part's length. Off until
-// the passes it finds at fault are mended: seeds 7 and 16, the rough's last
-// cusp at the chuck end of the range left at rapid through the scallops of
-// the levels above; seeds 12, 14 and 16, the finish's holder meeting stock
-// the rough left behind a shoulder that faces the chuck.
+// the passes it finds at fault are mended: seed 16, a rough's rapid down to
+// a cut's entry between two shoulders through stock; seeds 12, 14 and 16,
+// the finish's holder meeting stock the rough left behind a shoulder that
+// faces the chuck.
 TEST(TurningSweep, DISABLED_GeneratedShaftsAreRoughedAndFinishedAsTheMessagesSay) {
     for (unsigned seed = 1; seed <= 16; ++seed) {
         const TurnedPart part = Draw(seed);
