@@ -92,7 +92,9 @@ TEST(TurningEndToEnd, GrooveAndProfileDefaultsAndMessages) {
     std::size_t count = 0;
     for (std::size_t at = out.find(axial); at != std::string::npos; at = out.find(axial, at + 1)) ++count;
     EXPECT_EQ(count, 4u) << out;
-    EXPECT_NE(out.find("finish\tok"), std::string::npos) << out;
+    // The finish is sound: at most it tells of the corners its insert leaves.
+    EXPECT_EQ(out.find("finish\terror"), std::string::npos) << out;
+    EXPECT_EQ(out.find("finish\twarning"), std::string::npos) << out;
     const auto [listed, listing] = Kavricam(job, "defaults shaft.kcam.json --machining finish");
     EXPECT_NE(listing.find("Strategy/CutTolerance\t0.04\t0.1\ttool\tyes"), std::string::npos) << listing;
 }

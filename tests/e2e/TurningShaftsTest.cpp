@@ -279,8 +279,15 @@ TEST(TurningShafts, AReverseConeIsRoughedAndFinishedWithoutANotch) {
                                        {"Strategy/CutTolerance", 0.02},
                                        {"MachiningRegimes/SpindleDirection", 1}}}});
     std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+    // The right-hand finish keeps its holder off the cone by standing off the
+    // neck: validate and generate say where, by how much and why.
+    const std::string left = "Turning profile: from X = 11 mm, Z = 34.321 mm to X = 10.048 mm, Z = 20.238 mm the "
+                             "finish leaves up to 1 mm beyond the allowance, as the holder would meet the part nearer";
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    EXPECT_NE(validate.out.find("finish-rhombic-35\twarning\t" + left), std::string::npos) << validate.out;
     const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
     ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    EXPECT_NE(generate.err.find("finish-rhombic-35: warning: " + left), std::string::npos) << generate.err;
     const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 2");
     EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
     EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;

@@ -8,7 +8,11 @@
 #include "engine/strategies/turning/ProfileStrategy.h"
 #include "engine/strategies/turning/RoughGeometryLimits.h"
 
+#include "engine/framework/ToolPathTaskContext.h"
+#include "engine/strategies/turning/ProfileConverter.h"
 #include "kavri/host/Machining.h"
+#include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kernel/mwTurningBore.h"
 #include "kavri/host/TurningTools.h"
 
 namespace Kavri::Cam::MW::Turning {
@@ -71,7 +75,35 @@ bool ProfileValidator::Validate(BaseValidityChecker& checker) const {
     auto& aux = *root.AuxiliaryTransformations.Get();
     ValidateTurningLeads(checker, *aux.LeadInOut.Get());
     ValidateStartOutsideLimits(checker, geometry, *aux.EntryAndExit->ApproachRetract.Get());
+    warnOfStockLeft(checker);
     return checker.IsValid();
+}
+
+// Where the finish leaves stock beyond its allowance, as the calculation
+// reports it on generating: the profile as the conversion hands it over.
+void ProfileValidator::warnOfStockLeft(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    std::vector<cadcam::mwTurningStockLeft> lines;
+    try {
+        ToolPathTaskContext context(machining);
+        mwGeoLib geo;
+        CString reason;
+        if (!ProfileConverter::ConvertOptions(context, geo, reason)) return;
+        lines = cadcam::TurningProfileStockLeft(geo);
+    } catch (const std::exception&) {
+        return;  // what the conversion cannot take, generating reports
+    }
+    // Stock the holder keeps the finish off is a warning; what the insert's
+    // edges leave in a corner or undercut, which every insert leaves, is told.
+    for (const auto& line : lines) {
+        if (line.byHolder) {
+            auto warning = checker.Warning();
+            checker.ExpectTrue(false, CString(line.text.c_str()));
+        } else {
+            auto information = checker.Info();
+            checker.ExpectTrue(false, CString(line.text.c_str()));
+        }
+    }
 }
 
 }  // namespace Kavri::Cam::MW::Turning

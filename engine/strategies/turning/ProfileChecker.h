@@ -17,6 +17,7 @@ class ProfileValidator : public IValidator {
 
 private:
     void validateAxialLimitations(Auxiliary::BaseValidityChecker& checker) const;
+    void warnOfStockLeft(Auxiliary::BaseValidityChecker& checker) const;
 };
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -257,7 +257,7 @@ public:
     cadcam::mwToolPath Calculate(CalcContext& ctx) const override {
         const int pattern = Pattern(ctx.Geo());
         if (pattern == kGroove) return Groove(ctx.Geo());
-        if (pattern == kProfile) return Profile(ctx.Geo());
+        if (pattern == kProfile) return Profile(ctx.Geo(), ctx.Report());
         if (pattern == kFace) return Face(ctx.Geo());
         if (pattern == kCutOff) return CutOff(ctx.Geo());
         if (pattern == kRough) return Rough(ctx.Geo(), ctx.Report());

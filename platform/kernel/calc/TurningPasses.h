@@ -191,7 +191,9 @@ poly::Area PassContainment(const mwGeoLib& geo, double side, bool& any);
 double Reach(const std::vector<const poly::Area*>& areas, const std::vector<poly::Polyline>& lines, poly::P2 up);
 
 cadcam::mwToolPath Groove(const mwGeoLib& geo);
-cadcam::mwToolPath Profile(const mwGeoLib& geo);
+// Adds a line to the report for each stretch where the last pass leaves the
+// insert off the part beyond the allowance, saying why.
+cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report);
 // Adds a line to the report for each pass it shortens so that the holder
 // keeps off stock still uncut.
 cadcam::mwToolPath Rough(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report);

@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "calc/TurningPasses.h"
+#include "kavri/kernel/mwTurningBore.h"
 
 namespace kvmw::calc::turning {
 
@@ -168,7 +169,60 @@ double Reach(const std::vector<const Area*>& areas, const std::vector<Polyline>&
     return best;
 }
 
-cadcam::mwToolPath Profile(const mwGeoLib& geo) {
+namespace {
+
+// Why a stretch is left: the holder, or the insert's own edges (a corner or
+// an undercut the insert does not reach into).
+constexpr const wchar_t* kByHolder = L"as the holder would meet the part nearer";
+constexpr const wchar_t* kByEdges = L"as the insert's edges cannot reach nearer";
+
+// Where the last pass keeps the insert's nose off the grown part: the
+// stretches where the nose stands more than `slack` beyond it, as the
+// insert's edges or the holder keep it there, each a line of the report with
+// where, how much and why.
+void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, const mwGeoLib& geo, double side,
+                     double slack, mwGeoLib::mwCollisionsReport& report) {
+    const wchar_t* what = L"Turning profile";
+    const Area nose = NoseObstacle(grown, InsertNose(geo, what));
+    const Area insert = Obstacle(grown, InsertOffsets(geo, what));
+    constexpr double kSample = 0.25, kOnEdge = 0.01;
+    for (const Polyline& piece : lastPass) {
+        struct Stretch {
+            P2 from, to;
+            double most = 0;
+            bool holder = false;
+        };
+        std::vector<Stretch> stretches;
+        bool open = false;
+        for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
+            const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(piece[i], piece[i + 1]) / kSample)));
+            for (int k = 0; k < n; ++k) {
+                const P2 p = piece[i] + (piece[i + 1] - piece[i]) * (static_cast<double>(k) / n);
+                const double off = poly::Contains(nose, p) ? 0.0 : poly::BoundaryDistance(nose, p);
+                if (off <= slack) {
+                    open = false;
+                    continue;
+                }
+                if (!open) stretches.push_back({p, p, 0, false}), open = true;
+                Stretch& s = stretches.back();
+                s.to = p;
+                s.most = std::max(s.most, off);
+                // Off the insert's own reach too: the holder holds it there.
+                s.holder = s.holder || poly::BoundaryDistance(insert, p) > kOnEdge;
+            }
+        }
+        for (const Stretch& s : stretches)
+            report.AddCollision(L"Turning profile: from X = " + Millimetres(side * s.from.x) + L" mm, Z = " +
+                                Millimetres(s.from.y) + L" mm to X = " + Millimetres(side * s.to.x) + L" mm, Z = " +
+                                Millimetres(s.to.y) + L" mm the finish leaves up to " + Millimetres(s.most) +
+                                L" mm beyond the allowance, " + (s.holder ? kByHolder : kByEdges) +
+                                L"; cut it with a tool that reaches there");
+    }
+}
+
+}  // namespace
+
+cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report) {
     const wchar_t* what = L"Turning profile";
     const mw5axParams& mp = geo.GetMachParam();
     const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
@@ -241,6 +295,7 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
     }
     if (cuts.empty())
         Refuse(L"Turning profile: no pass lies within the stock and the limits; check the limits and the stock");
+    ReportStockLeft(cuts.back(), GrownPart(part, mp), geo, side, std::max(0.02, 2 * simplify), report);
 
     // Links run at a level clear of the stock, the part and the passes.
     std::vector<Polyline> all;
@@ -297,3 +352,20 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
 }
 
 }  // namespace kvmw::calc::turning
+
+namespace cadcam {
+
+std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo) {
+    mwGeoLib::mwCollisionsReport report(0);
+    try {
+        kvmw::calc::turning::Profile(geo, report);
+    } catch (const misc::mwException&) {
+        return {};  // what the calculation refuses, generating reports
+    }
+    std::vector<mwTurningStockLeft> out;
+    for (const std::wstring& line : report.GetCollisions())
+        out.push_back({line, line.find(kvmw::calc::turning::kByHolder) != std::wstring::npos});
+    return out;
+}
+
+}  // namespace cadcam

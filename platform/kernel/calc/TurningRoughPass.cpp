@@ -467,6 +467,12 @@ cadcam::mwToolPath RoughPlanner::Run() {
         const P2 last = c.points.size() >= 2 ? e - c.points[c.points.size() - 2] : d.progress;
         const P2 forward = d.progress * (Along(last, d.progress) < -kEps ? -1.0 : 1.0);
         PullOff(w, e, d.up, forward * -1.0, rise, side_, [this](P2 a, P2 b) { return Clear(a, b); });
+        // Pulled straight up (no way back along the cut, as at the end of the
+        // range): the scallops of the levels above stand over it, so the way
+        // out of the stock is fed too.
+        const P2 off = ToRadial(w.Current(), side_);
+        if (std::abs(Along(off - e, d.progress)) < kEps && levelOf(off) < safe - kEps)
+            w.Feed(plane(lifted(off)), feeds.retract);
         if (toClearance) w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
         isFirst = false;
     }

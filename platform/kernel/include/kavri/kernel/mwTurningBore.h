@@ -4,6 +4,7 @@
 // the job.
 
 #include <string>
+#include <vector>
 
 class mwGeoLib;
 
@@ -21,5 +22,15 @@ std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job);
 // Why the groove of the geometry cannot be cut, as the calculation refuses
 // it; no text when it can.
 std::wstring TurningGrooveRefusal(const mwGeoLib& geo);
+
+// Where a turning profile's finish leaves stock beyond its allowance and
+// why, a line each, as the calculation reports it; none when it leaves none
+// or refuses the job. `byHolder`: the holder keeps the insert off, not the
+// insert's own edges in a corner or undercut.
+struct mwTurningStockLeft {
+    std::wstring text;
+    bool byHolder = false;
+};
+std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo);
 
 }  // namespace cadcam
