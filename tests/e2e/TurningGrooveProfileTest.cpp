@@ -96,7 +96,7 @@ TEST(TurningEndToEnd, GrooveAndProfileDefaultsAndMessages) {
     EXPECT_EQ(out.find("finish\terror"), std::string::npos) << out;
     EXPECT_EQ(out.find("finish\twarning"), std::string::npos) << out;
     const auto [listed, listing] = Kavricam(job, "defaults shaft.kcam.json --machining finish");
-    EXPECT_NE(listing.find("Strategy/CutTolerance\t0.04\t0.1\ttool\tyes"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Strategy/CutTolerance\t0.04 mm\t0.1 mm\ttool\tyes"), std::string::npos) << listing;
 }
 
 }  // namespace
