@@ -775,6 +775,61 @@ TEST(SamplePartsDraft, WithoutTheGougeCheckTheWarningNamesTheFarthestReachOverAl
     EXPECT_NEAR(std::abs(level - 13), 3.25, 0.1);
 }
 
+// A wedge 40 x 20 whose top rises from z 5 at x 0 to z 25 at x 40.
+std::string WedgeStl() {
+    using P = std::array<double, 3>;
+    const P a0{0, 0, 0}, b0{40, 0, 0}, c0{40, 20, 0}, d0{0, 20, 0};
+    const P a1{0, 0, 5}, b1{40, 0, 25}, c1{40, 20, 25}, d1{0, 20, 5};
+    StlWriter w;
+    w.text << "solid wedge\n";
+    for (const auto& t : std::vector<std::array<P, 3>>{{a0, d0, c0}, {a0, c0, b0}, {a1, b1, c1}, {a1, c1, d1},
+                                                       {a0, b0, b1}, {a0, b1, a1}, {d0, d1, c1}, {d0, c1, c0},
+                                                       {a0, a1, d1}, {a0, d1, d0}, {b0, c0, c1}, {b0, c1, b1}})
+        w.Triangle(t);
+    w.text << "endsolid wedge\n";
+    return w.text.str();
+}
+
+// A D6 follows a line at z 10 along the wedge's slope, from x 0 to x 30, its
+// axis on the line. With the gouge check off validate names the deepest it
+// goes into the part: at the line's end, where the slope stands at z 21.5 at
+// the tool's edge (x 33), 11.5 above its tip. With the check on, no warning.
+TEST(SamplePartsDraft, WithoutTheGougeCheckAThreeAxisProfileWarnsWhereTheToolGoesIntoThePart) {
+    const ScratchFolder scratch("samples", "wedge-curve");
+    std::ofstream(scratch.Folder() / "wedge.stl") << WedgeStl();
+    const nlohmann::json bodies = {{{"id", "wedge"}, {"file", "wedge.stl"}},
+                                   {{"id", "raw"}, {"box", {{"min", {0, 0, 0}}, {"max", {40, 20, 26}}}}}};
+    nlohmann::json p = {{"Geometry/SourceGeometry", "UserDefined"},
+                        {"Geometry/Elements", {{{"Element", {{"object", "line"}}}}}},
+                        {"Geometry/MachiningSide", "Center"}, {"Geometry/GougeCheck", false}};
+    const auto job = [&](bool gougeCheck) {
+        p["Geometry/GougeCheck"] = gougeCheck;
+        nlohmann::json document =
+            Document(bodies, "wedge", "raw", nlohmann::json::array({EndMill("d6", 6, 30)}),
+                     {{{"id", "follow"}, {"strategy", "6DF86137-C518-472F-9948-1036EC642FF7"}, {"tool", "d6"},
+                       {"parameters", p}}});
+        document["workplanes"] = {{{"id", "low"}, {"origin", {0, 0, 10}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 0, 1}}}};
+        document["paths"] = {{{"id", "line"}, {"plane", "low"}, {"curve", {{"polyline", {{0, 10}, {30, 10}}}}}}};
+        return document;
+    };
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job(false).dump(1);
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json --machining follow");
+    EXPECT_EQ(validate.exitCode, 0) << validate.err;
+    double depth = 0, x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(validate.out.c_str(), "follow\twarning\tThe tool goes %lf mm into the part where its tip is "
+                                                "at X %lf, Y %lf, Z %lf mm", &depth, &x, &y, &z), 4)
+        << validate.out;
+    EXPECT_NEAR(depth, 11.5, 0.1);
+    EXPECT_NEAR(x, 30, 0.5);
+    EXPECT_NEAR(y, 10, 0.01);
+    EXPECT_NEAR(z, 10, 0.01);
+    EXPECT_NE(validate.out.find("Turn the gouge check on"), std::string::npos) << validate.out;
+
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job(true).dump(1);
+    const Outcome checked = scratch.Kavricam("validate job.kcam.json --machining follow");
+    EXPECT_EQ(checked.out, "follow\tok\n") << checked.out;
+}
+
 // The crank's arm grows wider below the hub's top: a rough outside the hub's
 // top face picked as its contour warns of it with the gouge check off, and
 // not with it on.

@@ -33,6 +33,13 @@ using KVM::SSE::Vector3d;
 namespace Algo = Kavri::Cam::Algorithms;
 namespace CF = ConverterFunctions;
 
+namespace {
+// Every target with the same allowance.
+std::vector<AllowanceData> Repeated(const AllowanceData& allowance, std::size_t count) {
+    return std::vector<AllowanceData>(count, allowance);
+}
+}  // namespace
+
 namespace ThreeAxis {
 
 Converter& Converter::SetOneWayDirection(std::optional<int> direction) {
@@ -71,15 +78,61 @@ Converter& Converter::SetContainmentCurves() {
     return *this;
 }
 
+DriveCurvesInput DriveCurvesInputOf(Machining& machining, NurbsConverter& nurbs) {
+    const DirectGeometryAccessor access(&machining.GetGeometrySet());
+    auto& g = *ThreeAxisProfileStrategy::GetParameters(machining).Geometry.Get();
+    Part* part = access.GetPart(true);
+    MCS* mcs = access.GetMCS(true);
+    ThreeAxisProfileChecker checker(machining);
+    ThreeAxisProfileDefaultGetter defaults(machining);
+    const auto inUse = [&checker](const BaseParameterAccessor& p) { return checker(p); };
+    DriveCurvesInput input;
+    input.partGeometries = CamGeometryWrap::Create(CF::GetGeometriesFromPart(part, mcs));
+    input.nurbs = &nurbs;
+    input.machiningSide = g.MachiningSide.GetValue();
+    input.lcs = CF::GetLcs(mcs);
+    input.clockwise = g.ProcessingDirection.GetValue() == 0;
+    const DoubleValue zero(0.0, KVUnits::Meter.GetUnit());
+    if (inUse(g.GlobalOffset))
+        input.allowance = {0, defaults.GetValue(g.GlobalOffset), zero, zero};
+    else if (inUse(g.RadialOffset))
+        input.allowance = {1, zero, defaults.GetValue(g.AxialOffset), defaults.GetValue(g.RadialOffset)};
+    else
+        input.allowance = {1, zero, defaults.GetValue(g.AxialOffset), zero};
+    if (g.SourceGeometry.GetValue() == static_cast<int>(ThreeAxisSourceGeometry::Part)) {
+        input.targets = ThreeAxisProfileStrategyAux::GetGeometriesFromPart(
+            part, input.allowances, TriangleBased::SplitIds(g.ExcludedGeometries.GetValue()));
+        input.reverse.assign(input.targets.size(), false);
+        input.startPoints.assign(input.targets.size(), {});
+        // Each object keeps the part's own allowance only while the machining takes it from there.
+        if (!g.PartAllowance.GetIntValue().IsFromSource()) input.allowances = Repeated(input.allowance, input.targets.size());
+        input.part = part;
+    } else {
+        CKvw32Doc& document = *machining.GetDocument();
+        if (auto elements = g.Elements.GetCollection())
+            for (auto cursor = elements->GetEnumerator(); cursor && cursor->MoveNext();) {
+                const std::shared_ptr<TargetElementParametersAccessor> element = cursor->Current();
+                if (!element) continue;
+                input.targets.emplace_back(element->Element.GetObjectInfo(document));
+                input.reverse.push_back(element->Reverse.GetValue());
+                std::vector<DoubleValue> starts;
+                if (auto points = element->StartPoints.GetCollection())
+                    for (auto point = points->GetEnumerator(); point && point->MoveNext();)
+                        if (point->Current()) starts.push_back(point->Current()->Value.GetValue());
+                if (starts.empty()) starts.push_back(zero);
+                input.startPoints.push_back(std::move(starts));
+            }
+        input.joinedEdges = CF::GetJoinedEdges(g.Elements, document);
+        input.allowances = Repeated(input.allowance, input.targets.size());
+    }
+    return input;
+}
+
 }  // namespace ThreeAxis
 
 namespace {
 constexpr int kCounterClockwise = 1;
 
-// Every target with the same allowance.
-std::vector<AllowanceData> Repeated(const AllowanceData& allowance, std::size_t count) {
-    return std::vector<AllowanceData>(count, allowance);
-}
 }  // namespace
 
 bool ThreeAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
@@ -120,46 +173,8 @@ bool ThreeAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwG
     // The drive curves and the bodies the tool is checked against.
     const bool gouge = g.GougeCheck.GetValue();
     const bool collision = g.CollisionControl.GetValue();
-    ThreeAxis::DriveCurvesInput input;
-    input.partGeometries = CamGeometryWrap::Create(CF::GetGeometriesFromPart(part, mcs));
+    ThreeAxis::DriveCurvesInput input = ThreeAxis::DriveCurvesInputOf(machining, converter.nurbs);
     input.checkCollisions = gouge || collision;
-    input.nurbs = &converter.nurbs;
-    input.machiningSide = g.MachiningSide.GetValue();
-    input.lcs = CF::GetLcs(mcs);
-    input.clockwise = g.ProcessingDirection.GetValue() == 0;
-    const DoubleValue zero(0.0, KVUnits::Meter.GetUnit());
-    if (inUse(g.GlobalOffset))
-        input.allowance = {0, defaults.GetValue(g.GlobalOffset), zero, zero};
-    else if (inUse(g.RadialOffset))
-        input.allowance = {1, zero, defaults.GetValue(g.AxialOffset), defaults.GetValue(g.RadialOffset)};
-    else
-        input.allowance = {1, zero, defaults.GetValue(g.AxialOffset), zero};
-    if (g.SourceGeometry.GetValue() == static_cast<int>(ThreeAxisSourceGeometry::Part)) {
-        input.targets = ThreeAxisProfileStrategyAux::GetGeometriesFromPart(
-            part, input.allowances, TriangleBased::SplitIds(g.ExcludedGeometries.GetValue()));
-        input.reverse.assign(input.targets.size(), false);
-        input.startPoints.assign(input.targets.size(), {});
-        // Each object keeps the part's own allowance only while the machining takes it from there.
-        if (!g.PartAllowance.GetIntValue().IsFromSource()) input.allowances = Repeated(input.allowance, input.targets.size());
-        input.part = part;
-    } else {
-        CKvw32Doc& document = *machining.GetDocument();
-        if (auto elements = g.Elements.GetCollection())
-            for (auto cursor = elements->GetEnumerator(); cursor && cursor->MoveNext();) {
-                const std::shared_ptr<TargetElementParametersAccessor> element = cursor->Current();
-                if (!element) continue;
-                input.targets.emplace_back(element->Element.GetObjectInfo(document));
-                input.reverse.push_back(element->Reverse.GetValue());
-                std::vector<DoubleValue> starts;
-                if (auto points = element->StartPoints.GetCollection())
-                    for (auto point = points->GetEnumerator(); point && point->MoveNext();)
-                        if (point->Current()) starts.push_back(point->Current()->Value.GetValue());
-                if (starts.empty()) starts.push_back(zero);
-                input.startPoints.push_back(std::move(starts));
-            }
-        input.joinedEdges = CF::GetJoinedEdges(g.Elements, document);
-        input.allowances = Repeated(input.allowance, input.targets.size());
-    }
     ThreeAxis::DriveCurvesResult drive = ThreeAxis::BuildDriveCurves(input);
 
     const Matrix4d toMcs = input.lcs.GetMapToGlobal().Inverse();

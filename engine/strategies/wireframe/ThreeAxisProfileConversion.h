@@ -7,6 +7,7 @@
 #include "engine/convert/GeneralParametersConverter.h"
 #include "engine/convert/LinkParametersConverter.h"
 #include "engine/convert/NurbsConverter.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileDriveCurves.h"
 
 #include <optional>
 
@@ -41,6 +42,10 @@ public:
     NurbsConverter nurbs;
     LinkParametersConverter links;
 };
+
+// What the drive curves of the machining are built from (the tool is checked
+// against no body: the caller says whether it is).
+DriveCurvesInput DriveCurvesInputOf(Machining& machining, NurbsConverter& nurbs);
 
 }  // namespace ThreeAxis
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -4,7 +4,23 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/UncomputedOptions.h"
 #include "engine/framework/ValidationComparisons.h"
+#include "engine/framework/ConverterFunctionsBoxes.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/ToolPathTaskContext.h"
+#include "engine/task/FormatDouble.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileConversion.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileDriveCurves.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileEnums.h"
+#include "engine/strategies/wireframe/TwoAxisProfileMaterial.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/StrategyContext.h"
+#include "kavri/host/ToolLogics.h"
+#include "kavri/kernel/mwGeoLib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategyTraits.h"
 #include "engine/parameters/TranslateKey.h"
 #include "kavri/host/Text.h"
@@ -47,6 +63,77 @@ void RefuseUncomputedLeads(BaseValidityChecker& checker, ThreeAxisProfileParamet
                      TranslatedFormat(L"KavriCAM:MW.Wireframe.ThreeAxisProfile.Uncomputed.RampOnEntry",
                                       L"Entering without the lead's ramp is not computed along a curve; employ the "
                                       L"ramp on entry"));
+}
+// The tool's tip along the curve, its axis beside the curve on the machining
+// side: left or right of its way, outside or inside a closed loop.
+std::vector<SpacePoint> TipsBeside(const std::vector<SpacePoint>& curve, int side, double radius) {
+    if (curve.size() < 2) return curve;
+    double area = 0;
+    for (std::size_t k = 1; k < curve.size(); ++k) area += curve[k - 1].x * curve[k].y - curve[k].x * curve[k - 1].y;
+    const bool closed = std::hypot(curve.front().x - curve.back().x, curve.front().y - curve.back().y) < 1e-3;
+    int left = 0;  // 1 the tool left of the way, -1 right of it
+    if (side == static_cast<int>(ThreeAxisMachiningSide::Left)) left = 1;
+    if (side == static_cast<int>(ThreeAxisMachiningSide::Right)) left = -1;
+    // Left of a counter-clockwise loop is its inside.
+    if (closed && side == static_cast<int>(ThreeAxisMachiningSide::Inside)) left = area > 0 ? 1 : -1;
+    if (closed && side == static_cast<int>(ThreeAxisMachiningSide::Outside)) left = area > 0 ? -1 : 1;
+    std::vector<SpacePoint> tips;
+    for (std::size_t k = 0; k < curve.size(); ++k) {
+        const SpacePoint& a = curve[k == 0 ? 0 : k - 1];
+        const SpacePoint& b = curve[k == 0 ? 1 : k];
+        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+        if (left == 0 || !(length > 1e-9)) {
+            tips.push_back(curve[k]);
+            continue;
+        }
+        tips.push_back({curve[k].x - left * radius * dy / length, curve[k].y + left * radius * dx / length, curve[k].z});
+    }
+    return tips;
+}
+
+// The tool's corner radius: a ball's is its radius, a flat end's none.
+double CornerRadiusOf(Tool* tool, double radius) {
+    if (ToolAccessorOf<Tools2::SphereMillParametersAccessor>(tool)) return radius;
+    if (auto bull = ToolAccessorOf<Tools2::BullnoseMillParametersAccessor>(tool))
+        return bull->CornerRadius.GetValue().GetValueAs(Mm());
+    return 0;
+}
+
+// Without the gouge check the tool follows the curves wherever the part is:
+// warns of the deepest it goes into the part, and where.
+void WarnWhereToolGoesIntoPart(BaseValidityChecker& checker, Machining& machining, double diameter) {
+    auto root = ThreeAxisProfileStrategy::GetParameters(machining);
+    const DirectGeometryAccessor access(&machining.GetGeometrySet());
+    if (!access.GetPart(true) || !(diameter > 0)) return;
+    ToolPathTaskContext context(machining);
+    mwGeoLib geoLib;
+    NurbsConverter nurbs(context, geoLib);
+    const ThreeAxis::DriveCurvesInput input = ThreeAxis::DriveCurvesInputOf(machining, nurbs);
+    const ThreeAxis::DriveCurvesResult drive = ThreeAxis::BuildDriveCurves(input);
+    if (!drive.curves || drive.curves->Size() == 0) return;
+    const double tolerance = std::max(0.01, root.Strategy->CutTolerance.GetValue().GetValueAs(Mm()));
+    ToolAtSpots tool;
+    tool.radius = diameter / 2;
+    tool.cornerRadius = CornerRadiusOf(machining.GetTool().GetReferencedTool(), tool.radius);
+    for (const auto& curve : SampleCurvePoints(*drive.curves, std::max(0.25, tool.radius / 4))) {
+        const std::vector<SpacePoint> tips = TipsBeside(curve, input.machiningSide, tool.radius);
+        tool.spots.insert(tool.spots.end(), tips.begin(), tips.end());
+    }
+    const PK_BOX_s box = CF::GetBoundBox(input.partGeometries, access.GetMCS(true));
+    const double top = box.coord[5] * 1000;
+    const auto depth = DeepestInPart(machining, nurbs, tool, top, tolerance);
+    if (!depth) return;
+    const CString text = TranslatedFormat(
+        L"KavriCAM:MW.Wireframe.ThreeAxisProfileGeometry.GougeCheck.ToolGoesIntoPart",
+        L"The tool goes %ls mm into the part where its tip is at X %ls, Y %ls, Z %ls mm: passes that follow the "
+        L"curves cut it there. Turn the gouge check on: it keeps the tool off the part.");
+    auto path = checker.WithParametersPath({&root.Geometry});
+    auto asserted = checker.ForceAssertedParameter(root.Geometry->GougeCheck);
+    auto warning = checker.Warning();
+    checker.ExpectTrue(false, FormatString(text.GetString(), FormatDouble(depth->millimetres, 2, true).GetString(),
+                                           FormatDouble(depth->tip.x, 3, true).GetString(),
+                                           FormatDouble(depth->tip.y, 3, true).GetString(),
+                                           FormatDouble(depth->tip.z, 3, true).GetString()));
 }
 }  // namespace
 
@@ -104,6 +191,7 @@ bool ThreeAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
                           lead->InclinationAngle, Degrees(90.0), none);
     }
     RefuseUncomputedLeads(checker, root);
+    if (checker.IsValid() && !g.GougeCheck.GetValue()) WarnWhereToolGoesIntoPart(checker, machining, diameter.GetValueAs(Mm()));
     return checker.IsValid();
 }
 

@@ -16,8 +16,8 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 
-FlatOutline SampleCurves(const mwCurvArray& curves, double step) {
-    FlatOutline pieces;
+std::vector<std::vector<SpacePoint>> SampleCurvePoints(const mwCurvArray& curves, double step) {
+    std::vector<std::vector<SpacePoint>> sampled;
     for (const mwCurve& curve : curves.GetCurves()) {
         if (curve.IsEmpty()) continue;
         // Span by span, so that the corners of a polyline drawn as one curve
@@ -27,23 +27,31 @@ FlatOutline SampleCurves(const mwCurvArray& curves, double step) {
         for (double knot : curve.GetKnotVector())
             if (knot > breaks.back() + 1e-12 && knot < t1 - 1e-12) breaks.push_back(knot);
         breaks.push_back(t1);
-        auto prev = curve.GetStartPoint();
+        const auto start = curve.GetStartPoint();
+        std::vector<SpacePoint>& points = sampled.emplace_back(std::vector<SpacePoint>{{start.x(), start.y(), start.z()}});
         for (std::size_t b = 0; b + 1 < breaks.size(); ++b) {
             const double a = breaks[b], z = breaks[b + 1];
             // The length along the span, roughly, decides how finely it is cut.
             double arc = 0;
             for (int k = 1; k <= 8; ++k) {
                 const auto p = curve.EvaluatePoint(a + (z - a) * k / 8), q = curve.EvaluatePoint(a + (z - a) * (k - 1) / 8);
-                arc += std::hypot(p.x() - q.x(), p.y() - q.y());
+                arc += std::hypot(p.x() - q.x(), p.y() - q.y(), p.z() - q.z());
             }
             const int n = std::clamp(static_cast<int>(std::ceil(arc / step)), 1, 2000);
             for (int k = 1; k <= n; ++k) {
                 const auto p = curve.EvaluatePoint(a + (z - a) * k / n);
-                pieces.push_back({prev.x(), prev.y(), p.x(), p.y()});
-                prev = p;
+                points.push_back({p.x(), p.y(), p.z()});
             }
         }
     }
+    return sampled;
+}
+
+FlatOutline SampleCurves(const mwCurvArray& curves, double step) {
+    FlatOutline pieces;
+    for (const std::vector<SpacePoint>& points : SampleCurvePoints(curves, step))
+        for (std::size_t k = 1; k < points.size(); ++k)
+            pieces.push_back({points[k - 1].x, points[k - 1].y, points[k].x, points[k].y});
     return pieces;
 }
 
@@ -175,6 +183,45 @@ std::optional<PartReach> PartReachBeyond(Machining& machining, NurbsConverter& c
     if (between > farthest.millimetres + 0.005) farthest = PartReach{between, rc > rd ? c : d};
     if (!(farthest.millimetres > toleranceMm)) return std::nullopt;
     return farthest;
+}
+
+std::optional<PartDepth> DeepestInPart(Machining& machining, NurbsConverter& curves, const ToolAtSpots& tool,
+                                       double topMm, double toleranceMm) {
+    if (tool.spots.empty() || !(tool.radius > 0)) return std::nullopt;
+    double lowest = tool.spots.front().z;
+    for (const SpacePoint& p : tool.spots) lowest = std::min(lowest, p.z);
+    if (!(topMm > lowest + toleranceMm)) return std::nullopt;
+    const double step = std::max(0.1, 10 * toleranceMm);
+    const double corner = std::clamp(tool.cornerRadius, 0.0, tool.radius);
+    // The tool's radius at a height above its tip, less the tolerance.
+    const auto radiusAt = [&](double height) {
+        const double h = std::min(height, corner);
+        const double round = corner > 0 ? std::sqrt(std::max(0.0, corner * corner - (corner - h) * (corner - h))) : 0.0;
+        return tool.radius - corner + round - toleranceMm;
+    };
+    const auto touches = [&](const FlatOutline& section, const SpacePoint& p, double level) {
+        if (section.empty() || !(level > p.z + toleranceMm)) return false;
+        return InsideLoops(section, p.x, p.y) || DistanceTo(section, p.x, p.y) < radiusAt(level - p.z);
+    };
+    PartDepth deepest;
+    double nextLevel = topMm;
+    const double spacing = std::max(step, (topMm - lowest) / 60);
+    for (double level = lowest + toleranceMm + 1e-3; level < topMm; level += spacing) {
+        const FlatOutline section = PartSectionAt(machining, curves, level, step);
+        for (const SpacePoint& p : tool.spots)
+            if (level - p.z > deepest.millimetres && touches(section, p, level))
+                deepest = {level - p.z, p}, nextLevel = std::min(topMm, level + spacing);
+    }
+    if (!(deepest.millimetres > toleranceMm)) return std::nullopt;
+    // Between the deepest level found and the next one up, halved down to a
+    // hundredth of a millimetre.
+    double lo = deepest.tip.z + deepest.millimetres, hi = nextLevel;
+    while (hi - lo > 0.01) {
+        const double mid = (lo + hi) / 2;
+        (touches(PartSectionAt(machining, curves, mid, step), deepest.tip, mid) ? lo : hi) = mid;
+    }
+    deepest.millimetres = lo - deepest.tip.z;
+    return deepest;
 }
 
 int MaterialSide(Machining& machining, NurbsConverter& curves, const FlatOutline& chain, double reach,

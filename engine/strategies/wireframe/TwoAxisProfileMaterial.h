@@ -24,6 +24,12 @@ struct FlatSegment {
 // Closed loops (or open chains) as straight pieces in the MCS's plane.
 using FlatOutline = std::vector<FlatSegment>;
 
+struct SpacePoint {
+    double x, y, z;
+};
+// Each curve as points about `step` apart at most, its spans' ends kept.
+std::vector<std::vector<SpacePoint>> SampleCurvePoints(const mwCurvArray& curves, double step);
+
 // The curves' x and y as pieces about `step` long at most.
 FlatOutline SampleCurves(const mwCurvArray& curves, double step);
 
@@ -56,6 +62,25 @@ struct PartReach {
 // it reaches nowhere by more than the tolerance.
 std::optional<PartReach> PartReachBeyond(Machining& machining, NurbsConverter& curves, const FlatOutline& contours,
                                          bool toolInside, const std::vector<double>& levelsMm, double toleranceMm);
+
+// A tool of the radius with round corners of `cornerRadius` (0 flat, the
+// radius for a ball) whose tip stands at each of the spots (x, y its axis).
+struct ToolAtSpots {
+    std::vector<SpacePoint> spots;
+    double radius = 0;
+    double cornerRadius = 0;
+};
+
+struct PartDepth {
+    double millimetres = 0;  // the farthest the part stands above the tool's tip inside its outline
+    SpacePoint tip{};        // where the tool's tip is then
+};
+
+// The deepest the tool at its spots goes into the part's material, measured
+// up from its tip, searched up to `topMm`; none where it goes nowhere
+// deeper than the tolerance.
+std::optional<PartDepth> DeepestInPart(Machining& machining, NurbsConverter& curves, const ToolAtSpots& tool,
+                                       double topMm, double toleranceMm);
 
 // Which side of an open chain of pieces (in their order) the part's
 // sections at the levels lie on, within `reach` of it: 1 on its left, -1 on
