@@ -23,6 +23,7 @@
 #include <fstream>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,13 +139,31 @@ double ReportedVolume(const ScratchFolder& scratch, const char* report) {
 
 }  // namespace
 
+// Parts whose rough cuts a level short between two shoulders (its holder
+// would meet the stock): the stock left stands over the entries of the
+// levels below, which are reached at rapid only down to it and fed on.
+TEST(TurningSweep, TheRoughsRapidsKeepOffTheStockItLeavesBetweenShoulders) {
+    for (const unsigned seed : {16u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const TurnedPart part = Draw(seed);
+        const ScratchFolder scratch("sweep-rough", std::to_string(seed));
+        WriteShaft(part.section, scratch.Folder() / "shaft.brep");
+        std::ofstream(scratch.Folder() / "job.kcam.json") << Job(part, part.radius + 2);
+        ASSERT_EQ(scratch.Kavricam("generate job.kcam.json --out out").exitCode, 0);
+        const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
+        std::istringstream lines(simulate.out);
+        int roughNotches = 0;
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("notch") && line.find("machining rough,") != std::string::npos) ++roughNotches;
+        EXPECT_EQ(roughNotches, 0) << simulate.out;
+    }
+}
+
 // Sixteen parts of a fixed seed: every path passes the check, and what the
 // finish leaves beyond the part a message names (its holder or its edges in a
 // corner), or it is within the grid's error over the part's length. Off until
-// the passes it finds at fault are mended: seed 16, a rough's rapid down to
-// a cut's entry between two shoulders through stock; seeds 12, 14 and 16,
-// the finish's holder meeting stock the rough left behind a shoulder that
-// faces the chuck.
+// the pass it finds at fault is mended: seeds 12, 14 and 16, the finish's
+// holder meeting stock the rough left behind a shoulder that faces the chuck.
 TEST(TurningSweep, DISABLED_GeneratedShaftsAreRoughedAndFinishedAsTheMessagesSay) {
     for (unsigned seed = 1; seed <= 16; ++seed) {
         const TurnedPart part = Draw(seed);

@@ -116,6 +116,22 @@ private:
     bool KeepHolderOffStock(Cut& c, P2 above, P2 entry);
     // Whether the way from a to b keeps out of F's shadow; a itself may lie
     // on its edge (the end of a cut).
+    // The point of the way down from `above` to `entry` where the insert
+    // first meets the stock the cuts so far leave (less a touch), or `entry`
+    // when it keeps off all the way: rapids end there, the rest is fed.
+    P2 LastClearOnWayDown(P2 above, P2 entry) const {
+        constexpr double kTouch = 0.01, kSample = 0.1;
+        const Area left = poly::Offset(material_, -kTouch, kContourTolerance);
+        if (left.Empty()) return entry;
+        const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(above, entry) / kSample)));
+        P2 clear = above;
+        for (int i = 1; i <= n; ++i) {
+            const P2 next = above + (entry - above) * (static_cast<double>(i) / n);
+            if (!poly::Intersection(left, SweptAlong(insert_, Polyline{clear, next})).Empty()) return clear;
+            clear = next;
+        }
+        return entry;
+    }
     bool Clear(P2 a, P2 b) const {
         const int n = std::max(2, static_cast<int>(std::ceil(poly::Dist(a, b) / 0.1)));
         for (int i = 1; i <= n; ++i)
@@ -451,11 +467,18 @@ cadcam::mwToolPath RoughPlanner::Run() {
             entry = s + (d.up - forward) * rise;
             if (!Clear(s, entry)) entry = s + d.up * rise;
         }
+        // Down to the entry at rapid only while the insert keeps off the
+        // stock left so far (a level cut short above this one may stand over
+        // it): the rest of the way down is fed.
+        const P2 reachable = LastClearOnWayDown(lifted(entry), entry);
         if (!KeepHolderOffStock(c, lifted(entry), entry)) continue;
+        if (poly::Dist(reachable, entry) > kEps)
+            material_ = poly::Difference(material_, SweptAlong(insert_, Polyline{reachable, entry}));
         if (isFirst) w.Rapid(plane(liftedTo(entry, approach)));
         w.Rapid(plane(lifted(entry)));
-        w.Rapid(plane(entry));
+        w.Rapid(plane(reachable));
         w.Section(kWorkingSection);
+        if (poly::Dist(reachable, entry) > kEps) w.Feed(plane(entry), feeds.plunge);
         w.Feed(plane(s), feeds.plunge);
         for (std::size_t i = 1; i < c.points.size(); ++i) w.Feed(plane(c.points[i]), feeds.feed);
         // Off the wall before any rapid: a 45° pull-off of one level, up and
