@@ -265,6 +265,28 @@ TEST(TwoAxisMilling, DefaultsShowTheCycloidTakenFromTheToolAndItsUse) {
                                         "Strategy/CycloidStep\t0.6 mm\t0 mm\tmodel\tno"}));
 }
 
+// The slot cut in cycloid loops, layer by layer: on a clearance plane the
+// user sets, the links between the layers rise to that plane (the machine
+// frame's origin lies at Z 30), whatever height is typed.
+TEST(TwoAxisMilling, TheCycloidsLayerLinksRiseToTheClearancePlaneTyped) {
+    for (const double height : {40.0, 70.0}) {
+        SCOPED_TRACE(height);
+        Job job("cycloid-clearance");
+        nlohmann::json& parameters = job.Document()["machinings"][6]["parameters"];
+        parameters["AuxiliaryTransformations/LinksParameters/SafeTransitionDefinition"] = 1;
+        parameters["AuxiliaryTransformations/LinksParameters/ClearancePlaneHeight"] = height;
+        const StageList stages = job.Generate("slot");
+        ASSERT_FALSE(stages.stages.empty());
+        int links = 0;
+        for (const PathMove& move : WalkMoves(stages)) {
+            EXPECT_LE(move.source->point.z, 30 + height + 1e-6) << "stage " << move.stage;
+            if (std::abs(move.source->point.z - (30 + height)) < 1e-6) ++links;
+        }
+        // Two layer links, each going up and coming back down at the plane.
+        EXPECT_GE(links, 2);
+    }
+}
+
 TEST(TwoAxisMilling, ValidateAcceptsTheExampleAndNamesEveryFaultOfAMachining) {
     Job job("validate");
     const Outcome good = job.Run("validate milling.kcam.json");
