@@ -1,6 +1,7 @@
 #include "engine/convert/MeshConverter.h"
 
 #include "engine/framework/PkEntityHelpers.h"
+#include "engine/framework/PreparationProgress.h"
 
 #include "kavri/kvpk/Error.h"
 #include "kavri/kvpk/Operation.h"
@@ -113,10 +114,12 @@ namespace {
 
 // Facets the body and converts the tables; nothing on any failure.
 template <class T>
-std::optional<cadcam::mwTMesh<T>> FacetOne(int body, const KVM::SSE::Matrix4d* placement, const FacetParams& params) {
+std::optional<cadcam::mwTMesh<T>> FacetOne(int body, const KVM::SSE::Matrix4d* placement, const FacetParams& params,
+                                           const Kavri::Geometry::ReadProgress& progress = {}) {
     if (body == PK_ENTITY_null) return std::nullopt;
     kvpk::FacetFromBody faceter;
     faceter.options = MakeFacetOptions(params);
+    faceter.progress = progress;
     if (!faceter.Run(1, &body, nullptr)) {
         FlushPkError();
         return std::nullopt;
@@ -129,9 +132,10 @@ std::optional<cadcam::mwTMesh<T>> FacetOne(int body, const KVM::SSE::Matrix4d* p
 
 }  // namespace
 
-mwMeshArray MeshConverter::FacetBody(int body, const KVM::SSE::Matrix4d* placement, FacetParams params) {
+mwMeshArray MeshConverter::FacetBody(int body, const KVM::SSE::Matrix4d* placement, FacetParams params,
+                                     const Kavri::Geometry::ReadProgress& progress) {
     mwMeshArray out;
-    if (auto mesh = FacetOne<double>(body, placement, params)) out.AddMesh(*mesh);
+    if (auto mesh = FacetOne<double>(body, placement, params, progress)) out.AddMesh(*mesh);
     return out;
 }
 
@@ -142,19 +146,24 @@ std::vector<cadcam::mwTMesh<float>> MeshConverter::FacetBodyFloat(int body, cons
     return out;
 }
 
-mwMeshArray MeshConverter::ToMeshArray(const Bodies& bodies, FacetParams params) {
+mwMeshArray MeshConverter::ToMeshArray(const Bodies& bodies, FacetParams params,
+                                       const Kavri::Geometry::ReadProgress& progress) {
     mwMeshArray out;
     for (const PKBodyInfo& info : CollectSequence(bodies)) {
-        const mwMeshArray one = FacetBody(info.body.get(), &info.placement, params);
+        const mwMeshArray one = FacetBody(info.body.get(), &info.placement, params, progress);
         for (const auto& mesh : one.GetMeshes()) out.AddMesh(mesh);
     }
     return out;
 }
 
 MeshConverter& MeshConverter::SetMachiningSurfaces(const Bodies& bodies, FacetParams params) {
-    GetGeoLib().SetMachiningSurfaces(ToMeshArray(bodies, params));
+    mwMeshArray meshes = ToMeshArray(bodies, params, Watched());
+    ThrowIfPreparationCanceled(GetContext());
+    GetGeoLib().SetMachiningSurfaces(meshes);
     return *this;
 }
+
+Kavri::Geometry::ReadProgress MeshConverter::Watched() const { return PreparationShare(GetContext(), 0.25, 0.75); }
 
 mw5axParams::StockRemainParams MeshConverter::StockRemainOf(const AllowanceData& allowance) const {
     if (allowance.Type == 1) {
@@ -172,7 +181,8 @@ MeshConverter& MeshConverter::SetMachiningSurfacesWithAllowances(const std::vect
                                                                  FacetParams params, bool additionalOnly) {
     bool first = !additionalOnly;
     for (const PkBodyInfoAllowance& item : items) {
-        mwMeshArray meshes = FacetBody(item.BodyInfo.body.get(), &item.BodyInfo.placement, params);
+        mwMeshArray meshes = FacetBody(item.BodyInfo.body.get(), &item.BodyInfo.placement, params, Watched());
+        ThrowIfPreparationCanceled(GetContext());
         if (first) {
             GetGeoLib().SetMachiningSurfaces(meshes);
             first = false;
@@ -185,7 +195,9 @@ MeshConverter& MeshConverter::SetMachiningSurfacesWithAllowances(const std::vect
 }
 
 MeshConverter& MeshConverter::SetFixtures(const Bodies& bodies, const DoubleValue& allowance, FacetParams params) {
-    GetGeoLib().SetFixtureSurfaces({ToMeshArray(bodies, params)});
+    mwMeshArray meshes = ToMeshArray(bodies, params, Watched());
+    ThrowIfPreparationCanceled(GetContext());
+    GetGeoLib().SetFixtureSurfaces({meshes});
     mw5axParams::StockRemainParams record(0, 1);
     record.SetStockRemain(Length(allowance));
     GetMachParam().SetFixtureStockRemainParams({record});
@@ -194,14 +206,17 @@ MeshConverter& MeshConverter::SetFixtures(const Bodies& bodies, const DoubleValu
 
 MeshConverter& MeshConverter::AddFixtures(const std::vector<PkBodyInfoAllowance>& items, FacetParams params) {
     for (const PkBodyInfoAllowance& item : items) {
-        GetGeoLib().AddFixtureSurface(FacetBody(item.BodyInfo.body.get(), &item.BodyInfo.placement, params));
+        mwMeshArray meshes = FacetBody(item.BodyInfo.body.get(), &item.BodyInfo.placement, params, Watched());
+        ThrowIfPreparationCanceled(GetContext());
+        GetGeoLib().AddFixtureSurface(meshes);
         GetMachParam().AddFixtureStockRemainParams(StockRemainOf(item.Allowance));
     }
     return *this;
 }
 
 MeshConverter& MeshConverter::SetStockDefinition(const Bodies& bodies, FacetParams params) {
-    mwMeshArray meshes = ToMeshArray(bodies, params);
+    mwMeshArray meshes = ToMeshArray(bodies, params, Watched());
+    ThrowIfPreparationCanceled(GetContext());
     GetMachParam().GetCollCtrlOpStockParams().SetStockCheckFlg(true);
     GetMachParam().GetCollCtrlOpStockParams().SetStockType(1);
     GetGeoLib().SetStockDefinition(meshes);

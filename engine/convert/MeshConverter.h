@@ -13,6 +13,7 @@
 #include "engine/convert/BasicMwConverter.h"
 #include "engine/framework/ConverterFunctionsBodies.h"
 
+#include "kavri/geometry/ReadProgress.h"
 #include "kavri/host/Enumerable.h"
 #include "kavri/host/FacetParams.h"
 #include "kavri/host/ObjectInfo.h"
@@ -47,13 +48,18 @@ public:
     using Bodies = std::shared_ptr<IEnumerable<PKBodyInfo>>;
 
     // One mesh of the body (tag 0: none), or an empty array.
-    static mwMeshArray FacetBody(int body, const KVM::SSE::Matrix4d* placement, FacetParams params);
+    // A watched faceting gives nothing once the progress says stop.
+    static mwMeshArray FacetBody(int body, const KVM::SSE::Matrix4d* placement, FacetParams params,
+                                 const Kavri::Geometry::ReadProgress& progress = {});
     static std::vector<cadcam::mwTMesh<float>> FacetBodyFloat(int body, const KVM::SSE::Matrix4d* placement,
                                                                FacetParams params);
     // The meshes of all bodies in order (a null sequence gives none).
-    static mwMeshArray ToMeshArray(const Bodies& bodies, FacetParams params);
+    static mwMeshArray ToMeshArray(const Bodies& bodies, FacetParams params,
+                                   const Kavri::Geometry::ReadProgress& progress = {});
 
     MeshConverter& SetMachiningSurfaces(const Bodies& bodies, FacetParams params);
+    // The setters below facet with the preparation's progress and throw
+    // PreparationCanceled once its request is cancelled.
     // The first item becomes the machining surfaces (unless additionalOnly),
     // every other an additional surface with its stock-remain record.
     MeshConverter& SetMachiningSurfacesWithAllowances(const std::vector<PkBodyInfoAllowance>& items,
@@ -71,6 +77,7 @@ public:
     static kvpk::SharedEntityPtr MakeMeshBody(const cadcam::mwTMesh<float>& mesh);
 
 private:
+    Kavri::Geometry::ReadProgress Watched() const;
     mw5axParams::StockRemainParams StockRemainOf(const AllowanceData& allowance) const;
 };
 

@@ -167,7 +167,8 @@ DoubleValue GetSizeByAxis(const SelectableObject* object, const LCSystem& frame,
     return DoubleValue(std::fabs(box.coord[a + 3] - box.coord[a]), KVUnits::Meter);
 }
 
-PK_BOX_s GetBoundBox(const std::vector<PKBodyInfo>& bodies, const LCSystem& frame) {
+PK_BOX_s GetBoundBox(const std::vector<PKBodyInfo>& bodies, const LCSystem& frame,
+                     const Kavri::Geometry::ReadProgress& progress) {
     std::vector<int> tags;
     TransformList transforms;
     tags.reserve(bodies.size());
@@ -175,13 +176,17 @@ PK_BOX_s GetBoundBox(const std::vector<PKBodyInfo>& bodies, const LCSystem& fram
         tags.push_back(body.body.GetEntity());
         transforms.Add(body.placement);
     }
-    return Algorithms::NABoxCalculator::Get(tags, transforms.Tags(), frame);
+    return Algorithms::NABoxCalculator::Get(tags, transforms.Tags(), frame, progress);
 }
 
-PK_BOX_s GetBoundBox(const std::vector<PKBodyInfo>& bodies, const MCS* mcs) { return GetBoundBox(bodies, GetLcs(mcs)); }
+PK_BOX_s GetBoundBox(const std::vector<PKBodyInfo>& bodies, const MCS* mcs,
+                     const Kavri::Geometry::ReadProgress& progress) {
+    return GetBoundBox(bodies, GetLcs(mcs), progress);
+}
 
-PK_BOX_s GetBoundBox(const std::vector<CamGeometryWrap>& geometries, const MCS* mcs) {
-    return GetBoundBox(CamGeometryWrap::ToPkBodyInfo(geometries), mcs);
+PK_BOX_s GetBoundBox(const std::vector<CamGeometryWrap>& geometries, const MCS* mcs,
+                     const Kavri::Geometry::ReadProgress& progress) {
+    return GetBoundBox(CamGeometryWrap::ToPkBodyInfo(geometries), mcs, progress);
 }
 
 PK_BOX_s GetBoundBox(const std::vector<GenericObjectInfo>& elements, const MCS* mcs, const Part* part) {

@@ -9,6 +9,7 @@
 
 #include "engine/framework/CamGeometryWrap.h"
 
+#include "kavri/geometry/ReadProgress.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/ObjectInfo.h"
 #include "kavri/host/Values.h"
@@ -33,10 +34,14 @@ PK_BOX_s GetNABox(const SelectableObject* object, const LCSystem& frame);
 // that has no identification element.
 DoubleValue GetSizeByAxis(const SelectableObject* object, const LCSystem& frame, kvmath::CartesianCoord axis);
 
-// The box of the bodies, each moved by its placement.
-PK_BOX_s GetBoundBox(const std::vector<PKBodyInfo>& bodies, const LCSystem& frame);
-PK_BOX_s GetBoundBox(const std::vector<PKBodyInfo>& bodies, const MCS* mcs);
-PK_BOX_s GetBoundBox(const std::vector<CamGeometryWrap>& geometries, const MCS* mcs);
+// The box of the bodies, each moved by its placement. A watched measure
+// gives the zero box once the progress says stop.
+PK_BOX_s GetBoundBox(const std::vector<PKBodyInfo>& bodies, const LCSystem& frame,
+                     const Kavri::Geometry::ReadProgress& progress = {});
+PK_BOX_s GetBoundBox(const std::vector<PKBodyInfo>& bodies, const MCS* mcs,
+                     const Kavri::Geometry::ReadProgress& progress = {});
+PK_BOX_s GetBoundBox(const std::vector<CamGeometryWrap>& geometries, const MCS* mcs,
+                     const Kavri::Geometry::ReadProgress& progress = {});
 // The box of the bodies of the elements, placed as the part uses them.
 PK_BOX_s GetBoundBox(const std::vector<GenericObjectInfo>& elements, const MCS* mcs, const Part* part);
 

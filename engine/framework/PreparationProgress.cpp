@@ -20,14 +20,28 @@ void PreparationWatch::Tell(double fraction) {
     request_->GetProgress().Update(name, std::nullopt, percent / 100.0);
 }
 
+bool PreparationWatch::IsCanceled() const { return request_->IsCanceled(); }
+
 void PreparationWatch::ThrowIfCanceled() const {
-    if (request_->IsCanceled()) throw PreparationCanceled();
+    if (IsCanceled()) throw PreparationCanceled();
 }
 
 void PreparationWatch::End() {
     if (percent_ < 0 || request_->IsCanceled()) return;
     request_->GetProgress().Update(CString(), std::nullopt, 0.0);
     percent_ = -1;
+}
+
+Kavri::Geometry::ReadProgress PreparationShare(const ToolPathTaskContext& context, double from, double to) {
+    PreparationWatch* watch = context.GetPreparation();
+    if (!watch) return {};
+    watch->Tell(from);
+    return {[watch, from, to](const char*, int percent) { watch->Tell(from + (to - from) * percent / 100.0); },
+            [watch] { return watch->IsCanceled(); }};
+}
+
+void ThrowIfPreparationCanceled(const ToolPathTaskContext& context) {
+    if (const PreparationWatch* watch = context.GetPreparation()) watch->ThrowIfCanceled();
 }
 
 PreparationPass::PreparationPass(const ToolPathTaskContext& context, std::size_t total, double from, double to)

@@ -5,6 +5,8 @@
 // cancelled meanwhile: a preparation of many items shows that it works and
 // stops promptly.
 
+#include "kavri/geometry/ReadProgress.h"
+
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -29,6 +31,7 @@ public:
 
     // The step is `fraction` done: each whole percent is told once.
     void Tell(double fraction);
+    bool IsCanceled() const;
     // Throws PreparationCanceled once the request is cancelled.
     void ThrowIfCanceled() const;
     // The step is over: the progress no longer names it, so that what comes
@@ -40,6 +43,15 @@ private:
     std::shared_ptr<StrategyContext> request_;
     int percent_ = -1;
 };
+
+// The progress a long geometry operation of the preparation (faceting or
+// measuring a large body) is given: its percent fills the share [from, to] of
+// the step, and it stops once the request is cancelled. Nothing is told or
+// asked without a watch in the context. The caller throws with
+// ThrowIfCanceled after the operation, whose result is then incomplete.
+Kavri::Geometry::ReadProgress PreparationShare(const ToolPathTaskContext& context, double from, double to);
+// Throws PreparationCanceled once the context's request is cancelled.
+void ThrowIfPreparationCanceled(const ToolPathTaskContext& context);
 
 // One pass of the preparation through `total` items, counted into the share
 // [from, to] of the step. Without a watch in the context (a check outside a

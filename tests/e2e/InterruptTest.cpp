@@ -221,6 +221,14 @@ TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
               "centre-holes: Preparing the calculation ",
               "Calculating the tool path"},
              {{"generate", "holes.kcam.json", "--machining", "centre-holes", "--out", "out"}, "writing the stages"},
+             // A mesh rough of the large mesh: stopped while its check
+             // measures the mesh, and while the conversion facets it.
+             {{"generate", "mesh.kcam.json", "--machining", "rough-offsets", "--out", "out"},
+              "rough-offsets: Preparing the calculation ",
+              "Calculating the tool path"},
+             {{"generate", "mesh.kcam.json", "--machining", "rough-offsets", "--out", "out"},
+              "rough-offsets: Preparing the calculation 50%",
+              "Calculating the tool path"},
          }) {
         SCOPED_TRACE(row.args[1] + " " + row.when);
         const Ended ended = RunAndInterrupt(row.args, row.when);

@@ -1,5 +1,7 @@
 #include "engine/strategies/trianglebased/RoughValidator.h"
 
+#include "engine/framework/PreparationProgress.h"
+
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
@@ -152,7 +154,9 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
 
         std::vector<CamGeometryWrap> targets = RoughStrategyAux::GetTargetElements(machining);
         if (!targets.empty()) {
-            const PK_BOX_s box = CF::GetBoundBox(targets, mcs);
+            // A large mesh takes a while to measure: it shows, and stops on cancel.
+            const PK_BOX_s box = CF::GetBoundBox(targets, mcs, PreparationShare(GetContext(), 0.0, 0.25));
+            ThrowIfPreparationCanceled(GetContext());
             const DoubleValue targetBottom(box.coord[2], KVUnits::Meter.GetUnit());
             const DoubleValue targetTop(box.coord[5], KVUnits::Meter.GetUnit());
             const bool stockUsed = stock && usage(g.UseStock) && g.UseStock.GetValue();

@@ -1,6 +1,7 @@
 // Exact boxes of shapes: the extremes of their points, without tolerances.
 
 #include "Shapes.h"
+#include "WatchedSteps.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
@@ -76,16 +77,20 @@ bool Inside(const Bnd_Box& inner, const Bnd_Box& outer) {
 // plain box (which holds it, grown by its tolerances) lies within the box
 // found so far cannot widen it and is left out; the faces that reach out
 // furthest are taken first, so that few remain to search.
-Bnd_Box ComputeExactBox(const TopoDS_Shape& shape) {
+// A void box once the progress says stop.
+Bnd_Box ComputeExactBox(const TopoDS_Shape& shape, const Kavri::Geometry::ReadProgress& progress) {
   Bnd_Box box;
   TopTools_IndexedMapOfShape faces;
   TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  // Told by the faces sorted out; the few searched after them check the stop.
+  WatchedSteps steps(progress, "measuring", static_cast<std::size_t>(faces.Extent()));
   struct Searched {
     TopoDS_Face face;
     Bnd_Box plain;
   };
   std::vector<Searched> searched;
   for (int i = 1; i <= faces.Extent(); ++i) {
+    if (!steps.Step()) return Bnd_Box();
     const TopoDS_Face& face = TopoDS::Face(faces(i));
     if (ExtremesOnBoundary(face)) {
       box.Add(ExactFaceBox(face));
@@ -100,8 +105,10 @@ Bnd_Box ComputeExactBox(const TopoDS_Shape& shape) {
   const auto size = [](const Bnd_Box& b) { return b.IsVoid() ? 0.0 : b.SquareExtent(); };
   std::stable_sort(searched.begin(), searched.end(),
                    [&](const Searched& a, const Searched& b) { return size(a.plain) > size(b.plain); });
-  for (const Searched& s : searched)
+  for (const Searched& s : searched) {
+    if (!steps.Step()) return Bnd_Box();
     if (!Inside(s.plain, box)) box.Add(ExactFaceBox(s.face));
+  }
   return box;
 }
 
@@ -155,11 +162,15 @@ ExactBoxCache& Cache() {
 
 }  // namespace
 
-Bnd_Box ExactBox(const TopoDS_Shape& shape) {
+Bnd_Box ExactBox(const TopoDS_Shape& shape) { return ExactBox(shape, {}); }
+
+Bnd_Box ExactBox(const TopoDS_Shape& shape, const Kavri::Geometry::ReadProgress& progress) {
   Bnd_Box box;
   if (shape.IsNull()) return box;
   if (Cache().Find(shape, box)) return box;
-  box = ComputeExactBox(shape);
+  box = ComputeExactBox(shape, progress);
+  // A box broken off is no box of the shape.
+  if (progress.stop && progress.stop()) return Bnd_Box();
   Cache().Keep(shape, box);
   return box;
 }

@@ -32,6 +32,7 @@
 #include "Session.h"
 #include "Shapes.h"
 #include "Topol.h"
+#include "WatchedSteps.h"
 
 using namespace kvgeom;
 
@@ -92,6 +93,12 @@ bool FlatTriangle(const TopoDS_Face& face, std::array<gp_Pnt, 3>& corners) {
 
 PK_ERROR_code_t PK_TOPOL_facet(int n_topols, const PK_TOPOL_t* topols, const PK_TRANSF_t* transfs,
                                const PK_TOPOL_facet_o_t* options, PK_TOPOL_facet_r_t* facets) {
+  return FacetTopols(n_topols, topols, transfs, options, facets, {});
+}
+
+PK_ERROR_code_t kvgeom::FacetTopols(int n_topols, const PK_TOPOL_t* topols, const PK_TRANSF_t* transfs,
+                                    const PK_TOPOL_facet_o_t* options, PK_TOPOL_facet_r_t* facets,
+                                    const Kavri::Geometry::ReadProgress& progress) {
   const char* fn = "PK_TOPOL_facet";
   return Guarded(fn, [&] {
     if (!facets) return Fail(PK_ERROR_null_arg, fn, "facets is null");
@@ -126,7 +133,9 @@ PK_ERROR_code_t PK_TOPOL_facet(int n_topols, const PK_TOPOL_t* topols, const PK_
       BRep_Builder builder;
       builder.MakeCompound(others);
       bool anyOther = false;
+      WatchedSteps steps(progress, "faceting", static_cast<std::size_t>(ownFaces.Extent()));
       for (int fi = 1; fi <= ownFaces.Extent(); ++fi) {
+        if (!steps.Step()) return Fail(PK_ERROR_interrupted, fn, "interrupted");
         const TopoDS_Face f = TopoDS::Face(ownFaces(fi));
         std::array<gp_Pnt, 3> corners;
         if (!FlatTriangle(f, corners)) {

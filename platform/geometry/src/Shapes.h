@@ -12,6 +12,8 @@
 #include <gp_Pln.hxx>
 
 #include <optional>
+
+#include "kavri/geometry/ReadProgress.h"
 #include <vector>
 
 namespace kvgeom {
@@ -40,6 +42,8 @@ std::vector<TopoDS_Shape> Components(const TopoDS_Shape& shape);
 // Exact extents of a shape in the coordinates of a frame (no tolerances
 // added); an empty box when the shape has no geometry.
 Bnd_Box ExactBox(const TopoDS_Shape& shape);
+// Watched: a void box once the progress says stop.
+Bnd_Box ExactBox(const TopoDS_Shape& shape, const Kavri::Geometry::ReadProgress& progress);
 Bnd_Box ExactBoxIn(const TopoDS_Shape& shape, const gp_Ax3& frame);
 
 // The plane of a planar set of edges (wire, edges of a shape), if any.

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "kavri/geometry/ReadProgress.h"
 #include "kavri/pk/pk.h"
 
 namespace kvgeom {
@@ -17,5 +18,10 @@ std::vector<int> LoopEdgeIndices(int bodyTag, int loopIndex);
 void SetEdgeFlags(int bodyTag, const TopoDS_Shape& edge, bool reversed);
 // Fills a count and, when wanted, a kernel array.
 PK_ERROR_code_t OutTags(const std::vector<int>& tags, int* n, int** arr);
+// PK_TOPOL_facet, watched: it tells how far it is through the faces and
+// fails with PK_ERROR_interrupted once the progress says stop.
+PK_ERROR_code_t FacetTopols(int n_topols, const PK_TOPOL_t* topols, const PK_TRANSF_t* transfs,
+                            const PK_TOPOL_facet_o_t* options, PK_TOPOL_facet_r_t* facets,
+                            const Kavri::Geometry::ReadProgress& progress);
 
 }  // namespace kvgeom

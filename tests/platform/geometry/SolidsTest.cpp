@@ -17,6 +17,7 @@
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/geometry/ReadProgress.h"
 #include "kavri/geometry/Solids.h"
+#include "kavri/kvpk/Query.h"
 #include "TestData.h"
 
 namespace KAVRI_UNIT_ID {
@@ -251,6 +252,52 @@ TEST(Solids, StlReadReportsProgressAndStopsWhenAsked) {
   EXPECT_FALSE(r);
   EXPECT_EQ(r.reason, "interrupted");
   kvpk::concurrency::Manager::flushLastError(true);
+  fs::remove_all(dir);
+}
+
+// Faceting and measuring a large mesh body stop when asked; a measure broken
+// off is not kept as the body's box.
+TEST(Solids, MeshFacetingAndMeasuringStopWhenAsked) {
+  const fs::path dir = TempDir();
+  // A strip of 2 x 10000 triangles, 10 m long.
+  {
+    std::string bytes(80, ' ');
+    const std::uint32_t count = 20000;
+    bytes.append(reinterpret_cast<const char*>(&count), 4);
+    for (std::uint32_t i = 0; i < count / 2; ++i) {
+      const float x0 = static_cast<float>(i), x1 = static_cast<float>(i + 1);
+      const float tris[2][9] = {{x0, 0, 0, x1, 0, 0, x1, 1, 0}, {x0, 0, 0, x1, 1, 0, x0, 1, 0}};
+      for (const auto& t : tris) {
+        const float normal[3] = {0, 0, 1};
+        bytes.append(reinterpret_cast<const char*>(normal), 12);
+        bytes.append(reinterpret_cast<const char*>(t), 36);
+        bytes.append(2, '\0');
+      }
+    }
+    std::ofstream(dir / "strip.stl", std::ios::binary) << bytes;
+  }
+  auto r = G::ReadStl((dir / "strip.stl").string(), 0.001, G::ReadProgress{});
+  ASSERT_TRUE(r) << r.error;
+  kvpk::UniqueEntityPtr<int> body(r.body);
+  int asked = 0;
+  std::vector<int> told;
+  const G::ReadProgress stopping{[&](const char*, int percent) { told.push_back(percent); },
+                                 [&] { return ++asked > 2; }};
+
+  kvpk::FacetFromBody faceter;
+  faceter.progress = stopping;
+  const int tag = body.get();
+  EXPECT_FALSE(faceter.Run(1, &tag, nullptr));
+  EXPECT_EQ(faceter.error, PK_ERROR_interrupted);
+  EXPECT_FALSE(told.empty());
+  kvpk::concurrency::Manager::flushLastError(true);
+
+  asked = 0;
+  const PK_BOX_s stopped = Kavri::Cam::Algorithms::NABoxCalculator::Get({tag}, {0}, LCSystem(), stopping);
+  EXPECT_EQ(stopped.coord[3], 0.0);
+  const PK_BOX_s whole = Kavri::Cam::Algorithms::NABoxCalculator::Get({tag}, {0}, LCSystem());
+  EXPECT_NEAR(whole.coord[3], 10.0, 1e-9);
+  EXPECT_NEAR(whole.coord[4], 0.001, 1e-9);
   fs::remove_all(dir);
 }
 

@@ -94,13 +94,23 @@ namespace Kavri::Cam::Algorithms {
 namespace NABoxCalculator {
 
 PK_BOX_s Get(const std::vector<int>& bodies, const std::vector<int>& transforms, const LCSystem& system) {
+  return Get(bodies, transforms, system, {});
+}
+
+PK_BOX_s Get(const std::vector<int>& bodies, const std::vector<int>& transforms, const LCSystem& system,
+             const Kavri::Geometry::ReadProgress& progress) {
   PK_BOX_s box{{0, 0, 0, 0, 0, 0}};
   Guarded("NABoxCalculator::Get", [&] {
     const auto shapes = PlacedBodiesAndFaces(bodies, transforms, "NABoxCalculator::Get");
-    if (shapes.empty()) return PK_ERROR_no_errors;
-    const TopoDS_Shape local = InSystem(Combine(shapes), system);
-    if (local.IsNull()) return PK_ERROR_no_errors;
-    Bnd_Box b = ExactBox(local);
+    // Each shape is measured on its own: its box is kept for the next
+    // question about it, which a compound made for this one would not share.
+    Bnd_Box b;
+    for (const TopoDS_Shape& shape : shapes) {
+      const TopoDS_Shape local = InSystem(shape, system);
+      if (local.IsNull()) return PK_ERROR_no_errors;
+      b.Add(ExactBox(local, progress));
+      if (progress.stop && progress.stop()) return PK_ERROR_no_errors;
+    }
     if (!b.IsVoid()) b.Get(box.coord[0], box.coord[1], box.coord[2], box.coord[3], box.coord[4], box.coord[5]);
     return PK_ERROR_no_errors;
   });

@@ -19,6 +19,7 @@
 
 #include "Session.h"
 #include "Shapes.h"
+#include "Topol.h"
 #include "kavri/kvpk/Error.h"
 #include "kvpk/Checked.h"
 
@@ -333,7 +334,7 @@ bool FacetFromBody::Run(int count, const PK_BODY_t* bodies, const PK_TRANSF_t* t
   if (options.isSurfacePlaneTol) opts.surface_plane_tol = options.surfacePlaneTol;
   if (options.isSurfacePlaneAng) opts.surface_plane_ang = options.surfacePlaneAng;
   PK_TOPOL_facet_r_t r;
-  error = PK_TOPOL_facet(count, bodies, transfs, &opts, &r);
+  error = kvgeom::FacetTopols(count, bodies, transfs, &opts, &r, progress);
   if (!Ok(error)) return false;
   bool any = false;
   for (bool w : options.wantTable) any = any || w;

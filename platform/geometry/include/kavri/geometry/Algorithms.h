@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "kavri/geometry/ReadProgress.h"
 #include "kavri/kvpk/Entity.h"
 #include "kavri/math/LCSystem.h"
 #include "kavri/math/Vector.h"
@@ -37,6 +38,9 @@ namespace NABoxCalculator {
 // with scaled or skewed axes are honoured. Empty lists, or bodies without
 // geometry, give the zero box.
 PK_BOX_s Get(const std::vector<int>& bodies, const std::vector<int>& transforms, const LCSystem& system);
+// Watched: the zero box once the progress says stop.
+PK_BOX_s Get(const std::vector<int>& bodies, const std::vector<int>& transforms, const LCSystem& system,
+             const Kavri::Geometry::ReadProgress& progress);
 // The smallest non-aligned box of the transformed bodies: its basis set (the
 // box centre, its axis and reference direction) and its extents about it.
 // Zero (basis of the global system) when there is nothing to measure.

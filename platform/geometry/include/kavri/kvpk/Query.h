@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "kavri/geometry/ReadProgress.h"
 #include "kavri/kvpk/Entity.h"
 #include "kavri/math/Vector.h"
 #include "kavri/pk/pk.h"
@@ -196,6 +197,9 @@ struct FacetTable {
 class FacetFromBody {
  public:
   FacetOptions options;
+  // Told how far the faceting is through the faces; once it says stop, Run
+  // fails with PK_ERROR_interrupted.
+  Kavri::Geometry::ReadProgress progress;
   PK_ERROR_code_t error = PK_ERROR_no_errors;
 
   bool Run(int count, const PK_BODY_t* bodies, const PK_TRANSF_t* transfs);

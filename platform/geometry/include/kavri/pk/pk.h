@@ -139,6 +139,7 @@ inline constexpr PK_ERROR_code_t PK_ERROR_duplicate = 15;        // an entity gi
 // PK_BODY_transform_2 refuses transforms that are not similarities (non-uniform
 // scaling or shear); PK_BODY_transform applies them.
 inline constexpr PK_ERROR_code_t PK_ERROR_transf_not_similarity = 37;
+inline constexpr PK_ERROR_code_t PK_ERROR_interrupted = 899;     // the caller asked to stop
 inline constexpr PK_ERROR_code_t PK_ERROR_exception = 900;       // recorded by kvpk operations
 inline constexpr PK_ERROR_code_t PK_ERROR_thread_tidied = 1015;  // recorded by kvpk::TopolClash
 
