@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <random>
 #include <set>
 
 namespace KAVRI_UNIT_ID {
@@ -352,6 +353,70 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
                                                                                       : kBlock;
             EXPECT_NEAR(raw - report["volume"].get<double>(), c.removed, c.surface * 0.5);
         }
+    }
+}
+
+// The example's Ø10 slot mill at rapid beside a side of the stock block, `into`
+// mm into it (negative: clear of it): down and back up, or down, along the
+// side and back up. The block is the example's (x 0 to 100, y 0 to 70, z 0 to
+// 30), or the same box moved by less than a millimetre, so that the grid's
+// columns fall anywhere against its sides. At every accuracy a rapid 0.2 or
+// 0.05 mm into a side is reported and one 0.1 mm clear passes.
+TEST(CollisionGate, RapidsGrazingTheStocksSideAreReported) {
+    struct Case {
+        int accuracy;
+        double into;
+        bool along;
+        int side;               // 0 +X, 1 -X, 2 +Y, 3 -Y
+        double shiftX, shiftY;  // the block moved from the example's
+    };
+    std::vector<Case> cases;
+    for (int accuracy : {0, 1, 2})
+        for (const auto& [into, along] : {std::pair{0.2, false}, {0.2, true}, {0.05, true}, {-0.1, false}, {-0.1, true}})
+            cases.push_back({accuracy, into, along, 0, 0, 0});
+    std::mt19937 seed(111);
+    std::uniform_real_distribution<double> shift(0.0, 0.95);
+    const double intos[] = {0.2, 0.05, -0.1};
+    for (int k = 0; k < 12; ++k)
+        cases.push_back({k % 3, intos[(k / 3) % 3], k % 2 == 0, static_cast<int>(seed() % 4), shift(seed), shift(seed)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("accuracy " + std::to_string(c.accuracy) + (c.along ? ", along side " : ", down beside side ") +
+                     std::to_string(c.side) + ", " + std::to_string(c.into) + " mm in, block moved by " +
+                     std::to_string(c.shiftX) + ", " + std::to_string(c.shiftY));
+        const ScratchFolder scratch("gate-side", "sim", "out", ExamplesFolder() / "sim");
+        const SimJob job{scratch.Folder()};
+        const double lo[2] = {c.shiftX, c.shiftY}, hi[2] = {100 + c.shiftX, 70 + c.shiftY};
+        if (c.shiftX != 0 || c.shiftY != 0) {
+            json doc = job.document();
+            for (json& body : doc["bodies"])
+                if (body["id"] == "block") {
+                    body.erase("file");
+                    body["box"] = {{"min", {lo[0], lo[1], 0}}, {"max", {hi[0], hi[1], 30}}};
+                }
+            job.Save(doc);
+        }
+        // The tool's axis 5 - into from the side, outside; along the side from a
+        // quarter to three quarters of it.
+        const int a = c.side / 2, b = 1 - a;
+        const double off = 5 - c.into, at = c.side % 2 == 0 ? hi[a] + off : lo[a] - off;
+        auto point = [&](double t, double z) {
+            double p[2];
+            p[a] = at, p[b] = lo[b] + (hi[b] - lo[b]) * t;
+            return Point(p[0], p[1], z);
+        };
+        json stages = {{{"kind", "MoveFrom3D"}, {"point", point(0.25, 40)["point"]}}, Rapid(), point(0.25, 10)};
+        if (c.along) stages.push_back(point(0.75, 10));
+        stages.push_back(point(c.along ? 0.75 : 0.25, 40));
+        job.SetStages("slot", stages);
+        const Outcome run = scratch.Kavricam("simulate sim.kcam.json --stages stages --machining slot --check --accuracy " +
+                                             std::to_string(c.accuracy) + " --report report.json");
+        ASSERT_TRUE(fs::exists(scratch.Folder() / "report.json")) << run.err;
+        const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+        int notches = 0;
+        for (const json& e : report["events"])
+            if (e["kind"] == "notch" && e["body"] == "stock") ++notches;
+        if (c.into > 0) EXPECT_GT(notches, 0) << report.dump(1);
+        else EXPECT_EQ(notches, 0) << report.dump(1);
     }
 }
 

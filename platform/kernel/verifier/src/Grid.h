@@ -118,6 +118,9 @@ using ConstTilePtr = std::shared_ptr<const Tile>;
 struct GridDesc {
     double x0 = 0, y0 = 0, cell = 1;
     int nx = 0, ny = 0, ntx = 0, nty = 0;
+    // The footprint of the stock the grid was made for (min x, min y, max x, max y),
+    // where its sides stand between the outer columns and the next; empty when unknown.
+    double stockBox[4] = {1, 1, 0, 0};
 
     bool Valid() const { return nx > 0 && ny > 0; }
     double Cx(int i) const { return x0 + (i + 0.5) * cell; }

@@ -154,6 +154,47 @@ void Recolor(SegBuf& buf, const IvSet& set, std::uint16_t tag) {
             if (set.iv[m].lo < buf[k].hi && set.iv[m].hi > buf[k].lo) buf[k].hiTag = tag;
 }
 
+// Whether rapids are judged against the stock's sides as well (see SideTest), and
+// so how far beyond a move's reach its columns are looked at.
+bool JudgesSides(const MoveRules& r, const GridDesc& g) { return r.rapid && g.stockBox[0] <= g.stockBox[2]; }
+
+// A rapid against the stock's sides where they stand between the grid's columns:
+// an uncut column next to a side of the stock's footprint stands for the stock up
+// to that side, so the sweep is also taken just inside the side (by the cut
+// tolerance, so that a tool running along the side touches it and no more), and
+// at the corner, and a part that reaches in there is reported as it is at the
+// column's centre.
+void SideTest(const PreparedMove& m, const MoveRules& r, const GridDesc& g, const Seg& c, double x, double y,
+              Outcome& out) {
+    if (c.loTag != kStockTag || c.hiTag != kStockTag) return;  // cut, or several segments: the grid's own
+    double xs[2], ys[2];
+    int nx = 0, ny = 0;
+    auto sides = [&](double centre, double lo, double hi, double* at, int& n) {
+        if (centre - lo > r.cutTol && centre - lo <= g.cell) at[n++] = lo + r.cutTol;
+        if (hi - centre > r.cutTol && hi - centre <= g.cell) at[n++] = hi - r.cutTol;
+    };
+    sides(x, g.stockBox[0], g.stockBox[2], xs, nx);
+    sides(y, g.stockBox[1], g.stockBox[3], ys, ny);
+    if (!nx && !ny) return;
+    std::array<IvSet, 4> sets;
+    auto judge = [&](double px, double py) {
+        SweepPoint(m, px, py, sets);
+        for (int grp = 0; grp < 4; ++grp) {
+            if (!sets[grp].n || r.touch[grp] || !(r.removes[grp] || r.reports[grp])) continue;
+            float where = 0;
+            const double ov = Overlap(&c, 1, sets[grp], where);
+            if (ov <= std::max(r.contactTol, r.cutTol)) continue;
+            out.code |= 1 << grp;
+            if (ov > out.best[grp + 1].depth)
+                out.best[grp + 1] = {static_cast<float>(ov), {static_cast<float>(px), static_cast<float>(py), where}};
+        }
+    };
+    for (int a = 0; a < nx; ++a) judge(xs[a], y);
+    for (int b = 0; b < ny; ++b) judge(x, ys[b]);
+    for (int a = 0; a < nx; ++a)
+        for (int b = 0; b < ny; ++b) judge(xs[a], ys[b]);
+}
+
 void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, TilePtr& slot, int tile,
                  Outcome& out, std::vector<std::array<IvSet, 4>>& scratch) {
     if (m.kind == PreparedMove::Chords) {
@@ -163,8 +204,10 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
     const int ti = tile % g.ntx, tj = tile / g.ntx;
     const int i0 = ti * kTile, j0 = tj * kTile;
     int ca, cb, ra, rb;
-    g.ColumnRangeX(m.xmin, m.xmax, ca, cb);
-    g.ColumnRangeY(m.ymin, m.ymax, ra, rb);
+    const bool sides = JudgesSides(r, g);
+    const double margin = sides ? g.cell : 0.0;
+    g.ColumnRangeX(m.xmin - margin, m.xmax + margin, ca, cb);
+    g.ColumnRangeY(m.ymin - margin, m.ymax + margin, ra, rb);
     ca = std::max(ca, i0), cb = std::min(cb, std::min(g.nx, i0 + kTile) - 1);
     ra = std::max(ra, j0), rb = std::min(rb, std::min(g.ny, j0 + kTile) - 1);
     if (ca > cb || ra > rb) return;
@@ -185,6 +228,7 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
             float clo = kInf, chi = -kInf;
             const bool material = slot && slot->Bounds(k, clo, chi);
             if (!material && !anyChecked) continue;
+            if (material && sides) SideTest(m, r, g, slot->cols[k], x, y, out);
             const std::array<IvSet, 4>* sets;
             if (m.kind == PreparedMove::Sampled) {
                 sets = &scratch[k];
@@ -635,6 +679,23 @@ private:
             if (tip + lowest > top + 1e-4) active[g] = false;
         }
     }
+    // Whether the stock is a box: every column holds one segment from the box's bottom
+    // to its top. Only then are its sides known exactly between the columns.
+    static bool FillsBox(const GridDesc& g, const std::vector<TilePtr>& tiles, const double lo[3], const double hi[3]) {
+        for (int j = 0; j < g.ny; ++j)
+            for (int i = 0; i < g.nx; ++i) {
+                const Tile* t = tiles[(j >> kTileShift) * g.ntx + (i >> kTileShift)].get();
+                const Seg* s;
+                const int n = t ? t->Segments(((j & (kTile - 1)) << kTileShift) | (i & (kTile - 1)), s) : 0;
+                const bool inside = g.Cx(i) > lo[0] && g.Cx(i) < hi[0] && g.Cy(j) > lo[1] && g.Cy(j) < hi[1];
+                if (!inside) {
+                    if (n) return false;
+                    continue;
+                }
+                if (n != 1 || std::abs(s[0].lo - lo[2]) > 1e-4 || std::abs(s[0].hi - hi[2]) > 1e-4) return false;
+            }
+        return true;
+    }
     // The highest material of the tiles (-infinity without any); removal never raises it.
     static double TopOf(const std::vector<TilePtr>& tiles) {
         double top = -kInf;
@@ -669,13 +730,14 @@ private:
         LeaveOutGroupsAbove(*t.shape, a, b, arc, nn, active);
         return PrepareMove(*t.shape, active, a, b, arc, cc, nn, AxisFor(t), GetCellSize());
     }
-    void TilesOf(const PreparedMove& m, std::vector<int>& out) const {
+    void TilesOf(const PreparedMove& m, const MoveRules& r, std::vector<int>& out) const {
         out.clear();
         if (!stock_.grid || m.kind == PreparedMove::None) return;
         const GridDesc& g = *stock_.grid;
+        const double margin = JudgesSides(r, g) ? g.cell : 0.0;
         int i0, i1, j0, j1;
-        g.ColumnRangeX(m.xmin, m.xmax, i0, i1);
-        g.ColumnRangeY(m.ymin, m.ymax, j0, j1);
+        g.ColumnRangeX(m.xmin - margin, m.xmax + margin, i0, i1);
+        g.ColumnRangeY(m.ymin - margin, m.ymax + margin, j0, j1);
         if (i0 > i1 || j0 > j1) return;
         for (int tj = j0 >> kTileShift; tj <= j1 >> kTileShift; ++tj)
             for (int ti = i0 >> kTileShift; ti <= i1 >> kTileShift; ++ti) {
@@ -812,8 +874,10 @@ void Verifier::SetStock(const std::vector<mwvMeshPtr>& meshes, float, const mwvP
                       std::to_wstring(static_cast<long long>(cols)) + L" columns; the cell was coarsened to " +
                       std::to_wstring(grid->cell) + L" mm";
         }
-        stock_.grid = grid;
         RasterizeMeshes(*grid, list, stock_.tiles);
+        if (FillsBox(*grid, stock_.tiles, lo, hi))
+            grid->stockBox[0] = lo[0], grid->stockBox[1] = lo[1], grid->stockBox[2] = hi[0], grid->stockBox[3] = hi[1];
+        stock_.grid = grid;
     }
     stockTop_ = TopOf(stock_.tiles);
     dirty_.assign(stock_.tiles.size(), 0);
@@ -830,7 +894,7 @@ bool Verifier::Move(const mwvFrame& a, const mwvFrame& b, bool arc, const mwvPoi
     const MoveRules rules = Rules(tool, rapid_);
     const PreparedMove m = Prepare(tool, rules, pa, pb, arc, c, n);
     std::vector<int> list;
-    TilesOf(m, list);
+    TilesOf(m, rules, list);
     Outcome total;
     if (!list.empty()) {
         const GridDesc& g = *stock_.grid;
@@ -894,7 +958,7 @@ std::vector<bool> Verifier::ApplyMoves(const std::vector<mwvMove>& moves) {
     std::vector<std::vector<std::uint32_t>> byTile(stock_.tiles.size());
     std::vector<int> list;
     for (std::uint32_t k = 0; k < jobs.size(); ++k) {
-        TilesOf(jobs[k].move, list);
+        TilesOf(jobs[k].move, jobs[k].rules, list);
         for (int t : list) byTile[t].push_back(k);
     }
     struct Rec {

@@ -786,6 +786,29 @@ void SweepColumn(const PreparedMove& m, double x, double y, std::array<IvSet, 4>
     }
 }
 
+void SweepPoint(const PreparedMove& m, double x, double y, std::array<IvSet, 4>& out) {
+    if (m.kind == PreparedMove::Chords) {
+        for (auto& s : out) s.Clear();
+        std::array<IvSet, 4> part;
+        for (const PreparedMove& chord : m.chords) {
+            SweepPoint(chord, x, y, part);
+            for (int g = 0; g < 4; ++g)
+                for (int k = 0; k < part[g].n; ++k) out[g].Add(part[g].iv[k].lo, part[g].iv[k].hi);
+        }
+        return;
+    }
+    if (m.kind != PreparedMove::Sampled) return SweepColumn(m, x, y, out);
+    for (auto& s : out) s.Clear();
+    for (const auto& pose : m.poses)
+        for (int grp = 0; grp < 4; ++grp) {
+            if (!m.active[grp]) continue;
+            for (const auto& fr : m.frustums[grp]) {
+                double lo, hi;
+                if (LineFrustum(pose, fr, x, y, lo, hi)) out[grp].Add(lo, hi);
+            }
+        }
+}
+
 void SweepTileSampled(const PreparedMove& m, const GridDesc& g, int ca, int cb, int ra, int rb,
                       std::vector<std::array<IvSet, 4>>& out) {
     if (out.size() < static_cast<std::size_t>(kTileColumns)) out.resize(kTileColumns);

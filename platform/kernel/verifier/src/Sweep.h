@@ -84,6 +84,10 @@ PreparedMove PrepareMove(const ToolShape& shape, const std::array<bool, 4>& acti
 void SweepColumn(const PreparedMove& m, double x, double y, std::array<IvSet, 4>& out, double zLo = -1e300,
                  double zHi = 1e300);
 
+// The sweep of each active group along the vertical line through (x, y), for
+// every kind of move (a point between column centres).
+void SweepPoint(const PreparedMove& m, double x, double y, std::array<IvSet, 4>& out);
+
 // Sampled moves: the sweep of columns [ca, cb] x [ra, rb], all within one tile,
 // into `out` (kTileColumns x 4 sets, by column within the tile); only the sets of
 // that range are written.
