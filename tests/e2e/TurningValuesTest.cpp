@@ -210,4 +210,36 @@ TEST(TurningValues, TheGapsAreInUseWhereALinkAsksForThemAndTheApproachRunsThere)
     }
 }
 
+// The facing strategy's own axial offset is stock left on the face, over the
+// part's axial allowance: the path is the one that allowance gives.
+TEST(TurningValues, TheFacingAxialOffsetLeavesStockOnTheFace) {
+    json plain = ShaftJob("face");
+    json offset = plain, allowance = plain;
+    offset["machinings"][0]["parameters"]["Strategy/AxialOffset"] = 0.5;
+    allowance["machinings"][0]["parameters"]["Geometry/AxialOffset"] = 0.5;
+    const auto listed = Defaults(offset, "face");
+    ASSERT_TRUE(listed.count("Strategy/AxialOffset"));
+    EXPECT_TRUE(listed.at("Strategy/AxialOffset").inUse);
+    EXPECT_TRUE(Near(NumberOf(listed, "Strategy/AxialOffset"), 0.5));
+    auto points = [](const json& job) {
+        const Kavri::Testing::Run run = Generate(job, "face", "", false);
+        EXPECT_TRUE(run.errors.empty()) << run.errors;
+        std::vector<P3> moves;
+        for (const CheckStage& stage : run.stages.stages)
+            if (stage.kind == "Line3D") moves.push_back(stage.point);
+        return moves;
+    };
+    const std::vector<P3> atZero = points(plain), atOffset = points(offset), atAllowance = points(allowance);
+    ASSERT_FALSE(atOffset.empty());
+    auto same = [](const std::vector<P3>& a, const std::vector<P3>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::fabs(a[i].x - b[i].x) + std::fabs(a[i].y - b[i].y) + std::fabs(a[i].z - b[i].z) > 1e-6)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(same(atOffset, atAllowance));
+    EXPECT_FALSE(same(atOffset, atZero));
+}
+
 }  // namespace KAVRI_UNIT_ID

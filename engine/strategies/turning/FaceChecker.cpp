@@ -19,9 +19,6 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     if (is(strategy.StepBetweenPasses)) return ResolvedIntValue(GetMachining(), strategy.MultiPassesNumber) > 1;
     if (is(strategy.TotalDepth)) return geometry.UseStock.GetValue();
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
-    // The allowance left on the face is the geometry's AxialOffset; the
-    // strategy's namesake reaches nothing the path is made of.
-    if (is(strategy.AxialOffset)) return false;
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
     if (TurningGapInUse(parameter, *root.AuxiliaryTransformations.Get(), TurningLinkKinds{true, true, false}, inUse)) return inUse;

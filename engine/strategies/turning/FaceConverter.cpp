@@ -138,7 +138,10 @@ bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLi
                                                          : DoubleValue(1.0));
     }
 
-    mp.SetStockRemain(getter.GetValue(geometry.AxialOffset).GetValueAs(KVUnits::Millimeter));
+    // The stock left on the face: the part's axial allowance and the
+    // strategy's own axial offset over it.
+    mp.SetStockRemain(getter.GetValue(geometry.AxialOffset).GetValueAs(KVUnits::Millimeter) +
+                      strategy.AxialOffset.GetValue().GetValueAs(KVUnits::Millimeter));
     kernel.SetCuttingDirection(strategy.Reverse.GetValue() == kFromAxis ? 0 : 1);
     turning.SetHolderClearanceFlg(FaceStrategyAux::UseHolderClearance(root).GetValue());
 
