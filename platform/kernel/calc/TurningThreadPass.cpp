@@ -231,25 +231,25 @@ void ThreadPasses::FitLinksInBore(const mwGeoLib& geo) {
                        L"use a boring bar narrower than the bore";
         return;
     }
-    if (farMet(lo)) {
-        while (hi - lo > kFine) {
-            const double mid = (lo + hi) / 2;
-            (farMet(mid) ? lo : hi) = mid;
+    // Halves the span from a radius where `met` holds to one where it does
+    // not, down to kFine: answers the clear end.
+    auto clearEnd = [&](double metAt, double clearAt, const auto& met) {
+        while (std::fabs(clearAt - metAt) > kFine) {
+            const double mid = (metAt + clearAt) / 2;
+            (met(mid) ? metAt : clearAt) = mid;
         }
-        lo = hi;
-    }
+        return clearAt;
+    };
+    if (farMet(lo)) lo = clearEnd(lo, hi, farMet);
     // Farthest from the axis the insert keeps off the bore's wall.
-    double top = major, bottom = lo;
+    double bottom = lo;
     if (nearMet(bottom)) {
         noRoomInBore = L"Turning thread: inside the bore the tool finds no way back between the thread (\u00d8" +
                        Place(2 * major) + L" mm) and the bore's far wall: the bar, kept off the far wall, leaves its "
                        L"insert in the wall beside the thread; use a boring bar narrower than the bore";
         return;
     }
-    while (top - bottom > kFine) {
-        const double mid = (top + bottom) / 2;
-        (nearMet(mid) ? top : bottom) = mid;
-    }
+    bottom = clearEnd(major, bottom, nearMet);
     const double room = std::min(kRoom, (bottom - lo) / 2);
     clear = std::clamp(wanted, lo + room, bottom - room);
     entry = std::max(entry, clear);
