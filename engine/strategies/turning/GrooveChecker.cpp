@@ -9,6 +9,7 @@
 
 #include "engine/framework/ToolPathTaskContext.h"
 #include "engine/strategies/turning/GrooveConverter.h"
+#include "engine/strategies/turning/AskConverted.h"
 #include "kavri/host/Machining.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwTurningBore.h"
@@ -69,16 +70,9 @@ DoubleValue GrooveValidator::getDiveStep() const {
 // not fit in the bore, nothing to groove between the limits) in these words.
 void GrooveValidator::validateGrooveCut(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
-    std::wstring why;
-    try {
-        ToolPathTaskContext context(machining);
-        mwGeoLib geo;
-        CString reason;
-        if (!GrooveConverter::ConvertOptions(context, geo, reason)) return;
-        why = cadcam::TurningGrooveRefusal(geo);
-    } catch (const std::exception&) {
-        return;  // what the conversion cannot take, generating reports
-    }
+    const std::wstring why =
+        AskConverted<GrooveConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningGrooveRefusal(geo); })
+            .value_or(std::wstring());
     if (why.empty()) return;
     auto root = GetGrooveParameters(machining);
     auto path = checker.WithParametersPath({&root.Geometry});

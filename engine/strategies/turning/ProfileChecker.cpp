@@ -10,6 +10,7 @@
 
 #include "engine/framework/ToolPathTaskContext.h"
 #include "engine/strategies/turning/ProfileConverter.h"
+#include "engine/strategies/turning/AskConverted.h"
 #include "kavri/host/Machining.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwTurningBore.h"
@@ -83,16 +84,9 @@ bool ProfileValidator::Validate(BaseValidityChecker& checker) const {
 // reports it on generating: the profile as the conversion hands it over.
 void ProfileValidator::warnOfStockLeft(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
-    std::vector<cadcam::mwTurningStockLeft> lines;
-    try {
-        ToolPathTaskContext context(machining);
-        mwGeoLib geo;
-        CString reason;
-        if (!ProfileConverter::ConvertOptions(context, geo, reason)) return;
-        lines = cadcam::TurningProfileStockLeft(geo);
-    } catch (const std::exception&) {
-        return;  // what the conversion cannot take, generating reports
-    }
+    const std::vector<cadcam::mwTurningStockLeft> lines =
+        AskConverted<ProfileConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningProfileStockLeft(geo); })
+            .value_or(std::vector<cadcam::mwTurningStockLeft>());
     // Stock the holder keeps the finish off is a warning; what the insert's
     // edges leave in a corner or undercut, which every insert leaves, is told.
     for (const auto& line : lines) {

@@ -12,6 +12,7 @@
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwTurningBore.h"
 
+#include "engine/strategies/turning/AskConverted.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Text.h"
 #include "kavri/host/TurningTools.h"
@@ -140,16 +141,9 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
 // the same words.
 void RoughValidator::validateToolInBore(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
-    std::wstring why;
-    try {
-        ToolPathTaskContext context(machining);
-        mwGeoLib geo;
-        CString reason;
-        if (!RoughConverter::ConvertOptions(context, geo, reason)) return;
-        why = cadcam::TurningToolInBore(geo);
-    } catch (const std::exception&) {
-        return;  // what the conversion or the calculation cannot take, generating reports
-    }
+    const std::wstring why =
+        AskConverted<RoughConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningToolInBore(geo); })
+            .value_or(std::wstring());
     if (why.empty()) return;
     auto root = GetRoughParameters(machining);
     auto path = checker.WithParametersPath({&root.Geometry});
