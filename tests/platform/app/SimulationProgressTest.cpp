@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <new>
 #include <sstream>
+#include <streambuf>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -86,6 +90,26 @@ TEST(SimulationProgress, AStepThatLastsIsSaidAgainWithItsSeconds) {
     EXPECT_EQ(Lines(err.str()), (std::vector<std::string>{"kavricam: opening the form of \"rough\"",
                                                           "kavricam: opening the form of \"rough\", 2 s"}))
         << "quiet in the first second, the step again after it, and nothing once no step is in progress";
+}
+
+// Memory that runs out while a step lasts (a load too large for the machine)
+// costs the beats, not the program: the step's own error says what happened.
+TEST(SimulationProgress, ABeatThatFindsNoMemoryIsSkipped) {
+    struct NoMemory : std::streambuf {
+        int_type overflow(int_type) override { throw std::bad_alloc(); }
+        std::streamsize xsputn(const char*, std::streamsize) override { throw std::bad_alloc(); }
+    } full;
+    std::ostream err(&full);
+    err.exceptions(std::ios::badbit);
+    // A second passes at every look at the clock: every beat is due.
+    std::atomic<int> seconds{0};
+    SimulationProgress progress(err, true, [&seconds] { return static_cast<double>(seconds++); });
+    {
+        StepHeartbeat step(progress, std::chrono::milliseconds(1));
+        EXPECT_THROW(step.Step("loading strip.stl"), std::bad_alloc);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    SUCCEED() << "the heartbeat's thread lived through its beats and was joined";
 }
 
 }  // namespace
