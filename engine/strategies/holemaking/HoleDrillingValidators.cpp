@@ -49,49 +49,37 @@ void ForEachPickedHole(BaseValidityChecker& checker, Inputs& p, Check&& check) {
 // A hole narrower than the tap's core: the tap cannot enter it.
 void ValidateTapEntersHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter,
                            const Tools2::TapAxialToolParametersAccessor& tap, int hole) {
-    constexpr double kMarginMm = 1e-5;
     const double d = diameter.GetValueAs(Mm());
     const double core = TapCoreDiameterMm(tap);
-    if (!(d > kMarginMm) || !(core - d > kMarginMm)) return;
-    const CString mm = UnitName(Mm());
-    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.HoleNarrowerThanTapCore",
-                                                            L"Hole %i: the hole's diameter %.4f %ls is smaller than the "
-                                                            L"tap's core diameter %.4f %ls, so the tap cannot enter it; "
-                                                            L"use a tap for this hole's thread")
-                                               .GetString(),
-                                           hole, d, mm.GetString(), core, mm.GetString()));
+    if (!WiderBeyondMargin(core, d)) return;
+    RefuseHoleDiameters(checker, L"KavriCAM:MW.HoleMaking.HoleNarrowerThanTapCore",
+                        L"Hole %i: the hole's diameter %.4f %ls is smaller than the tap's core diameter %.4f %ls, so "
+                        L"the tap cannot enter it; use a tap for this hole's thread",
+                        hole, d, core);
 }
 
 // A tap narrower than the hole cuts its thread on no wall: the hole's
 // diameter is the thread's.
 void ValidateTapCutsHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter,
                          const Tools2::TapAxialToolParametersAccessor& tap, int hole) {
-    constexpr double kMarginMm = 1e-5;
     const double d = diameter.GetValueAs(Mm());
     const double major = tap.Diameter.GetValueAs(Mm());
-    if (!(major > kMarginMm) || !(d - major > kMarginMm)) return;
-    const CString mm = UnitName(Mm());
-    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.TapNarrowerThanHole",
-                                                            L"Hole %i: the tap's diameter %.4f %ls is smaller than the "
-                                                            L"hole's diameter %.4f %ls, so it would cut the thread "
-                                                            L"undersize or not at all; use a tap for this hole's thread")
-                                               .GetString(),
-                                           hole, major, mm.GetString(), d, mm.GetString()));
+    if (!WiderBeyondMargin(d, major)) return;
+    RefuseHoleDiameters(checker, L"KavriCAM:MW.HoleMaking.TapNarrowerThanHole",
+                        L"Hole %i: the tap's diameter %.4f %ls is smaller than the hole's diameter %.4f %ls, so it "
+                        L"would cut the thread undersize or not at all; use a tap for this hole's thread",
+                        hole, major, d);
 }
 
 // A reamer narrower than the hole leaves its wall as it was.
 void ValidateReamerFillsHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter,
                              double toolDiameter, int hole) {
-    constexpr double kMarginMm = 1e-5;
     const double d = diameter.GetValueAs(Mm());
-    if (!(toolDiameter > kMarginMm) || !(d - toolDiameter > kMarginMm)) return;
-    const CString mm = UnitName(Mm());
-    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.ReamerNarrowerThanHole",
-                                                            L"Hole %i: the tool's diameter %.4f %ls is smaller than the "
-                                                            L"hole's diameter %.4f %ls, so the hole would not be reamed "
-                                                            L"to size; use a reamer of the hole's diameter")
-                                               .GetString(),
-                                           hole, toolDiameter, mm.GetString(), d, mm.GetString()));
+    if (!WiderBeyondMargin(d, toolDiameter)) return;
+    RefuseHoleDiameters(checker, L"KavriCAM:MW.HoleMaking.ReamerNarrowerThanHole",
+                        L"Hole %i: the tool's diameter %.4f %ls is smaller than the hole's diameter %.4f %ls, so the "
+                        L"hole would not be reamed to size; use a reamer of the hole's diameter",
+                        hole, toolDiameter, d);
 }
 
 // The thread pitch the machining cuts is the tap's own: a tap cuts no other.

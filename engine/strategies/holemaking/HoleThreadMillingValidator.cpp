@@ -45,13 +45,10 @@ CString LeadMessage(const wchar_t* key, const wchar_t* text, const BaseParameter
 // A thread mill that cannot circle inside the picked hole, named with both
 // diameters (mm).
 void ReportThreadMillDoesNotFit(BaseValidityChecker& checker, int hole, double toolDiameter, double holeDiameter) {
-    const CString mm = UnitName(Mm());
-    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.ThreadMillDoesNotFit",
-                                                            L"Hole %i: the tool's diameter %.4f %ls leaves it no room "
-                                                            L"to circle in the hole's diameter %.4f %ls; use a thread "
-                                                            L"mill narrower than the hole")
-                                               .GetString(),
-                                           hole, toolDiameter, mm.GetString(), holeDiameter, mm.GetString()));
+    RefuseHoleDiameters(checker, L"KavriCAM:MW.HoleMaking.ThreadMillDoesNotFit",
+                        L"Hole %i: the tool's diameter %.4f %ls leaves it no room to circle in the hole's diameter "
+                        L"%.4f %ls; use a thread mill narrower than the hole",
+                        hole, toolDiameter, holeDiameter);
 }
 
 // The lead-in or lead-out members of the lead group.

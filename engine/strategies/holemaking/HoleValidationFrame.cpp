@@ -79,35 +79,37 @@ void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAcce
                                              L"Hole %i: the depth is 0, so the hole is left out", hole));
 }
 
-namespace {
-
-// One refusal of a tool wider than its hole; `key` and `text` say what the
-// extra width would do.
-void ExpectToolNoWiderThanHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter,
-                               double toolDiameter, int hole, const wchar_t* key, const wchar_t* text) {
+bool WiderBeyondMargin(double widerMm, double narrowerMm) {
     // The same margin the hole lines use when they leave a narrow hole out.
     constexpr double kMarginMm = 1e-5;
-    const double d = diameter.GetValueAs(KVUnits::Millimeter.GetUnit());
-    if (!(d > kMarginMm) || !(toolDiameter - d > kMarginMm)) return;
-    const CString mm = UnitName(Mm());
-    checker.ExpectTrue(false, FormatString(TranslatedFormat(key, text).GetString(), hole, toolDiameter, mm.GetString(),
-                                           d, mm.GetString()));
+    return narrowerMm > kMarginMm && widerMm - narrowerMm > kMarginMm;
 }
 
-}  // namespace
+void RefuseHoleDiameters(BaseValidityChecker& checker, const wchar_t* key, const wchar_t* text, int hole,
+                         double firstMm, double secondMm) {
+    const CString mm = UnitName(Mm());
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(key, text).GetString(), hole, firstMm, mm.GetString(),
+                                           secondMm, mm.GetString()));
+}
 
 void ValidateToolFitsHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, double toolDiameter,
                           int hole) {
-    ExpectToolNoWiderThanHole(checker, diameter, toolDiameter, hole, L"KavriCAM:MW.HoleMaking.ToolWiderThanHole",
-                              L"Hole %i: the tool's diameter %.4f %ls is larger than the hole's diameter %.4f %ls, "
-                              L"so the hole would be left out; use a tool no wider than the hole");
+    const double d = diameter.GetValueAs(Mm());
+    if (!WiderBeyondMargin(toolDiameter, d)) return;
+    RefuseHoleDiameters(checker, L"KavriCAM:MW.HoleMaking.ToolWiderThanHole",
+                        L"Hole %i: the tool's diameter %.4f %ls is larger than the hole's diameter %.4f %ls, "
+                        L"so the hole would be left out; use a tool no wider than the hole",
+                        hole, toolDiameter, d);
 }
 
 void ValidateToolFitsHoleWall(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter,
                               double toolDiameter, int hole) {
-    ExpectToolNoWiderThanHole(checker, diameter, toolDiameter, hole, L"KavriCAM:MW.HoleMaking.ToolCutsHoleWall",
-                              L"Hole %i: the tool's diameter %.4f %ls is larger than the hole's diameter %.4f %ls, "
-                              L"so it would cut the hole's wall; use a tool no wider than the hole");
+    const double d = diameter.GetValueAs(Mm());
+    if (!WiderBeyondMargin(toolDiameter, d)) return;
+    RefuseHoleDiameters(checker, L"KavriCAM:MW.HoleMaking.ToolCutsHoleWall",
+                        L"Hole %i: the tool's diameter %.4f %ls is larger than the hole's diameter %.4f %ls, "
+                        L"so it would cut the hole's wall; use a tool no wider than the hole",
+                        hole, toolDiameter, d);
 }
 
 namespace {

@@ -64,6 +64,14 @@ void ValidateHoleDiameterAboveZero(BaseValidityChecker& checker, const DoublePar
 // A depth of 0, which leaves the hole out, is a warning naming the hole.
 void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAccessor& depth, int hole);
 
+// `widerMm` exceeds `narrowerMm` by more than the margin the hole lines keep,
+// `narrowerMm` being set (above that margin).
+bool WiderBeyondMargin(double widerMm, double narrowerMm);
+// A refusal naming the 1-based hole and two diameters (mm): `text` is
+// "Hole %i: ... %.4f %ls ... %.4f %ls ...".
+void RefuseHoleDiameters(BaseValidityChecker& checker, const wchar_t* key, const wchar_t* text, int hole,
+                         double firstMm, double secondMm);
+
 // A hole narrower than the tool is left out of the hole lines: an error
 // naming the hole and both diameters (mm). Holes without a diameter pass.
 void ValidateToolFitsHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, double toolDiameter,
