@@ -80,7 +80,9 @@ Converter& Converter::SetContainmentCurves() {
 
 DriveCurvesInput DriveCurvesInputOf(Machining& machining, NurbsConverter& nurbs) {
     const DirectGeometryAccessor access(&machining.GetGeometrySet());
-    auto& g = *ThreeAxisProfileStrategy::GetParameters(machining).Geometry.Get();
+    // The geometry group lives as long as the accessor that gives it.
+    auto root = ThreeAxisProfileStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
     Part* part = access.GetPart(true);
     MCS* mcs = access.GetMCS(true);
     ThreeAxisProfileChecker checker(machining);
