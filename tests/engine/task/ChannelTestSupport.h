@@ -81,6 +81,11 @@ public:
         if (code != -1) m_pid = -1;
         return code;
     }
+    // Ends the child now and reaps it.
+    void Kill() {
+        if (m_pid > 0) KillAndReap(m_pid);
+        m_pid = -1;
+    }
 
 private:
     pid_t m_pid;

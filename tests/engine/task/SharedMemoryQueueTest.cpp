@@ -290,8 +290,8 @@ TEST(SharedMemoryQueue, StallLimitCountsOnlyTimeThePeerCouldRun) {
     hooks.stallTimeout = 100ms;
     creator->SetWaitHooks(hooks);
     constexpr int kMessages = 4;
-    // Spins until it is killed when the guard leaves the scope.
-    const KavriTest::ChildGuard hog(KavriTest::Fork([&] {
+    // Spins until it is killed, once the messages are read.
+    KavriTest::ChildGuard hog(KavriTest::Fork([&] {
         ::sched_setaffinity(0, sizeof one, &one);
         volatile unsigned long spins = 0;
         for (;;) spins = spins + 1;
@@ -324,6 +324,9 @@ TEST(SharedMemoryQueue, StallLimitCountsOnlyTimeThePeerCouldRun) {
         ADD_FAILURE() << e.what();
     }
     const long long took = KavriTest::MillisecondsSince(start);
+    // The writer, at the lowest priority, gets the processor to end on only
+    // once the hog is gone (a sanitized exit takes a while).
+    hog.Kill();
     EXPECT_EQ(writer.Wait(), 0);
     EXPECT_EQ(received, kMessages);
     // Messages faster than the limit would prove nothing.
