@@ -181,11 +181,16 @@ json RingStages(int lines) {
 }
 
 // The slab and a machining `ring` in a machine frame whose tool axis is +Y.
-void AddRingJob(const SimJob& job, int lines) {
+// A slab between the ring's tangents (z 5 to 55), its top and bottom faces
+// touching the tool's side, is cut by the ring and a pass of the slot
+// machining above it along +Z, so that the job mixes tool axes and the ring
+// is played pose by pose.
+void AddRingJob(const SimJob& job, int lines, bool tangentWithAnUprightPass = false) {
     json doc = job.document();
     doc["coordinateSystems"].push_back(
         {{"id", "side"}, {"kind", "machine"}, {"origin", {0, 30, 0}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 1, 0}}});
-    doc["bodies"].push_back({{"id", "slab"}, {"box", {{"min", {0, 0, 0}}, {"max", {100, 30, 60}}}}});
+    const double low = tangentWithAnUprightPass ? 5 : 0, high = tangentWithAnUprightPass ? 55 : 60;
+    doc["bodies"].push_back({{"id", "slab"}, {"box", {{"min", {0, 0, low}}, {"max", {100, 30, high}}}}});
     doc["stocks"].push_back({{"id", "slab-stock"}, {"bodies", {"slab"}}});
     doc["tools"].push_back({{"id", "mill-12"},
                             {"logic", "CylinderMill"},
@@ -195,9 +200,42 @@ void AddRingJob(const SimJob& job, int lines) {
     ring["tool"] = "mill-12";
     ring["geometry"] = {{"stock", "slab-stock"}, {"mcs", "side"}};
     doc["machinings"].push_back(ring);
+    if (tangentWithAnUprightPass) {
+        json above = doc["machinings"][0];
+        above["geometry"]["stock"] = "slab-stock";
+        doc["machinings"] = {ring, above};
+    }
     job.Save(doc);
     fs::copy_file(job.folder / "stages" / "slot.stages.json", job.folder / "stages" / "ring.stages.json");
     job.SetStages("ring", RingStages(lines));
+    if (tangentWithAnUprightPass)
+        job.SetStages("slot", {{{"kind", "MoveFrom3D"}, {"point", {-20, 15, 80}}}, Rapid(), Point(120, 15, 80)});
+}
+
+// The bar's turning pass (a right-hand rhombic 80° insert at 95°, its trailing
+// edge 5° off the axis, reaching 1.04 mm above the tip) `depth` mm deep: along
+// -Z from beyond the bar's end towards the chuck and out at 45°, or along +Z,
+// away from the chuck, from beyond the bar's other end, its back edge leading.
+json TurningPass(double depth, bool awayFromTheChuck) {
+    const double x = 220 - depth;
+    if (awayFromTheChuck)
+        return {{{"kind", "MoveFrom3D"}, {"point", {230, 35, -15}}}, Rapid(), Point(x, 35, -15), Feed(150),
+                Point(x, 35, 70), Rapid(), Point(230, 35, 70)};
+    return {{{"kind", "MoveFrom3D"}, {"point", {230, 35, 70}}}, Rapid(), Point(x, 35, 70), Feed(150), Point(x, 35, 20),
+            Point(222, 35, 20 + 222 - x), Rapid(), Point(230, 35, 20 + 222 - x)};
+}
+
+constexpr double kHalfRoot2 = std::numbers::sqrt2 / 2;
+
+// The example's slot, then the tool turned to `axis`, a jump to (x, 35, 60)
+// and a rapid down to (x, 35, z): each move starts where the jump put the
+// tool, with its new axis.
+json TiltedAfterAJump(const json& axis, double x, double z) {
+    json stages = json::parse(ReadFile(ExamplesFolder() / "sim" / "stages" / "slot.stages.json"))["stages"];
+    for (const json& s : json::array({{{"kind", "ToolAxis"}, {"direction", axis}},
+                                      {{"kind", "MoveFrom3D"}, {"point", {x, 35, 60}}}, Rapid(), Point(x, 35, z)}))
+        stages.push_back(s);
+    return stages;
 }
 
 struct Planted {
@@ -325,6 +363,31 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
          0, nullptr, nullptr, ring, ringSurface},
         {"a ring cut across a tilted axis, by lines", [](const SimJob& job) { AddRingJob(job, 360); },
          "--machining ring", 0, nullptr, nullptr, ring, ringSurface},
+        {"a ring by lines played pose by pose, the tool's side along the slab's faces",
+         [](const SimJob& job) { AddRingJob(job, 360, true); }, "", 0, nullptr, nullptr, -1, 0},
+        // A tool along +X or -X at 45°, beside the block's -X side: leaning away
+        // from it, or over it 9 mm clear of its edge, it meets nothing; leaning
+        // over it down to z 10, its flutes and shank meet the block's edge.
+        {"a rapid beside the block after a tilt and a jump, leaning away",
+         [](const SimJob& job) { job.SetStages("slot", TiltedAfterAJump({-kHalfRoot2, 0, kHalfRoot2}, -20, 30)); },
+         "--machining slot", 0, nullptr, nullptr, -1, 0},
+        {"a rapid beside the block after a tilt and a jump, leaning over it",
+         [](const SimJob& job) { job.SetStages("slot", TiltedAfterAJump({kHalfRoot2, 0, kHalfRoot2}, -20, 30)); },
+         "--machining slot", 0, nullptr, nullptr, -1, 0},
+        {"a rapid after a tilt and a jump into the block's edge",
+         [](const SimJob& job) { job.SetStages("slot", TiltedAfterAJump({-kHalfRoot2, 0, kHalfRoot2}, 120, 10)); },
+         "--machining slot", 1, "non-cutting", "stock", -1, 0},
+        // The insert's back edge and far corner must not cut: run away from the
+        // chuck deeper than its trailing edge reaches, the back edge meets the bar.
+        {"a turning pass 3 mm deep towards the chuck", [](const SimJob& job) { job.SetStages("turn", TurningPass(3, false)); },
+         "--machining turn", 0, nullptr, nullptr, -1, 0},
+        {"a turning pass 1 mm deep away from the chuck, within the trailing edge",
+         [](const SimJob& job) { job.SetStages("turn", TurningPass(1, true)); }, "--machining turn", 0, nullptr, nullptr,
+         -1, 0},
+        {"a turning pass 1.5 mm deep away from the chuck", [](const SimJob& job) { job.SetStages("turn", TurningPass(1.5, true)); },
+         "--machining turn", 1, "non-cutting", "stock", -1, 0},
+        {"a turning pass 3 mm deep away from the chuck", [](const SimJob& job) { job.SetStages("turn", TurningPass(3, true)); },
+         "--machining turn", 1, "non-cutting", "stock", -1, 0},
     };
     for (const Planted& c : cases) {
         SCOPED_TRACE(c.name);

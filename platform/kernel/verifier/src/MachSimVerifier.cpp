@@ -294,7 +294,11 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
             }
             slot->Read(k, buf);
             bool colChanged = false;
-            for (int grp = 0; grp < 4; ++grp) {
+            // Each part meets what the parts before it left. A turning insert's
+            // back edges come first: they sweep only where they lead the move,
+            // what they are the first of the tool to reach.
+            static constexpr int kInOrder[4] = {0, 1, 2, 3}, kBackEdgesFirst[4] = {1, 0, 2, 3};
+            for (int grp : m.kind == PreparedMove::Turning ? kBackEdgesFirst : kInOrder) {
                 const IvSet& s = (*sets)[grp];
                 if (!s.n || buf.empty()) continue;
                 if (s.iv[0].lo >= buf[buf.size() - 1].hi || s.iv[s.n - 1].hi <= buf[0].lo) continue;
