@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -480,6 +481,109 @@ TEST(CollisionGate, RapidsGrazingTheStocksSideAreReported) {
             if (e["kind"] == "notch" && e["body"] == "stock") ++notches;
         if (c.into > 0) EXPECT_GT(notches, 0) << report.dump(1);
         else EXPECT_EQ(notches, 0) << report.dump(1);
+    }
+}
+
+// Whether the example's Ø10 mill (flutes 25 mm, 50 mm out of the holder),
+// its tip at `tip` and its axis along the unit `axis`, reaches more than
+// `margin` into the block (x 0 to 100, y 0 to 70, z 0 to 30): points of its
+// end disc and its side, a tenth of a millimetre apart, against the box
+// shrunk by the margin.
+bool MillReachesIntoTheBlock(const std::array<double, 3>& tip, const std::array<double, 3>& axis, double margin) {
+    const std::array<double, 3> helper = std::abs(axis[1]) < 0.9 ? std::array<double, 3>{0, 1, 0} : std::array<double, 3>{1, 0, 0};
+    std::array<double, 3> e1{axis[1] * helper[2] - axis[2] * helper[1], axis[2] * helper[0] - axis[0] * helper[2],
+                             axis[0] * helper[1] - axis[1] * helper[0]};
+    const double n1 = std::hypot(e1[0], e1[1], e1[2]);
+    for (double& c : e1) c /= n1;
+    const std::array<double, 3> e2{axis[1] * e1[2] - axis[2] * e1[1], axis[2] * e1[0] - axis[0] * e1[2],
+                                   axis[0] * e1[1] - axis[1] * e1[0]};
+    auto inside = [&](double h, double r, double a) {
+        double p[3];
+        for (int k = 0; k < 3; ++k) p[k] = tip[k] + axis[k] * h + (e1[k] * std::cos(a) + e2[k] * std::sin(a)) * r;
+        return p[0] > margin && p[0] < 100 - margin && p[1] > margin && p[1] < 70 - margin && p[2] > margin &&
+               p[2] < 30 - margin;
+    };
+    for (int k = 0; k < 360; ++k) {
+        const double a = 2 * std::numbers::pi * k / 360;
+        for (double r = 0; r <= 5; r += 0.1)
+            if (inside(0, r, a)) return true;
+        for (double h = 0; h <= 50; h += 0.1)
+            if (inside(h, 5, a)) return true;
+    }
+    return false;
+}
+
+// A sweep of rapids down beside and over the block after a tilt and a jump:
+// tool axes tilted 20° to 60° towards any side, the tip from 60 mm down to
+// 5 to 40 mm beside the block or over its edge. A rapid notches the stock
+// exactly when the tool at the end of it (the lowest) reaches into the block,
+// as a point sampling of the tool finds it; cases within 0.3 mm of touching
+// are left unjudged.
+TEST(CollisionGate, TiltedRapidsAfterAJumpNotchExactlyWhereTheToolReachesTheBlock) {
+    std::mt19937 seed(4111);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int judged = 0, reaching = 0;
+    for (int k = 0; k < 24; ++k) {
+        const double tilt = (20 + 40 * unit(seed)) * std::numbers::pi / 180, turn = 2 * std::numbers::pi * unit(seed);
+        const std::array<double, 3> axis{std::sin(tilt) * std::cos(turn), std::sin(tilt) * std::sin(turn), std::cos(tilt)};
+        // Beside the -X or +X side, or over the block's middle in Y.
+        const double x = unit(seed) < 0.5 ? -25 + 20 * unit(seed) : 105 + 20 * unit(seed);
+        const double y = 10 + 50 * unit(seed), z = 5 + 35 * unit(seed);
+        const bool reaches = MillReachesIntoTheBlock({x, y, z}, axis, 0.3);
+        if (reaches != MillReachesIntoTheBlock({x, y, z}, axis, -0.3)) continue;
+        SCOPED_TRACE("axis " + json(axis).dump() + ", down to " + json({x, y, z}).dump() +
+                     (reaches ? ", reaching into the block" : ", clear of it"));
+        ++judged, reaching += reaches;
+        const ScratchFolder scratch("gate-tilted", "sim", "out", ExamplesFolder() / "sim");
+        const SimJob job{scratch.Folder()};
+        json stages = json::parse(ReadFile(ExamplesFolder() / "sim" / "stages" / "slot.stages.json"))["stages"];
+        for (const json& st : json::array({{{"kind", "ToolAxis"}, {"direction", axis}},
+                                           {{"kind", "MoveFrom3D"}, {"point", {x, y, 60}}}, Rapid(), Point(x, y, z)}))
+            stages.push_back(st);
+        job.SetStages("slot", stages);
+        const Outcome run = scratch.Kavricam("simulate sim.kcam.json --stages stages --machining slot --check --report report.json");
+        ASSERT_TRUE(fs::exists(scratch.Folder() / "report.json")) << run.err;
+        const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+        int notches = 0;
+        for (const json& e : report["events"])
+            if (e["kind"] == "notch" && e["body"] == "stock") ++notches;
+        EXPECT_EQ(notches, reaches ? 1 : 0) << report.dump(1);
+    }
+    // The sweep judges both kinds of case.
+    EXPECT_GE(judged, 16);
+    EXPECT_GT(reaching, 0);
+    EXPECT_LT(reaching, judged);
+}
+
+// A sweep of turning passes along the bar with the example's insert (its
+// trailing edge reaching 1.04 mm above its tip): towards the chuck, any depth
+// up to 4 mm passes; away from it, the pass notches the bar with the insert's
+// back edge exactly when it runs deeper than the trailing edge reaches (cases
+// within 0.2 mm of the reach, where the machining's tolerance decides, are
+// left out).
+TEST(CollisionGate, TurningPassesNotchWithTheBackEdgeExactlyWhereTheyRunDeeperThanTheTrailingEdge) {
+    constexpr double kReach = 1.044;
+    std::mt19937 seed(3111);
+    std::uniform_real_distribution<double> depthOf(0.2, 4.0);
+    for (int k = 0; k < 16; ++k) {
+        const double depth = depthOf(seed);
+        const bool away = k % 2 == 1;
+        if (away && std::abs(depth - kReach) < 0.2) continue;
+        SCOPED_TRACE(std::to_string(depth) + " mm deep " + (away ? "away from the chuck" : "towards the chuck"));
+        const ScratchFolder scratch("gate-turning", "sim", "out", ExamplesFolder() / "sim");
+        const SimJob job{scratch.Folder()};
+        job.SetStages("turn", TurningPass(depth, away));
+        const Outcome run = scratch.Kavricam("simulate sim.kcam.json --stages stages --machining turn --check --report report.json");
+        ASSERT_TRUE(fs::exists(scratch.Folder() / "report.json")) << run.err;
+        const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+        int backEdge = 0, other = 0;
+        for (const json& e : report["events"]) {
+            if (e["kind"] != "notch") continue;
+            const json& parts = e["parts"];
+            (std::find(parts.begin(), parts.end(), "non-cutting") != parts.end() ? backEdge : other) += 1;
+        }
+        EXPECT_EQ(other, 0) << report.dump(1);
+        EXPECT_EQ(backEdge, away && depth > kReach ? 1 : 0) << report.dump(1);
     }
 }
 
