@@ -555,6 +555,64 @@ TEST(CollisionGate, TiltedRapidsAfterAJumpNotchExactlyWhereTheToolReachesTheBloc
     EXPECT_LT(reaching, judged);
 }
 
+// A sweep of plunges along tilted axes, 0° to 20° over the horizontal and up
+// to 30° off +X, 12 mm along the axis into the block's +X side: a Ø9.99
+// mill's, then the example's Ø10 mill's along the same line, which leaves
+// the wall's slivers standing (0.005 mm all round, within the cut tolerance)
+// and is taken back out at rapid. Played pose by pose, the way back runs
+// along the wall, which the grid's columns cross, and takes off nothing; a
+// way back 0.2 mm off the way in cuts the wall at rapid.
+TEST(CollisionGate, TiltedRapidsBackAlongTheirOwnCutTakeOffNothing) {
+    std::mt19937 seed(5111);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int k = 0; k < 12; ++k) {
+        const double rise = 20 * unit(seed) * std::numbers::pi / 180, aside = (60 * unit(seed) - 30) * std::numbers::pi / 180;
+        const std::array<double, 3> axis{std::cos(rise) * std::cos(aside), std::cos(rise) * std::sin(aside), std::sin(rise)};
+        const std::array<double, 3> entry{100, 20 + 30 * unit(seed), 10 + 10 * unit(seed)};
+        const bool off = k % 3 == 2;
+        // Across the axis, in the vertical plane through it.
+        const std::array<double, 3> across{-std::sin(rise) * std::cos(aside), -std::sin(rise) * std::sin(aside), std::cos(rise)};
+        SCOPED_TRACE("axis " + json(axis).dump() + " at " + json(entry).dump() + (off ? ", back 0.2 mm off" : ""));
+        auto at = [&](double along, double side) {
+            return Point(entry[0] + axis[0] * along + across[0] * side, entry[1] + axis[1] * along + across[1] * side,
+                         entry[2] + axis[2] * along + across[2] * side);
+        };
+        auto plunge = [&](double back) {
+            return json{{{"kind", "ToolAxis"}, {"direction", axis}},
+                        {{"kind", "MoveFrom3D"}, {"point", at(20, 0)["point"]}},
+                        Rapid(),
+                        at(8, 0),
+                        Feed(300),
+                        at(-12, 0),
+                        Rapid(),
+                        at(-11.9, back),
+                        at(20, back)};
+        };
+        const ScratchFolder scratch("gate-tilted-back", "sim", "out", ExamplesFolder() / "sim");
+        const SimJob job{scratch.Folder()};
+        json doc = job.document();
+        doc["tools"].push_back({{"id", "mill-999"},
+                                {"logic", "CylinderMill"},
+                                {"parameters", {{"Diameter", 9.99}, {"CuttingLength", 25}, {"WorkingLength", 50}}}});
+        json first = doc["machinings"][0], second = first;
+        first["tool"] = "mill-999";
+        second["id"] = "again";
+        doc["machinings"] = {first, second};
+        job.Save(doc);
+        fs::copy_file(job.folder / "stages" / "slot.stages.json", job.folder / "stages" / "again.stages.json");
+        job.SetStages("slot", plunge(0));
+        job.SetStages("again", plunge(off ? 0.2 : 0));
+        const Outcome run = scratch.Kavricam("simulate sim.kcam.json --stages stages --check --report report.json");
+        ASSERT_TRUE(fs::exists(scratch.Folder() / "report.json")) << run.err;
+        const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+        int notches = 0;
+        for (const json& e : report["events"])
+            if (e["kind"] == "notch" && e["body"] == "stock") ++notches;
+        if (off) EXPECT_GT(notches, 0) << report.dump(1);
+        else EXPECT_EQ(notches, 0) << report.dump(1);
+    }
+}
+
 // A sweep of turning passes along the bar with the example's insert (its
 // trailing edge reaching 1.04 mm above its tip): towards the chuck, any depth
 // up to 4 mm passes; away from it, the pass notches the bar with the insert's
@@ -701,6 +759,8 @@ TEST(CollisionGate, DrillOfItsHolesSizeTouchesTheWall) {
 // Bottom's four blind Ø8 holes run along Y: drilled with the machine frame's
 // tool axis along +Y as the file has them, an Ø8 drill runs along their
 // walls and notches none; one 0.1 mm wider all round notches every hole.
+// The same with a pass along +Z above the part after the holes, so that the
+// job mixes tool axes and the holes are played pose by pose.
 TEST(CollisionGate, DrillAlongATiltedFrameTouchesTheWall) {
     const fs::path bottom = fs::path(KAVRI_OCCT_SAMPLES) / "occ" / "Bottom.brep";
     if (std::string(KAVRI_OCCT_SAMPLES).empty() || !fs::exists(bottom)) GTEST_SKIP() << "occt-misc is not installed";
@@ -736,16 +796,39 @@ TEST(CollisionGate, DrillAlongATiltedFrameTouchesTheWall) {
     std::ofstream(scratch.Folder() / "job.kcam.json") << job(8).dump(1);
     const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
     ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    // The pass above: the drill's rapid across the part 300 mm over it along +Z.
+    json above = json::parse(ReadFile(scratch.Folder() / "out" / "holes.stages.json"));
+    above["machining"]["id"] = "above";
+    above["stages"] = {{{"kind", "MoveFrom3D"}, {"point", {0, 0, 300}}}, Rapid(), Point(0, 10, 300)};
+    std::ofstream(scratch.Folder() / "out" / "above.stages.json") << above.dump(1);
     struct Case {
         double diameter;
         const char* accuracy;
         bool notches;
+        bool mixed = false;
+        const char* source = "part";
     };
-    const Case cases[] = {{8, "1", false}, {8, "2", false}, {8.2, "1", true}};
+    // Against the stock (the part itself, its holes made) the drill's rapids
+    // back out of the holes along the walls its feeds cut take off nothing.
+    const Case cases[] = {{8, "1", false},         {8, "2", false},
+                          {8.2, "1", true},        {8, "1", false, true},
+                          {8.2, "1", true, true},  {8, "1", false, true, "stock"},
+                          {8, "2", false, true, "stock"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.diameter) + " mm at accuracy " + c.accuracy);
-        std::ofstream(scratch.Folder() / "job.kcam.json") << job(c.diameter).dump(1);
-        const Outcome run = scratch.Kavricam(std::string("simulate job.kcam.json --stages out --check --source part ") +
+        SCOPED_TRACE(std::to_string(c.diameter) + " mm at accuracy " + c.accuracy + (c.mixed ? ", pose by pose" : "") +
+                     " against the " + c.source);
+        json doc = job(c.diameter);
+        if (c.mixed) {
+            doc["coordinateSystems"].push_back(
+                {{"id", "up"}, {"kind", "machine"}, {"origin", {0, 0, 0}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 0, 1}}});
+            doc["machinings"][0]["geometry"] = {{"mcs", "mcs"}};
+            json pass = doc["machinings"][0];
+            pass["id"] = "above";
+            pass["geometry"] = {{"mcs", "up"}};
+            doc["machinings"].push_back(pass);
+        }
+        std::ofstream(scratch.Folder() / "job.kcam.json") << doc.dump(1);
+        const Outcome run = scratch.Kavricam(std::string("simulate job.kcam.json --stages out --check --source ") + c.source + " " +
                                              "--report report.json --accuracy " + c.accuracy);
         const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
         const int notches = Notches(report)["holes"];
