@@ -27,7 +27,9 @@ void MwMovesVisitor::Replay(const Simulation::StagePresentation& stage, std::siz
 }
 
 bool MwMovesVisitor::FrameAt(double position, LCSystem& frame) const {
-    return project_->GetAt(pathIndex_).GetLcsOnPath(position, frame, true);
+    // On the stage played: where a jump or a new tool axis stands between two
+    // moves, the move starts where the jump put the tool, with its own axis.
+    return stage_ && project_->GetAt(pathIndex_).GetLcsOnStage(static_cast<std::size_t>(stage_->GetIndex()), position, frame);
 }
 
 void MwMovesVisitor::Visit(Line3DStage&) {

@@ -13,6 +13,7 @@
 #include "kavri/host/ParametersType.h"
 #include "kavri/host/Tool.h"
 #include "kavri/host/ToolLogics.h"
+#include "kavri/host/TurningTools.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +143,21 @@ misc::mwAutoPointer<cadcam::mwTool> TurningToolAtItsTip(Tool& tool) {
     return MakeTurningToolFromContours(data);
 }
 
+// The turning tool of a machining (as its passes place it, else at its tip)
+// with the edges of its insert that cut: the rest of a cornered insert, its
+// back edges and far corner, is a part that must not cut, judged within the
+// machining's cut tolerance.
+misc::mwAutoPointer<cadcam::mwTool> TurningToolForTheCheck(Tool& tool, const misc::mwAutoPointer<cadcam::mwTool>& placed,
+                                                           float toleranceMm) {
+    misc::mwAutoPointer<cadcam::mwTool> kernelTool = placed ? misc::mwAutoPointer<cadcam::mwTool>(placed->Clone())
+                                                            : TurningToolAtItsTip(tool);
+    if (auto* turning = dynamic_cast<cadcam::mwContourTurningTool*>(kernelTool.get());
+        turning && ToolLogics::CutsAtItsNoseOnly(tool))
+        turning->SetCuttingEdges(cadcam::mwInsertCuttingEdges::AtTheNose,
+                                 std::max(toleranceMm, MwVerifierSession::kCutToleranceMm));
+    return kernelTool;
+}
+
 }  // namespace
 
 namespace {
@@ -176,7 +192,7 @@ misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(
     if (dynamic_cast<const Tools2::ThreadMillLogic*>(logic))
         specialThreadMill = Tools2::ThreadMillLogic::GetParameters(tool).TurnKind.GetValue() == 1;
     if (logic->GetInfo().ToolClass == static_cast<uint32_t>(ToolClass::Turning))
-        return placed ? placed : TurningToolAtItsTip(tool);
+        return TurningToolForTheCheck(tool, placed, toleranceMm);
     if (kind == WholeTool && !specialThreadMill) {
         std::optional<DoubleValue> unused;
         return ConvertTool(tool, true, nullptr, false, unused);

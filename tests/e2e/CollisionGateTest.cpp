@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -181,11 +182,16 @@ json RingStages(int lines) {
 }
 
 // The slab and a machining `ring` in a machine frame whose tool axis is +Y.
-void AddRingJob(const SimJob& job, int lines) {
+// A slab between the ring's tangents (z 5 to 55), its top and bottom faces
+// touching the tool's side, is cut by the ring and a pass of the slot
+// machining above it along +Z, so that the job mixes tool axes and the ring
+// is played pose by pose.
+void AddRingJob(const SimJob& job, int lines, bool tangentWithAnUprightPass = false) {
     json doc = job.document();
     doc["coordinateSystems"].push_back(
         {{"id", "side"}, {"kind", "machine"}, {"origin", {0, 30, 0}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 1, 0}}});
-    doc["bodies"].push_back({{"id", "slab"}, {"box", {{"min", {0, 0, 0}}, {"max", {100, 30, 60}}}}});
+    const double low = tangentWithAnUprightPass ? 5 : 0, high = tangentWithAnUprightPass ? 55 : 60;
+    doc["bodies"].push_back({{"id", "slab"}, {"box", {{"min", {0, 0, low}}, {"max", {100, 30, high}}}}});
     doc["stocks"].push_back({{"id", "slab-stock"}, {"bodies", {"slab"}}});
     doc["tools"].push_back({{"id", "mill-12"},
                             {"logic", "CylinderMill"},
@@ -195,9 +201,42 @@ void AddRingJob(const SimJob& job, int lines) {
     ring["tool"] = "mill-12";
     ring["geometry"] = {{"stock", "slab-stock"}, {"mcs", "side"}};
     doc["machinings"].push_back(ring);
+    if (tangentWithAnUprightPass) {
+        json above = doc["machinings"][0];
+        above["geometry"]["stock"] = "slab-stock";
+        doc["machinings"] = {ring, above};
+    }
     job.Save(doc);
     fs::copy_file(job.folder / "stages" / "slot.stages.json", job.folder / "stages" / "ring.stages.json");
     job.SetStages("ring", RingStages(lines));
+    if (tangentWithAnUprightPass)
+        job.SetStages("slot", {{{"kind", "MoveFrom3D"}, {"point", {-20, 15, 80}}}, Rapid(), Point(120, 15, 80)});
+}
+
+// The bar's turning pass (a right-hand rhombic 80° insert at 95°, its trailing
+// edge 5° off the axis, reaching 1.04 mm above the tip) `depth` mm deep: along
+// -Z from beyond the bar's end towards the chuck and out at 45°, or along +Z,
+// away from the chuck, from beyond the bar's other end, its back edge leading.
+json TurningPass(double depth, bool awayFromTheChuck) {
+    const double x = 220 - depth;
+    if (awayFromTheChuck)
+        return {{{"kind", "MoveFrom3D"}, {"point", {230, 35, -15}}}, Rapid(), Point(x, 35, -15), Feed(150),
+                Point(x, 35, 70), Rapid(), Point(230, 35, 70)};
+    return {{{"kind", "MoveFrom3D"}, {"point", {230, 35, 70}}}, Rapid(), Point(x, 35, 70), Feed(150), Point(x, 35, 20),
+            Point(222, 35, 20 + 222 - x), Rapid(), Point(230, 35, 20 + 222 - x)};
+}
+
+constexpr double kHalfRoot2 = std::numbers::sqrt2 / 2;
+
+// The example's slot, then the tool turned to `axis`, a jump to (x, 35, 60)
+// and a rapid down to (x, 35, z): each move starts where the jump put the
+// tool, with its new axis.
+json TiltedAfterAJump(const json& axis, double x, double z) {
+    json stages = json::parse(ReadFile(ExamplesFolder() / "sim" / "stages" / "slot.stages.json"))["stages"];
+    for (const json& s : json::array({{{"kind", "ToolAxis"}, {"direction", axis}},
+                                      {{"kind", "MoveFrom3D"}, {"point", {x, 35, 60}}}, Rapid(), Point(x, 35, z)}))
+        stages.push_back(s);
+    return stages;
 }
 
 struct Planted {
@@ -325,6 +364,31 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
          0, nullptr, nullptr, ring, ringSurface},
         {"a ring cut across a tilted axis, by lines", [](const SimJob& job) { AddRingJob(job, 360); },
          "--machining ring", 0, nullptr, nullptr, ring, ringSurface},
+        {"a ring by lines played pose by pose, the tool's side along the slab's faces",
+         [](const SimJob& job) { AddRingJob(job, 360, true); }, "", 0, nullptr, nullptr, -1, 0},
+        // A tool along +X or -X at 45°, beside the block's -X side: leaning away
+        // from it, or over it 9 mm clear of its edge, it meets nothing; leaning
+        // over it down to z 10, its flutes and shank meet the block's edge.
+        {"a rapid beside the block after a tilt and a jump, leaning away",
+         [](const SimJob& job) { job.SetStages("slot", TiltedAfterAJump({-kHalfRoot2, 0, kHalfRoot2}, -20, 30)); },
+         "--machining slot", 0, nullptr, nullptr, -1, 0},
+        {"a rapid beside the block after a tilt and a jump, leaning over it",
+         [](const SimJob& job) { job.SetStages("slot", TiltedAfterAJump({kHalfRoot2, 0, kHalfRoot2}, -20, 30)); },
+         "--machining slot", 0, nullptr, nullptr, -1, 0},
+        {"a rapid after a tilt and a jump into the block's edge",
+         [](const SimJob& job) { job.SetStages("slot", TiltedAfterAJump({-kHalfRoot2, 0, kHalfRoot2}, 120, 10)); },
+         "--machining slot", 1, "non-cutting", "stock", -1, 0},
+        // The insert's back edge and far corner must not cut: run away from the
+        // chuck deeper than its trailing edge reaches, the back edge meets the bar.
+        {"a turning pass 3 mm deep towards the chuck", [](const SimJob& job) { job.SetStages("turn", TurningPass(3, false)); },
+         "--machining turn", 0, nullptr, nullptr, -1, 0},
+        {"a turning pass 1 mm deep away from the chuck, within the trailing edge",
+         [](const SimJob& job) { job.SetStages("turn", TurningPass(1, true)); }, "--machining turn", 0, nullptr, nullptr,
+         -1, 0},
+        {"a turning pass 1.5 mm deep away from the chuck", [](const SimJob& job) { job.SetStages("turn", TurningPass(1.5, true)); },
+         "--machining turn", 1, "non-cutting", "stock", -1, 0},
+        {"a turning pass 3 mm deep away from the chuck", [](const SimJob& job) { job.SetStages("turn", TurningPass(3, true)); },
+         "--machining turn", 1, "non-cutting", "stock", -1, 0},
     };
     for (const Planted& c : cases) {
         SCOPED_TRACE(c.name);
@@ -417,6 +481,167 @@ TEST(CollisionGate, RapidsGrazingTheStocksSideAreReported) {
             if (e["kind"] == "notch" && e["body"] == "stock") ++notches;
         if (c.into > 0) EXPECT_GT(notches, 0) << report.dump(1);
         else EXPECT_EQ(notches, 0) << report.dump(1);
+    }
+}
+
+// Whether the example's Ø10 mill (flutes 25 mm, 50 mm out of the holder),
+// its tip at `tip` and its axis along the unit `axis`, reaches more than
+// `margin` into the block (x 0 to 100, y 0 to 70, z 0 to 30): points of its
+// end disc and its side, a tenth of a millimetre apart, against the box
+// shrunk by the margin.
+bool MillReachesIntoTheBlock(const std::array<double, 3>& tip, const std::array<double, 3>& axis, double margin) {
+    const std::array<double, 3> helper = std::abs(axis[1]) < 0.9 ? std::array<double, 3>{0, 1, 0} : std::array<double, 3>{1, 0, 0};
+    std::array<double, 3> e1{axis[1] * helper[2] - axis[2] * helper[1], axis[2] * helper[0] - axis[0] * helper[2],
+                             axis[0] * helper[1] - axis[1] * helper[0]};
+    const double n1 = std::hypot(e1[0], e1[1], e1[2]);
+    for (double& c : e1) c /= n1;
+    const std::array<double, 3> e2{axis[1] * e1[2] - axis[2] * e1[1], axis[2] * e1[0] - axis[0] * e1[2],
+                                   axis[0] * e1[1] - axis[1] * e1[0]};
+    auto inside = [&](double h, double r, double a) {
+        double p[3];
+        for (int k = 0; k < 3; ++k) p[k] = tip[k] + axis[k] * h + (e1[k] * std::cos(a) + e2[k] * std::sin(a)) * r;
+        return p[0] > margin && p[0] < 100 - margin && p[1] > margin && p[1] < 70 - margin && p[2] > margin &&
+               p[2] < 30 - margin;
+    };
+    for (int k = 0; k < 360; ++k) {
+        const double a = 2 * std::numbers::pi * k / 360;
+        for (double r = 0; r <= 5; r += 0.1)
+            if (inside(0, r, a)) return true;
+        for (double h = 0; h <= 50; h += 0.1)
+            if (inside(h, 5, a)) return true;
+    }
+    return false;
+}
+
+// A sweep of rapids down beside and over the block after a tilt and a jump:
+// tool axes tilted 20° to 60° towards any side, the tip from 60 mm down to
+// 5 to 40 mm beside the block or over its edge. A rapid notches the stock
+// exactly when the tool at the end of it (the lowest) reaches into the block,
+// as a point sampling of the tool finds it; cases within 0.3 mm of touching
+// are left unjudged.
+TEST(CollisionGate, TiltedRapidsAfterAJumpNotchExactlyWhereTheToolReachesTheBlock) {
+    std::mt19937 seed(4111);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int judged = 0, reaching = 0;
+    for (int k = 0; k < 24; ++k) {
+        const double tilt = (20 + 40 * unit(seed)) * std::numbers::pi / 180, turn = 2 * std::numbers::pi * unit(seed);
+        const std::array<double, 3> axis{std::sin(tilt) * std::cos(turn), std::sin(tilt) * std::sin(turn), std::cos(tilt)};
+        // Beside the -X or +X side, or over the block's middle in Y.
+        const double x = unit(seed) < 0.5 ? -25 + 20 * unit(seed) : 105 + 20 * unit(seed);
+        const double y = 10 + 50 * unit(seed), z = 5 + 35 * unit(seed);
+        const bool reaches = MillReachesIntoTheBlock({x, y, z}, axis, 0.3);
+        if (reaches != MillReachesIntoTheBlock({x, y, z}, axis, -0.3)) continue;
+        SCOPED_TRACE("axis " + json(axis).dump() + ", down to " + json({x, y, z}).dump() +
+                     (reaches ? ", reaching into the block" : ", clear of it"));
+        ++judged, reaching += reaches;
+        const ScratchFolder scratch("gate-tilted", "sim", "out", ExamplesFolder() / "sim");
+        const SimJob job{scratch.Folder()};
+        json stages = json::parse(ReadFile(ExamplesFolder() / "sim" / "stages" / "slot.stages.json"))["stages"];
+        for (const json& st : json::array({{{"kind", "ToolAxis"}, {"direction", axis}},
+                                           {{"kind", "MoveFrom3D"}, {"point", {x, y, 60}}}, Rapid(), Point(x, y, z)}))
+            stages.push_back(st);
+        job.SetStages("slot", stages);
+        const Outcome run = scratch.Kavricam("simulate sim.kcam.json --stages stages --machining slot --check --report report.json");
+        ASSERT_TRUE(fs::exists(scratch.Folder() / "report.json")) << run.err;
+        const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+        int notches = 0;
+        for (const json& e : report["events"])
+            if (e["kind"] == "notch" && e["body"] == "stock") ++notches;
+        EXPECT_EQ(notches, reaches ? 1 : 0) << report.dump(1);
+    }
+    // The sweep judges both kinds of case.
+    EXPECT_GE(judged, 16);
+    EXPECT_GT(reaching, 0);
+    EXPECT_LT(reaching, judged);
+}
+
+// A sweep of plunges along tilted axes, 0° to 20° over the horizontal and up
+// to 30° off +X, 12 mm along the axis into the block's +X side: a Ø9.99
+// mill's, then the example's Ø10 mill's along the same line, which leaves
+// the wall's slivers standing (0.005 mm all round, within the cut tolerance)
+// and is taken back out at rapid. Played pose by pose, the way back runs
+// along the wall, which the grid's columns cross, and takes off nothing; a
+// way back 0.2 mm off the way in cuts the wall at rapid.
+TEST(CollisionGate, TiltedRapidsBackAlongTheirOwnCutTakeOffNothing) {
+    std::mt19937 seed(5111);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int k = 0; k < 12; ++k) {
+        const double rise = 20 * unit(seed) * std::numbers::pi / 180, aside = (60 * unit(seed) - 30) * std::numbers::pi / 180;
+        const std::array<double, 3> axis{std::cos(rise) * std::cos(aside), std::cos(rise) * std::sin(aside), std::sin(rise)};
+        const std::array<double, 3> entry{100, 20 + 30 * unit(seed), 10 + 10 * unit(seed)};
+        const bool off = k % 3 == 2;
+        // Across the axis, in the vertical plane through it.
+        const std::array<double, 3> across{-std::sin(rise) * std::cos(aside), -std::sin(rise) * std::sin(aside), std::cos(rise)};
+        SCOPED_TRACE("axis " + json(axis).dump() + " at " + json(entry).dump() + (off ? ", back 0.2 mm off" : ""));
+        auto at = [&](double along, double side) {
+            return Point(entry[0] + axis[0] * along + across[0] * side, entry[1] + axis[1] * along + across[1] * side,
+                         entry[2] + axis[2] * along + across[2] * side);
+        };
+        auto plunge = [&](double back) {
+            return json{{{"kind", "ToolAxis"}, {"direction", axis}},
+                        {{"kind", "MoveFrom3D"}, {"point", at(20, 0)["point"]}},
+                        Rapid(),
+                        at(8, 0),
+                        Feed(300),
+                        at(-12, 0),
+                        Rapid(),
+                        at(-11.9, back),
+                        at(20, back)};
+        };
+        const ScratchFolder scratch("gate-tilted-back", "sim", "out", ExamplesFolder() / "sim");
+        const SimJob job{scratch.Folder()};
+        json doc = job.document();
+        doc["tools"].push_back({{"id", "mill-999"},
+                                {"logic", "CylinderMill"},
+                                {"parameters", {{"Diameter", 9.99}, {"CuttingLength", 25}, {"WorkingLength", 50}}}});
+        json first = doc["machinings"][0], second = first;
+        first["tool"] = "mill-999";
+        second["id"] = "again";
+        doc["machinings"] = {first, second};
+        job.Save(doc);
+        fs::copy_file(job.folder / "stages" / "slot.stages.json", job.folder / "stages" / "again.stages.json");
+        job.SetStages("slot", plunge(0));
+        job.SetStages("again", plunge(off ? 0.2 : 0));
+        const Outcome run = scratch.Kavricam("simulate sim.kcam.json --stages stages --check --report report.json");
+        ASSERT_TRUE(fs::exists(scratch.Folder() / "report.json")) << run.err;
+        const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+        int notches = 0;
+        for (const json& e : report["events"])
+            if (e["kind"] == "notch" && e["body"] == "stock") ++notches;
+        if (off) EXPECT_GT(notches, 0) << report.dump(1);
+        else EXPECT_EQ(notches, 0) << report.dump(1);
+    }
+}
+
+// A sweep of turning passes along the bar with the example's insert (its
+// trailing edge reaching 1.04 mm above its tip): towards the chuck, any depth
+// up to 4 mm passes; away from it, the pass notches the bar with the insert's
+// back edge exactly when it runs deeper than the trailing edge reaches (cases
+// within 0.2 mm of the reach, where the machining's tolerance decides, are
+// left out).
+TEST(CollisionGate, TurningPassesNotchWithTheBackEdgeExactlyWhereTheyRunDeeperThanTheTrailingEdge) {
+    constexpr double kReach = 1.044;
+    std::mt19937 seed(3111);
+    std::uniform_real_distribution<double> depthOf(0.2, 4.0);
+    for (int k = 0; k < 16; ++k) {
+        const double depth = depthOf(seed);
+        const bool away = k % 2 == 1;
+        if (away && std::abs(depth - kReach) < 0.2) continue;
+        SCOPED_TRACE(std::to_string(depth) + " mm deep " + (away ? "away from the chuck" : "towards the chuck"));
+        const ScratchFolder scratch("gate-turning", "sim", "out", ExamplesFolder() / "sim");
+        const SimJob job{scratch.Folder()};
+        job.SetStages("turn", TurningPass(depth, away));
+        const Outcome run = scratch.Kavricam("simulate sim.kcam.json --stages stages --machining turn --check --report report.json");
+        ASSERT_TRUE(fs::exists(scratch.Folder() / "report.json")) << run.err;
+        const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+        int backEdge = 0, other = 0;
+        for (const json& e : report["events"]) {
+            if (e["kind"] != "notch") continue;
+            const json& parts = e["parts"];
+            (std::find(parts.begin(), parts.end(), "non-cutting") != parts.end() ? backEdge : other) += 1;
+        }
+        EXPECT_EQ(other, 0) << report.dump(1);
+        EXPECT_EQ(backEdge, away && depth > kReach ? 1 : 0) << report.dump(1);
     }
 }
 
@@ -534,6 +759,8 @@ TEST(CollisionGate, DrillOfItsHolesSizeTouchesTheWall) {
 // Bottom's four blind Ø8 holes run along Y: drilled with the machine frame's
 // tool axis along +Y as the file has them, an Ø8 drill runs along their
 // walls and notches none; one 0.1 mm wider all round notches every hole.
+// The same with a pass along +Z above the part after the holes, so that the
+// job mixes tool axes and the holes are played pose by pose.
 TEST(CollisionGate, DrillAlongATiltedFrameTouchesTheWall) {
     const fs::path bottom = fs::path(KAVRI_OCCT_SAMPLES) / "occ" / "Bottom.brep";
     if (std::string(KAVRI_OCCT_SAMPLES).empty() || !fs::exists(bottom)) GTEST_SKIP() << "occt-misc is not installed";
@@ -569,16 +796,39 @@ TEST(CollisionGate, DrillAlongATiltedFrameTouchesTheWall) {
     std::ofstream(scratch.Folder() / "job.kcam.json") << job(8).dump(1);
     const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
     ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    // The pass above: the drill's rapid across the part 300 mm over it along +Z.
+    json above = json::parse(ReadFile(scratch.Folder() / "out" / "holes.stages.json"));
+    above["machining"]["id"] = "above";
+    above["stages"] = {{{"kind", "MoveFrom3D"}, {"point", {0, 0, 300}}}, Rapid(), Point(0, 10, 300)};
+    std::ofstream(scratch.Folder() / "out" / "above.stages.json") << above.dump(1);
     struct Case {
         double diameter;
         const char* accuracy;
         bool notches;
+        bool mixed = false;
+        const char* source = "part";
     };
-    const Case cases[] = {{8, "1", false}, {8, "2", false}, {8.2, "1", true}};
+    // Against the stock (the part itself, its holes made) the drill's rapids
+    // back out of the holes along the walls its feeds cut take off nothing.
+    const Case cases[] = {{8, "1", false},         {8, "2", false},
+                          {8.2, "1", true},        {8, "1", false, true},
+                          {8.2, "1", true, true},  {8, "1", false, true, "stock"},
+                          {8, "2", false, true, "stock"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.diameter) + " mm at accuracy " + c.accuracy);
-        std::ofstream(scratch.Folder() / "job.kcam.json") << job(c.diameter).dump(1);
-        const Outcome run = scratch.Kavricam(std::string("simulate job.kcam.json --stages out --check --source part ") +
+        SCOPED_TRACE(std::to_string(c.diameter) + " mm at accuracy " + c.accuracy + (c.mixed ? ", pose by pose" : "") +
+                     " against the " + c.source);
+        json doc = job(c.diameter);
+        if (c.mixed) {
+            doc["coordinateSystems"].push_back(
+                {{"id", "up"}, {"kind", "machine"}, {"origin", {0, 0, 0}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 0, 1}}});
+            doc["machinings"][0]["geometry"] = {{"mcs", "mcs"}};
+            json pass = doc["machinings"][0];
+            pass["id"] = "above";
+            pass["geometry"] = {{"mcs", "up"}};
+            doc["machinings"].push_back(pass);
+        }
+        std::ofstream(scratch.Folder() / "job.kcam.json") << doc.dump(1);
+        const Outcome run = scratch.Kavricam(std::string("simulate job.kcam.json --stages out --check --source ") + c.source + " " +
                                              "--report report.json --accuracy " + c.accuracy);
         const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
         const int notches = Notches(report)["holes"];

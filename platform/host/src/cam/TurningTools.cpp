@@ -545,6 +545,12 @@ TurningToolGeometry ThreadTurningCutter::GetGeometry(const Parameters& parameter
 // Host functions
 // ---------------------------------------------------------------------------
 
+bool CutsAtItsNoseOnly(Tool& tool) {
+    if (!dynamic_cast<const TurningCutter*>(tool.GetLogic())) return false;
+    const int plate = ValueReader(tool.GetParameters(), *TurningCutter::GetType()).Int(L"PlateType");
+    return plate >= 0 && plate <= static_cast<int>(PlateType::Polygonal) && plate != static_cast<int>(PlateType::Circle);
+}
+
 DoubleValue GetRadiusCorner(Tool* tool) {
     const auto* logic = tool ? dynamic_cast<const TurningToolLogic*>(tool->GetLogic()) : nullptr;
     const double r = logic ? logic->GetGeometry(tool->GetParameters()).noseRadius : 0.0;

@@ -99,26 +99,41 @@ bool ToolPathPresentation::GetLcsOnPath(double position, LCSystem& frame, bool) 
         const double span = s.GetFinishPosition() - s.GetStartPosition();
         if (position < s.GetStartPosition() - 1e-12) break;
         if (span <= 0.0 || position > s.GetFinishPosition() + 1e-12) continue;
-        const Move& m = moves_[i];
-        const double t = std::clamp((position - s.GetStartPosition()) / span, 0.0, 1.0);
-        Vector3d point;
-        if (m.turn == 0.0) {
-            point = m.start + (m.end - m.start) * t;
-        } else {
-            const Vector3d offset = m.start - m.center;
-            const double height = offset.Dot(m.normal);
-            const double rise = (m.end - m.start).Dot(m.normal);
-            point = m.center + Rotate(Across(offset, m.normal), m.normal, m.turn * t) +
-                    m.normal * (height + rise * t);
-        }
-        const LCSystem& lcs = path_->GetLCSystem();
-        Vector3d x = Across(lcs.GetXAxis(), m.axis);
-        if (x.Length() < 1e-9) x = Across(lcs.GetYAxis(), m.axis).Cross(m.axis) * -1.0;
-        x.Normalize();
-        frame = LCSystem(point, x, m.axis.Cross(x), m.axis);
+        frame = FrameOnMove(i, position);
         return true;
     }
     return false;
+}
+
+bool ToolPathPresentation::GetLcsOnStage(std::size_t index, double position, LCSystem& frame) const {
+    if (index >= stages_.size()) return false;
+    const StagePresentation& s = stages_[index];
+    if (!(s.GetFinishPosition() > s.GetStartPosition()) || position < s.GetStartPosition() - 1e-12 ||
+        position > s.GetFinishPosition() + 1e-12)
+        return false;
+    frame = FrameOnMove(index, position);
+    return true;
+}
+
+LCSystem ToolPathPresentation::FrameOnMove(std::size_t index, double position) const {
+    const StagePresentation& s = stages_[index];
+    const double span = s.GetFinishPosition() - s.GetStartPosition();
+    const Move& m = moves_[index];
+    const double t = std::clamp((position - s.GetStartPosition()) / span, 0.0, 1.0);
+    Vector3d point;
+    if (m.turn == 0.0) {
+        point = m.start + (m.end - m.start) * t;
+    } else {
+        const Vector3d offset = m.start - m.center;
+        const double height = offset.Dot(m.normal);
+        const double rise = (m.end - m.start).Dot(m.normal);
+        point = m.center + Rotate(Across(offset, m.normal), m.normal, m.turn * t) + m.normal * (height + rise * t);
+    }
+    const LCSystem& lcs = path_->GetLCSystem();
+    Vector3d x = Across(lcs.GetXAxis(), m.axis);
+    if (x.Length() < 1e-9) x = Across(lcs.GetYAxis(), m.axis).Cross(m.axis) * -1.0;
+    x.Normalize();
+    return LCSystem(point, x, m.axis.Cross(x), m.axis);
 }
 
 void ProjectToolPathPresentation::Add(ToolPath& path) {

@@ -102,12 +102,17 @@ struct Outcome {
 // piece no thicker than `sliver` that lies against a face a tool cut: what a
 // feed move leaves standing, as a partial cut within the cut tolerance is not
 // taken off.
-double Overlap(const Seg* s, int n, const IvSet& set, float& where, double sliver = 0.0) {
+// With `asRemoved`, only what a removal takes off counts: a partial piece no
+// thicker than `sliver` stays standing (see Remove), whatever made its faces.
+double Overlap(const Seg* s, int n, const IvSet& set, float& where, double sliver = 0.0, bool asRemoved = false) {
     double total = 0;
     for (int k = 0; k < n; ++k)
         for (int m = 0; m < set.n; ++m) {
             double lo = std::max<double>(s[k].lo, set.iv[m].lo), hi = std::min<double>(s[k].hi, set.iv[m].hi);
-            const bool leftByACut = hi - lo <= sliver && ((hi >= s[k].hi && s[k].hiTag != 0) || (lo <= s[k].lo && s[k].loTag != 0));
+            const bool whole = set.iv[m].lo <= s[k].lo && set.iv[m].hi >= s[k].hi;
+            const bool leftByACut =
+                hi - lo <= sliver && (asRemoved ? !whole
+                                                : (hi >= s[k].hi && s[k].hiTag != 0) || (lo <= s[k].lo && s[k].loTag != 0));
             if (hi > lo && !leftByACut) {
                 if (total == 0) where = static_cast<float>(hi);
                 total += hi - lo;
@@ -294,7 +299,11 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
             }
             slot->Read(k, buf);
             bool colChanged = false;
-            for (int grp = 0; grp < 4; ++grp) {
+            // Each part meets what the parts before it left. A turning insert's
+            // back edges come first: they sweep only where they lead the move,
+            // what they are the first of the tool to reach.
+            static constexpr int kInOrder[4] = {0, 1, 2, 3}, kBackEdgesFirst[4] = {1, 0, 2, 3};
+            for (int grp : m.kind == PreparedMove::Turning ? kBackEdgesFirst : kInOrder) {
                 const IvSet& s = (*sets)[grp];
                 if (!s.n || buf.empty()) continue;
                 if (s.iv[0].lo >= buf[buf.size() - 1].hi || s.iv[s.n - 1].hi <= buf[0].lo) continue;
@@ -310,7 +319,12 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
                     const bool removesOnly = !r.reports[grp] && !r.touch[grp];
                     const double least = removesOnly ? std::max(r.contactTol, r.cutTol) : r.contactTol;
                     float where = 0;
-                    const double ov = Overlap(buf.data(), buf.size(), s, where, r.reports[grp] && !r.touch[grp] ? r.cutTol : 0.0);
+                    // A part that only removes is judged by what it takes off: the
+                    // slivers a feed leaves standing, each within the cut
+                    // tolerance (a drill's way back along the wall it cut, the
+                    // wall seen across the grid's columns), it leaves too.
+                    const double ov = removesOnly ? Overlap(buf.data(), buf.size(), s, where, r.cutTol, true)
+                                                  : Overlap(buf.data(), buf.size(), s, where, r.touch[grp] ? 0.0 : r.cutTol);
                     if (ov > least) {
                         out.code |= 1 << grp;
                         if (ov > out.best[grp + 1].depth)

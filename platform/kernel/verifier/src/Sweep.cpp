@@ -297,6 +297,43 @@ void SweptRegion(const std::vector<Polygon2>& polys, const std::vector<Pose>& po
     }
 }
 
+// What a cornered insert's back edges sweep where they lead the move: between
+// neighbouring poses the image moves by translation, and an edge whose outward
+// normal has the move ahead of it is the first of the insert to reach what it
+// passes over. The rest of the insert's sweep is met first by its cutting edges
+// or by ground the insert stood on.
+void LeadingEdgesSweep(const std::vector<InsertEdge>& edges, const std::vector<Pose>& poses, const TurningAxis& axis,
+                       std::vector<Polygon2>& out) {
+    using namespace ClipperLib;
+    constexpr double kNormalStep = 0.01;
+    Paths all;
+    for (std::size_t k = 0; k + 1 < poses.size(); ++k)
+        for (const InsertEdge& e : edges) {
+            const auto a0 = AxialRadial(poses[k], axis, e.a[0], e.a[1]), b0 = AxialRadial(poses[k], axis, e.b[0], e.b[1]);
+            const auto a1 = AxialRadial(poses[k + 1], axis, e.a[0], e.a[1]);
+            const auto b1 = AxialRadial(poses[k + 1], axis, e.b[0], e.b[1]);
+            const double mu = (e.a[0] + e.b[0]) / 2, mv = (e.a[1] + e.b[1]) / 2;
+            const auto mid = AxialRadial(poses[k], axis, mu, mv);
+            const auto outside = AxialRadial(poses[k], axis, mu + kNormalStep * e.out[0], mv + kNormalStep * e.out[1]);
+            const double move[2] = {(a1[0] + b1[0] - a0[0] - b0[0]) / 2, (a1[1] + b1[1] - a0[1] - b0[1]) / 2};
+            const double ahead = (outside[0] - mid[0]) * move[0] + (outside[1] - mid[1]) * move[1];
+            if (!(ahead > 1e-12 * kNormalStep)) continue;
+            Path quad{ToClip(a0[0], a0[1]), ToClip(b0[0], b0[1]), ToClip(b1[0], b1[1]), ToClip(a1[0], a1[1])};
+            if (!Orientation(quad)) ReversePath(quad);
+            all.push_back(std::move(quad));
+        }
+    if (all.empty()) return;
+    Clipper clip;
+    clip.AddPaths(all, ptSubject, true);
+    Paths result;
+    clip.Execute(ctUnion, result, pftNonZero, pftNonZero);
+    for (const auto& p : result) {
+        Polygon2 poly;
+        for (const auto& q : p) poly.push_back({q.X / kClipScale, q.Y / kClipScale});
+        if (poly.size() >= 3) out.push_back(std::move(poly));
+    }
+}
+
 // Poses along the path, close enough that the tool's image in (axial, radius)
 // moves by translation between neighbours within a quarter cell, and that the
 // tip keeps to its own bend (an arc about a corner of the part) within a
@@ -618,7 +655,11 @@ PreparedMove PrepareMove(const ToolShape& shape, const std::array<bool, 4>& acti
         std::vector<Pose> poses;
         TurningPoses(path, shape, axis, cell, poses);
         double amin = 1e300, amax = -1e300, rmax = 0;
+        if (active[1] && !shape.insertBackEdges.empty()) LeadingEdgesSweep(shape.insertBackEdges, poses, axis, m.regions[1]);
         for (int g = 0; g < 4; ++g) {
+            if (g == 1 && !m.regions[1].empty())
+                for (const auto& poly : m.regions[1])
+                    for (const auto& p : poly) amin = std::min(amin, p[0]), amax = std::max(amax, p[0]), rmax = std::max(rmax, p[1]);
             if (!active[g] || shape.turningPolygons[g].empty()) continue;
             SweptRegion(shape.turningPolygons[g], poses, axis, m.regions[g]);
             for (const auto& poly : m.regions[g])

@@ -7,6 +7,8 @@
 
 #include "kavri/kernel/mwTools.h"
 
+#include <polyclipping/clipper.hpp>
+
 namespace kvv {
 namespace {
 
@@ -239,6 +241,98 @@ void AddPolygon(const mw2dContour<double>& contour, double chord, std::vector<Po
     if (poly.size() >= 3) out.push_back(std::move(poly));
 }
 
+// A corner's chords are shorter than this (the tool's chord keeps them under
+// it for corner radii up to 6 mm); an insert's straight edge is longer.
+constexpr double kCornerChord = 0.5;
+
+// The cutting chain of a cornered insert: the vertices from the far end of one
+// straight edge at the tip corner (the corner nearest the tip point, the
+// origin), round the corner, to the far end of the other straight edge. Empty
+// when the polygon has no two such edges.
+Polygon2 CuttingChain(const Polygon2& poly) {
+    const int n = static_cast<int>(poly.size());
+    if (n < 3) return {};
+    auto at = [&](int i) { return poly[static_cast<std::size_t>(((i % n) + n) % n)]; };
+    auto length = [&](int i, int j) { return std::hypot(at(j)[0] - at(i)[0], at(j)[1] - at(i)[1]); };
+    auto collinear = [&](int a, int b, int c) {
+        const auto p = at(a), q = at(b), r = at(c);
+        const double cross = (q[0] - p[0]) * (r[1] - q[1]) - (q[1] - p[1]) * (r[0] - q[0]);
+        return std::abs(cross) <= 1e-9 * std::max(1.0, length(a, b) * length(b, c)) && length(b, c) > 0;
+    };
+    int tip = 0;
+    for (int i = 1; i < n; ++i)
+        if (std::hypot(poly[static_cast<std::size_t>(i)][0], poly[static_cast<std::size_t>(i)][1]) <
+            std::hypot(at(tip)[0], at(tip)[1]))
+            tip = i;
+    // Forward and back from the tip over the corner's chords to the edge's far end.
+    int ahead = tip, steps = 0;
+    while (length(ahead, ahead + 1) < kCornerChord && ++steps < n) ++ahead;
+    int end = ahead + 1;
+    while (collinear(end - 1, end, end + 1) && ++steps < n) ++end;
+    int behind = tip;
+    while (length(behind - 1, behind) < kCornerChord && ++steps < n) --behind;
+    int start = behind - 1;
+    while (collinear(start + 1, start, start - 1) && ++steps < n) --start;
+    if (steps >= n || end - start >= n) return {};
+    Polygon2 chain;
+    for (int i = start; i <= end; ++i) chain.push_back(at(i));
+    return chain;
+}
+
+// The edges of a cornered insert beyond its cutting chain, the far corner and
+// the back edges, as straight pieces with their outward normals. They are
+// taken on the insert shrunk by `tolerance` all round, and clear of the chain
+// by twice that, so that a back edge that grazes what it meets within the
+// tolerance meets nothing.
+std::vector<InsertEdge> BackEdges(const Polygon2& insert, double tolerance) {
+    using namespace ClipperLib;
+    constexpr double kScale = 1e5;  // 10 nm
+    const Polygon2 chain = CuttingChain(insert);
+    if (chain.empty() || !(tolerance > 0)) return {};
+    auto toPath = [&](const Polygon2& poly) {
+        Path path;
+        for (const auto& p : poly)
+            path.push_back({static_cast<cInt>(std::llround(p[0] * kScale)), static_cast<cInt>(std::llround(p[1] * kScale))});
+        return path;
+    };
+    auto offset = [&](const Path& path, EndType ends, double by) {
+        ClipperOffset grow;
+        grow.ArcTolerance = 0.0005 * kScale;
+        grow.AddPath(path, jtRound, ends);
+        Paths out;
+        grow.Execute(out, by * kScale);
+        return out;
+    };
+    Path whole = toPath(insert);
+    if (!Orientation(whole)) ReversePath(whole);
+    const Paths band = offset(toPath(chain), etOpenButt, 2 * tolerance);
+    std::vector<InsertEdge> edges;
+    for (Path shrunk : offset(whole, etClosedPolygon, -tolerance)) {
+        if (!Orientation(shrunk)) continue;  // a hole of the shrunk insert: none for a convex one
+        for (std::size_t i = 0; i < shrunk.size(); ++i) {
+            const IntPoint p = shrunk[i], q = shrunk[(i + 1) % shrunk.size()];
+            const double dx = static_cast<double>(q.X - p.X), dy = static_cast<double>(q.Y - p.Y), len = std::hypot(dx, dy);
+            if (len <= 0) continue;
+            Clipper clip;
+            clip.AddPath({p, q}, ptSubject, false);
+            clip.AddPaths(band, ptClip, true);
+            PolyTree tree;
+            clip.Execute(ctDifference, tree, pftNonZero, pftNonZero);
+            Paths pieces;
+            OpenPathsFromPolyTree(tree, pieces);
+            for (const Path& piece : pieces) {
+                if (piece.size() < 2) continue;
+                InsertEdge e;
+                e.a = {piece.front().X / kScale, piece.front().Y / kScale};
+                e.b = {piece.back().X / kScale, piece.back().Y / kScale};
+                e.out = {dy / len, -dx / len};
+                edges.push_back(e);
+            }
+        }
+    }
+    return edges;
+}
+
 }  // namespace
 
 double ProfileElem::RadiusAt(double h) const {
@@ -335,6 +429,11 @@ ToolShape BuildToolShape(const cadcam::mwTool& tool, double chord) {
     if (const auto* turning = dynamic_cast<const cadcam::mwContourTurningTool*>(&tool)) {
         shape.turning = true;
         AddPolygon(turning->GetContour(), chord, shape.turningPolygons[0]);
+        if (turning->GetCuttingEdges() == cadcam::mwInsertCuttingEdges::AtTheNose)
+            for (const Polygon2& poly : shape.turningPolygons[0]) {
+                std::vector<InsertEdge> back = BackEdges(poly, turning->GetEdgeTolerance());
+                shape.insertBackEdges.insert(shape.insertBackEdges.end(), back.begin(), back.end());
+            }
         if (const auto* solid =
                 dynamic_cast<const cadcam::mwContourTurningSolidDefinition<double>*>(turning->GetHolder().GetSolid())) {
             AddPolygon(solid->GetContour(), chord, shape.turningPolygons[3]);

@@ -4,7 +4,9 @@
 // 2 arbor, 3 holder) into pieces whose radius grows monotonically along the axis;
 // a piece that narrows upwards is kept mirrored (h -> -h) so that every piece has
 // a flat top and a profile underneath. A turning tool is its insert (and holder)
-// as polygons in its own (u, v) plane.
+// as polygons in its own (u, v) plane; the insert cuts with the edges at its
+// nose, and where its other edges lead a move they meet what they sweep as a
+// part that must not cut.
 
 #include <array>
 #include <vector>
@@ -43,10 +45,19 @@ struct Piece {
 
 using Polygon2 = std::vector<std::array<double, 2>>;
 
+// A straight piece of a turning insert's edge that must not cut, in (u, v)
+// millimetres, with its outward normal.
+struct InsertEdge {
+    std::array<double, 2> a{}, b{}, out{};
+};
+
 struct ToolShape {
     bool turning = false;
     std::array<std::vector<Piece>, 4> groups;
     std::array<std::vector<Polygon2>, 4> turningPolygons;  // (u, v) millimetres
+    // A cornered insert's far corner and back edges (group 1): where they lead
+    // a move, what they sweep is met by a part that must not cut.
+    std::vector<InsertEdge> insertBackEdges;
     double radius = 0;   // largest distance of a tool point from the axis (milling)
     double lowest = 0;   // lowest and highest height along the axis (milling)
     double highest = 0;

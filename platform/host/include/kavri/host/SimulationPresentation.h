@@ -61,8 +61,16 @@ public:
     // last tool-axis stage before it, else the path system's z), x and y from the
     // path system. False, the frame untouched, off the path's moves.
     bool GetLcsOnPath(double position, LCSystem& frame, bool exact) const;
+    // The frame at a position on one move stage (its index in the path): where
+    // moves meet, or a jump (a move-from stage) or a tool-axis stage stands
+    // between them, the position's frame on that stage, not on the move before.
+    // False, the frame untouched, for a stage that is no move or a position off it.
+    bool GetLcsOnStage(std::size_t index, double position, LCSystem& frame) const;
 
 private:
+    // The frame on stage `index` at position (clamped to its span).
+    LCSystem FrameOnMove(std::size_t index, double position) const;
+
     struct Move {
         KVM::SSE::Vector3d start, end, center, normal{0, 0, 1};
         double turn = 0.0;  // radians, 0 for a line

@@ -173,6 +173,12 @@ public:
 // that is no turning tool).
 DoubleValue GetRadiusCorner(Tool* tool);
 
+// Whether the tool cuts only with the corner at its tip point and the two
+// straight edges that meet there: a turning cutter with a cornered insert.
+// A round insert, a groove blade and a thread insert cut with their whole
+// front.
+bool CutsAtItsNoseOnly(Tool& tool);
+
 }  // namespace ToolLogics
 
 namespace Tools {

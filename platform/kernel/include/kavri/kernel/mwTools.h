@@ -291,6 +291,13 @@ private:
     std::vector<PartPtr> parts_;
 };
 
+// Which edges of a turning tool's insert cut. A simulation judges the rest of
+// the insert as a part that must not cut.
+enum class mwInsertCuttingEdges {
+    Whole,      // every edge cuts (a round insert, a groove blade, a thread insert)
+    AtTheNose,  // the corner at the tip point and the two straight edges that meet at it
+};
+
 // A turning tool: an insert contour and a holder solid.
 class mwContourTurningTool : public mwTool {
 public:
@@ -303,11 +310,21 @@ public:
     const mw2dContour<double>& GetContour() const { return contour_; }
     double GetLength() const { return length_; }
     double GetValue() const { return value_; }
+    // For a simulation's check: the insert's cutting edges, and the tolerance
+    // (mm) within which its other edges may graze what they meet.
+    void SetCuttingEdges(mwInsertCuttingEdges edges, double toleranceMm) {
+        cuttingEdges_ = edges;
+        edgeTolerance_ = toleranceMm;
+    }
+    mwInsertCuttingEdges GetCuttingEdges() const { return cuttingEdges_; }
+    double GetEdgeTolerance() const { return edgeTolerance_; }
 
 private:
     Holder holder_;
     mw2dContour<double> contour_;
     double length_ = 0, value_ = 0;
+    mwInsertCuttingEdges cuttingEdges_ = mwInsertCuttingEdges::Whole;
+    double edgeTolerance_ = 0;
 };
 using mwTypedExtrudedTool = mwContourTurningTool;
 
