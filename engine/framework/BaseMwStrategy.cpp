@@ -6,6 +6,7 @@
 #include "engine/framework/PreparationProgress.h"
 #include "engine/framework/ToolPathPipeline.h"
 #include "engine/framework/ValueFromSourceContext.h"
+#include "engine/parameters/TranslateKey.h"
 #include "engine/framework/ReportMwException.h"
 #include "engine/task/ipc/ToolpathData.h"
 #include "kavri/host/LogDiagnostics.h"
@@ -14,6 +15,7 @@
 #include "kavri/kernel/mwException.h"
 #include "kavri/win/MemoryUse.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <string>
@@ -93,18 +95,90 @@ void ReportMissingPipeline(StrategyContext& context) {
                            Kavri::I18n::Translate(L"KavriCAM:MW.BaseMwStrategy.Error.CalculationUnavailable"));
 }
 
+// Thrown from the completion of a path whose request is cancelled.
+struct CompletionCanceled {};
+
+// The step that makes the computed records the machining's tool path and
+// completes it, told as one step ("Completing the tool path") through the
+// path's edit watch, and stopped once the request is cancelled. A path too
+// short for the watch to be looked at tells nothing. Writing the records is
+// the first half; the completion's edits, whose number of passes over the
+// stages is the strategy's, fill the second half ever more slowly, so that
+// the percent keeps moving while they last.
+class CompletionWatch {
+public:
+    CompletionWatch(StrategyContext& request, std::size_t records)
+        : request_(request), records_(std::max<std::size_t>(records, 1)) {}
+
+    ToolPath::EditWatch Watch() {
+        return [this](std::size_t edited) {
+            if (request_.IsCanceled()) throw CompletionCanceled();
+            Tell(Fraction(edited));
+        };
+    }
+    // The records are written: the edits that follow count from here.
+    void Written(std::size_t edited) { written_ = edited; }
+    void End() {
+        if (percent_ >= 0) Tell(1.0);
+    }
+
+private:
+    double Fraction(std::size_t edited) const {
+        if (!written_) return 0.5 * std::min(1.0, static_cast<double>(edited) / static_cast<double>(records_));
+        const double edits = static_cast<double>(edited - std::min(edited, *written_));
+        return 0.5 + 0.49 * edits / (edits + 4.0 * static_cast<double>(records_));
+    }
+    void Tell(double fraction) {
+        const int percent = static_cast<int>(fraction * 100.0);
+        if (percent == percent_) return;
+        // The step is named with its first percent, in one line.
+        std::optional<CString> name;
+        if (percent_ < 0) name = TranslateKey(L"KavriCAM:Progress.Completion");
+        percent_ = percent;
+        request_.GetProgress().Update(name, std::nullopt, percent / 100.0);
+    }
+
+    StrategyContext& request_;
+    std::size_t records_;
+    std::optional<std::size_t> written_;
+    int percent_ = -1;
+};
+
 // On the main thread: the computed records become the machining's tool path,
-// then the task and the strategy complete it.
+// then the task and the strategy complete it. Cancelled meanwhile, the
+// machining keeps the tool path it had, and the request has no result.
 void WriteToolPath(const BaseMwStrategy* strategy, const std::shared_ptr<IToolPathTask>& task,
                    const std::shared_ptr<Convert::ToolpathData>& result, const std::shared_ptr<StrategyContext>& context) {
+    Machining& machining = *context->GetMachining();
+    std::shared_ptr<ToolPath> kept;
     try {
         IToolPathPipeline* pipeline = GetToolPathPipeline();
         if (!pipeline) {
             ReportMissingPipeline(*context);
             return;
         }
-        pipeline->WriteToolPath(*result, *context->GetMachining());
+        if (context->IsCanceled()) throw CompletionCanceled();
+        if (ToolPath* old = machining.GetToolPath()) kept = std::make_shared<ToolPath>(std::move(*old));
+        CompletionWatch watch(*context, result->Records.size());
+        // The watch lives here: the path never keeps it beyond this step.
+        struct WatchRemoval {
+            Machining& machining;
+            ~WatchRemoval() {
+                if (ToolPath* path = machining.GetToolPath()) path->SetEditWatch(nullptr);
+            }
+        } removal{machining};
+        std::size_t edited = 0;
+        pipeline->WriteToolPath(*result, machining, [&edited, look = watch.Watch()](std::size_t count) {
+            edited = count;
+            look(count);
+        });
+        watch.Written(edited);
         task->CompleteToolPath(*context, *strategy);
+        watch.End();
+    } catch (const CompletionCanceled&) {
+        // None before: none now, rather than the path half completed.
+        machining.SetToolPath(std::move(kept));
+        context->SetResult(false);
     } catch (...) {
         KVLog_WriteStackTraceV(kTraceLevel, kTraceSkip, kTraceFrames,
                                L"BaseMwStrategy::GenerateToolPath=>RunAsync=>RunAsyncInMainThread catch(...)");

@@ -5,6 +5,8 @@
 // The pipeline installs itself when the engine library is loaded; until one
 // is installed, generation reports that tool paths cannot be calculated.
 
+#include "kavri/host/Stages.h"
+
 #include <memory>
 
 namespace Kavri::Cam {
@@ -29,7 +31,10 @@ public:
     virtual std::shared_ptr<Convert::ToolpathData> Calculate(IToolPathTask& task, StrategyContext& context) = 0;
     // Resets the machining's tool path and writes the records into it as
     // stages, mapped from the path's coordinate system to global coordinates.
-    virtual void WriteToolPath(const Convert::ToolpathData& result, Machining& machining) = 0;
+    // The new path has `watch` set as its edit watch before the first stage
+    // is written, and keeps it.
+    virtual void WriteToolPath(const Convert::ToolpathData& result, Machining& machining,
+                               ToolPath::EditWatch watch) = 0;
 };
 
 // The installed pipeline, or null.

@@ -19,8 +19,9 @@ public:
         return task.Calculate(context, calculator);
     }
 
-    void WriteToolPath(const Convert::ToolpathData& result, Machining& machining) override {
+    void WriteToolPath(const Convert::ToolpathData& result, Machining& machining, ToolPath::EditWatch watch) override {
         ToolPath* path = machining.ResetToolPath();
+        path->SetEditWatch(std::move(watch));
         StagesBuilder builder = path->GetStagesBuilder();
         Convert::ConvertToStages(result, builder, path->GetLCSystem().GetMapToGlobal());
     }

@@ -144,7 +144,7 @@ protected:
             if (std::chrono::steady_clock::now() - start > std::chrono::minutes(10)) {
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, &status, 0);
-                ADD_FAILURE() << "no end";
+                ADD_FAILURE() << "no end within ten minutes: killed";
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -220,6 +220,10 @@ TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
              {{"generate", "holes.kcam.json", "--machining", "centre-holes", "--out", "out"},
               "centre-holes: Preparing the calculation ",
               "Calculating the tool path"},
+             // The computed path made the machining's and completed.
+             {{"generate", "holes.kcam.json", "--machining", "centre-holes", "--out", "out"},
+              "centre-holes: Completing the tool path ",
+              "writing the stages"},
              {{"generate", "holes.kcam.json", "--machining", "centre-holes", "--out", "out"}, "writing the stages"},
              // A mesh rough of the large mesh: stopped while its check
              // measures the mesh, and while the conversion facets it.
@@ -229,6 +233,10 @@ TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
              {{"generate", "mesh.kcam.json", "--machining", "rough-offsets", "--out", "out"},
               "rough-offsets: Preparing the calculation 50%",
               "Calculating the tool path"},
+             // The calculation of the large mesh begun: the end leaves the
+             // loaded mesh to the system rather than freeing it.
+             {{"generate", "mesh.kcam.json", "--machining", "rough-offsets", "--out", "out"},
+              "rough-offsets: Calculating the tool path"},
          }) {
         SCOPED_TRACE(row.args[1] + " " + row.when);
         const Ended ended = RunAndInterrupt(row.args, row.when);

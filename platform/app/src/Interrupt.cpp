@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <mutex>
 #include <ostream>
 #include <thread>
@@ -100,6 +102,14 @@ WritingScope::~WritingScope() { Writing().unlock(); }
 int ReportInterrupted(std::ostream& err, const std::string& what) {
     err << "kavricam: " << what << " was interrupted (Ctrl-C)" << std::endl;
     return kInterruptedExit;
+}
+
+void EndInterrupted() {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    Writing().lock();
+    ::_exit(kInterruptedExit);
 }
 
 }  // namespace Kavri::Cam::App

@@ -57,4 +57,11 @@ struct InterruptedError : std::runtime_error {
 // Writes "kavricam: <what> was interrupted (Ctrl-C)" and answers kInterruptedExit.
 int ReportInterrupted(std::ostream& err, const std::string& what);
 
+// Ends the program with kInterruptedExit, its output streams flushed, once a
+// command has told its interrupt and has nothing left to write or remove:
+// what it holds (a large document, the geometry's caches) is left to the
+// system, which lets go of it at once, where freeing it piece by piece
+// would hold the end up for seconds. Waits for a WritingScope to close.
+[[noreturn]] void EndInterrupted();
+
 }  // namespace Kavri::Cam::App

@@ -395,7 +395,7 @@ int GenerateToolPaths(const std::vector<std::string_view>& args, std::ostream& o
     for (Machining* machining : *machinings) {
         failed += GenerateOne(*loaded, *machining, folder, out, err);
         // The machinings already written keep their files; no other is begun.
-        if (Interrupted()) return kInterruptedExit;
+        if (Interrupted()) EndInterrupted();
     }
     return failed ? 1 : 0;
 }

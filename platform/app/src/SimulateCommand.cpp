@@ -563,7 +563,8 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         strategy = StartStrategy({&presentation, &sources, options.source, options.fourAxis, false}, options.accuracy,
                                  context, err);
     } catch (const InterruptedError&) {
-        return ReportInterrupted(err, "the simulation");
+        ReportInterrupted(err, "the simulation");
+        EndInterrupted();
     }
     if (!strategy) return 1;
 
@@ -593,13 +594,17 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
                              [](const Event& a, const Event& b) { return a.position < b.position; });
         }
     } catch (const InterruptedError&) {
-        return ReportInterrupted(err, "the simulation");
+        ReportInterrupted(err, "the simulation");
+        EndInterrupted();
     } catch (const std::exception& e) {
         err << "kavricam: the simulation failed: " << Printable(std::string(e.what())) << '\n';
         return 1;
     }
     poll.reset();
-    if (Interrupted()) return ReportInterrupted(err, "the simulation");
+    if (Interrupted()) {
+        ReportInterrupted(err, "the simulation");
+        EndInterrupted();
+    }
     const std::string unitName = CString(unit ? unit->GetSymbol() : L"m").ToUtf8();
     // A notch's depth in the document's unit, to a thousandth of a millimetre.
     auto DepthInUnit = [&](const Event& e) {

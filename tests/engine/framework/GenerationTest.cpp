@@ -6,12 +6,15 @@
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/framework/DefaultValueGetter.h"
 #include "engine/framework/MachiningReferences.h"
+#include "engine/parameters/TranslateKey.h"
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/kernel/mwException.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 
 namespace KAVRI_UNIT_ID {
@@ -210,6 +213,50 @@ TEST_F(Generation, AFailureWhileWritingOrCompletingIsLoggedAndNothingIsUndone) {
         EXPECT_TRUE(context->GetResult());
         EXPECT_EQ(pipeline.writes, failInPipeline ? 0 : 1);
         EXPECT_EQ(Script().taskCompletions, failInPipeline ? 0 : 1);
+    }
+}
+
+// A long path's completion tells its progress, and a cancel stops it: the
+// machining keeps the path it had, and the request has no result.
+TEST_F(Generation, TheCompletionOfALongPathTellsItsProgressAndStopsOnCancel) {
+    const int records = static_cast<int>(4 * ToolPath::kStagesPerLook);
+    pipeline.result = PathOf(records);
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "completed");
+        ResetScript();
+        diagnostics.clear();
+        machining.ResetToolPath()->GetStagesBuilder().AddStage<RapidStage>();
+        // A completion of two passes through the stages; the user cancels
+        // during the first.
+        Script().completeToolPath = [cancel](StrategyContext& c) {
+            StagesBuilder builder = c.GetMachining()->GetToolPath()->GetStagesBuilder();
+            for (int pass = 0; pass < 2; ++pass)
+                for (int i = 0; i < builder.GetCount(); ++i) {
+                    if (cancel && pass == 0 && i == 100) c.Cancel();
+                    builder.GetAt(i);
+                }
+        };
+        auto context = NewContext(&machining);
+        std::vector<int> percents;
+        std::vector<CString> names;
+        context->SetProgressListener([&](const auto& name, const auto&, auto fraction) {
+            if (name) names.push_back(*name);
+            if (fraction) percents.push_back(static_cast<int>(std::lround(*fraction * 100)));
+        });
+        ASSERT_TRUE(strategy.GenerateToolPath(*context));
+        runner.RunAll();
+        EXPECT_TRUE(diagnostics.empty());
+        EXPECT_EQ(context->GetResult(), !cancel);
+        ASSERT_NE(machining.GetToolPath(), nullptr);
+        EXPECT_EQ(machining.GetToolPath()->GetStages().size(), cancel ? 1u : static_cast<size_t>(records));
+        EXPECT_EQ(names, std::vector<CString>{TranslateKey(L"KavriCAM:Progress.Completion")});
+        ASSERT_FALSE(percents.empty());
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+        // Writing the records is the first half; the completion's passes go on from there.
+        EXPECT_EQ(percents.back(), cancel ? 50 : 100);
+        if (!cancel) {
+            EXPECT_GT(percents.size(), 4u);
+        }
     }
 }
 

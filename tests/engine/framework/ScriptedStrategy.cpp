@@ -31,9 +31,13 @@ std::shared_ptr<Convert::ToolpathData> PipelineDouble::Calculate(IToolPathTask& 
     return result;
 }
 
-void PipelineDouble::WriteToolPath(const Convert::ToolpathData&, Machining&) {
+void PipelineDouble::WriteToolPath(const Convert::ToolpathData& result, Machining& machining, ToolPath::EditWatch watch) {
     writtenOn = std::this_thread::get_id();
     if (throwWhileWriting) throw std::runtime_error("stage builder failed");
+    ToolPath* path = machining.ResetToolPath();
+    path->SetEditWatch(std::move(watch));
+    StagesBuilder builder = path->GetStagesBuilder();
+    for (std::size_t i = 0; i < result.Records.size(); ++i) builder.AddStage<Line3DStage>();
     ++writes;
 }
 

@@ -140,7 +140,9 @@ public:
     ~PipelineDouble() override { SetToolPathPipeline(previous_); }
 
     std::shared_ptr<Convert::ToolpathData> Calculate(IToolPathTask& task, StrategyContext& context) override;
-    void WriteToolPath(const Convert::ToolpathData& result, Machining& machining) override;
+    // Makes the machining's tool path one line stage a record, as the real
+    // pipeline does, under the watch.
+    void WriteToolPath(const Convert::ToolpathData& result, Machining& machining, ToolPath::EditWatch watch) override;
 
     // What Calculate answers; `cancelDuringCalculation` cancels the context first,
     // `duringCalculation` runs inside the calculation.

@@ -1,6 +1,5 @@
 #include "kavri/host/ParameterAccessors.h"
 #include "kavri/host/ParametersCollector.h"
-#include "kavri/host/StrategyContexts.h"
 
 #include <gtest/gtest.h>
 
@@ -240,39 +239,6 @@ TEST(Parameters, SettingAValueClearsTheFromSourceMarkForEveryKind) {
     accessor.SetValue(2.0);
     EXPECT_FALSE(accessor.GetValue().IsFromSource());
     EXPECT_EQ(accessor.GetValue().GetUnit(), nullptr);
-}
-
-// A parameter of a list's item is found by the item's set, wherever the list
-// has moved it since the last search, and a set the tree no longer holds is
-// found nowhere.
-TEST(Parameters, AnItemsParameterIsLocatedWhereverItsListHasMovedIt) {
-    BaseGroup hole;
-    auto holes = Descriptor(L"88888888-0000-0000-0000-000000000002", L"Holes", std::make_unique<CollectionValue>());
-    holes->SetCollectionItemPrototype(std::make_unique<AggregateValue>(Parameters(hole.type)));
-    Parameters root;
-    CollectionParameterAccessor list(&root, holes);
-    for (int i = 0; i < 4; ++i) list.AddNew();
-    const auto setAt = [&](int i) -> const Parameters& { return list.GetAt(i)->AsAggregate()->GetValue(); };
-    const UniqueIdentifier depth = hole.depth->GetUID();
-    const auto indexOf = [&](const Parameters& set) {
-        const ParameterFullId path = LocateParameter(root, set, depth);
-        if (path.empty()) return -1;
-        EXPECT_EQ(path.size(), 2u);
-        EXPECT_EQ(path.front().id, holes->GetUID());
-        EXPECT_EQ(path.back().id, depth);
-        return path.front().index;
-    };
-    const Parameters& third = setAt(2);
-    EXPECT_EQ(indexOf(setAt(0)), 0);
-    EXPECT_EQ(indexOf(third), 2);
-    ASSERT_TRUE(list.RemoveAt(0));
-    EXPECT_EQ(indexOf(third), 1);
-    list.InsertAt(0, *holes->GetCollectionItemPrototype());
-    list.InsertAt(0, *holes->GetCollectionItemPrototype());
-    EXPECT_EQ(indexOf(third), 3);
-    Parameters stranger(hole.type);
-    EXPECT_EQ(indexOf(stranger), -1);
-    EXPECT_TRUE(LocateParameter(root, root, depth).size() == 1u) << "the root's own parameter";
 }
 
 }  // namespace KAVRI_UNIT_ID

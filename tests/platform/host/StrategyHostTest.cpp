@@ -187,6 +187,52 @@ TEST(ValueFromSourceRegenerateContext, WalksStoredGroupsAndListItemsToTheParamet
     EXPECT_EQ(top.GetCurParameters(), &set);
 }
 
+// Each item of a long list is located at once, and the answer follows the
+// tree as it changes: items moved up by a removal, a second tree, a set that
+// belongs to none.
+TEST(LocateParameter, AnswersEachListItemsPlaceAsTheTreeChanges) {
+    auto leaf = std::make_shared<ParameterDescriptor>();
+    leaf->SetUID(UniqueIdentifier::FromWords(2, 0, 0, 1));
+    leaf->SetDefaultValue(std::make_unique<DoubleValue>(1.0));
+    auto inner = std::make_shared<ParametersType>(CString(L"Inner"), UniqueIdentifier::FromWords(2, 0, 0, 2), 1,
+                                                  std::vector{leaf});
+    auto list = std::make_shared<ParameterDescriptor>();
+    list->SetUID(UniqueIdentifier::FromWords(2, 0, 0, 3));
+    list->SetDefaultValue(std::make_unique<CollectionValue>());
+    auto outer = std::make_shared<ParametersType>(CString(L"Outer"), UniqueIdentifier::FromWords(2, 0, 0, 4), 1,
+                                                  std::vector{list});
+    const int count = 20000;  // long enough that a walk of the tree for each item would show
+    Parameters set(outer);
+    {
+        CollectionValue items;
+        for (int i = 0; i < count; ++i) items.Add(std::make_unique<AggregateValue>(Parameters(inner)));
+        set.SetValue(list, items);
+    }
+    CollectionValue& items = *set.GetValue(*list)->AsCollection();
+    auto item = [&items](int i) -> const Parameters& { return items.GetAt(i)->AsAggregate()->GetValue(); };
+    auto place = [&leaf, &list](int i) { return ParameterFullId{{list->GetUID(), i}, {leaf->GetUID(), -1}}; };
+    for (int i = 0; i < count; ++i) ASSERT_EQ(LocateParameter(set, item(i), leaf->GetUID()), place(i)) << i;
+
+    const Parameters* third = &item(3);
+    ASSERT_TRUE(items.RemoveAt(0));
+    EXPECT_EQ(&item(2), third);
+    EXPECT_EQ(LocateParameter(set, *third, leaf->GetUID()), place(2));
+    EXPECT_EQ(LocateParameter(set, item(count - 2), leaf->GetUID()), place(count - 2));
+
+    Parameters other(outer);
+    {
+        CollectionValue few;
+        few.Add(std::make_unique<AggregateValue>(Parameters(inner)));
+        other.SetValue(list, few);
+    }
+    const Parameters& only = other.GetValue(*list)->AsCollection()->GetAt(0)->AsAggregate()->GetValue();
+    EXPECT_EQ(LocateParameter(other, only, leaf->GetUID()), place(0));
+    EXPECT_TRUE(LocateParameter(set, only, leaf->GetUID()).empty());
+    EXPECT_EQ(LocateParameter(set, *third, leaf->GetUID()), place(2));
+    EXPECT_EQ(LocateParameter(set, set, leaf->GetUID()), (ParameterFullId{{leaf->GetUID(), -1}}));
+    EXPECT_TRUE(LocateParameter(set, item(5), UniqueIdentifier::Null).empty());
+}
+
 TEST(CommandRegisterHandler, KeepsRegistrationOrderAndRefusesATakenNumber) {
     CommandRegisterHandler& commands = CommandRegisterHandler::Instance();
     commands.Clear();

@@ -149,16 +149,19 @@ int StagesBuilder::GetCount() const { return static_cast<int>(path_->stages_.siz
 
 Stage& StagesBuilder::GetAt(int index) const {
     CheckIndex(index, GetCount(), false);
+    path_->Edited();
     return *path_->stages_[static_cast<size_t>(index)];
 }
 
 Stage& StagesBuilder::AddStage(StageType type) {
+    path_->Edited();
     path_->stages_.push_back(CreateOrThrow(type));
     return *path_->stages_.back();
 }
 
 Stage& StagesBuilder::InsertStage(int index, StageType type) {
     CheckIndex(index, GetCount(), true);
+    path_->Edited();
     auto it = path_->stages_.insert(path_->stages_.begin() + index, CreateOrThrow(type));
     return **it;
 }

@@ -1,6 +1,6 @@
 #include "kavri/host/StrategyContexts.h"
 
-#include <optional>
+#include <mutex>
 #include <unordered_map>
 
 namespace Kavri::Cam {
@@ -20,17 +20,18 @@ Parameters* Descend(Parameters& set, const ParameterFullIdElement& element) {
     return group ? &group->GetValue() : nullptr;
 }
 
-// Every stored group and list item below `here`, with the steps that lead to
-// it from the root (`path` holds those taken so far), depth first.
-void IndexSets(const Parameters& here, ParameterFullId& path,
-               std::unordered_map<const Parameters*, ParameterFullId>& paths) {
-    paths.emplace(&here, path);
+// Depth first through the stored groups and list items of `here`, `path`
+// holding the steps taken so far: `visit` is called with each set and its
+// path, and the walk stops where it answers true.
+template <class Visit>
+bool WalkSets(const Parameters& here, ParameterFullId& path, const Visit& visit) {
+    if (visit(here, path)) return true;
     for (const Parameters::Entry& entry : here.GetEntries()) {
         if (!entry.value || !entry.descriptor) continue;
         const UniqueIdentifier& id = entry.descriptor->GetUID();
         if (const AggregateValue* group = entry.value->AsAggregate()) {
             path.push_back({id, -1});
-            IndexSets(group->GetValue(), path, paths);
+            if (WalkSets(group->GetValue(), path, visit)) return true;
             path.pop_back();
         } else if (const CollectionValue* list = entry.value->AsCollection()) {
             for (int i = 0; i < list->GetCount(); ++i) {
@@ -38,55 +39,66 @@ void IndexSets(const Parameters& here, ParameterFullId& path,
                 const AggregateValue* item = value ? value->AsAggregate() : nullptr;
                 if (!item) continue;
                 path.push_back({id, i});
-                IndexSets(item->GetValue(), path, paths);
+                if (WalkSets(item->GetValue(), path, visit)) return true;
                 path.pop_back();
             }
         }
     }
+    return false;
 }
 
-// The steps still lead from `root` to `set`: groups and items may have been
-// replaced or moved since they were indexed.
-bool Leads(const Parameters& root, const ParameterFullId& path, const Parameters& set) {
-    Parameters* current = const_cast<Parameters*>(&root);
-    for (const ParameterFullIdElement& element : path) {
-        current = Descend(*current, element);
-        if (!current) return false;
+// The set `path` leads to from `root` through stored values, or null.
+const Parameters* Follow(const Parameters& root, const ParameterFullId& path) {
+    Parameters* set = const_cast<Parameters*>(&root);  // only read: Descend changes nothing
+    for (const ParameterFullIdElement& element : path)
+        if (!(set = Descend(*set, element))) return nullptr;
+    return set;
+}
+
+// The paths of every set of the last tree asked about. A check of each item
+// of a long list (a machining's 100,000 holes) locates each item's
+// parameters: a walk of the tree for each would take the square of the
+// list's length. A path found here is followed from the root before it is
+// answered, so a tree changed since the index was made is never misread:
+// the index is made again when the set is found in the tree by a walk.
+class SetIndex {
+public:
+    std::optional<ParameterFullId> Find(const Parameters& root, const Parameters& set) {
+        std::lock_guard lock(mutex_);
+        if (root_ == &root)
+            if (const auto found = paths_.find(&set); found != paths_.end() && Follow(root, found->second) == &set)
+                return found->second;
+        ParameterFullId path;
+        if (!WalkSets(root, path, [&set](const Parameters& here, const ParameterFullId&) { return &here == &set; }))
+            return std::nullopt;
+        Rebuild(root);
+        return path;
     }
-    return current == &set;
-}
 
-// The paths of the sets of the last root searched. A check asks for the
-// parameters of each of a list's items in turn (a hole's depth, then the
-// next hole's): one walk of the tree serves them all, where a walk each
-// would cost the square of the list's length.
-struct SetIndex {
-    const Parameters* root = nullptr;
-    std::unordered_map<const Parameters*, ParameterFullId> paths;
+private:
+    void Rebuild(const Parameters& root) {
+        paths_.clear();
+        root_ = &root;
+        ParameterFullId path;
+        WalkSets(root, path, [this](const Parameters& here, const ParameterFullId& at) {
+            paths_.emplace(&here, at);
+            return false;
+        });
+    }
+
+    std::mutex mutex_;
+    const Parameters* root_ = nullptr;
+    std::unordered_map<const Parameters*, ParameterFullId> paths_;
 };
-thread_local SetIndex lastIndex;
-
-std::optional<ParameterFullId> FindSet(const Parameters& root, const Parameters& set) {
-    if (lastIndex.root == &root) {
-        const auto known = lastIndex.paths.find(&set);
-        if (known != lastIndex.paths.end() && Leads(root, known->second, set)) return known->second;
-    }
-    lastIndex.root = &root;
-    lastIndex.paths.clear();
-    ParameterFullId path;
-    IndexSets(root, path, lastIndex.paths);
-    const auto found = lastIndex.paths.find(&set);
-    if (found == lastIndex.paths.end()) return std::nullopt;
-    return found->second;
-}
 }  // namespace
 
 ParameterFullId LocateParameter(const Parameters& root, const Parameters& set, const UniqueIdentifier& id) {
     if (id.IsNull()) return {};
-    std::optional<ParameterFullId> path = FindSet(root, set);
+    static SetIndex index;
+    std::optional<ParameterFullId> path = index.Find(root, set);
     if (!path) return {};
     path->push_back({id, -1});
-    return *path;
+    return std::move(*path);
 }
 
 const UniqueIdentifier& ValueFromSourceRegenerateContext::GetParameterId() const {

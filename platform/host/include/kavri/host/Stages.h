@@ -9,6 +9,7 @@
 #include "kavri/math/LCSystem.h"
 #include "kavri/math/Vector.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -326,10 +327,30 @@ public:
     StagesBuilder GetStagesBuilder() { return StagesBuilder(*this); }
     bool IsEmpty() const { return stages_.empty(); }
 
+    // A long edit of the stages through a builder (the completion of a path
+    // of many holes) looks at the watch once every kStagesPerLook stages it
+    // reads or adds, with the count of stages read or added since the watch
+    // was set: the watch may tell progress, and stops the edit by throwing,
+    // which leaves the path incomplete for the one who set the watch to drop.
+    // A copy of the path has no watch.
+    using EditWatch = std::function<void(std::size_t edited)>;
+    static constexpr std::size_t kStagesPerLook = 16384;
+    void SetEditWatch(EditWatch watch) {
+        watch_ = std::move(watch);
+        edited_ = 0;
+    }
+
 private:
     friend class StagesBuilder;
+    // One stage read or added by a builder.
+    void Edited() {
+        if (watch_ && ++edited_ % kStagesPerLook == 0) watch_(edited_);
+    }
+
     LCSystem lcs_;
     std::vector<std::unique_ptr<Stage>> stages_;
+    EditWatch watch_;
+    std::size_t edited_ = 0;
 };
 
 }  // namespace Kavri::Cam
