@@ -54,6 +54,8 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     const int form = s.PassForm.GetValue();
     const bool rough = type == kRough, profile = type == kProfile, cycloid = form == kCycloid;
 
+    // The conversion reads no transition type: the links come from the transition group.
+    if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
     if (is(g.Elements)) return g.SourceGeometry.GetValue() != kPart;
     if (is(g.PathsConnection)) return profile && !cycloid;
     if (is(g.CommonBorderOffset)) return g.CommonBorder.GetValue() != kUponLWA;

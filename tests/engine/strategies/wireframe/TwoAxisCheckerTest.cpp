@@ -192,6 +192,8 @@ TEST_F(TwoAxisChecker, SingleSwitchRules) {
              r.Strategy->PassForm.SetValue(kCycloid);
          },
          [](Params& r) { return r.Strategy->CutterRadiusCompensation->CutterRadiusCompensationType; }, false},
+        {"no transition type is converted", [](Params&) {},
+         [](Params& r) { return r.AuxiliaryTransformations->TransitionTypes->LinksBetweenZones->Exit; }, false},
         {"stock used but absent", [](Params& r) { r.Geometry->UseStock.SetValue(true); },
          [](Params& r) { return r.Geometry->GoingBeyondStock; }, false},
         {"section level is named by no rule", [](Params& r) { r.Strategy->PassForm.SetValue(kCycloid); },
