@@ -4,7 +4,7 @@
 // And the other way: every feed and spindle speed the stages hold is a value
 // `defaults` lists in use. One machining of each of the nineteen strategies.
 
-#include "ScratchFolder.h"
+#include "ParameterSweep.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -40,118 +40,6 @@ struct SweepCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const SweepCase& c) { return out << c.example << " " << c.machining; }
-
-struct Listed {
-    std::string value, source;
-    bool inUse = false;
-};
-
-// `defaults`: "path<TAB>value<TAB>default<TAB>source<TAB>in use" after a header line.
-std::map<std::string, Listed> ParseDefaults(const std::string& out) {
-    std::map<std::string, Listed> listed;
-    for (const std::string& line : Lines(out)) {
-        std::vector<std::string> cells;
-        std::istringstream in(line);
-        for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
-        if (cells.size() != 5 || cells[0] == "parameter") continue;
-        listed[cells[0]] = {cells[1], cells[3], cells[4] == "yes"};
-    }
-    return listed;
-}
-
-// A listed number and its unit as `defaults` writes them ("500 mm/min", "40");
-// nothing for a switch, a text or an enumeration's entry ("0 (Clockwise)").
-struct Number {
-    double value = 0.0;
-    std::string unit;
-};
-std::optional<Number> ParseNumber(const std::string& text) {
-    size_t end = 0;
-    double value = 0.0;
-    try {
-        value = std::stod(text, &end);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    std::string rest = text.substr(end);
-    if (!rest.empty() && rest[0] == ' ') rest = rest.substr(1);
-    if (rest.starts_with("(")) return std::nullopt;
-    return Number{value, rest};
-}
-
-// The value as a document writes it: units by their document names; a unit
-// the document does not take (a feed per turn) leaves the plain number.
-json DocumentValue(double value, const std::string& unit) {
-    static const std::map<std::string, std::string> names = {
-        {"mm/min", "mm/min"}, {"m/min", "m/min"}, {"in/min", "in/min"}, {"rev/min", "rpm"}, {"mm", "mm"}, {"in", "in"}};
-    const auto name = names.find(unit);
-    if (name == names.end()) return value;
-    return json{{"value", value}, {"unit", name->second}};
-}
-
-class Sweep {
-public:
-    explicit Sweep(const SweepCase& c)
-        : case_(c),
-          scratch_("sweep", std::string(c.example) + "-" + c.machining, "out",
-                   SourcePath(std::string("examples/") + c.example)) {
-        for (const auto& entry : fs::directory_iterator(scratch_.Folder()))
-            if (entry.path().string().ends_with(".kcam.json")) source_ = entry.path();
-        json document = json::parse(ReadFile(source_));
-        // The one machining: the others take time and change nothing here.
-        json kept = json::array();
-        for (const json& m : document["machinings"])
-            if (m.value("id", "") == c.machining) kept.push_back(m);
-        document["machinings"] = kept;
-        base_ = document;
-    }
-
-    const json& Base() const { return base_; }
-    std::map<std::string, Listed> Defaults() const {
-        const Outcome run = Run(base_, "defaults", "--machining " + std::string(case_.machining));
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        return ParseDefaults(run.out);
-    }
-    // The stages generate writes for the document, or nothing with the refusal in `refusal`.
-    std::optional<json> Generate(const json& document, std::string& refusal) const {
-        fs::remove_all(scratch_.Folder() / "out");
-        fs::create_directories(scratch_.Folder() / "out");
-        const Outcome run = Run(document, "generate", "--machining " + std::string(case_.machining) + " --out out");
-        if (run.exitCode != 0) {
-            refusal = run.err;
-            return std::nullopt;
-        }
-        return json::parse(ReadFile(scratch_.Folder() / "out" / (std::string(case_.machining) + ".stages.json")));
-    }
-    Outcome Validate(const json& document) const {
-        return Run(document, "validate", "--machining " + std::string(case_.machining));
-    }
-
-private:
-    Outcome Run(const json& document, const std::string& command, const std::string& arguments) const {
-        const fs::path file = source_.parent_path() / "sweep.kcam.json";
-        std::ofstream(file) << document.dump(1);
-        return scratch_.Kavricam(command + " '" + file.string() + "' " + arguments);
-    }
-
-    SweepCase case_;
-    ScratchFolder scratch_;
-    fs::path source_;
-    json base_;
-};
-
-bool Near(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b)); }
-
-// The error lines of validate or generate, as "text" pieces without the
-// machining's name, for comparing what the two say.
-std::vector<std::string> ErrorTexts(const std::string& out) {
-    std::vector<std::string> texts;
-    for (const std::string& line : Lines(out)) {
-        const size_t error = line.find("error\t");
-        if (error != std::string::npos) texts.push_back(line.substr(error + 6));
-    }
-    return texts;
-}
 
 // Values whose effect is not on the path itself, in every strategy.
 constexpr Pending kEverywhere[] = {

@@ -116,4 +116,12 @@ private:
           m_parameters(b.Finish()) {}
 };
 
+// Whether `parameter` belongs to the group or to one of its link kinds.
+inline bool HoldsMember(TransitionTypesParametersAccessor& types, const BaseParameterAccessor& parameter) {
+    const Parameters* set = parameter.GetParameters();
+    return set && (set == types.m_parameters || set == types.LinksBetweenLayers->m_parameters ||
+                   set == types.LinksBetweenLines->m_parameters || set == types.LinksBetweenZones->m_parameters ||
+                   set == types.AdaptiveStratagyTransition->m_parameters);
+}
+
 }  // namespace Kavri::Cam::MW::Milling

@@ -29,6 +29,8 @@ bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     const int side = g.MachiningSide.GetValue();
     const int allowance = g.PartAllowance.GetValue();
 
+    // The conversion reads no transition type: the links come from the transition group.
+    if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
     if (is(g.PartAllowance)) return side != kCenter;
     if (is(g.RadialOffset)) return Check(g.PartAllowance) && allowance == kRadialAxial;
     if (is(g.AxialOffset)) return (Check(g.PartAllowance) && allowance == kRadialAxial) || side == kCenter;

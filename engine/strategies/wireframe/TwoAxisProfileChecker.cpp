@@ -15,6 +15,7 @@ constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4,
 constexpr int kPart = 0, kUserDefined = 2;
 constexpr int kUponLWA = 1, kUserDefinedStartPoint = 3, kRadialAxial = 1, kGlobal = 0;
 constexpr int kLineRamp = 1, kProfileRamp = 4, kUserDefinedPlane = 1;
+constexpr int kFullDiameter = 1, kWear = 2;  // CutterRadiusCompensationType
 
 // The lead types of LeadInOutBase.Type whose parameters count.
 constexpr int kArc = 0, kHorizontalArc = 1, kVerticalArc = 2, kOrthogonalArc = 3, kSection = 4, kTangentSection = 5,
@@ -53,6 +54,8 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     const int form = s.PassForm.GetValue();
     const bool rough = type == kRough, profile = type == kProfile, cycloid = form == kCycloid;
 
+    // The conversion reads no transition type: the links come from the transition group.
+    if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
     if (is(g.Elements)) return g.SourceGeometry.GetValue() != kPart;
     if (is(g.PathsConnection)) return profile && !cycloid;
     if (is(g.CommonBorderOffset)) return g.CommonBorder.GetValue() != kUponLWA;
@@ -74,9 +77,20 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
         auto& tolerances = *s.ToleranceParams.Get();
         if (is(tolerances.ArcFitTolerance)) return tolerances.ArcInterpolation.GetValue();
     }
-    if (is(s.UseAdditionalProfilePass, s.ClosedPassesOverlapLength, s.AdditionalProfilePassStepOver,
-           s.MachiningPassMachiningOrder))
-        return rough && !OneOf(form, {kParallelPasses, kAdaptive});
+    {
+        // The compensation is converted for a profile's passes only, its
+        // offset for the full-diameter and wear kinds, its side for wear.
+        auto& compensation = *s.CutterRadiusCompensation.Get();
+        const bool compensated = profile && !cycloid;
+        const int kind = compensation.CutterRadiusCompensationType.GetValue();
+        if (is(compensation.CutterRadiusCompensationType)) return compensated;
+        if (is(compensation.Offset)) return compensated && OneOf(kind, {kFullDiameter, kWear});
+        if (is(compensation.OffsetSide)) return compensated && kind == kWear;
+    }
+    if (is(s.UseAdditionalProfilePass)) return rough && !OneOf(form, {kParallelPasses, kAdaptive});
+    // The extra pass's spacing, overlap and order are converted only while the pass is on.
+    if (is(s.ClosedPassesOverlapLength, s.AdditionalProfilePassStepOver, s.MachiningPassMachiningOrder))
+        return Check(s.UseAdditionalProfilePass) && s.UseAdditionalProfilePass.GetValue();
     if (is(leads.PeripheralLeadIn)) return Check(s.UseAdditionalProfilePass) && s.UseAdditionalProfilePass.GetValue();
     if (is(s.Zigzag)) return (rough && form != kSpiral) || (profile && form == kEquidistant);
     if (is(s.ClosedPassages)) return rough && OneOf(form, {kSpiral, kEquidistant});

@@ -92,6 +92,11 @@ TEST_F(ThreeAxisScene, UsageOfOrdersDirectionToleranceGapAndFixture) {
         EXPECT_TRUE(InUse(links.ClearancePlaneHeight));
     }
 
+    // No link kind of the transition types is converted.
+    auto& types = *root.ProfileAuxiliaryTransformation->TransitionTypes.Get();
+    EXPECT_FALSE(InUse(types.LinksBetweenLayers->PassLinkType));
+    EXPECT_FALSE(InUse(types.AdaptiveStratagyTransition->AdaptiveLinkLength));
+
     g.UseFixture.SetValue(false);
     EXPECT_FALSE(InUse(g.SafeGap));
     // The same member of another machining's set names no rule.

@@ -166,6 +166,34 @@ TEST_F(TwoAxisChecker, SingleSwitchRules) {
          [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadOut->InclinationAngle; }, true},
         {"tangent lead-out: no direction", [&](Params& r) { lead(r)->LeadOut->Type.SetValue(5); },
          [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadOut->DirectionAngle; }, false},
+        {"extra pass off: no overlap", [](Params& r) { r.Strategy->UseAdditionalProfilePass.SetValue(false); },
+         [](Params& r) { return r.Strategy->ClosedPassesOverlapLength; }, false},
+        {"extra pass on: its spacing", [](Params& r) { r.Strategy->UseAdditionalProfilePass.SetValue(true); },
+         [](Params& r) { return r.Strategy->AdditionalProfilePassStepOver; }, true},
+        {"extra pass on a parallel rough: no order", [](Params& r) {
+             r.Strategy->UseAdditionalProfilePass.SetValue(true);
+             r.Strategy->PassForm.SetValue(kParallel);
+         },
+         [](Params& r) { return r.Strategy->MachiningPassMachiningOrder; }, false},
+        {"rough: no compensation", [](Params& r) { r.Strategy->StrategyType.SetValue(kRough); },
+         [](Params& r) { return r.Strategy->CutterRadiusCompensation->CutterRadiusCompensationType; }, false},
+        {"profile, full diameter: its offset", [](Params& r) {
+             r.Strategy->StrategyType.SetValue(kProfile);
+             r.Strategy->CutterRadiusCompensation->CutterRadiusCompensationType.SetValue(1);
+         },
+         [](Params& r) { return r.Strategy->CutterRadiusCompensation->Offset; }, true},
+        {"profile, full diameter: no side", [](Params& r) {
+             r.Strategy->StrategyType.SetValue(kProfile);
+             r.Strategy->CutterRadiusCompensation->CutterRadiusCompensationType.SetValue(1);
+         },
+         [](Params& r) { return r.Strategy->CutterRadiusCompensation->OffsetSide; }, false},
+        {"profile cycloid: no compensation", [](Params& r) {
+             r.Strategy->StrategyType.SetValue(kProfile);
+             r.Strategy->PassForm.SetValue(kCycloid);
+         },
+         [](Params& r) { return r.Strategy->CutterRadiusCompensation->CutterRadiusCompensationType; }, false},
+        {"no transition type is converted", [](Params&) {},
+         [](Params& r) { return r.AuxiliaryTransformations->TransitionTypes->LinksBetweenZones->Exit; }, false},
         {"stock used but absent", [](Params& r) { r.Geometry->UseStock.SetValue(true); },
          [](Params& r) { return r.Geometry->GoingBeyondStock; }, false},
         {"section level is named by no rule", [](Params& r) { r.Strategy->PassForm.SetValue(kCycloid); },

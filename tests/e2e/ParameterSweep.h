@@ -1,0 +1,138 @@
+#pragma once
+// One machining of an example, alone in a document of its own, run through
+// kavricam defaults, validate and generate with values changed: the pieces
+// the parameter sweeps share.
+
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Kavri::Testing {
+
+struct Listed {
+    std::string value, source;
+    bool inUse = false;
+};
+
+// `defaults`: "path<TAB>value<TAB>default<TAB>source<TAB>in use" after a header line.
+inline std::map<std::string, Listed> ParseDefaults(const std::string& out) {
+    std::map<std::string, Listed> listed;
+    for (const std::string& line : Lines(out)) {
+        std::vector<std::string> cells;
+        std::istringstream in(line);
+        for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+        if (cells.size() != 5 || cells[0] == "parameter") continue;
+        listed[cells[0]] = {cells[1], cells[3], cells[4] == "yes"};
+    }
+    return listed;
+}
+
+// A listed number and its unit as `defaults` writes them ("500 mm/min", "40");
+// nothing for a switch, a text or an enumeration's entry ("0 (Clockwise)").
+struct Number {
+    double value = 0.0;
+    std::string unit;
+};
+inline std::optional<Number> ParseNumber(const std::string& text) {
+    size_t end = 0;
+    double value = 0.0;
+    try {
+        value = std::stod(text, &end);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    std::string rest = text.substr(end);
+    if (!rest.empty() && rest[0] == ' ') rest = rest.substr(1);
+    if (rest.starts_with("(")) return std::nullopt;
+    return Number{value, rest};
+}
+
+// The value as a document writes it: units by their document names; a unit
+// the document does not take (a feed per turn) leaves the plain number.
+inline nlohmann::json DocumentValue(double value, const std::string& unit) {
+    static const std::map<std::string, std::string> names = {
+        {"mm/min", "mm/min"}, {"m/min", "m/min"}, {"in/min", "in/min"}, {"rev/min", "rpm"}, {"mm", "mm"}, {"in", "in"}};
+    const auto name = names.find(unit);
+    if (name == names.end()) return value;
+    return nlohmann::json{{"value", value}, {"unit", name->second}};
+}
+
+inline bool Near(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b)); }
+
+// The error lines of validate or generate, as "text" pieces without the
+// machining's name, for comparing what the two say.
+inline std::vector<std::string> ErrorTexts(const std::string& out) {
+    std::vector<std::string> texts;
+    for (const std::string& line : Lines(out)) {
+        const size_t error = line.find("error\t");
+        if (error != std::string::npos) texts.push_back(line.substr(error + 6));
+    }
+    return texts;
+}
+
+// A copy of an example's folder holding its document cut down to the one
+// machining (the others take time and change nothing here).
+class Sweep {
+public:
+    Sweep(const std::string& example, const std::string& machining)
+        : machining_(machining),
+          scratch_("sweep", example + "-" + machining, "out", SourcePath("examples/" + example)) {
+        for (const auto& entry : std::filesystem::directory_iterator(scratch_.Folder()))
+            if (entry.path().string().ends_with(".kcam.json")) source_ = entry.path();
+        nlohmann::json document = nlohmann::json::parse(ReadFile(source_));
+        nlohmann::json kept = nlohmann::json::array();
+        for (const nlohmann::json& m : document["machinings"])
+            if (m.value("id", "") == machining) kept.push_back(m);
+        document["machinings"] = kept;
+        base_ = document;
+    }
+    template <class Case>
+    explicit Sweep(const Case& c) : Sweep(c.example, c.machining) {}
+
+    const nlohmann::json& Base() const { return base_; }
+    std::map<std::string, Listed> Defaults() const { return Defaults(base_); }
+    std::map<std::string, Listed> Defaults(const nlohmann::json& document) const {
+        const Outcome run = Run(document, "defaults", "--machining " + machining_);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return ParseDefaults(run.out);
+    }
+    // The stages generate writes for the document, or nothing with the refusal in `refusal`.
+    std::optional<nlohmann::json> Generate(const nlohmann::json& document, std::string& refusal) const {
+        std::filesystem::remove_all(scratch_.Folder() / "out");
+        std::filesystem::create_directories(scratch_.Folder() / "out");
+        const Outcome run = Run(document, "generate", "--machining " + machining_ + " --out out");
+        if (run.exitCode != 0) {
+            refusal = run.err;
+            return std::nullopt;
+        }
+        return nlohmann::json::parse(ReadFile(scratch_.Folder() / "out" / (machining_ + ".stages.json")));
+    }
+    Outcome Validate(const nlohmann::json& document) const {
+        return Run(document, "validate", "--machining " + machining_);
+    }
+
+private:
+    Outcome Run(const nlohmann::json& document, const std::string& command, const std::string& arguments) const {
+        const std::filesystem::path file = source_.parent_path() / "sweep.kcam.json";
+        std::ofstream(file) << document.dump(1);
+        return scratch_.Kavricam(command + " '" + file.string() + "' " + arguments);
+    }
+
+    std::string machining_;
+    ScratchFolder scratch_;
+    std::filesystem::path source_;
+    nlohmann::json base_;
+};
+
+}  // namespace Kavri::Testing
