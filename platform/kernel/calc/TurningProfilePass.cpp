@@ -174,14 +174,17 @@ namespace {
 // Why a stretch is left: the holder, or the insert's own edges (a corner or
 // an undercut the insert does not reach into).
 constexpr const wchar_t* kByHolder = L"as the holder would meet the part nearer";
+constexpr const wchar_t* kByStockBefore =
+    L"as the holder would meet stock the machinings before this one left there";
 constexpr const wchar_t* kByEdges = L"as the insert's edges cannot reach nearer";
 
 // Where the last pass keeps the insert's nose off the grown part: the
 // stretches where the nose stands more than `slack` beyond it, as the
-// insert's edges or the holder keep it there, each a line of the report with
+// insert's edges or the holder keep it there (off the part, or off the stock
+// `held` says the machinings before left), each a line of the report with
 // where, how much and why.
-void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, const mwGeoLib& geo, double side,
-                     double slack, mwGeoLib::mwCollisionsReport& report) {
+void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, const Area& held, const mwGeoLib& geo,
+                     double side, double slack, mwGeoLib::mwCollisionsReport& report) {
     const wchar_t* what = L"Turning profile";
     const Area nose = NoseObstacle(grown, InsertNose(geo, what));
     const Area insert = Obstacle(grown, InsertOffsets(geo, what));
@@ -190,7 +193,7 @@ void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, c
         struct Stretch {
             P2 from, to;
             double most = 0;
-            bool holder = false;
+            bool holder = false, stockBefore = false;
         };
         std::vector<Stretch> stretches;
         bool open = false;
@@ -203,21 +206,94 @@ void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, c
                     open = false;
                     continue;
                 }
-                if (!open) stretches.push_back({p, p, 0, false}), open = true;
+                if (!open) stretches.push_back({p, p, 0, false, false}), open = true;
                 Stretch& s = stretches.back();
                 s.to = p;
                 s.most = std::max(s.most, off);
                 // Off the insert's own reach too: the holder holds it there.
                 s.holder = s.holder || poly::BoundaryDistance(insert, p) > kOnEdge;
+                s.stockBefore = s.stockBefore || (!held.Empty() && poly::BoundaryDistance(held, p) <= kOnEdge);
             }
         }
         for (const Stretch& s : stretches)
             report.AddCollision(L"Turning profile: from X = " + Millimetres(side * s.from.x) + L" mm, Z = " +
                                 Millimetres(s.from.y) + L" mm to X = " + Millimetres(side * s.to.x) + L" mm, Z = " +
                                 Millimetres(s.to.y) + L" mm the finish leaves up to " + Millimetres(s.most) +
-                                L" mm beyond the allowance, " + (s.holder ? kByHolder : kByEdges) +
+                                L" mm beyond the allowance, " +
+                                (s.stockBefore ? kByStockBefore : s.holder ? kByHolder : kByEdges) +
                                 L"; cut it with a tool that reaches there");
     }
+}
+
+// The last pass's pieces along F's boundary, within the containment.
+std::vector<Polyline> LastPass(const Area& f, P2 into, const Area& containment, bool contained) {
+    std::vector<Polyline> pieces = VisibleBoundary(f, into);
+    if (contained) pieces = poly::ClipInside(pieces, containment);
+    return pieces;
+}
+
+// Whether a point of the lines, a tenth of a millimetre apart, lies in the area.
+bool Meets(const std::vector<Polyline>& lines, const Area& area) {
+    for (const Polyline& line : lines)
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(line[i], line[i + 1]) / 0.1)));
+            for (int k = 0; k <= n; ++k)
+                if (poly::Contains(area, line[i] + (line[i + 1] - line[i]) * (static_cast<double>(k) / n))) return true;
+        }
+    return false;
+}
+
+// Keeps the holder off the stock the machinings before this one left
+// (RemainingStock2d), as the pass meets it in its order: along the last pass,
+// a few millimetres at a time, the stock still there is that stock less the
+// grown part and what the insert has swept so far; where the holder would
+// reach into it, F grows (near that stretch) by where the reference point may
+// not go for it, with a little room, and the pass is found again, a few times
+// at most. Gives the area F grew by (empty when the holder keeps off).
+Area HolderOffStockBefore(const mwGeoLib& geo, const Area& grownPart, const Area& containment, bool contained, P2 into,
+                          P2 progress, Area& f) {
+    const Area remaining = poly::Difference(RemainingStock(geo), grownPart);
+    Area held;
+    if (remaining.Empty() || HolderOffsets(geo).empty()) return held;
+    const Polyline insert = InsertOffsets(geo, L"Turning profile");
+    constexpr double kRoom = 0.05, kStretch = 5.0, kNear = 2.0;
+    constexpr int kRounds = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<Polyline> pass;
+        for (Polyline& piece : LastPass(f, into, containment, contained)) {
+            if (piece.size() < 2) continue;
+            if (poly::Dot(piece.back() - piece.front(), progress) < 0) std::reverse(piece.begin(), piece.end());
+            pass.push_back(std::move(piece));
+        }
+        std::sort(pass.begin(), pass.end(), [&](const Polyline& a, const Polyline& b) {
+            return poly::Dot(a.front(), progress) < poly::Dot(b.front(), progress);
+        });
+        Area swept, grow;
+        for (const Polyline& piece : pass) {
+            // The piece in stretches of about kStretch along it.
+            Polyline stretch{piece.front()};
+            double length = 0;
+            for (std::size_t i = 1; i < piece.size(); ++i) {
+                stretch.push_back(piece[i]);
+                length += poly::Dist(piece[i - 1], piece[i]);
+                if (length < kStretch && i + 1 < piece.size()) continue;
+                swept = poly::Union(swept, SweptAlong(insert, stretch));
+                const Area left = poly::Difference(remaining, swept);
+                if (!left.Empty()) {
+                    const Area blocked = poly::Offset(HolderObstacle(left, geo), kRoom, kContourTolerance);
+                    if (Meets({stretch}, blocked))
+                        grow = poly::Union(grow, poly::Intersection(blocked, poly::Band(stretch, false, kNear,
+                                                                                        kContourTolerance)));
+                }
+                stretch = {piece[i]};
+                length = 0;
+            }
+        }
+        if (grow.Empty()) break;
+        held = poly::Union(held, grow);
+        f = poly::Union(f, grow);
+    }
+    return held;
 }
 
 }  // namespace
@@ -240,8 +316,8 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& re
     if (turningType < 0 || turningType > 2)
         Refuse(L"Turning profile: turning type {0} is not available; use 1 (the insert's nose) or 2 (the whole insert)",
                {turningType});
-    const Area f = turningType == 1 ? ToolObstacle(GrownPart(part, mp), geo, InsertNose(geo, what))
-                                    : ToolObstacle(GrownPart(part, mp), geo, what);
+    const Area grownPart = GrownPart(part, mp);
+    Area f = turningType == 1 ? ToolObstacle(grownPart, geo, InsertNose(geo, what)) : ToolObstacle(grownPart, geo, what);
 
     int passes = 1;
     double spacing = 0;
@@ -276,6 +352,8 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& re
     const bool arcs = t.GetArcFitFlg();
     if (arcs && t.GetArcFitFactor() > 0) simplify = std::max(kContourTolerance, std::min(simplify, t.GetArcFitFactor()));
 
+    const Area held = HolderOffStockBefore(geo, grownPart, containment, contained, into, progress, f);
+
     // Each pass: its pieces in the cutting direction, in order along it.
     std::vector<std::vector<Polyline>> cuts;
     for (int k = passes - 1; k >= 0; --k) {
@@ -295,7 +373,7 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& re
     }
     if (cuts.empty())
         Refuse(L"Turning profile: no pass lies within the stock and the limits; check the limits and the stock");
-    ReportStockLeft(cuts.back(), GrownPart(part, mp), geo, side, std::max(0.02, 2 * simplify), report);
+    ReportStockLeft(cuts.back(), grownPart, held, geo, side, std::max(0.02, 2 * simplify), report);
 
     // Links run at a level clear of the stock, the part and the passes.
     std::vector<Polyline> all;
@@ -364,7 +442,8 @@ std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo) {
     }
     std::vector<mwTurningStockLeft> out;
     for (const std::wstring& line : report.GetCollisions())
-        out.push_back({line, line.find(kvmw::calc::turning::kByHolder) != std::wstring::npos});
+        out.push_back({line, line.find(kvmw::calc::turning::kByHolder) != std::wstring::npos ||
+                                 line.find(kvmw::calc::turning::kByStockBefore) != std::wstring::npos});
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 class mwGeoLib;
+class mwCurvArray;
 
 namespace cadcam {
 
@@ -32,5 +33,11 @@ struct mwTurningStockLeft {
     bool byHolder = false;
 };
 std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo);
+
+// The stock left once the geometry's turning path has run: `before` (closed
+// loops of the XZ plane, X the radius) less what the tool's insert sweeps
+// along the path's feed moves, as closed loops of line segments. `before`
+// as it is when the calculation refuses the job.
+mwCurvArray TurningStockAfter(const mwGeoLib& geo, const mwCurvArray& before);
 
 }  // namespace cadcam
