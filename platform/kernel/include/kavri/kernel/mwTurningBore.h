@@ -40,4 +40,13 @@ std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo);
 // as it is when the calculation refuses the job.
 mwCurvArray TurningStockAfter(const mwGeoLib& geo, const mwCurvArray& before);
 
+// The stock the machinings before this one left (RemainingStock2d) beyond
+// the material the calculation is told to cut in (Stock2dContainment) that
+// the path's insert sweeps: its area (mm², 0 for none or for less than half
+// a square millimetre), the radius it reaches out to and its Z range.
+struct mwTurningStockMet {
+    double area = 0, outerRadius = 0, zFrom = 0, zTo = 0;
+};
+mwTurningStockMet TurningStockMetBeyondPart(const mwGeoLib& geo);
+
 }  // namespace cadcam
