@@ -87,8 +87,9 @@ mwCurvArray StockAfter(Machining& machining) {
     }
     // A machining that cannot be converted cuts nothing.
     if (!converted) return StockBefore(context);
+    // The conversions that take the stock before them have it at hand.
     const mwCurvArray before =
-        geo.GetRemainingStock2d().IsEmpty() ? StockOutline(context) : geo.GetRemainingStock2d();
+        geo.GetRemainingStock2d().IsEmpty() ? StockBefore(context) : geo.GetRemainingStock2d();
     return cadcam::TurningStockAfter(geo, before);
 }
 
