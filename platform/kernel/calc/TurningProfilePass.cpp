@@ -313,10 +313,6 @@ Area HolderOffStockBefore(const mwGeoLib& geo, const Area& grownPart, const Area
     return held;
 }
 
-}  // namespace
-
-namespace {
-
 // The stock the machinings before this one left (less the grown part) that
 // the holder reaches into along the written path, as the path meets it: the
 // insert's sweep of each feed move taken off first, the holder placed at
