@@ -79,9 +79,94 @@ GeneratedPocket GeneratePocket(unsigned seed, double toolDiameter) {
             {{0, down}, {x0, down}, {x0, 0}, {x0 + stem, 0}, {x0 + stem, down}, {w, down}, {w, down + bar}, {0, down + bar}});
         name << "a T " << w << " x " << down + bar << ", bar " << bar << ", stem " << stem << " wide";
     }
+    // Open sides and drafts from a generator of their own: the pockets of
+    // every seed keep the outlines they had before there were any.
+    std::mt19937 more(seed * 2654435761u + 97);
+    const auto moreUniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(more); };
+    if (more() % 4 == 0) {
+        // The stock's edge crosses the pocket far enough in from its outline
+        // for the tool to stand clear of the stock there, and leaves it at
+        // least 1.2 tool diameters across (a pocket still, not a shelf).
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const P2 p : pocket.loops.front())
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        const int side = static_cast<int>(more() % 4);
+        const double across = side < 2 ? x1 - x0 : y1 - y0, margin = 2 * d;
+        const double into = std::min(moreUniform(1.2 * d, 2 * d), across - 1.2 * d);
+        double s0 = x0 - margin, t0 = y0 - margin, s1 = x1 + margin, t1 = y1 + margin;
+        const char* names[4] = {"left", "right", "bottom", "top"};
+        if (side == 0) s0 = x0 + into;
+        if (side == 1) s1 = x1 - into;
+        if (side == 2) t0 = y0 + into;
+        if (side == 3) t1 = y1 - into;
+        pocket.stock = {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
+        name << ", open on the " << names[side] << " by " << into;
+    }
+    if (more() % 3 == 0) {
+        pocket.draftDeg = moreUniform(1, 10);
+        name << ", walls drafted " << pocket.draftDeg << " deg";
+    }
     name << " at " << pocket.stepoverShare * 100 << " % (seed " << seed << ")";
     pocket.name = name.str();
     return pocket;
+}
+
+std::vector<P2> ClipToConvex(const std::vector<P2>& polygon, const std::vector<P2>& clip) {
+    std::vector<P2> out = polygon;
+    for (std::size_t e = 0; e < clip.size() && !out.empty(); ++e) {
+        const P2 a = clip[e], b = clip[(e + 1) % clip.size()];
+        const auto side = [&](P2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+        std::vector<P2> in;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const P2 p = out[i], q = out[(i + 1) % out.size()];
+            const double sp = side(p), sq = side(q);
+            if (sp >= 0) in.push_back(p);
+            if ((sp >= 0) != (sq >= 0)) {
+                const double t = sp / (sp - sq);
+                in.push_back({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
+            }
+        }
+        out = std::move(in);
+    }
+    return out;
+}
+
+std::vector<std::vector<P2>> GeneratedPocket::Area() const {
+    if (stock.empty()) return loops;
+    std::vector<std::vector<P2>> out;
+    for (const auto& loop : loops)
+        if (auto clipped = ClipToConvex(loop, stock); clipped.size() >= 3) out.push_back(std::move(clipped));
+    return out;
+}
+
+std::vector<std::vector<P2>> GeneratedPocket::LoopsInset(double inset) const {
+    std::vector<std::vector<P2>> out;
+    for (std::size_t k = 0; k < loops.size(); ++k) {
+        // (Without repeated points: where a slot's round ends meet.)
+        std::vector<P2> loop;
+        for (const P2 p : loops[k])
+            if (loop.empty() || std::hypot(p.x - loop.back().x, p.y - loop.back().y) > 1e-9) loop.push_back(p);
+        while (loop.size() > 1 && std::hypot(loop.front().x - loop.back().x, loop.front().y - loop.back().y) <= 1e-9) loop.pop_back();
+        const std::size_t n = loop.size();
+        // Counter-clockwise loops: the outline moves left of its travel, the
+        // islands (material inside) right.
+        double area = 0;
+        for (std::size_t i = 0; i < n; ++i) area += loop[i].x * loop[(i + 1) % n].y - loop[(i + 1) % n].x * loop[i].y;
+        const double towards = (area > 0 ? 1.0 : -1.0) * (k == 0 ? 1.0 : -1.0) * inset;
+        std::vector<P2> moved;
+        for (std::size_t i = 0; i < n; ++i) {
+            const P2 a = loop[(i + n - 1) % n], p = loop[i], b = loop[(i + 1) % n];
+            const auto normal = [](P2 u, P2 v) {
+                const double l = std::hypot(v.x - u.x, v.y - u.y);
+                return P2{-(v.y - u.y) / l, (v.x - u.x) / l};
+            };
+            const P2 n1 = normal(a, p), n2 = normal(p, b);
+            const double c = 1 + n1.x * n2.x + n1.y * n2.y;
+            moved.push_back({p.x + towards * (n1.x + n2.x) / c, p.y + towards * (n1.y + n2.y) / c});
+        }
+        out.push_back(std::move(moved));
+    }
+    return out;
 }
 
 }  // namespace Kavri::Testing

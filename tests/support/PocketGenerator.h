@@ -1,7 +1,9 @@
 #pragma once
 // Pockets made up from a seed, for sweeps of the two-axis clearing: square
 // and round-cornered rectangles, rectangles round islands, slots 1.1 to 2
-// tool diameters wide, L and T shapes. The same seed gives the same pocket.
+// tool diameters wide, L and T shapes; some open on one side (their outline
+// runs out past the stock's edge there), some with drafted walls (for sweeps
+// on solids). The same seed gives the same pocket.
 
 #include <string>
 #include <vector>
@@ -14,8 +16,22 @@ struct GeneratedPocket {
     std::string name;                    // what it is, with its sizes and seed
     std::vector<std::vector<P2>> loops;  // the outline first, then the islands (even-odd)
     double stepoverShare = 0.1;          // of the tool's diameter: 5, 10 or 20 %
+    // Open on one side: the stock's outline (a rectangle, counter-clockwise),
+    // whose edge there crosses the pocket; empty: the stock surrounds it.
+    std::vector<P2> stock;
+    // How far the walls slant in going down, in degrees (the islands' out).
+    double draftDeg = 0;
+    // What the clearing takes: the loops within the stock.
+    std::vector<std::vector<P2>> Area() const;
+    // The loops as the walls stand `inset` further in (a drafted wall lower
+    // down): the outline shrunk, the islands grown, by mitred corners
+    // (repeated points left out).
+    std::vector<std::vector<P2>> LoopsInset(double inset) const;
 };
 
 GeneratedPocket GeneratePocket(unsigned seed, double toolDiameter);
+
+// The polygon clipped to the convex polygon `clip` (both counter-clockwise).
+std::vector<P2> ClipToConvex(const std::vector<P2>& polygon, const std::vector<P2>& clip);
 
 }  // namespace Kavri::Testing

@@ -1044,16 +1044,25 @@ private:
         double turn = 0, before = 0, after = 0;
         // The radius of the arc the area has there (none at a sharp corner).
         double round = 0;
+        // Whether material to clear stands within the tool's reach of it;
+        // else only what the run along the walls would take there.
+        bool standing = true;
     };
 
     // The runs of points of a loop turning left one after the other a short
     // way apart (a sharp corner is one point; a round one, its arc): the first
     // point, how many, and the whole turn. None on a loop round all the way.
+    // With `sharpApart`, a point turning by kSharpTurn or more a tenth of a
+    // tool radius and more from the next is a corner of its own: the two
+    // square corners of a channel's end, closer together than a round end's
+    // arc points run, each hold what the tool going round the end leaves (a
+    // round end leaves nothing). (Nearer, the points are what is left of an
+    // arc a little smaller than the tool: one corner.)
     struct LeftTurn {
         std::size_t first, count;
         double total;
     };
-    std::vector<LeftTurn> LeftTurns(const Polyline& loop) const {
+    std::vector<LeftTurn> LeftTurns(const Polyline& loop, bool sharpApart) const {
         const std::size_t n = loop.size();
         std::vector<LeftTurn> out;
         if (n < 3) return out;
@@ -1064,7 +1073,10 @@ private:
             turn[i] = std::atan2(poly::Cross(in, on), poly::Dot(in, on));
         }
         const auto joined = [&](std::size_t i) {
-            return turn[i] > kStraight && turn[(i + 1) % n] > kStraight && poly::Dist(loop[i], loop[(i + 1) % n]) < r_ / 2;
+            const double a = turn[i], b = turn[(i + 1) % n];
+            const double apart = poly::Dist(loop[i], loop[(i + 1) % n]);
+            if (sharpApart && std::max(a, b) >= kSharpTurn && apart > r_ / 10) return false;
+            return a > kStraight && b > kStraight && apart < r_ / 2;
         };
         std::size_t first = 0;
         while (first < n && joined((first + n - 1) % n)) ++first;
@@ -1089,7 +1101,7 @@ private:
     std::vector<Polyline> RoundEnds() const {
         std::vector<Polyline> out;
         for (const Polyline& loop : travel_.Loops())
-            for (const auto [i0, len, total] : LeftTurns(loop)) {
+            for (const auto [i0, len, total] : LeftTurns(loop, false)) {
                 if (total <= kFlatTurn) continue;
                 Polyline arc;
                 for (std::size_t j = 0; j < len; ++j) arc.push_back(loop[(i0 + j) % loop.size()]);
@@ -1121,7 +1133,7 @@ private:
                 }
                 return run;
             };
-            for (const auto [i0, len, total] : LeftTurns(loop)) {
+            for (const auto [i0, len, total] : LeftTurns(loop, true)) {
                 if (total < kCornerTurn || total > kFlatTurn) continue;
                 const std::size_t i1 = (i0 + len - 1) % n;
                 const auto k0 = static_cast<std::ptrdiff_t>(i0), k1 = static_cast<std::ptrdiff_t>(i1);
@@ -1131,8 +1143,10 @@ private:
                 const P2 c = at(k0) + in * s;
                 const double round = s / std::tan(total / 2);
                 if (!(s >= 0) || round > r_ / 2) continue;
-                if (!cells_.AnyWithin((at(k0) + at(k1)) * 0.5, r_ + h_, kTarget)) continue;
-                out.push_back({c, in, on, total, straight(k0, -1) + s, straight(k1, 1) + poly::Dist(c, at(k1)), round});
+                const bool standing = cells_.AnyWithin((at(k0) + at(k1)) * 0.5, r_ + h_, kTarget);
+                // (A sharp corner the passes cleared leaves nothing a run into it meets.)
+                if (!standing && round <= 0) continue;
+                out.push_back({c, in, on, total, straight(k0, -1) + s, straight(k1, 1) + poly::Dist(c, at(k1)), round, standing});
             }
         }
         return out;
@@ -1272,6 +1286,14 @@ private:
         const auto refine = [&] {
             if (!fine) fine = CornerGrid(k.at, 2 * r_ + 2 * rho * slope + step_, passes);
         };
+        // Cleared by the passes but for the sliver along the walls: the run
+        // along them takes that round the corner's arc, a thin ring wrapping
+        // the tool's front over more of its edge the tighter the arc; loops
+        // go round only where that would take more than the loops' engagement.
+        if (!k.standing) {
+            refine();
+            if (Keeps(*fine, AlongWalls(k, k.round))) return;
+        }
         // The first arc: the smallest that keeps the engagement (the largest
         // must, or the corner holds more than loops round it can take).
         const Polyline widest = RoundCorner(k, rho);
@@ -1353,7 +1375,8 @@ private:
     // along it, thinner than a cell. From half a stepover off it, or farther
     // where the tool's disc (of radius `clear`) holds none of that there;
     // square across where the side has no room behind the start (half of a
-    // short one). The first that stays in the area where none is clear.
+    // short one). The first that stays in the area where none is clear;
+    // none where each would run along a wall the wrong way round.
     std::optional<P2> OffSide(const Polyline& way, double clear) const {
         const P2 u = poly::Unit(way[1] - way[0]), side = poly::Left(u) * TurnOf(false);
         std::optional<P2> from;
@@ -1361,6 +1384,10 @@ private:
             for (const double d : {s_.stepover / 2, s_.stepover, 2 * s_.stepover, r_ / 2, r_}) {
                 const P2 off = way[0] - u * back + side * d;
                 if (!cells_.At(off, kAllowed) || !poly::SegmentInside(travel_, off, way[0])) break;
+                // (Across a channel narrower than that, the way onto the side
+                // would run along the far wall the wrong way round.)
+                const P2 v = poly::Unit(way[0] - off);
+                if (!Fits(off, v) || !Fits((off + way[0]) * 0.5, v)) continue;
                 if (!from) from = off;
                 if (!cells_.AnyWithin(off, clear, kSolid)) return off;
             }
@@ -1479,6 +1506,7 @@ private:
     // run straight while they turn by less than kStraight at each point.
     static constexpr double kCornerTurn = 20 * std::numbers::pi / 180;
     static constexpr double kFlatTurn = 170 * std::numbers::pi / 180;
+    static constexpr double kSharpTurn = 60 * std::numbers::pi / 180;
     static constexpr double kStraight = 1 * std::numbers::pi / 180;
 
     Area travel_;

@@ -612,9 +612,13 @@ cadcam::mwToolPath AdaptiveRough(CalcContext& ctx, const WireframeJob& j, const 
         }
         if (region.Empty()) continue;
         Area open = region;
-        if (!stock.empty() && beyond > 0 && std::isfinite(beyond))
-            open = poly::Difference(poly::Offset(poly::Nest(stock), beyond, j.arcTolerance), poly::Nest(ClosedLoops(j)));
-        else if (stock.empty() && !j.inside)
+        // Beyond the stock: within the loops of a pocket (open where they run
+        // out past the stock's edge), round those of a boss.
+        if (!stock.empty() && beyond > 0 && std::isfinite(beyond)) {
+            const Area widened = poly::Offset(poly::Nest(stock), beyond, j.arcTolerance);
+            open = j.inside ? poly::Intersection(widened, poly::Nest(ClosedLoops(j)))
+                            : poly::Difference(widened, poly::Nest(ClosedLoops(j)));
+        } else if (stock.empty() && !j.inside)
             open = poly::Difference(poly::BoundingRect(region, 4 * j.radius + spacing), poly::Nest(ClosedLoops(j)));
         // What the check meshes hold at this level beyond the region is no way
         // out. Within it they count only through the region itself (its own at

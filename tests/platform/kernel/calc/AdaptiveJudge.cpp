@@ -34,12 +34,30 @@ mwGeoLib Adaptive(const Shape& shape) {
     return geo;
 }
 
+bool OpenPocket(const Shape& shape) { return !shape.stock.empty() && shape.inputs.cuttingSide == 1; }
+
+// The material round a boss (within its stock), or the pocket the walls
+// bound (open pockets: the walls only; the stock is clipped off where needed).
 Region MaterialOf(const Shape& shape) {
     Region r;
-    if (!shape.stock.empty()) r.polygons.push_back(shape.stock);
+    if (!shape.stock.empty() && !OpenPocket(shape)) r.polygons.push_back(shape.stock);
     for (const auto& loop : shape.loops) r.polygons.push_back(loop);
     return r;
 }
+
+namespace {
+
+// The region within the stock of an open pocket (each polygon clipped to it:
+// even-odd, the parity within the stock stays).
+Region WithinStock(const Shape& shape, Region r) {
+    if (!OpenPocket(shape)) return r;
+    Region out;
+    for (const auto& polygon : r.polygons)
+        if (auto clipped = ClipToConvex(polygon, shape.stock); clipped.size() >= 3) out.polygons.push_back(std::move(clipped));
+    return out;
+}
+
+}  // namespace
 
 // The two-axis checks of a shape's path: within the walls and allowance,
 // covered, steps kept, climbing along the walls.
@@ -56,7 +74,7 @@ TwoAxisCheckOptions PlaneChecks(const Shape& shape) {
 EngagementOptions EngagementChecks(const Shape& shape) {
     EngagementOptions e;
     e.toolRadius = shape.inputs.toolDiameter / 2;
-    e.material = ReachableArea(MaterialOf(shape), e.toolRadius, shape.allowance, 0.01);
+    e.material = WithinStock(shape, ReachableArea(MaterialOf(shape), e.toolRadius, shape.allowance, 0.01));
     e.top = shape.inputs.top;
     e.tolerance = shape.inputs.tolerance;
     return e;
@@ -79,9 +97,19 @@ std::string JudgeAdaptiveClearing(const Shape& shape) {
     TwoAxisCheckOptions plane = PlaneChecks(shape);
     // The tool may leave the stock on its open side: held inside a wider area
     // (which has the walls), covering the stock.
-    if (!shape.stock.empty()) plane.climb = std::nullopt;
+    if (!shape.stock.empty() && !OpenPocket(shape)) plane.climb = std::nullopt;
+    if (OpenPocket(shape)) plane.coverage = false;
     std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, plane);
-    if (!shape.stock.empty()) {
+    if (OpenPocket(shape)) {
+        // Within the walls above; the area within the stock covered (its edge
+        // across the pocket is no wall).
+        TwoAxisCheckOptions within = PlaneChecks(shape);
+        within.area = WithinStock(shape, within.area);
+        within.climb = std::nullopt;
+        auto uncovered = CheckTwoAxisPath(stages, within);
+        std::erase_if(uncovered, [](const TwoAxisFault& f) { return f.rule == "outside"; });
+        faults.insert(faults.end(), uncovered.begin(), uncovered.end());
+    } else if (!shape.stock.empty()) {
         std::erase_if(faults, [](const TwoAxisFault& f) { return f.rule == "outside"; });
         plane.climb = true;
         plane.area.polygons.front() = {{-100, -100}, {200, -100}, {200, 200}, {-100, 200}};
@@ -117,6 +145,7 @@ std::string JudgeGeneratedPocket(unsigned seed) {
     const GeneratedPocket generated = GeneratePocket(seed, bench.toolDiameter);
     Shape shape{generated.name, generated.loops, bench};
     shape.inputs.stepover = generated.stepoverShare * bench.toolDiameter;
+    shape.stock = generated.stock;
     std::string verdict;
     if (const std::string adaptive = JudgeAdaptiveClearing(shape); !adaptive.empty())
         verdict += generated.name + ", adaptive: " + adaptive;
@@ -126,7 +155,16 @@ std::string JudgeGeneratedPocket(unsigned seed) {
     Shape asOffsets = shape;
     asOffsets.inputs.stepover = 0.5 * bench.toolDiameter;
     mwGeoLib geo = Make(asOffsets.inputs, curves);
-    const auto faults = CheckTwoAxisPath(Stages(Calc(geo)), PlaneChecks(asOffsets));
+    if (OpenPocket(shape)) {
+        mwCurvArray stock;
+        stock.AddCurve(Polygon(shape.stock, shape.inputs.top));
+        geo.SetStock2dContainment(stock);
+    }
+    TwoAxisCheckOptions offsetChecks = PlaneChecks(asOffsets);
+    offsetChecks.area = WithinStock(shape, offsetChecks.area);
+    // (The stock's edge across an open pocket is no wall the offsets climb along.)
+    if (OpenPocket(shape)) offsetChecks.climb = std::nullopt;
+    const auto faults = CheckTwoAxisPath(Stages(Calc(geo)), offsetChecks);
     if (!faults.empty()) verdict += generated.name + ", offsets: " + DescribeTwoAxisFaults(faults).substr(0, 2000) + "\n";
     return verdict;
 }

@@ -22,7 +22,9 @@ struct Shape {
     std::vector<std::vector<P2>> loops;  // the outline first, then the islands
     Inputs inputs;
     double allowance = 0;
-    // The material lies outside the loops, within this stock outline.
+    // The material lies outside the loops, within this stock outline (a
+    // convex one); cut inside the loops, a pocket open where its outline
+    // runs out past the stock's edge.
     std::vector<P2> stock = {};
     // The smallest helix the entry may shrink to, in percent of the tool's diameter.
     double minHelixPercent = 0;
@@ -37,6 +39,8 @@ struct Shape {
 
 mwGeoLib Adaptive(const Shape& shape);
 Kavri::Testing::Region MaterialOf(const Shape& shape);
+// Whether the shape is a pocket open where its outline leaves the stock.
+bool OpenPocket(const Shape& shape);
 // The two-axis checks of a shape's path: within the walls and allowance,
 // covered, steps kept, climbing along the walls.
 Kavri::Testing::TwoAxisCheckOptions PlaneChecks(const Shape& shape);
