@@ -7,8 +7,8 @@
 // radial infeed) at rapid down to just off the major diameter, where the
 // material the thread is cut in ends, and at the plunge feed from there, the
 // cut along Z over the length plus Overcut at pitch × spindle speed, a
-// pull-out to the major diameter over ChamferingAmount, out to the clearance
-// at the retract feed and rapids back along Z to the start. The
+// pull-out to the major diameter over ChamferingAmount, a lift off it at the
+// retract feed, and rapids out to the clearance and back along Z. The
 // approach, the last retract and the way back run at the levels the links
 // ask for where those lie farther out than the clearance. The
 // depths are ThreadDepthsOf's; no pass may reach across the spindle axis.
@@ -300,9 +300,10 @@ cadcam::mwToolPath Thread(const mwGeoLib& geo) {
         w.Feed(plane(pass[2]), feeds.plunge);
         w.Feed(plane(pass[3]), t.threadFeed);
         w.Feed(plane(pass[4]), t.threadFeed);
-        // Out of the thread to its clearance at the retract feed.
-        w.Feed(plane(pass[5]), feeds.retract);
+        // Off the thread at the retract feed, then out to its clearance.
+        w.Feed(plane({t.major - t.into * std::min(kClearance, std::abs(t.clear - t.major)), zEnd}), feeds.retract);
         w.Section(kRapidLinkSection);
+        w.Rapid(plane(pass[5]));
         if (k + 1 == t.depths.size()) break;
         // Back to the start at the links' level.
         w.Rapid(plane({levels.links, zEnd}));
