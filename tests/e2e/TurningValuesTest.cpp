@@ -155,6 +155,33 @@ TEST(TurningValues, ARapidFeedValueIsTheFeedOfTheLinks) {
     }
 }
 
+// A spindle speed above the spindle speed limit turns at the limit; a
+// thread, cut a pitch per turn, at the pitch times the limit, the feed rate
+// `defaults` lists. Below the limit the spindle turns as typed.
+TEST(TurningValues, TheSpindleTurnsNoFasterThanItsLimit) {
+    for (const char* machining : {"rough", "thread"}) {
+        SCOPED_TRACE(machining);
+        for (const double typed : {1800.0, 3000.0}) {
+            const json job = WithRegimes(machining, {{"SpindleSpeed", typed}, {"SpindleSpeedLimit", 2500}});
+            const Kavri::Testing::Run run = Generate(job, machining, "limit", false);
+            ASSERT_TRUE(run.errors.empty()) << run.errors;
+            const double turns = std::min(typed, 2500.0);
+            int spindles = 0;
+            for (const CheckStage& stage : run.stages.stages) {
+                if (stage.kind != "SpindleSpeed") continue;
+                ++spindles;
+                EXPECT_DOUBLE_EQ(stage.speed, turns);
+            }
+            EXPECT_GT(spindles, 0);
+            if (std::string(machining) != "thread") continue;
+            const auto listed = Defaults(job, machining);
+            const double feed = NumberOf(listed, "Geometry/Pitch") * turns;
+            EXPECT_TRUE(Near(NumberOf(listed, "MachiningRegimes/FeedRate"), feed));
+            EXPECT_TRUE(FeedsOf(run.stages).contains(feed));
+        }
+    }
+}
+
 // A count of zero that the strategy works out from the depth and the step is
 // checked as worked out, by validate and generate alike.
 TEST(TurningValues, ACountTheStrategyWorksOutIsCheckedAsWorkedOut) {

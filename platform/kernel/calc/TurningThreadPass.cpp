@@ -157,7 +157,7 @@ ThreadPasses::ThreadPasses(const mwGeoLib& geo) {
     dz = b.y > a.y ? 1.0 : -1.0;
     const double pitch = p.GetPitch();
     RequirePositive(pitch, L"Pitch");
-    const double rpm = mp.GetSpindleSpeed();
+    const double rpm = mp.GetSpindleSpeedWithinLimit();
     RequirePositive(rpm, L"SpindleSpeed");
     threadFeed = pitch * rpm;
     depths = ThreadDepthsOf(p);
