@@ -75,7 +75,7 @@ void MwToolPathTask::InsertSpindleCoolantAndRapid(ToolPath& path, const mwGeoLib
     const int direction = spindleDirection.value_or(machining.GetSpindleDirection()) == 1 ? 1 : 0;
     path.GetStagesBuilder()
         .InsertStage<SpindleSpeedStage>(1)
-        .SetSpindleSpeedAs(machining.GetSpindleSpeed(), KVUnits::RevolutionsPerMinute)
+        .SetSpindleSpeedAs(machining.GetSpindleSpeedWithinLimit(), KVUnits::RevolutionsPerMinute)
         .SetSpindleDirection(direction);
 }
 

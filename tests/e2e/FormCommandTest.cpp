@@ -476,10 +476,6 @@ TEST(ExampleForms, TheTurningRegimesPageKeepsEachFeedOnOneLine) {
 
         for (const char* row : {"PlungeFeedRateGrid", "ProcessFeedRateGrid", "RapidFeedGrid"}) {
             const json* grid = FindNamedControl(*page, row);
-            if (std::string(machining) == "thread" && std::string(row) == "ProcessFeedRateGrid") {
-                EXPECT_FALSE(grid && BoxOf(*grid)) << "a thread takes no process feed: the row is hidden";
-                continue;
-            }
             ASSERT_TRUE(grid && BoxOf(*grid)) << row;
             EXPECT_LE(BoxOf(*grid)->height, inputHeight + 4) << row << " wraps: " << grid->dump();
             int shown = 0;

@@ -33,10 +33,19 @@ struct Pending {
     const char* fault;
 };
 
+// A value that acts only in a document of its own (a rapid feed only where
+// the links are to run at it): the parameters written into the machining,
+// by their paths, before the value is changed and the path compared.
+struct Need {
+    const char* parameter;  // below MachiningRegimes/
+    nlohmann::json values;
+};
+
 struct SweepCase {
     const char* example;    // folder under examples/
     const char* machining;  // the machining of that example
     std::vector<Pending> pending = {};
+    std::vector<Need> needs = {};
 };
 
 std::ostream& operator<<(std::ostream& out, const SweepCase& c) { return out << c.example << " " << c.machining; }
@@ -122,17 +131,27 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
             continue;
         }
         SCOPED_TRACE(path + " from " + entry.value + " to " + value.dump());
-        json variant = sweep.Base();
+        const std::string name = path.substr(std::string("MachiningRegimes/").size());
+        json document = sweep.Base();
+        std::string before = baseStages;
+        for (const Need& need : c.needs) {
+            if (name != need.parameter) continue;
+            for (const auto& [needed, v] : need.values.items()) document["machinings"][0]["parameters"][needed] = v;
+            const std::optional<json> stages = sweep.Generate(document, refusal);
+            ASSERT_TRUE(stages) << "the document " << path << " needs is refused: " << refusal;
+            before = stages->at("stages").dump();
+        }
+        json variant = document;
         variant["machinings"][0]["parameters"][path] = value;
         ++changed;
         const std::optional<json> stages = sweep.Generate(variant, refusal);
         if (stages) {
-            const char* fault = PendingFault(c, path.substr(std::string("MachiningRegimes/").size()));
-            if (*fault && stages->at("stages").dump() == baseStages) {
+            const char* fault = PendingFault(c, name);
+            if (*fault && stages->at("stages").dump() == before) {
                 std::cout << "pending: " << path << " changes nothing (" << fault << ")\n";
                 continue;
             }
-            EXPECT_NE(stages->at("stages").dump(), baseStages) << path << " is listed in use and changes nothing";
+            EXPECT_NE(stages->at("stages").dump(), before) << path << " is listed in use and changes nothing";
             continue;
         }
         // Refused: validate says the same.
@@ -144,17 +163,12 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
     EXPECT_GT(changed, 0);
 }
 
-// Turning's percentage feeds, rapid feed and threading feed are mended elsewhere.
-const std::vector<Pending> kTurningValues = {
-    {"PlungeFeedRatePercent", "turning percentage feeds are not resolved"},
-    {"ProcessFeedRatePercent", "turning percentage feeds are not resolved"},
-    {"RapidFeed", "turning's rapid feed as a value is not cut"},
-    {"SpindleSpeedLimit", "the limit only acts at a constant cutting speed, which the example does not use"},
+// The rapid feed as a value is the links' feed where they are set to run at
+// it; the spindle speed limit holds a spindle speed above it.
+const std::vector<Need> kTurningNeeds = {
+    {"RapidFeed", {{"MachiningRegimes/RapidFeedFlg", 1}}},
+    {"SpindleSpeedLimit", {{"MachiningRegimes/SpindleSpeed", {{"value", 3000}, {"unit", "rpm"}}}}},
 };
-std::vector<Pending> Turning(std::vector<Pending> more) {
-    more.insert(more.end(), kTurningValues.begin(), kTurningValues.end());
-    return more;
-}
 
 const SweepCase kCases[] = {
     {"milling", "pocket-offsets", {{"IsRapidLeadOutFeedRate", "the rough's rapid lead-out is not cut"}}},
@@ -178,14 +192,12 @@ const SweepCase kCases[] = {
     {"plate", "tap", {{"IsRapidRetractFeedRate", "a tap retracts at its feed whatever the rapid switch says"}}},
     {"plate", "ream"},
     {"plate", "thread-m8"},
-    {"shaft", "face", Turning({{"PlungeFeedRate", "turning face takes no plunge feed"}})},
-    {"shaft", "rough", Turning({})},
-    {"shaft", "finish", Turning({})},
-    {"shaft", "groove", Turning({{"FeedRate", "grooving cuts at its plunge and process feeds only"}})},
-    {"shaft", "part-off", Turning({{"FeedRate", "parting off cuts at its plunge and process feeds only"}})},
-    {"shaft", "thread",
-     Turning({{"FeedRate", "threading cuts at the pitch per turn, not at the feed shown"},
-              {"ProcessFeedRate", "threading cuts at the pitch per turn, not at the process feed"}})},
+    {"shaft", "face", {}, kTurningNeeds},
+    {"shaft", "rough", {}, kTurningNeeds},
+    {"shaft", "finish", {}, kTurningNeeds},
+    {"shaft", "groove", {}, kTurningNeeds},
+    {"shaft", "part-off", {}, kTurningNeeds},
+    {"shaft", "thread", {}, kTurningNeeds},
 };
 
 INSTANTIATE_TEST_SUITE_P(Strategies, ParameterSweepOf, ::testing::ValuesIn(kCases),

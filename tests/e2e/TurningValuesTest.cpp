@@ -94,8 +94,8 @@ TEST(TurningValues, PercentageFeedsTypedInADocumentAreListedAndCut) {
             if (listed.at(path).inUse) allowed.insert(NumberOf(listed, path));
         }
         const std::set<double> cut = FeedsOf(run.stages);
-        // Each feed listed in use is cut; a thread takes no process feed.
-        EXPECT_EQ(listed.at("MachiningRegimes/ProcessFeedRate").inUse, !thread);
+        // Each feed is in use and cut; a thread leaves each pass at its process feed.
+        EXPECT_TRUE(listed.at("MachiningRegimes/ProcessFeedRate").inUse);
         for (const char* name : {"FeedRate", "PlungeFeedRate", "ProcessFeedRate"}) {
             if (!listed.at(std::string("MachiningRegimes/") + name).inUse) continue;
             EXPECT_TRUE(cut.contains(NumberOf(listed, std::string("MachiningRegimes/") + name)))
@@ -155,6 +155,33 @@ TEST(TurningValues, ARapidFeedValueIsTheFeedOfTheLinks) {
     }
 }
 
+// A spindle speed above the spindle speed limit turns at the limit; a
+// thread, cut a pitch per turn, at the pitch times the limit, the feed rate
+// `defaults` lists. Below the limit the spindle turns as typed.
+TEST(TurningValues, TheSpindleTurnsNoFasterThanItsLimit) {
+    for (const char* machining : {"rough", "thread"}) {
+        SCOPED_TRACE(machining);
+        for (const double typed : {1800.0, 3000.0}) {
+            const json job = WithRegimes(machining, {{"SpindleSpeed", typed}, {"SpindleSpeedLimit", 2500}});
+            const Kavri::Testing::Run run = Generate(job, machining, "limit", false);
+            ASSERT_TRUE(run.errors.empty()) << run.errors;
+            const double turns = std::min(typed, 2500.0);
+            int spindles = 0;
+            for (const CheckStage& stage : run.stages.stages) {
+                if (stage.kind != "SpindleSpeed") continue;
+                ++spindles;
+                EXPECT_DOUBLE_EQ(stage.speed, turns);
+            }
+            EXPECT_GT(spindles, 0);
+            if (std::string(machining) != "thread") continue;
+            const auto listed = Defaults(job, machining);
+            const double feed = NumberOf(listed, "Geometry/Pitch") * turns;
+            EXPECT_TRUE(Near(NumberOf(listed, "MachiningRegimes/FeedRate"), feed));
+            EXPECT_TRUE(FeedsOf(run.stages).contains(feed));
+        }
+    }
+}
+
 // A count of zero that the strategy works out from the depth and the step is
 // checked as worked out, by validate and generate alike.
 TEST(TurningValues, ACountTheStrategyWorksOutIsCheckedAsWorkedOut) {
@@ -175,36 +202,47 @@ TEST(TurningValues, ACountTheStrategyWorksOutIsCheckedAsWorkedOut) {
 }
 
 
-// The movement level's gaps: out of use while every link works in the work
-// plane (as the shaft's machinings are written); a first entry of the
-// start-end-point kind takes the rapid gap, of the clearance-plane kind the
-// safety gap, and the path then approaches at that radius (absolute gaps
-// are diameters).
-TEST(TurningValues, TheGapsAreInUseWhereALinkAsksForThemAndTheApproachRunsThere) {
+// The movement level's gaps: in use as the shaft's machinings are written
+// (every link in the work plane); a first entry of the start-end-point kind
+// takes the rapid gap, of the clearance-plane kind the safety gap, and the
+// path approaches there; a transition of those kinds takes them for the links
+// between passes alone. Absolute gaps are diameters, or facing's axial positions.
+TEST(TurningValues, TheGapsAreInUseAndTheLinksThatAskForThemRunThere) {
     const std::string level = "AuxiliaryTransformations/MovementLevel/";
     struct Kind {
-        int entry;
+        const char* link;  // the link that asks for the gap
+        int kind;
         const char* gap;
     };
-    for (const char* machining : {"rough", "finish", "groove", "part-off"}) {
+    const Kind kinds[] = {{"EntryAndExit/ApproachRetract/FirstEntry", 3, "RapidMovementGap"},
+                          {"EntryAndExit/ApproachRetract/FirstEntry", 4, "SafetyMovementGap"},
+                          {"Transition/Type", 3, "RapidMovementGap"},
+                          {"Transition/Type", 4, "SafetyMovementGap"}};
+    for (const char* machining : {"rough", "finish", "groove", "part-off", "face", "thread"}) {
         SCOPED_TRACE(machining);
+        const bool face = std::string(machining) == "face";
         const auto asWritten = Defaults(ShaftJob(machining), machining);
-        EXPECT_FALSE(asWritten.at(level + "RapidMovementGap").inUse);
-        EXPECT_FALSE(asWritten.at(level + "SafetyMovementGap").inUse);
-        for (const Kind kind : {Kind{3, "RapidMovementGap"}, Kind{4, "SafetyMovementGap"}}) {
-            SCOPED_TRACE(kind.gap);
+        EXPECT_TRUE(asWritten.at(level + "RapidMovementGap").inUse);
+        EXPECT_TRUE(asWritten.at(level + "SafetyMovementGap").inUse);
+        for (const Kind& kind : kinds) {
+            // Cut-off plunges once: no links between passes. The thread's
+            // radial clearance is the safety gap itself, beyond any level it gives.
+            if (std::string(kind.link) == "Transition/Type" && std::string(machining) == "part-off") continue;
+            if (std::string(kind.gap) == "SafetyMovementGap" && std::string(machining) == "thread") continue;
+            SCOPED_TRACE(std::string(kind.link) + " " + kind.gap);
             for (const double gap : {110.0, 150.0}) {
                 json job = ShaftJob(machining);
                 json& parameters = job["machinings"][0]["parameters"];
-                parameters["AuxiliaryTransformations/EntryAndExit/ApproachRetract/FirstEntry"] = kind.entry;
+                parameters[std::string("AuxiliaryTransformations/") + kind.link] = kind.kind;
                 parameters[level + kind.gap] = gap;
-                EXPECT_TRUE(Defaults(job, machining).at(level + kind.gap).inUse);
                 const Kavri::Testing::Run run = Generate(job, machining, "gap", false);
                 ASSERT_TRUE(run.errors.empty()) << run.errors;
                 double reach = 0.0;
                 for (const CheckStage& stage : run.stages.stages)
-                    if (stage.kind == "Line3D" || stage.kind == "MoveFrom3D") reach = std::max(reach, std::fabs(stage.point.x));
-                EXPECT_NEAR(reach, gap / 2.0, 1e-6);
+                    if (stage.kind == "Line3D" || stage.kind == "MoveFrom3D")
+                        reach = std::max(reach, face ? stage.point.z : std::fabs(stage.point.x));
+                // The shaft's machine frame stands at Z 100.
+                EXPECT_NEAR(reach, face ? 100.0 + gap : gap / 2.0, 1e-6);
             }
         }
     }

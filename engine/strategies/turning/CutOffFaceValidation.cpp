@@ -133,20 +133,4 @@ bool TurningLinkPointInUse(const BaseParameterAccessor& parameter, EntryAndExitB
     return false;
 }
 
-bool TurningGapInUse(const BaseParameterAccessor& parameter, AuxiliaryTransformationsParametersAccessor& aux,
-                     TurningLinkKinds taken, bool& inUse) {
-    constexpr int kAsEntry = 0, kStartEndPoint = 3, kClearancePlane = 4;
-    auto& level = *aux.MovementLevel.Get();
-    const bool rapid = IsSameParameter(parameter, level.RapidMovementGap) || IsSameParameter(parameter, level.RapidMovementType);
-    const bool safety =
-        IsSameParameter(parameter, level.SafetyMovementGap) || IsSameParameter(parameter, level.SafetyMovementType);
-    if (!rapid && !safety) return false;
-    auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-    const int entry = approach.FirstEntry.GetValue(), last = approach.LastExit.GetValue();
-    const int wanted = rapid ? kStartEndPoint : kClearancePlane;
-    inUse = (taken.entry && entry == wanted) || (taken.exit && (last == kAsEntry ? entry : last) == wanted) ||
-            (taken.links && aux.Transition->Type.GetValue() == wanted);
-    return true;
-}
-
 }  // namespace Kavri::Cam::MW::Turning

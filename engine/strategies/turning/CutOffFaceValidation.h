@@ -33,16 +33,5 @@ void ValidateApproachRetract(BaseValidityChecker& checker, AuxiliaryApproachRetr
 // a point, the exit's when the last exit goes to one (or exits as it entered).
 bool TurningLinkPointInUse(const BaseParameterAccessor& parameter, EntryAndExitBaseParametersAccessor& entryExit,
                            bool& inUse);
-// Which links a strategy's path takes its heights for from the movement
-// level: the first entry, the last exit, the links between cuts.
-struct TurningLinkKinds {
-    bool entry = true, exit = true, links = true;
-};
-// Whether `parameter` is a gap of the movement level or its kind, and then
-// whether a link the path takes asks for it: the rapid gap where the first
-// entry, the last exit (or the entry it repeats) or the transition is of the
-// start-end-point kind, the safety gap where one is of the clearance-plane kind.
-bool TurningGapInUse(const BaseParameterAccessor& parameter, AuxiliaryTransformationsParametersAccessor& aux,
-                     TurningLinkKinds taken, bool& inUse);
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -21,7 +21,6 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
-    if (TurningGapInUse(parameter, *root.AuxiliaryTransformations.Get(), TurningLinkKinds{true, true, false}, inUse)) return inUse;
     return true;
 }
 

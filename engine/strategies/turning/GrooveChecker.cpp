@@ -49,7 +49,6 @@ bool GrooveChecker::Check(BaseParameterAccessor parameter) {
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
-    if (TurningGapInUse(parameter, *root.AuxiliaryTransformations.Get(), TurningLinkKinds{}, inUse)) return inUse;
     return true;
 }
 

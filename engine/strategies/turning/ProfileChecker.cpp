@@ -31,7 +31,6 @@ bool ProfileChecker::Check(BaseParameterAccessor parameter) {
     if (is(geometry.SafeGap)) return geometry.UseFixture.GetValue();
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
-    if (TurningGapInUse(parameter, *root.AuxiliaryTransformations.Get(), TurningLinkKinds{}, inUse)) return inUse;
     return true;
 }
 

@@ -67,7 +67,6 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
     bool inUse = true;
     auto& aux = *root.AuxiliaryTransformations.Get();
     if (TurningLinkPointInUse(parameter, *aux.EntryAndExit.Get(), inUse)) return inUse;
-    if (TurningGapInUse(parameter, aux, TurningLinkKinds{}, inUse)) return inUse;
     if (is(aux.Transition->AdaptiveLinkLength) || is(root.MachiningRegimes->TransferFeedRate)) return form == kAdaptive;
     return true;
 }

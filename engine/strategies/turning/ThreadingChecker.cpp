@@ -31,12 +31,6 @@ bool ThreadingChecker::Check(BaseParameterAccessor parameter) {
     for (const BaseParameterAccessor* area : std::initializer_list<const BaseParameterAccessor*>{
              &strategy.DepthOfFirstCut, &strategy.MinCuttingDepth, &strategy.FinishingCutAllowance})
         if (Compare(parameter, *area)) return !equalDepth;
-    // A thread is left along its chamfer in step with the spindle, out of
-    // the material: no move takes the process (retract) feed.
-    auto& fits = *root.MachiningRegimes.Get();
-    for (const BaseParameterAccessor* process : std::initializer_list<const BaseParameterAccessor*>{
-             &fits.ProcessFeedRatePar, &fits.ProcessFeedRate, &fits.ProcessFeedRatePercent})
-        if (Compare(parameter, *process)) return false;
     return true;
 }
 

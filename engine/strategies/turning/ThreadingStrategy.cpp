@@ -17,6 +17,7 @@
 #include "kavri/host/TurningTools.h"
 #include "kavri/host/UsedValue.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kavri::Cam::MW::Turning {
@@ -138,9 +139,12 @@ ThreadingFeeds ThreadingFeedsInUse(Machining& machining) {
     auto& fits = *root.MachiningRegimes.Get();
     ThreadingFeeds feeds;
     // The thread is cut a pitch per turn: the feed per revolution (the
-    // pitch while it is taken from the thread) times the spindle speed.
+    // pitch while it is taken from the thread) times the spindle speed, held
+    // to the spindle speed limit as the spindle is.
     const double perTurn = UsedDoubleValue(&machining, fits.TurnFeed).GetValue();
-    const double rpm = fits.SpindleSpeed.GetValue().GetValueAs(KVUnits::RevolutionsPerMinute);
+    double rpm = fits.SpindleSpeed.GetValue().GetValueAs(KVUnits::RevolutionsPerMinute);
+    const double limit = fits.SpindleSpeedLimit.GetValue().GetValueAs(KVUnits::RevolutionsPerMinute);
+    if (limit > 0.0) rpm = std::min(rpm, limit);
     feeds.feedRate = std::round(perTurn * rpm * 100.0) / 100.0;
     const auto follower = [&](const IntParameterAccessor& mode, const DoubleParameterAccessor& value,
                               const DoubleParameterAccessor& percent) {

@@ -192,13 +192,29 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
     // Rapids run beyond the first pass, by the step or the clearance, and
     // beyond the stock's end.
     double clear = cuts.front().z + s * std::max(step, kClearance);
+    double reach = cuts.front().z;  // the farthest the work stands out along Z
     if (trim)
         for (const auto& loop : stock.Loops())
-            for (const P2& q : loop) clear = s > 0 ? std::max(clear, q.y + kClearance) : std::min(clear, q.y - kClearance);
-    if (links.GetFirstEntryApproachFlg()) {
-        const double h = links.GetFirstEntryApproachHeight();
-        if (s * (h - clear) > 0) clear = h;
-    }
+            for (const P2& q : loop) {
+                clear = s > 0 ? std::max(clear, q.y + kClearance) : std::min(clear, q.y - kClearance);
+                reach = s > 0 ? std::max(reach, q.y) : std::min(reach, q.y);
+            }
+    // The level a link asks for along Z (heights as read: an absolute Z, or
+    // incremental, that far beyond the work), where it lies beyond `own`.
+    const auto asked = [&](bool flag, double height, int definition, double own) {
+        const double level = definition == 1 ? reach + s * std::abs(height) : height;
+        return flag && std::isfinite(level) && s * (level - own) > 0 ? level : own;
+    };
+    // Between passes: the transition's level; an absolute 0 is what the
+    // conversion writes for links in the work plane, which run at the
+    // passes' own levels.
+    const bool linkAsked = links.GetRetractToClearanceAreaFlg() &&
+                           (links.GetClearancePlaneHeightDefinition() == 1 || links.GetClearancePlaneHeight() != 0.0);
+    const double linkLevel =
+        asked(linkAsked, links.GetClearancePlaneHeight(), links.GetClearancePlaneHeightDefinition(), clear);
+    const bool linksLifted = s * (linkLevel - clear) > 0;
+    clear = asked(links.GetFirstEntryApproachFlg(), links.GetFirstEntryApproachHeight(),
+                  links.GetFirstEntryApproachHeightDefinition(), clear);
     const P2 park{side * safe, clear};
     const P2 start = links.GetFirstEntry() == 0 ? P2{links.GetHomePosition().x(), links.GetHomePosition().z()} : park;
     const P2 finish = links.GetLastExit() == 1
@@ -215,6 +231,10 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
         const Pass& p = cuts[i];
         const P2 outerEnd{side * p.high, p.z}, innerEnd{side * p.low, p.z};
         if (i > 0) w.Section(kRapidLinkSection);
+        if (i > 0 && linksLifted) {
+            w.Rapid({w.Current().x, linkLevel});
+            w.Rapid({side * safe, linkLevel});
+        }
         if (toAxis) {
             w.Rapid({side * safe, w.Current().y});
             w.Rapid({side * safe, p.z});
@@ -226,7 +246,8 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
             w.Feed({innerEnd.x, p.z + s * kClearance}, feeds.retract);
         } else {
             // Across in the cleared level, down at the axis, out along the pass.
-            w.Rapid({side * safe, above});
+            if (i > 0 && linksLifted) w.Rapid({innerEnd.x, linkLevel});
+            else w.Rapid({side * safe, above});
             w.Rapid({innerEnd.x, above});
             w.Section(kWorkingSection);
             w.Feed(innerEnd, feeds.plunge);
@@ -237,11 +258,8 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
     w.Section(kRapidLinkSection);
     // Off the face to the parking level first (or the retract level asked,
     // beyond it), then out.
-    double away = clear;
-    if (links.GetLastExitRetractFlg()) {
-        const double h = links.GetLastExitRetractHeight();
-        if (s * (h - away) > 0) away = h;
-    }
+    const double away = asked(links.GetLastExitRetractFlg(), links.GetLastExitRetractHeight(),
+                              links.GetLastExitRetractHeightDefinition(), clear);
     w.Rapid({w.Current().x, away});
     w.Rapid({side * safe, away});
     w.Rapid(finish);

@@ -7,7 +7,10 @@
 // radial infeed) at rapid down to just off the major diameter, where the
 // material the thread is cut in ends, and at the plunge feed from there, the
 // cut along Z over the length plus Overcut at pitch × spindle speed, a
-// pull-out to the major diameter over ChamferingAmount, and rapids back. The
+// pull-out to the major diameter over ChamferingAmount, a lift off it at the
+// retract feed, and rapids out to the clearance and back along Z. The
+// approach, the last retract and the way back run at the levels the links
+// ask for where those lie farther out than the clearance. The
 // depths are ThreadDepthsOf's; no pass may reach across the spindle axis.
 // Given the part as its stock outline, the thread is refused where its
 // insert would stand in the part beyond either end of the thread (a shoulder
@@ -154,7 +157,7 @@ ThreadPasses::ThreadPasses(const mwGeoLib& geo) {
     dz = b.y > a.y ? 1.0 : -1.0;
     const double pitch = p.GetPitch();
     RequirePositive(pitch, L"Pitch");
-    const double rpm = mp.GetSpindleSpeed();
+    const double rpm = mp.GetSpindleSpeedWithinLimit();
     RequirePositive(rpm, L"SpindleSpeed");
     threadFeed = pitch * rpm;
     depths = ThreadDepthsOf(p);
@@ -267,42 +270,48 @@ cadcam::mwToolPath Thread(const mwGeoLib& geo) {
     const ThreadPasses t(geo);
     const double side = t.side;
     auto plane = [side](P2 radial) { return P2{side * radial.x, radial.y}; };
-    // A radius off the thread: the clearance radius, or farther from the material.
-    auto off = [&](double x) {
-        return t.into < 0 ? std::max(std::abs(x), t.clear) : std::min(std::abs(x), t.clear);
+    // The levels the links ask for, never nearer the thread than its radial
+    // clearance; inside a bore the clearance fitted there holds.
+    const LinkLevels levels = LinkLevelsOf(links, P2{-t.into, 0.0}, t.clear, t.major);
+    // A radius off the thread: the level, or farther from the material.
+    auto off = [&](double x, double level) {
+        return t.into < 0 ? std::max(std::abs(x), level) : std::min(std::abs(x), level);
     };
 
     const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
-    const P2 approach = plane({t.clear, t.zStart});
+    const P2 approach = plane({levels.approach, t.zStart});
     const P2 begin = links.GetFirstEntry() == 0 ? home : approach;
     const P2 finish = links.GetLastExit() == 1
                           ? P2{links.GetLastExitUserDefinedPosition().x(), links.GetLastExitUserDefinedPosition().z()}
-                          : approach;
+                          : plane({levels.retract, t.zStart});
+    const double zEnd = t.start + t.dz * t.end;
 
     TurningWriter w(feeds);
     w.KeepSide(side);
     w.Section(kRapidLinkSection);
     w.Rapid(begin);
     // Home and the parking points lie off the thread radially first.
-    w.Rapid(plane({off(begin.x), begin.y}));
+    w.Rapid(plane({off(begin.x, levels.approach), begin.y}));
     w.Rapid(approach);
     for (std::size_t k = 0; k < t.depths.size(); ++k) {
         const Polyline pass = t.Pass(t.depths[k]);
-        if (k > 0) {
-            w.Section(kRapidLinkSection);
-            w.Rapid(plane({t.clear, w.Current().y}));
-            w.Rapid(approach);
-        }
         w.Rapid(plane(pass[1]));
         w.Section(kWorkingSection);
         w.Feed(plane(pass[2]), feeds.plunge);
         w.Feed(plane(pass[3]), t.threadFeed);
         w.Feed(plane(pass[4]), t.threadFeed);
+        // Off the thread at the retract feed, then out to its clearance.
+        w.Feed(plane({t.major - t.into * std::min(kClearance, std::abs(t.clear - t.major)), zEnd}), feeds.retract);
+        w.Section(kRapidLinkSection);
+        w.Rapid(plane(pass[5]));
+        if (k + 1 == t.depths.size()) break;
+        // Back to the start at the links' level.
+        w.Rapid(plane({levels.links, zEnd}));
+        w.Rapid(plane({levels.links, t.zStart}));
     }
-    w.Section(kRapidLinkSection);
-    w.Rapid(plane({t.clear, w.Current().y}));
-    w.Rapid(approach);
-    w.Rapid(plane({off(finish.x), finish.y}));
+    w.Rapid(plane({levels.retract, zEnd}));
+    w.Rapid(plane({levels.retract, t.zStart}));
+    w.Rapid(plane({off(finish.x, levels.retract), finish.y}));
     w.Rapid(finish);
     return w.Take();
 }

@@ -10,9 +10,7 @@
 // X of a turning position is a diameter: the inputs show twice the local x
 // of a point, and every X limit below is a diameter in the machining frame.
 
-#include "engine/framework/BaseMwStrategy.h"
 #include "engine/framework/ConverterFunctions.h"
-#include "engine/framework/ToolPathTaskContext.h"
 #include "engine/framework/DefaultValueGetter.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
@@ -394,13 +392,6 @@ public:
     }
     bool isFaceStrategy() override { return Base::PageTraits::kFace; }
     std::unique_ptr<DefaultValueGetter> createDefaultGetter() override { return this->makeDefaultGetter(); }
-    bool isParameterUsed(const BaseParameterAccessor& parameter) override {
-        Machining& machining = this->machining();
-        const auto* strategy = dynamic_cast<const BaseMwStrategy*>(machining.GetStrategy());
-        const auto validator = strategy ? strategy->CreateValidator(ToolPathTaskContext(machining)) : nullptr;
-        const auto usage = validator ? validator->CreateUsageChecker() : nullptr;
-        return !usage || (*usage)(parameter);
-    }
 };
 
 }  // namespace Kavri::Cam::MW::UI::Turning

@@ -95,17 +95,6 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
 
 // ---------------------------------------------------------------- refresh
 
-void MovementLevelMarkup::updateGapVisibility() {
-    MovementLevelAccessor accessor = getMovementLevelAccessor();
-    TurningLevelGroup& g = *accessor.Get();
-    const bool rapid = isParameterUsed(g.RapidMovementGap), safety = isParameterUsed(g.SafetyMovementGap);
-    c_.rapidGapInput->SetVisible(rapid);
-    c_.rapidTypeSelect->SetVisible(rapid);
-    c_.safetyGapInput->SetVisible(safety);
-    c_.safetyTypeSelect->SetVisible(safety);
-    c_.movementGapFrame->SetVisible(rapid || safety);
-}
-
 void MovementLevelMarkup::updateMarkupDialog() {
     if (!isBuilt()) return;
     SafetyZone* zone = getSafetyZone();
@@ -147,7 +136,6 @@ void MovementLevelMarkup::updateMarkupDialog() {
     }
     updateWarning();
     updateManipsOrigin();
-    updateGapVisibility();
 
     refreshLookVisibility();
     refreshManipsVisibility();

@@ -62,9 +62,6 @@ public:
     // Whether X lies below the largest bound; false without a geometry bound.
     virtual bool isXBelowLimit();
     virtual bool isFaceStrategy() = 0;
-    // Whether the strategy's path takes the parameter (the gaps: only where
-    // a link asks for one); all are taken unless the expander says otherwise.
-    virtual bool isParameterUsed(const BaseParameterAccessor&) { return true; }
     virtual std::unique_ptr<DefaultValueGetter> createDefaultGetter() = 0;
 
     bool isBuilt() const override { return c_.xInput != nullptr; }
@@ -77,8 +74,6 @@ private:
     void updateVisualDefaults() override;
     void setUseSafetyZone(bool on);
     void updateWarning();
-    // Shows a gap and its kind only where the path takes it.
-    void updateGapVisibility();
     // Shows the strategy's X: the input in millimetres, X marked as the source's.
     void writeInheritedX(const DoubleValue& value, bool quiet);
 

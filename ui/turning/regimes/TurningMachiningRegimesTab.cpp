@@ -503,12 +503,8 @@ void TurningMachiningRegimesTab<S>::UpdateDialog() {
     }
     UpdateSpindleButton();
     // The feeds shown are those the thread is cut with, from the feed per
-    // revolution and the spindle speed as they stand; a thread takes no
-    // process feed (its usage checker says so).
-    if constexpr (Traits::kFeedFollowsRevolution) {
-        RecalculateFeeds();
-        RowOf(Row::Process).grid->SetVisible(false);
-    }
+    // revolution and the spindle speed as they stand.
+    if constexpr (Traits::kFeedFollowsRevolution) RecalculateFeeds();
     if constexpr (Traits::kTransferFeed)
         transferFeedInput->SetVisible(RoughChecker(machining)(BaseParameterAccessor(Regimes()->TransferFeedRate)));
 }

@@ -757,4 +757,11 @@ public:
     void AddAdditionalStockRemainParams(const StockRemainParams& p) { m_AdditionalStockRemainParams.push_back(p); }
 
     MW_DECLARE_FIELDS(MW_5AX_FIELDS)
+
+    // The speed the spindle turns at: the spindle speed, held to the maximum
+    // spindle speed where one above 0 is given.
+    double GetSpindleSpeedWithinLimit() const {
+        const double limit = GetMaxSpindleSpeed();
+        return limit > 0.0 && GetSpindleSpeed() > limit ? limit : GetSpindleSpeed();
+    }
 };
