@@ -287,7 +287,7 @@ const SweepCase kCases[] = {
     {"plate", "centre-holes"},
     {"plate", "countersink"},
     {"plate", "counterbore"},
-    {"plate", "tap", {{"IsRapidRetractFeedRate", "a tap retracts at its feed whatever the rapid switch says"}}},
+    {"plate", "tap"},
     {"plate", "ream"},
     {"plate", "thread-m8"},
     {"shaft", "face", Turning({{"PlungeFeedRate", "turning face takes no plunge feed"}})},
