@@ -269,7 +269,7 @@ std::vector<Pending> Turning(std::vector<Pending> more) {
 }
 
 const SweepCase kCases[] = {
-    {"milling", "pocket-offsets", {{"IsRapidLeadOutFeedRate", "the rough's rapid lead-out is not cut"}}},
+    {"milling", "pocket-offsets"},
     {"milling", "face-stock",
      {{"PlungeFeedRate/Percentage", "facing cuts no lead arc to cut at the lead-in feed"},
       {"LeadOutFeedRate/Percentage", "facing cuts no lead arc to cut at the lead-out feed"}}},
