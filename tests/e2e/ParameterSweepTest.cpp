@@ -274,7 +274,7 @@ const SweepCase kCases[] = {
      {{"PlungeFeedRate/Percentage", "facing cuts no lead arc to cut at the lead-in feed"},
       {"LeadOutFeedRate/Percentage", "facing cuts no lead arc to cut at the lead-out feed"}}},
     {"milling", "slope-edge"},
-    {"mould", "rough-offsets", {{"IsAdaptiveLinkFeedRate", "the mesh rough takes no adaptive link feed"}}},
+    {"mould", "rough-offsets"},
     {"mould", "finish-cusp-offsets",
      {{"PlungeFeedRate/Percentage", "constant-cusp finishing cuts no lead arcs"},
       {"LeadOutFeedRate/Percentage", "constant-cusp finishing cuts no lead arcs"}}},
