@@ -354,9 +354,7 @@ std::vector<Pending> Turning(std::vector<Pending> more) {
 
 const SweepCase kCases[] = {
     {"milling", "pocket-offsets"},
-    {"milling", "face-stock",
-     {{"PlungeFeedRate/Percentage", "facing cuts no lead arc to cut at the lead-in feed"},
-      {"LeadOutFeedRate/Percentage", "facing cuts no lead arc to cut at the lead-out feed"}}},
+    {"milling", "face-stock"},
     {"milling", "slope-edge"},
     {"mould", "rough-offsets"},
     {"mould", "finish-cusp-offsets",
