@@ -173,6 +173,10 @@ bool MachiningRegimesConverter::ConvertMillingRegimes(ToolPathTaskContext& conte
         else if (Route == MillingRegimesRoute::Common)
             converter.SetLeadOutFeedRatePercentage(UsedDoubleValue(&machining, leadOut.Percentage));
     }
+    // A two-axis rough without a retract group of its own leaves the cut by
+    // its lead-out: at the lead-out feed, or at rapid when its switch says so.
+    if (rough && !inUse(fits.CompoundRetractFeedRate) && inUse(fits.IsRapidLeadOutFeedRate))
+        converter.SetRapidRetract(fits.IsRapidLeadOutFeedRate.GetValue());
     return true;
 }
 

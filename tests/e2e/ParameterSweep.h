@@ -121,6 +121,29 @@ public:
     Outcome Validate(const nlohmann::json& document) const {
         return Run(document, "validate", "--machining " + machining_);
     }
+    // The form of the document's machining as a dump: its pages and controls.
+    nlohmann::json Form(const nlohmann::json& document) const {
+        const Outcome run = Run(document, "form", "--machining " + machining_ + " --dump form.json");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return nlohmann::json::parse(ReadFile(scratch_.Folder() / "form.json"));
+    }
+    // The regime group as the form leaves it after the script's clicks on its
+    // header page; nothing when the form refuses a click.
+    std::optional<nlohmann::json> Clicked(const nlohmann::json& document, int page, const std::string& script) const {
+        std::ofstream(scratch_.Folder() / "clicks.script") << script;
+        const std::filesystem::path saved = scratch_.Folder() / "clicked.kcam.json";
+        std::filesystem::remove(saved);
+        const Outcome run = Run(document, "form",
+                                "--machining " + machining_ + " --page " + std::to_string(page) + " --script '" +
+                                    (scratch_.Folder() / "clicks.script").string() + "' --save '" + saved.string() + "'");
+        EXPECT_EQ(run.exitCode, 0) << script << run.err;
+        if (run.exitCode != 0) return std::nullopt;
+        const nlohmann::json saving = nlohmann::json::parse(ReadFile(saved));
+        for (const nlohmann::json& m : saving["machinings"])
+            if (m.value("id", "") == machining_) return m["parameters"].value("MachiningRegimes", nlohmann::json::object());
+        ADD_FAILURE() << "the saved document has no machining " << machining_ << ":\n" << saving.dump(1).substr(0, 2000);
+        return std::nullopt;
+    }
 
 private:
     Outcome Run(const nlohmann::json& document, const std::string& command, const std::string& arguments) const {

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -52,15 +53,54 @@ std::ostream& operator<<(std::ostream& out, const SweepCase& c) { return out << 
 
 // Values whose effect is not on the path itself, in every strategy.
 constexpr Pending kEverywhere[] = {
-    // The cutting speed, the feed per tooth and the feed per turn are the
-    // regime's calculation data: the form's calculate buttons derive the
-    // spindle speed and the feed from them; the path takes what they derived.
-    {"CuttingSpeed", "calculation data of the spindle speed, listed in use"},
-    {"TeethFeedRate", "calculation data of the feed, listed in use"},
-    {"TurnFeed", "calculation data of the feed, listed in use and drawn"},
     // A rapid stage carries no feed: the machine moves at its own rapid.
     {"RapidFeedRate", "rapid stages carry no feed"},
 };
+
+// The regime's calculation data and the input whose calculate buttons read
+// them: the spindle speed from the cutting speed, the feed from the feed per
+// tooth or per turn. Changed, they take effect through those buttons.
+const std::map<std::string, std::string> kCalculatedFrom = {
+    {"MachiningRegimes/CuttingSpeed", "MachiningRegimes/SpindleSpeed"},
+    {"MachiningRegimes/TeethFeedRate", "MachiningRegimes/FeedRate"},
+    {"MachiningRegimes/TurnFeed", "MachiningRegimes/FeedRate"},
+};
+
+// The script that clicks every calculate button the form shows on the input
+// bound to `parameter`, and the header page the input lies on; nothing when
+// the form shows no such button.
+struct Clicks {
+    int page = 0;
+    std::string script;
+};
+std::optional<Clicks> CalculateClicks(const json& dump, const std::string& parameter) {
+    const json& form = dump["form"];
+    int page = -1;
+    for (size_t i = 0; i < form["headerPages"].size(); ++i) {
+        const std::string name = form["headerPages"][i].value("name", "");
+        if (name.ends_with("MachiningRegimesHeader") || name.ends_with("MachiningFitsHeader")) page = static_cast<int>(i);
+    }
+    std::optional<Clicks> found;
+    std::function<void(const json&, const std::string&)> walk = [&](const json& c, const std::string& path) {
+        if (c.is_array()) {
+            for (const json& child : c) walk(child, path);
+            return;
+        }
+        if (!c.is_object() || !c.value("visible", true)) return;
+        const std::string here = path.empty() ? c.value("name", "") : path + "/" + c.value("name", "");
+        if (c.value("parameter", "") == parameter && c.contains("buttons")) {
+            std::string script;
+            const json& buttons = c["buttons"];
+            for (size_t i = 0; i < buttons.size(); ++i)
+                if (buttons[i].value("visible", true) && buttons[i].value("text", "") == "Calculate")
+                    script += "button " + here + " " + std::to_string(i) + "\n";
+            if (!script.empty()) found = Clicks{page, script};
+        }
+        if (c.contains("children")) walk(c["children"], here);
+    };
+    walk(form["pages"]["children"], "");
+    return page >= 0 ? found : std::nullopt;
+}
 
 const char* PendingFault(const SweepCase& c, const std::string& parameter) {
     for (const Pending& p : kEverywhere)
@@ -117,6 +157,8 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
     // elsewhere (the tool, a percentage's total) follow their source, and a
     // speed group's switch only picks which of two equal values is read.
     int changed = 0;
+    std::optional<json> form;
+    std::map<std::string, json> clickedBase;
     for (const auto& [path, entry] : listed) {
         if (!path.starts_with("MachiningRegimes/") || !entry.inUse || path.ends_with("/IsTotal")) continue;
         if (entry.source != "document" && entry.source != "type default") continue;
@@ -144,6 +186,24 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
         json variant = document;
         variant["machinings"][0]["parameters"][path] = value;
         ++changed;
+        if (const auto reader = kCalculatedFrom.find(path); reader != kCalculatedFrom.end()) {
+            // Calculation data: the calculate buttons that read it, clicked,
+            // write other values than they do from the example's.
+            if (!form) form = sweep.Form(sweep.Base());
+            const std::optional<Clicks> clicks = CalculateClicks(*form, reader->second);
+            ASSERT_TRUE(clicks) << path << " is listed in use, and the form shows no calculate button on "
+                                << reader->second << " to read it";
+            if (!clickedBase.contains(reader->second))
+                clickedBase[reader->second] = sweep.Clicked(sweep.Base(), clicks->page, clicks->script).value_or(json());
+            std::optional<json> clicked = sweep.Clicked(variant, clicks->page, clicks->script);
+            ASSERT_TRUE(clicked);
+            json before = clickedBase[reader->second];
+            const std::string member = path.substr(std::string("MachiningRegimes/").size());
+            before.erase(member), clicked->erase(member);
+            EXPECT_NE(*clicked, before) << path << " is listed in use, and the calculate buttons on "
+                                        << reader->second << " give the same values with it changed";
+            continue;
+        }
         const std::optional<json> stages = sweep.Generate(variant, refusal);
         if (stages) {
             const char* fault = PendingFault(c, name);
@@ -171,25 +231,20 @@ const std::vector<Need> kTurningNeeds = {
 };
 
 const SweepCase kCases[] = {
-    {"milling", "pocket-offsets", {{"IsRapidLeadOutFeedRate", "the rough's rapid lead-out is not cut"}}},
-    {"milling", "face-stock",
-     {{"PlungeFeedRate/Percentage", "facing cuts no lead arc to cut at the lead-in feed"},
-      {"LeadOutFeedRate/Percentage", "facing cuts no lead arc to cut at the lead-out feed"}}},
+    {"milling", "pocket-offsets"},
+    {"milling", "face-stock"},
     {"milling", "slope-edge"},
-    {"mould", "rough-offsets", {{"IsAdaptiveLinkFeedRate", "the mesh rough takes no adaptive link feed"}}},
+    {"mould", "rough-offsets"},
     {"mould", "finish-cusp-offsets",
      {{"PlungeFeedRate/Percentage", "constant-cusp finishing cuts no lead arcs"},
-      {"LeadOutFeedRate/Percentage", "constant-cusp finishing cuts no lead arcs"},
-      {"UseMinAngularFeedRate", "constant-cusp finishing takes no corner feed reduction"},
-      {"ZPosFeedRate", "constant-cusp finishing takes no feed going up"},
-      {"ZNegFeedRate", "constant-cusp finishing takes no feed going down"}}},
+      {"LeadOutFeedRate/Percentage", "constant-cusp finishing cuts no lead arcs"}}},
     {"mould", "plunge-rough",
      {{"CompoundRetractFeedRate/UseLeadOutFeedRate", "plunge milling always retracts at the lead-out feed"}}},
     {"plate", "drill-through"},
     {"plate", "centre-holes"},
     {"plate", "countersink"},
     {"plate", "counterbore"},
-    {"plate", "tap", {{"IsRapidRetractFeedRate", "a tap retracts at its feed whatever the rapid switch says"}}},
+    {"plate", "tap"},
     {"plate", "ream"},
     {"plate", "thread-m8"},
     {"shaft", "face", {}, kTurningNeeds},

@@ -256,6 +256,8 @@ RapidOrFeedRateMarkup::RapidOrFeedRateMarkup(BoolGetter rapidModeGetter, const D
     feed_->SetMin(DoubleValue(kMinSpeed, KVUnits::MillimeterPerMinute));
     feed_->SetUnitEditable(false);
     MakeLockable(feed_);
+    // Under the rapid mode the feed is not cut: the input is enabled only while chosen.
+    feed_->SetLockBehavior(UI::kLockEnables);
     for (const auto& [id, key] : {std::pair{L"FixValueButton", L"KavriCAM:MW.HoleMakingMachiningFitsForm.FixValueButton.Hint"},
                                   std::pair{L"ClearValueButton", L"KavriCAM:MW.HoleMakingMachiningFitsForm.ClearValueButton.Hint"}}) {
         const int button = feed_->FindAdditionalButton(id);

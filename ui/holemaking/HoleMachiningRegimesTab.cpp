@@ -163,9 +163,10 @@ void HoleMachiningRegimesTab<S>::UpdateDialog() {
     processFeedRateMarkup->GetGrid()->SetVisible(used(r.ProcessFeedRate));
     bottomDepartureFeedRateMarkup->GetGrid()->SetVisible(used(r.BottomDepartureFeedRate));
 
-    retractFeedRateMarkup->SetVisible(used(r.RetractFeedRate));
+    // The rows stay while their rapid mode is chosen: the mode is chosen there.
+    retractFeedRateMarkup->SetVisible(checker.CheckRow(r.RetractFeedRate));
     retractFeedRateMarkup->SetRapidAvailable(used(r.IsRapidRetractFeedRate));
-    approachFeedRateMarkup->SetVisible(used(r.ApproachFeedRate));
+    approachFeedRateMarkup->SetVisible(checker.CheckRow(r.ApproachFeedRate));
     approachFeedRateMarkup->SetRapidAvailable(used(r.IsRapidApproachFeedRate));
 }
 

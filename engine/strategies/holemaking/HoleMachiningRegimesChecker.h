@@ -34,7 +34,11 @@ public:
     explicit HoleMachiningRegimesChecker(Machining& machining) : ParameterUsageChecker(machining) {}
 
     // True when the parameter is in use; true for every parameter outside the regime's judged members.
+    // An approach or retract feed is out of use while its rapid mode is chosen.
     bool Check(BaseParameterAccessor parameter) override;
+    // Whether the approach or retract row (its feed and its rapid mode) is in
+    // use, whichever of the two is chosen; Check for any other parameter.
+    bool CheckRow(BaseParameterAccessor parameter);
 
     // Fills the diameter and teeth from the tool, a tap's turn feed, and a
     // speed group's total or percentage from the other and its base value,
@@ -126,7 +130,7 @@ private:
 };
 
 template <class Strategy>
-bool HoleMachiningRegimesChecker<Strategy>::Check(BaseParameterAccessor parameter) {
+bool HoleMachiningRegimesChecker<Strategy>::CheckRow(BaseParameterAccessor parameter) {
     auto root = GetStrategyParameters<Strategy>(*this);
     auto& regimes = *root.MachiningRegimes.Get();
     root.AuxiliaryTransformation.Get();  // read, like every lazy getter, for the defaults it stores
@@ -134,6 +138,19 @@ bool HoleMachiningRegimesChecker<Strategy>::Check(BaseParameterAccessor paramete
     if (!member) return true;
     Controls controls(*this, root);
     return IsHoleRegimeMemberInUse(*member, Traits::kRegimeColumn, controls);
+}
+
+template <class Strategy>
+bool HoleMachiningRegimesChecker<Strategy>::Check(BaseParameterAccessor parameter) {
+    if (!CheckRow(parameter)) return false;
+    auto root = GetStrategyParameters<Strategy>(*this);
+    auto& regimes = *root.MachiningRegimes.Get();
+    const auto member = IdentifyHoleRegimeMember(regimes, parameter);
+    // The conversion writes no approach or retract feed where the rapid mode is chosen.
+    const auto rapidChosen = [this](BoolParameterAccessor& rapid) { return CheckRow(rapid) && rapid.GetValue(); };
+    if (member == HoleRegimeMember::ApproachFeedRate) return !rapidChosen(regimes.IsRapidApproachFeedRate);
+    if (member == HoleRegimeMember::RetractFeedRate) return !rapidChosen(regimes.IsRapidRetractFeedRate);
+    return true;
 }
 
 template <class Strategy>
@@ -243,7 +260,7 @@ bool HoleMachiningRegimesChecker<Strategy>::ConvertMachiningRegimes(ToolPathTask
     if (external) {
         holes.SetApproachFlag(true).SetRetractFlag(true);
     } else {
-        holes.SetApproachFlag(checker.Check(r.ApproachFeedRate)).SetRetractFlag(checker.Check(r.RetractFeedRate));
+        holes.SetApproachFlag(checker.CheckRow(r.ApproachFeedRate)).SetRetractFlag(checker.CheckRow(r.RetractFeedRate));
     }
     regimes.SetSpindleDirection(r.SpindleDirection.GetValue())
         .SetSpindleSpeed(r.SpindleSpeed.GetValue())
@@ -262,19 +279,22 @@ bool HoleMachiningRegimesChecker<Strategy>::ConvertMachiningRegimes(ToolPathTask
                                     : feed);
     // The move down to R has no feed of its own where the approach feed is
     // out of use: it runs at rapid exactly when the user's rapid approach is on.
-    if (!external && !checker.Check(r.ApproachFeedRate) && checker.Check(r.IsRapidApproachFeedRate))
+    if (!external && !checker.CheckRow(r.ApproachFeedRate) && checker.Check(r.IsRapidApproachFeedRate))
         regimes.SetRapidApproach(r.IsRapidApproachFeedRate.GetValue());
+    // So does the move up from R where the retract feed is out of use.
+    if (!external && !checker.CheckRow(r.RetractFeedRate) && checker.Check(r.IsRapidRetractFeedRate))
+        regimes.SetRapidRetract(r.IsRapidRetractFeedRate.GetValue());
     if (external) {
         holes.SetApproachFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.ApproachFeedRate)))
             .SetRetractFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.RetractFeedRate)));
         return true;
     }
-    if (checker.Check(r.ApproachFeedRate)) {
+    if (checker.CheckRow(r.ApproachFeedRate)) {
         const bool rapid = r.IsRapidApproachFeedRate.GetValue();
         holes.SetRapidApproachMode(rapid);
         if (!rapid) holes.SetApproachFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.ApproachFeedRate)));
     }
-    if (checker.Check(r.RetractFeedRate)) {
+    if (checker.CheckRow(r.RetractFeedRate)) {
         const bool rapid = r.IsRapidRetractFeedRate.GetValue();
         holes.SetRapidRetractMode(rapid);
         if (!rapid) holes.SetRetractFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.RetractFeedRate)));

@@ -7,6 +7,7 @@
 #include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/TurningRegimeDefaults.h"
+#include "kavri/host/UsedValue.h"
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -19,7 +20,8 @@ VariantValue CutOffDefaultGetter::GetDefaultValue(BaseParameterAccessor paramete
 
     if (query.Is(geometry.AxialOffset)) return query.AxialAllowance();
     if (query.Is(geometry.LimitsOffset)) return geometry.LimitsOffset.GetValue();
-    if (query.Is(fits.ProcessingDiameter)) return geometry.OuterDiameter->Numeric.GetValue();
+    // The outer diameter as the machining uses it: the model's while taken from it.
+    if (query.Is(fits.ProcessingDiameter)) return UsedDoubleValue(&GetMachining(), geometry.OuterDiameter->Numeric);
     if (query.Is(fits.RapidFeed)) return RapidFeedDefault(fits);
 
     return query.LimitsOrAuxiliary<CutOffStrategy>(&CutOffStrategyAux::GetTargetElements, [](const TurningTargets& t) {

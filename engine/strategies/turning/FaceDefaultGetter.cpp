@@ -7,6 +7,7 @@
 #include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/TurningRegimeDefaults.h"
+#include "kavri/host/UsedValue.h"
 
 #include <cmath>
 
@@ -45,7 +46,8 @@ VariantValue FaceDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter)
         return query.DescriptorDefault(strategy.TurningParams->TiltAngle);
     }
     if (is(geometry.LimitsOffset)) return geometry.LimitsOffset.GetValue();
-    if (is(fits.ProcessingDiameter)) return geometry.OuterDiameter->Numeric.GetValue();
+    // The outer diameter as the machining uses it: the model's while taken from it.
+    if (is(fits.ProcessingDiameter)) return UsedDoubleValue(&machining, geometry.OuterDiameter->Numeric);
     if (is(fits.SpindleDirection)) {
         Tool* tool = machining.GetTool().GetReferencedTool();
         const bool flat = std::abs(strategy.TurningParams->TiltAngle.GetValue().GetValueAs(KVUnits::Degree)) < 1e-8;

@@ -619,6 +619,42 @@ std::vector<Pass> OffsetPasses(const CuspJob& j, CalcContext& ctx) {
 
 // ------------------------------------------------------------------ the path
 
+// The feed of each cutting move: the up or down percentage of the feed where
+// the move climbs or falls steeper than kSlopeFeedDeg, and, with the corner
+// reduction on, less into a corner: the full feed up to a turn of
+// kCornerFromDeg, the corner minimum from kCornerFullDeg on, whole percents
+// between.
+class CutFeeds {
+public:
+    CutFeeds(const mw5axParams& mp, double feed) : feed_(feed) {
+        const auto percent = [](double v) { return v > 0 && std::isfinite(v) ? v / 100.0 : 1.0; };
+        up_ = percent(mp.GetUpFeedRatePercentage());
+        down_ = percent(mp.GetDownFeedRatePercentage());
+        if (mp.GetCornerFeedRateReductionFlg()) corner_ = std::min(1.0, percent(mp.GetCornerMinFeedRatePercentage()));
+    }
+    // The move from `from` to `to`, after one along `before` (zero for none).
+    double Of(const Point& before, const Point& from, const Point& to) const {
+        const Point d = to - from;
+        const double run = std::hypot(d.x(), d.y());
+        const double slope = std::atan2(std::abs(d.z()), run) * 180.0 / std::numbers::pi;
+        double factor = slope > kSlopeFeedDeg ? (d.z() > 0 ? up_ : down_) : 1.0;
+        const double turnBefore = std::hypot(before.x(), before.y());
+        if (corner_ < 1.0 && turnBefore > 1e-9 && run > 1e-9) {
+            const double cosTurn = (before.x() * d.x() + before.y() * d.y()) / (turnBefore * run);
+            const double turn = std::acos(std::clamp(cosTurn, -1.0, 1.0)) * 180.0 / std::numbers::pi;
+            const double share = std::clamp((turn - kCornerFromDeg) / (kCornerFullDeg - kCornerFromDeg), 0.0, 1.0);
+            factor *= std::round((1.0 - share * (1.0 - corner_)) * 100.0) / 100.0;
+        }
+        return feed_ * factor;
+    }
+
+private:
+    static constexpr double kSlopeFeedDeg = 2.0;
+    static constexpr double kCornerFromDeg = 30.0;
+    static constexpr double kCornerFullDeg = 90.0;
+    double feed_ = 1, up_ = 1, down_ = 1, corner_ = 1;
+};
+
 cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
     double top = -kInf;
     for (const auto& p : passes)
@@ -626,6 +662,7 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
     if (!std::isfinite(top)) return {};
     const Motion2DSettings m = MillingMotionSettings(*j.geo, j.tool.radius, j.tolerance, top, kConstantCuspJob);
     PathBuilder b;
+    const CutFeeds feeds(*j.mp, m.feed);
     bool started = false;
     const auto approach = [&](const Point& p) {
         if (started) {
@@ -675,7 +712,11 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
             }
         }
         b.NewSection(-1);
-        for (std::size_t i = 1; i < pass.points.size(); ++i) b.Line(pass.points[i], m.feed, false);
+        for (std::size_t i = 1; i < pass.points.size(); ++i)
+            b.Line(pass.points[i],
+                   feeds.Of(i > 1 ? pass.points[i - 1] - pass.points[i - 2] : Point(0, 0, 0), pass.points[i - 1],
+                            pass.points[i]),
+                   false);
     }
     if (started) retract();
     return b.Take();

@@ -161,14 +161,45 @@ cadcam::mwToolPath FacePasses(CalcContext& ctx) {
     const HeightField check(meshes, std::max(0.0, radius - 0.01));
     if (!meshes.empty()) motion.check = &check;
 
+    // A pass leads in along itself up to where the tool first touches the
+    // area, and out from where it last does: those runs at the lead-in and
+    // lead-out feeds.
+    const Area touched = poly::Offset(area, radius, tolerance / 4);
+    struct Runs {
+        Polyline in, cut, out;
+    };
+    std::vector<Runs> runs;
+    for (const auto& pass : passes) {
+        Runs r;
+        const auto inside = poly::ClipInside({pass}, touched);
+        if (inside.empty() || pass.size() != 2) {
+            r.cut.assign(pass.begin() + 1, pass.end());
+        } else {
+            // The first and last touch along the pass, whichever way the pieces run.
+            const P2 along = pass.back() - pass.front();
+            P2 entry = inside.front().front(), exit = entry;
+            for (const auto& piece : inside)
+                for (P2 p : piece) {
+                    if (poly::Dot(p - entry, along) < 0) entry = p;
+                    if (poly::Dot(p - exit, along) > 0) exit = p;
+                }
+            if (poly::Dist(pass.front(), entry) > 1e-9) r.in.push_back(entry);
+            if (poly::Dist(entry, exit) > 1e-9) r.cut.push_back(exit);
+            if (poly::Dist(exit, pass.back()) > 1e-9) r.out.push_back(pass.back());
+        }
+        runs.push_back(std::move(r));
+    }
+
     PassWriter w(motion);
     double above = top + depthStep;
     for (int layer = 0; layer < layers; ++layer) {
         const double z = top - layer * depthStep;
-        for (const auto& pass : passes) {
+        for (std::size_t i = 0; i < passes.size(); ++i) {
             // Zig-zag passes link along the area; one-way passes go over it.
-            w.MoveTo(pass.front(), z, zigzag ? &centre : nullptr, &centre, above);
-            w.Cut(Polyline(pass.begin() + 1, pass.end()), z);
+            w.MoveTo(passes[i].front(), z, zigzag ? &centre : nullptr, &centre, above);
+            w.Cut(runs[i].in, z, motion.leadInFeed);
+            w.Cut(runs[i].cut, z);
+            w.Cut(runs[i].out, z, motion.leadOutFeed);
         }
         above = z;
         ctx.Progress(100 * (layer + 1) / layers, 3, layer + 1, layers);

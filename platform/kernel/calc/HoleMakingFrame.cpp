@@ -130,6 +130,7 @@ HoleFrame::HoleFrame(const CalcContext& context, const mwHoleMakingSharedParams&
                    ? FeedOr(feeds.GetRetractFeedRate(), up,
                             feeds.GetRetractMode() == mwHoleMakingFeedsParams::RETRACT_RAPID, rapidFeed_)
                    : FeedOr(up, feed_, mp.GetRapidRetractFlg(), rapidFeed_);
+    retractAboveR_ = !feeds.GetRetractFlg();
 }
 
 Feed HoleFrame::LeadIn() const {
@@ -233,7 +234,8 @@ void HoleFrame::RetractFrom(PathBuilder& b, const HoleLine& line, bool lastVisit
     if (r > p.z()) b.Line(Point(p.x(), p.y(), r), retract_.value, retract_.rapid);
     double level = lastVisit ? ExitLevel(line) : linkLevel;
     if (lastVisit && endAtClearance_) level = std::max(level, ClearanceAt(p.x(), p.y()));
-    if (level > b.Current().z() + 1e-12) b.Line(Point(p.x(), p.y(), level), rapidFeed_, true);
+    const Feed up = retractAboveR_ ? retract_ : Rapid();
+    if (level > b.Current().z() + 1e-12) b.Line(Point(p.x(), p.y(), level), up.value, up.rapid);
     if (lastVisit && endHome_) {
         const double across = std::max(home_.z(), b.Current().z());
         if (across > b.Current().z()) b.Line(Point(p.x(), p.y(), across), rapidFeed_, true);

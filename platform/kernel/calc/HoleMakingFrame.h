@@ -95,6 +95,9 @@ private:
     double feed_ = 0, rapidFeed_ = 0;
     double leadInPercent_ = 100, leadOutPercent_ = 100;
     Feed approach_, retract_;
+    // Without a hole-making retract of its own (a tap, which turns back out
+    // to R at its feed) the machining's retract takes the tool on up from R.
+    bool retractAboveR_ = false;
     std::shared_ptr<const HeightField> obstacles_;
 };
 

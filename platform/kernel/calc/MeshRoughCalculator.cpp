@@ -86,6 +86,9 @@ struct MeshRoughJob {
     // run its whole length.
     double fluteLength = 0;
     bool climb = true;
+    // With the adaptive feed on, the least share of the feed a cut wider than
+    // the stepover slows to; 1 with it off.
+    double minFeedShare = 1;
     TriangleSet part, fixtures, stock;
     Area containment;
     bool contained = false;
@@ -119,6 +122,8 @@ MeshRoughJob PrepareMeshRough(const mwGeoLib& geo) {
     if (!std::isfinite(j.radialRemain) || !std::isfinite(j.axialRemain))
         Refuse(L"Layered roughing: the allowance is not a finite number; give the part's allowance");
     j.climb = mp.GetMachDirForOneWay() != 3;
+    if (mp.GetAdaptiveFeedRateFlg())
+        j.minFeedShare = std::clamp(Positive(mp.GetMinFeedRateAsFeedRatePercentage(), 100.0) / 100.0, 0.01, 1.0);
 
     j.part.Add(geo.GetMachiningSurfaces());
     for (const auto& extra : geo.GetAdditionalMachiningSurfaces()) j.part.Add(extra);
@@ -261,7 +266,18 @@ std::vector<Polyline> DirectedLoops(std::vector<Polyline> loops, bool climb) {
 struct LayerCut {
     Polyline points;
     bool closed;
+    // How wide the cut is where it runs into stock no pass before took; 0
+    // for a cut the stepover wide.
+    double width = 0;
 };
+
+// The share of the feed a cut runs at: with the adaptive feed, a cut wider
+// than the stepover slows to the stepover's share of its width (in whole
+// percents), never below the minimum.
+double FeedShare(const MeshRoughJob& j, const LayerCut& c) {
+    if (j.minFeedShare >= 1 || c.width <= j.stepover + 1e-9) return 1;
+    return std::max(j.minFeedShare, std::floor(j.stepover / c.width * 100) / 100);
+}
 
 // Offsets of the area by the stepover, each from the boundary.
 std::vector<LayerCut> OffsetCuts(const MeshRoughJob& j, const Area& area, bool reverse) {
@@ -273,8 +289,12 @@ std::vector<LayerCut> OffsetCuts(const MeshRoughJob& j, const Area& area, bool r
     }
     if (!reverse) std::reverse(rings.begin(), rings.end());
     std::vector<LayerCut> cuts;
-    for (auto& ring : rings)
-        for (auto& l : DirectedLoops(std::move(ring), j.climb)) cuts.push_back({std::move(l), true});
+    // The first ring cuts alone: from the inside out a slot the tool's width,
+    // from the outside in the tool's radius inside the area's edge.
+    const double firstWidth = reverse ? j.radius : 2 * j.radius;
+    for (std::size_t k = 0; k < rings.size(); ++k)
+        for (auto& l : DirectedLoops(std::move(rings[k]), j.climb))
+            cuts.push_back({std::move(l), true, k == 0 ? firstWidth : 0.0});
     return cuts;
 }
 
@@ -291,6 +311,8 @@ std::vector<LayerCut> LineCuts(const MeshRoughJob& j, const Area& area, bool zig
     std::vector<LayerCut> cuts;
     const int n = std::max(1, static_cast<int>(std::ceil((v1 - v0) / j.stepover)));
     bool forward = true;
+    // The first line cuts from the area's edge, the tool's radius beyond it, on.
+    const double firstWidth = std::min(2 * j.radius, (v1 - v0) / n + j.radius);
     for (int i = 1; i < n; ++i) {
         const double t = v0 + i * (v1 - v0) / n;
         auto pieces = poly::ClipInside({{u * (u0 - 1) + v * t, u * (u1 + 1) + v * t}}, area);
@@ -302,7 +324,7 @@ std::vector<LayerCut> LineCuts(const MeshRoughJob& j, const Area& area, bool zig
         for (auto& p : pieces) {
             if (poly::Length(p, false) <= 1e-6) continue;
             if (!forward) std::reverse(p.begin(), p.end());
-            cuts.push_back({std::move(p), false});
+            cuts.push_back({std::move(p), false, i == 1 ? firstWidth : 0.0});
         }
         if (zigzag) forward = !forward;
     }
@@ -446,7 +468,8 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
                 first = false;
                 Polyline rest(pts.begin() + 1, pts.end());
                 if (c.closed) rest.push_back(pts.front());
-                w.Cut(rest, z);
+                const double share = FeedShare(j, c);
+                w.Cut(rest, z, share < 1 ? j.motion.feed * share : 0);
                 at = rest.empty() ? pts.front() : rest.back();
             }
         }

@@ -31,7 +31,8 @@ GroupSpec MillingFitsSpec() {
                       GroupParam(ID("02", "13"), L"PlungeSpindleSpeed", &AngularSpeedOrPercentageParametersAccessor::GetType),
                       GroupParam(ID("02", "14"), L"PlungeFeedRate", speed),
                       GroupParam(ID("02", "15"), L"PlungeAndLeadOutFeedRate", speed),
-                      GroupParam(ID("02", "16"), L"LeadOutFeedRate", speed)})
+                      GroupParam(ID("02", "16"), L"LeadOutFeedRate", speed),
+                      BoolParam(ID("02", "17"), L"IsRapidLeadOutFeedRate", false)})
         .TakesOver(&MachiningFitsBaseParametersAccessor::GetType);
 }
 
@@ -142,7 +143,8 @@ TestMillingFitsParametersAccessor::TestMillingFitsParametersAccessor(Parameters*
       PlungeFeedRate(b.Next<AggregateParameterAccessorT<SpeedOrPercentageParametersAccessor>>(L"PlungeFeedRate")),
       PlungeAndLeadOutFeedRate(
           b.Next<AggregateParameterAccessorT<SpeedOrPercentageParametersAccessor>>(L"PlungeAndLeadOutFeedRate")),
-      LeadOutFeedRate(b.Next<AggregateParameterAccessorT<SpeedOrPercentageParametersAccessor>>(L"LeadOutFeedRate")) {
+      LeadOutFeedRate(b.Next<AggregateParameterAccessorT<SpeedOrPercentageParametersAccessor>>(L"LeadOutFeedRate")),
+      IsRapidLeadOutFeedRate(b.Next<BoolParameterAccessor>(L"IsRapidLeadOutFeedRate")) {
     b.Finish();
 }
 

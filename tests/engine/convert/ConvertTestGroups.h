@@ -52,6 +52,7 @@ struct TestMillingFitsParametersAccessor : MachiningFitsBaseParametersAccessor {
     AggregateParameterAccessorT<SpeedOrPercentageParametersAccessor> PlungeFeedRate;
     AggregateParameterAccessorT<SpeedOrPercentageParametersAccessor> PlungeAndLeadOutFeedRate;
     AggregateParameterAccessorT<SpeedOrPercentageParametersAccessor> LeadOutFeedRate;
+    BoolParameterAccessor IsRapidLeadOutFeedRate;
 
     explicit TestMillingFitsParametersAccessor(Parameters* p)
         : TestMillingFitsParametersAccessor(p, DescriptorBinder(p, Holder())) {}

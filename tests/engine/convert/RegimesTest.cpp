@@ -190,6 +190,30 @@ TEST(Regimes, RetractRowsAskTheCheckerEachAndOnlyWithTheirGroupInUse) {
     EXPECT_DOUBLE_EQ(c.Params().GetRetractFeedRate(), 700);
 }
 
+TEST(Regimes, ATwoAxisRoughWithoutRetractGroupLeavesAtRapidByItsLeadOutSwitch) {
+    struct Case {
+        const char* name;
+        int strategyType;
+        std::set<std::wstring> inUse;
+        bool rapid;
+    } cases[] = {
+        {"rough", 0, {L"IsRapidLeadOutFeedRate", L"LeadOutFeedRate"}, true},
+        {"rough with a retract group", 0,
+         {L"IsRapidLeadOutFeedRate", L"CompoundRetractFeedRate", L"IsRapidRetractFeedRate"}, false},
+        {"profile", 1, {L"IsRapidLeadOutFeedRate", L"LeadOutFeedRate"}, false},
+        {"switch out of use", 0, {L"LeadOutFeedRate"}, false},
+    };
+    for (const Case& test : cases) {
+        Conversion c("mill");
+        auto top = TestMillingStrategy::Bind(*c.context.GetMachining());
+        auto& f = Regimes(top, test.strategyType);
+        f.IsRapidLeadOutFeedRate.SetValue(true);
+        f.CompoundRetractFeedRate.Get()->IsRapidRetractFeedRate.SetValue(false);
+        Convert<MillingRegimesRoute::TwoAxisProfile>(c, test.inUse);
+        EXPECT_EQ(c.Params().GetRapidRetractFlg(), test.rapid) << test.name;
+    }
+}
+
 TEST(Regimes, PlungeAndTwoAxisProfileRouteTheirPlungeAndLeadOutFeeds) {
     const std::set<std::wstring> used = {L"CompoundRetractFeedRate", L"RetractFeedRate", L"PlungeFeedRate",
                                          L"LeadOutFeedRate"};

@@ -211,8 +211,18 @@ protected:
             kvpf::BaseControl* control = FindControl(row.within ? FindControl(page, row.within) : page, row.control);
             EXPECT_NE(control, nullptr) << CString(row.control).ToUtf8();
             if (!control) continue;
-            EXPECT_EQ(control->IsVisible(), checker(*row.member(r))) << CString(name).ToUtf8() << ": "
-                                                                     << CString(row.control).ToUtf8();
+            // A rapid-or-feed row shows while the row is in use; its feed input
+            // is enabled only while the feed is, not under the rapid mode.
+            EXPECT_EQ(control->IsVisible(), checker.CheckRow(*row.member(r))) << CString(name).ToUtf8() << ": "
+                                                                              << CString(row.control).ToUtf8();
+            const std::wstring grid(row.control);
+            if (!row.within && grid.ends_with(L"Grid") && control->IsVisible()) {
+                kvpf::BaseControl* feed = FindControl(control, grid.substr(0, grid.size() - 4));
+                EXPECT_NE(feed, nullptr);
+                if (!feed) continue;
+                EXPECT_EQ(feed->IsEnabled(), checker(*row.member(r))) << CString(name).ToUtf8() << ": "
+                                                                      << CString(row.control).ToUtf8();
+            }
             shown += control->IsVisible() ? '1' : '0';
         }
         host->Close();

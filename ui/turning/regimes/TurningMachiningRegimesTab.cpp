@@ -6,6 +6,7 @@
 #include "engine/framework/MachiningReferences.h"
 #include "engine/strategies/turning/RoughChecker.h"
 #include "kavri/host/TurningTools.h"
+#include "kavri/host/UsedValue.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/FormConstants.h"
 #include "ui/framework/MarkupOperations.h"
@@ -371,11 +372,17 @@ void TurningMachiningRegimesTab<S>::FollowFeedRate(Row which, double feedRate) {
         UI::SetControlValue(updating_, row.percent, row.value->GetValue() * 100.0 / feedRate);
 }
 
+// The processing diameter as its input shows it: the model's while taken from it.
+template <class S>
+double TurningMachiningRegimesTab<S>::ShownProcessingDiameter() {
+    return UsedDoubleValue(this->context_->GetMachining(), Regimes()->ProcessingDiameter).GetValueAs(KVUnits::Millimeter);
+}
+
 template <class S>
 void TurningMachiningRegimesTab<S>::CalculateSpindleSpeed() {
     RegimesHolder holder = Regimes();
     const double cuttingSpeed = holder->CuttingSpeed.GetValue().GetValueAs(KVUnits::MeterPerMinute);
-    const double diameter = holder->ProcessingDiameter.GetValue().GetValueAs(KVUnits::Millimeter);
+    const double diameter = ShownProcessingDiameter();
     if (!IsZero(diameter)) {
         const double n = UI::RoundToHundredths(cuttingSpeed * 1000.0 / (diameter * std::numbers::pi));
         Show(updating_, spindleSpeedInput, n, KVUnits::RevolutionsPerMinute);
@@ -399,8 +406,7 @@ void TurningMachiningRegimesTab<S>::CalculateFeedRate() {
 template <class S>
 void TurningMachiningRegimesTab<S>::UpdateSpindleButton() {
     const int button = spindleSpeedInput->FindAdditionalButton(kSpindleSpeedButton);
-    const double diameter = Regimes()->ProcessingDiameter.GetValue().GetValueAs(KVUnits::Millimeter);
-    const bool usable = !IsZero(diameter);
+    const bool usable = !IsZero(ShownProcessingDiameter());
     spindleSpeedInput->SetAdditionalButtonEnabled(button, usable);
     spindleSpeedInput->SetAdditionalButtonToolTip(
         button, UI::TranslateKey(usable ? L"KavriCAM:MW.Parameters.MachiningFitsBase.SpindleSpeedButton.Hint"

@@ -152,6 +152,7 @@ private:
     // row's value unit). Nothing for a feed rate that is no divisor.
     void FollowFeedRate(Row row, double feedRate);
     void UpdateSpindleButton();
+    double ShownProcessingDiameter();
     // Threading: the feed rate from the spindle speed and the effective feed
     // per revolution, the shown rapid feed, the plunge and process rows.
     void RecalculateFeeds();

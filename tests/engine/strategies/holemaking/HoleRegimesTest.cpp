@@ -106,9 +106,18 @@ TEST(HoleRegimeChecker, JudgesOnlyTheRegimeMembersOfItsOwnMachining) {
     HoleScene drilling;
     auto d = drilling.Type<TestDrilling>();
     HoleMachiningRegimesChecker<TestDrilling> drill(drilling.machining);
-    EXPECT_FALSE(drill(d.MachiningRegimes->ApproachFeedRate));
+    EXPECT_FALSE(drill.CheckRow(d.MachiningRegimes->ApproachFeedRate));
     d.Strategy->Type.SetValue(2);
-    EXPECT_TRUE(drill(d.MachiningRegimes->ApproachFeedRate));
+    EXPECT_TRUE(drill.CheckRow(d.MachiningRegimes->ApproachFeedRate));
+    // A feed is out of use while its row's rapid mode is chosen; the row stays.
+    for (auto [feed, rapid] : {std::pair{&d.MachiningRegimes->ApproachFeedRate, &d.MachiningRegimes->IsRapidApproachFeedRate},
+                               std::pair{&d.MachiningRegimes->RetractFeedRate, &d.MachiningRegimes->IsRapidRetractFeedRate}}) {
+        rapid->SetValue(true);
+        EXPECT_FALSE(drill(*feed));
+        EXPECT_TRUE(drill.CheckRow(*feed));
+        rapid->SetValue(false);
+        EXPECT_TRUE(drill(*feed));
+    }
     EXPECT_FALSE(drill(d.MachiningRegimes->BottomDepartureFeedRate));
     d.Strategy->HoleBottom.SetValue(1);
     EXPECT_TRUE(drill(d.MachiningRegimes->BottomDepartureFeedRate));

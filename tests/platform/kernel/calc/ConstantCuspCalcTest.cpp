@@ -297,6 +297,61 @@ std::vector<std::vector<P>> WorkingRuns(const cadcam::mwToolPath& path) {
     return runs;
 }
 
+// The feeds of the working moves by what the move does: climbing or falling
+// steeper than 2 degrees, or level; and the lowest feed of a level move.
+struct WorkingFeeds {
+    std::set<double> up, down, level;
+};
+WorkingFeeds FeedsOf(const cadcam::mwToolPath& path) {
+    WorkingFeeds feeds;
+    P at;
+    for (const auto& sec : path.GetAllSections()) {
+        const bool working = !dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get());
+        for (const auto& m : sec->GetAllMoves()) {
+            const P to = m->GetPosition();
+            const P d = to - at;
+            at = to;
+            if (!working || m->IsRapidMove() || d.Length() < 1e-9) continue;
+            const double slope = std::atan2(std::abs(d.z()), std::hypot(d.x(), d.y())) * 180 / kPi;
+            (slope <= 2 ? feeds.level : d.z() > 0 ? feeds.up : feeds.down).insert(std::round(m->GetFeedRate()));
+        }
+    }
+    return feeds;
+}
+
+TEST(ConstantCuspPasses, FeedsFollowTheUpDownAndCornerPercentages) {
+    // Passes up and down the 40-degree plane: each climb at the up
+    // percentage of the 1000 mm/min feed, each descent at the down one.
+    Settings along{1, 6, 1.5, 0, 90, 1};
+    mwGeoLib geo = Make(TiltedPlane(), along);
+    geo.GetMachParam().SetUpFeedRatePercentage(50);
+    geo.GetMachParam().SetDownFeedRatePercentage(150);
+    const WorkingFeeds slopes = FeedsOf(Calc2D::Calc(geo));
+    EXPECT_EQ(slopes.up, std::set<double>{500});
+    EXPECT_EQ(slopes.down, std::set<double>{1500});
+
+    // Offset loops round the plane's outline turn at its corners: there the
+    // feed drops towards the corner minimum, only with the reduction on.
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced in corners" : "no reduction");
+        mwGeoLib loops = Make(TiltedPlane(), {4, 6, 1.5, 0, 0, 0});
+        loops.GetMachParam().SetCornerFeedRateReductionFlg(reduce);
+        loops.GetMachParam().SetCornerMinFeedRatePercentage(40);
+        const WorkingFeeds feeds = FeedsOf(Calc2D::Calc(loops));
+        std::set<double> all = feeds.level;
+        all.insert(feeds.up.begin(), feeds.up.end());
+        all.insert(feeds.down.begin(), feeds.down.end());
+        ASSERT_FALSE(all.empty());
+        if (reduce) {
+            EXPECT_LT(*all.begin(), 1000);
+            EXPECT_GE(*all.begin(), 400);
+        } else {
+            EXPECT_EQ(*all.begin(), 1000);
+        }
+        EXPECT_EQ(*all.rbegin(), 1000);
+    }
+}
+
 TEST(ConstantCuspPasses, ReverseCutsRunEveryOffsetLoopTheOtherWay) {
     const Surface dome = Dome();
     const auto turns = [&](bool reverse) {

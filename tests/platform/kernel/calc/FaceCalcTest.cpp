@@ -71,6 +71,35 @@ TEST(FacePasses, FaceTheOutlineInLayersFromTheStartCorner) {
     EXPECT_NEAR(cuts.front().y, -3.6, 0.01);
 }
 
+TEST(FacePasses, APassLeadsInAndOutAtItsLeadFeedsUpToWhereTheToolTouchesTheArea) {
+    mwGeoLib geo = Face();
+    geo.GetMachParam().GetLinkParams().GetLeadInDefaultParams().SetFeedRatePercent(50);
+    geo.GetMachParam().GetLinkParams().GetLeadOutDefaultParams().SetFeedRatePercent(150);
+    // Along each working move: its feed and the X it ends at, on the pass
+    // through the middle of the outline (y 10 ± half a stepover).
+    std::vector<std::pair<double, double>> middle;
+    P3 at{};
+    const cadcam::mwToolPath path = Calc2D::Calc(geo);
+    for (const auto& sec : path.GetAllSections()) {
+        const bool working = !dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get());
+        for (const auto& m : sec->GetAllMoves()) {
+            const auto p = m->GetPosition();
+            if (working && !m->IsRapidMove() && std::abs(p.z()) < 1e-6 && std::abs(p.y() - 10) < 1.5 &&
+                std::abs(at.y - p.y()) < 1e-9)
+                middle.push_back({m->GetFeedRate(), p.x()});
+            at = {p.x(), p.y(), p.z()};
+        }
+    }
+    // In from 0.6 D beyond the outline to the tool's touch, across, and out.
+    ASSERT_EQ(middle.size(), 3u);
+    const bool towardsMinusX = middle[0].second > middle[2].second;
+    EXPECT_DOUBLE_EQ(middle[0].first, 500);
+    EXPECT_NEAR(middle[0].second, towardsMinusX ? 43 : -3, 1e-3);
+    EXPECT_DOUBLE_EQ(middle[1].first, 1000);
+    EXPECT_NEAR(middle[1].second, towardsMinusX ? -3 : 43, 1e-3);
+    EXPECT_DOUBLE_EQ(middle[2].first, 1500);
+}
+
 TEST(FacePasses, StartCornersAndSinglePass) {
     struct Case {
         int corner;

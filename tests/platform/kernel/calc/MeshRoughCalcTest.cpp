@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -219,6 +221,50 @@ TEST(MeshRoughLevels, ComplexClearsOnShallowGroundAndFollowsSteepWallsBetween) {
         EXPECT_NEAR(length, waterlines.at(z), 0.01 * waterlines.at(z)) << z;  // loops may start elsewhere
     }
     EXPECT_GT(steep, 0);
+}
+
+// The lowest feed of the working moves.
+double LowestCuttingFeed(const cadcam::mwToolPath& path) {
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const auto& sec : path.GetAllSections()) {
+        if (dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get())) continue;
+        for (const auto& m : sec->GetAllMoves())
+            if (!m->IsRapidMove()) lowest = std::min(lowest, m->GetFeedRate());
+    }
+    return lowest;
+}
+
+TEST(MeshRoughFeeds, TheAdaptiveFeedSlowsTheFirstCutIntoSolidStockByItsWidth) {
+    // A 6 mm mill at a 2.4 mm stepover: offsets from the inside out first cut
+    // a slot 6 mm wide (40 % of the feed), from the outside in 3 mm (80 %);
+    // lines first cut at most the tool's width.
+    struct Row {
+        const char* what;
+        int roughType;
+        bool outsideIn, adaptive;
+        double minPercent, lowest;
+    } rows[] = {
+        {"off", 0, false, false, 30, 1000},
+        {"inside out", 0, false, true, 30, 400},
+        {"inside out, higher minimum", 0, false, true, 60, 600},
+        {"outside in", 0, true, true, 30, 800},
+    };
+    const Quads part = CavityBlock();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), 0, row.roughType, 0}, part, 25, 15, 5);
+        auto& mp = geo.GetMachParam();
+        mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().SetReverseCuttingOrderFlg(row.outsideIn);
+        mp.SetAdaptiveFeedRateFlg(row.adaptive);
+        mp.SetMinFeedRateAsFeedRatePercentage(row.minPercent);
+        EXPECT_DOUBLE_EQ(LowestCuttingFeed(Calc2D::Calc(geo)), row.lowest);
+    }
+    mwGeoLib lines = Make({"", Kavri::Testing::ToolShape::Flat(6), 0, 1, 0}, part, 25, 15, 5);
+    lines.GetMachParam().SetAdaptiveFeedRateFlg(true);
+    lines.GetMachParam().SetMinFeedRateAsFeedRatePercentage(10);
+    const double lowest = LowestCuttingFeed(Calc2D::Calc(lines));
+    EXPECT_GE(lowest, 400);
+    EXPECT_LT(lowest, 1000);
 }
 
 TEST(MeshRoughLevels, CountModeCutsEqualSteps) {
