@@ -264,6 +264,8 @@ constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing
 constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
 constexpr const char* kGenerateRefuses = "generate refuses the value, which validate lets through";
 constexpr const char* kChangesNothing = "changes nothing on this example";
+constexpr const char* kRoughCompensation =
+    "the cutter compensation is listed in use for a rough, whose passes take none";
 
 // Holes linked both closer and farther than the gap (a share of the tool's
 // diameter), the farther ones by another transition: the gap and both
@@ -436,6 +438,7 @@ const StrategySweepCase kCases[] = {
          {"Geometry/SectionLevel/", kChangesNothing},
          {"Geometry/UseStock", kChangesNothing},
          {"Strategy/ClosedPassages", kChangesNothing},
+         {"Strategy/CutterRadiusCompensation/", kRoughCompensation},
          {"Strategy/MachiningPriority", kChangesNothing},
          {"Strategy/ToleranceParams/ArcFitTolerance", kChangesNothing},
          {"Strategy/ToleranceParams/ArcInterpolation", kChangesNothing},

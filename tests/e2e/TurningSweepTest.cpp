@@ -153,20 +153,9 @@ TEST(TurningSweep, TheRoughsRapidsKeepOffTheStockItLeavesBetweenShoulders) {
         const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
         std::istringstream lines(simulate.out);
         int roughNotches = 0;
-        std::vector<std::string> backEdgeRubs;
-        for (std::string line; std::getline(lines, line);) {
-            if (!line.starts_with("notch") || line.find("machining rough,") == std::string::npos) continue;
-            if (line.find(", non-cutting,") != std::string::npos) backEdgeRubs.push_back(line.substr(line.find("stage")));
-            else ++roughNotches;
-        }
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("notch") && line.find("machining rough,") != std::string::npos) ++roughNotches;
         EXPECT_EQ(roughNotches, 0) << simulate.out;
-        // Still open: the rough enters the levels below the stock it leaves by a
-        // radial feed of a millimetre beside that stock, and the insert's back
-        // edge, leaning 5° over it, pushes about 0.09 mm into it. Listed here so
-        // that a mend, or any other rub, shows.
-        const std::vector<std::string> stillOpen = {"stage 67, non-cutting, 0.001 mm deep",
-                                                    "stage 137, non-cutting, 0.068 mm deep"};
-        EXPECT_EQ(backEdgeRubs, stillOpen) << simulate.out;
     }
 }
 

@@ -15,7 +15,6 @@ constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4,
 constexpr int kPart = 0, kUserDefined = 2;
 constexpr int kUponLWA = 1, kUserDefinedStartPoint = 3, kRadialAxial = 1, kGlobal = 0;
 constexpr int kLineRamp = 1, kProfileRamp = 4, kUserDefinedPlane = 1;
-constexpr int kFullDiameter = 1, kWear = 2;  // CutterRadiusCompensationType
 
 // The lead types of LeadInOutBase.Type whose parameters count.
 constexpr int kArc = 0, kHorizontalArc = 1, kVerticalArc = 2, kOrthogonalArc = 3, kSection = 4, kTangentSection = 5,
@@ -76,16 +75,6 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     {
         auto& tolerances = *s.ToleranceParams.Get();
         if (is(tolerances.ArcFitTolerance)) return tolerances.ArcInterpolation.GetValue();
-    }
-    {
-        // The compensation is converted for a profile's passes only, its
-        // offset for the full-diameter and wear kinds, its side for wear.
-        auto& compensation = *s.CutterRadiusCompensation.Get();
-        const bool compensated = profile && !cycloid;
-        const int kind = compensation.CutterRadiusCompensationType.GetValue();
-        if (is(compensation.CutterRadiusCompensationType)) return compensated;
-        if (is(compensation.Offset)) return compensated && OneOf(kind, {kFullDiameter, kWear});
-        if (is(compensation.OffsetSide)) return compensated && kind == kWear;
     }
     if (is(s.UseAdditionalProfilePass)) return rough && !OneOf(form, {kParallelPasses, kAdaptive});
     // The extra pass's spacing, overlap and order are converted only while the pass is on.

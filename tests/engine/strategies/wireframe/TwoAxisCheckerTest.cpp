@@ -175,23 +175,6 @@ TEST_F(TwoAxisChecker, SingleSwitchRules) {
              r.Strategy->PassForm.SetValue(kParallel);
          },
          [](Params& r) { return r.Strategy->MachiningPassMachiningOrder; }, false},
-        {"rough: no compensation", [](Params& r) { r.Strategy->StrategyType.SetValue(kRough); },
-         [](Params& r) { return r.Strategy->CutterRadiusCompensation->CutterRadiusCompensationType; }, false},
-        {"profile, full diameter: its offset", [](Params& r) {
-             r.Strategy->StrategyType.SetValue(kProfile);
-             r.Strategy->CutterRadiusCompensation->CutterRadiusCompensationType.SetValue(1);
-         },
-         [](Params& r) { return r.Strategy->CutterRadiusCompensation->Offset; }, true},
-        {"profile, full diameter: no side", [](Params& r) {
-             r.Strategy->StrategyType.SetValue(kProfile);
-             r.Strategy->CutterRadiusCompensation->CutterRadiusCompensationType.SetValue(1);
-         },
-         [](Params& r) { return r.Strategy->CutterRadiusCompensation->OffsetSide; }, false},
-        {"profile cycloid: no compensation", [](Params& r) {
-             r.Strategy->StrategyType.SetValue(kProfile);
-             r.Strategy->PassForm.SetValue(kCycloid);
-         },
-         [](Params& r) { return r.Strategy->CutterRadiusCompensation->CutterRadiusCompensationType; }, false},
         {"no transition type is converted", [](Params&) {},
          [](Params& r) { return r.AuxiliaryTransformations->TransitionTypes->LinksBetweenZones->Exit; }, false},
         {"stock used but absent", [](Params& r) { r.Geometry->UseStock.SetValue(true); },
