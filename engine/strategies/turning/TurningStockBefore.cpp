@@ -16,9 +16,6 @@
 #include "kavri/kernel/mwTurningBore.h"
 
 #include <exception>
-#include <map>
-#include <memory>
-#include <mutex>
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -76,68 +73,9 @@ mwCurvArray StockBefore(ToolPathTaskContext& context) {
     return before ? StockAfter(*before) : StockOutline(context);
 }
 
-// The stock a machining leaves, as worked out last, and what it was worked
-// out from: its parameters, its tool's, its stock and the machining before
-// it. Each
-// machining's check and calculation ask for the stock of every turning
-// machining before it; worked out afresh each time, a job of n machinings
-// would compute its paths n times over.
-struct WorkedStock {
-    std::unique_ptr<AggregateValue> parameters, toolParameters;
-    const Tool* tool = nullptr;
-    const Machining* before = nullptr;
-    const Stock* bar = nullptr;
-    mwCurvArray stock;
-};
-
-class StockMemo {
-public:
-    // The stock last worked out for the machining, when nothing it came
-    // from has changed since, down to the first turning machining.
-    std::optional<mwCurvArray> Find(Machining& machining) {
-        std::lock_guard lock(mutex_);
-        return Fresh(machining) ? std::optional(worked_.at(&machining).stock) : std::nullopt;
-    }
-    void Keep(Machining& machining, const mwCurvArray& stock) {
-        std::lock_guard lock(mutex_);
-        WorkedStock& entry = worked_[&machining];
-        entry.parameters = std::make_unique<AggregateValue>(machining.GetParameters());
-        entry.tool = ToolOf(machining);
-        entry.toolParameters = entry.tool ? std::make_unique<AggregateValue>(entry.tool->GetParameters()) : nullptr;
-        ToolPathTaskContext context(machining);
-        entry.before = TurningMachiningBefore(context);
-        entry.bar = context.GetStock();
-        entry.stock = stock;
-    }
-
-private:
-    static const Tool* ToolOf(const Machining& machining) { return machining.GetTool().GetReferencedTool(); }
-
-    bool Fresh(Machining& machining) const {
-        const auto found = worked_.find(&machining);
-        if (found == worked_.end()) return false;
-        const WorkedStock& entry = found->second;
-        const Tool* tool = ToolOf(machining);
-        if (tool != entry.tool || !entry.parameters->IsEqualTo(AggregateValue(machining.GetParameters()))) return false;
-        if (tool && !entry.toolParameters->IsEqualTo(AggregateValue(tool->GetParameters()))) return false;
-        ToolPathTaskContext context(machining);
-        if (context.GetStock() != entry.bar) return false;
-        Machining* before = TurningMachiningBefore(context);
-        return before == entry.before && (!before || Fresh(*before));
-    }
-
-    std::mutex mutex_;
-    std::map<const Machining*, WorkedStock> worked_;
-};
-
-StockMemo& Memo() {
-    static StockMemo memo;
-    return memo;
-}
-
 // The stock the machining leaves: its path, as its conversion hands it
 // over, run through what the machinings before it leave.
-mwCurvArray WorkOutStockAfter(Machining& machining) {
+mwCurvArray StockAfter(Machining& machining) {
     ToolPathTaskContext context(machining);
     const Conversion convert = TurningConversionOf(machining.GetStrategyId());
     mwGeoLib geo;
@@ -153,13 +91,6 @@ mwCurvArray WorkOutStockAfter(Machining& machining) {
     const mwCurvArray before =
         geo.GetRemainingStock2d().IsEmpty() ? StockBefore(context) : geo.GetRemainingStock2d();
     return cadcam::TurningStockAfter(geo, before);
-}
-
-mwCurvArray StockAfter(Machining& machining) {
-    if (std::optional<mwCurvArray> known = Memo().Find(machining)) return *std::move(known);
-    mwCurvArray stock = WorkOutStockAfter(machining);
-    Memo().Keep(machining, stock);
-    return stock;
 }
 
 }  // namespace
