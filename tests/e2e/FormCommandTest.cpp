@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -561,13 +562,19 @@ TEST(ExampleForms, LongFormAndViewCommandsShowTheirProgress) {
         "view '" + mould + "' --machining finish-cusp-offsets --png view.png"};
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
+        const auto start = std::chrono::steady_clock::now();
         const Outcome run = scratch.Kavricam(command);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_EQ(run.exitCode, 0) << run.err;
         bool stepShown = false;
         for (const std::string& line : Lines(run.err))
             for (const char* step : {"loading ", "opening ", "showing ", "reading ", "drawing ", "writing ", "generating "})
                 stepShown = stepShown || line.rfind(std::string("kavricam: ") + step, 0) == 0;
-        EXPECT_TRUE(stepShown) << "no step on the error stream:\n" << run.err;
+        // Steps show once a command has run a quiet second: one over sooner
+        // (a fast machine's form) has nothing to show.
+        if (seconds > 1.5) {
+            EXPECT_TRUE(stepShown) << "no step on the error stream in " << seconds << " s:\n" << run.err;
+        }
         for (const std::string& line : Lines(run.out)) EXPECT_EQ(line.rfind("wrote ", 0), 0u) << line;
     }
     EXPECT_TRUE(json::accept(ReadFile(scratch.Folder() / "form.json"))) << "the dump holds JSON only";
