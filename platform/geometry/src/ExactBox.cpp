@@ -1,5 +1,6 @@
 // Exact boxes of shapes: the extremes of their points, without tolerances.
 
+#include "RecentResults.h"
 #include "Shapes.h"
 #include "WatchedSteps.h"
 
@@ -10,12 +11,9 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_TShape.hxx>
 
 #include <algorithm>
-#include <array>
-#include <deque>
-#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace kvgeom {
@@ -112,51 +110,9 @@ Bnd_Box ComputeExactBox(const TopoDS_Shape& shape, const Kavri::Geometry::ReadPr
   return box;
 }
 
-// The boxes already found, by the shape and where it stands: a document's
-// bodies are asked for theirs again and again (by every machining and
-// default), and a body read from a file is not changed in place. Holding the
-// shape keeps its address from being reused by another.
-class ExactBoxCache {
-public:
-  bool Find(const TopoDS_Shape& shape, Bnd_Box& box) {
-    const Key key = KeyOf(shape);
-    std::lock_guard lock(mutex_);
-    for (const Entry& entry : entries_)
-      if (entry.key.shape == key.shape && entry.key.placement == key.placement) {
-        box = entry.box;
-        return true;
-      }
-    return false;
-  }
-  void Keep(const TopoDS_Shape& shape, const Bnd_Box& box) {
-    std::lock_guard lock(mutex_);
-    if (entries_.size() >= kEntries) entries_.pop_front();
-    entries_.push_back({KeyOf(shape), box});
-  }
-
-private:
-  static constexpr std::size_t kEntries = 32;
-  struct Key {
-    Handle(TopoDS_TShape) shape;
-    std::array<double, 12> placement;
-  };
-  struct Entry {
-    Key key;
-    Bnd_Box box;
-  };
-  static Key KeyOf(const TopoDS_Shape& shape) {
-    const gp_Trsf t = shape.Location().Transformation();
-    Key key{shape.TShape(), {}};
-    for (int r = 1; r <= 3; ++r)
-      for (int c = 1; c <= 4; ++c) key.placement[static_cast<std::size_t>((r - 1) * 4 + c - 1)] = t.Value(r, c);
-    return key;
-  }
-  std::mutex mutex_;
-  std::deque<Entry> entries_;
-};
-
-ExactBoxCache& Cache() {
-  static ExactBoxCache cache;
+// The boxes already found, by the shape and where it stands.
+RecentResults<PlacedShapeKey, Bnd_Box, 32>& Cache() {
+  static RecentResults<PlacedShapeKey, Bnd_Box, 32> cache;
   return cache;
 }
 
@@ -167,11 +123,11 @@ Bnd_Box ExactBox(const TopoDS_Shape& shape) { return ExactBox(shape, {}); }
 Bnd_Box ExactBox(const TopoDS_Shape& shape, const Kavri::Geometry::ReadProgress& progress) {
   Bnd_Box box;
   if (shape.IsNull()) return box;
-  if (Cache().Find(shape, box)) return box;
+  if (const std::optional<Bnd_Box> known = Cache().Find(PlacedShapeKey::Of(shape))) return *known;
   box = ComputeExactBox(shape, progress);
   // A box broken off is no box of the shape.
   if (progress.stop && progress.stop()) return Bnd_Box();
-  Cache().Keep(shape, box);
+  Cache().Keep(PlacedShapeKey::Of(shape), box);
   return box;
 }
 

@@ -516,4 +516,33 @@ TEST(GeometryHelper, SpunOutlineCutRotationBodyAndSharpExpansion) {
   EXPECT_NEAR(kvpk::WireInfo(round.get()).GetLength(), 8 + M_PI, 1e-9);
 }
 
+// The outline of the same bodies is asked for on every change of a turning
+// form: it is kept, yet each caller gets a body of its own, and a body
+// placed elsewhere is cut anew.
+TEST(GeometryHelper, ASpunOutlineAskedAgainIsTheSameAndItsCallersOwn) {
+  namespace GH = Kavri::Cam::GeometryHelper;
+  kvpk::UniqueEntityPtr<int> cyl(G::MakeCylinder({0, 0, 0}, {0, 0, 1}, 0.02, 0.05));
+  const PK_AXIS2_sf_s zAxis{P({0, 0, 0}), P({0, 0, 1}), P({1, 0, 0})};
+  const auto spun = [&](double shift) {
+    int wire = 0;
+    EXPECT_TRUE(GH::GetSpunOutline({cyl.get()}, {Matrix4d::Translation({0, 0, shift})}, zAxis, 1e-4, wire));
+    return kvpk::UniqueEntityPtr<int>(wire);
+  };
+  kvpk::UniqueEntityPtr<int> first = spun(0.01);
+  const Matrix4d away = Matrix4d::Translation({0.5, 0, 0});
+  kvpk::Transf t(&away, true);
+  ASSERT_EQ(PK_BODY_transform(first.get(), t.GetPkTransfPtr(), 1e-6), PK_ERROR_no_errors);
+  kvpk::UniqueEntityPtr<int> again = spun(0.01);
+  ASSERT_NE(again.get(), first.get());
+  const PK_BOX_s b = NABoxCalculator::Get({again.get()}, {}, LCSystem::GLOBAL);
+  EXPECT_NEAR(b.coord[3], 0.02, 1e-9);
+  EXPECT_NEAR(b.coord[2], 0.01, 1e-9);
+  EXPECT_NEAR(b.coord[5], 0.06, 1e-9);
+  kvpk::UniqueEntityPtr<int> higher = spun(0.03);
+  const PK_BOX_s h = NABoxCalculator::Get({higher.get()}, {}, LCSystem::GLOBAL);
+  EXPECT_NEAR(h.coord[2], 0.03, 1e-9);
+  EXPECT_NEAR(h.coord[5], 0.08, 1e-9);
+  ExpectNoPendingError();
+}
+
 }  // namespace KAVRI_UNIT_ID

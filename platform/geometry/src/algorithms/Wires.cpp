@@ -6,6 +6,7 @@
 #include <BRepAlgoAPI_Section.hxx>
 #include <Bnd_Box.hxx>
 #include <ElSLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepClass_FaceClassifier.hxx>
@@ -23,11 +24,13 @@
 #include <Geom_Curve.hxx>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <cmath>
 
 #include "Placement.h"
+#include "RecentResults.h"
 #include "Session.h"
 #include "Shapes.h"
 #include "kavri/geometry/Algorithms.h"
@@ -176,6 +179,36 @@ std::vector<kvpk::UniqueEntityPtr<int>> GetDisjoinWires(int body, const Matrix4d
   return out;
 }
 
+namespace {
+
+// What a spun outline is made of: the placed bodies, the turning frame and
+// how finely the bodies are cut.
+struct SpunOutlineKey {
+  std::vector<kvgeom::PlacedShapeKey> shapes;
+  std::array<double, 12> frame{};
+  double tolerance = 0;
+  int samples = 0;
+
+  SpunOutlineKey(const std::vector<TopoDS_Shape>& placed, const LCSystem& system, double tol, int n)
+      : tolerance(tol), samples(n) {
+    for (const TopoDS_Shape& shape : placed) shapes.push_back(kvgeom::PlacedShapeKey::Of(shape));
+    std::size_t i = 0;
+    for (const KVM::SSE::Vector3d* v : {&system.origin, &system.xAxis, &system.yAxis, &system.zAxis})
+      for (const double c : {v->x, v->y, v->z}) frame[i++] = c;
+  }
+  bool operator==(const SpunOutlineKey&) const = default;
+};
+
+// A turning machining's checks and defaults ask for the outline of the same
+// bodies on every change in its form; cutting them takes Booleans by the
+// dozen.
+kvgeom::RecentResults<SpunOutlineKey, TopoDS_Shape, 16>& SpunOutlines() {
+  static kvgeom::RecentResults<SpunOutlineKey, TopoDS_Shape, 16> outlines;
+  return outlines;
+}
+
+}  // namespace
+
 kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::vector<int>& transforms,
                                    const LCSystem& system, double tolerance, int samples) {
   int out = 0;
@@ -183,6 +216,12 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::ve
     const char* fn = "WireOutlineCalculator::GetSpun";
     const auto shapes = PlacedShapes(bodies, transforms, fn);
     if (shapes.empty()) return Fail(PK_ERROR_bad_value, fn, "no bodies");
+    SpunOutlineKey key(shapes, system, tolerance, samples);
+    // The body handed out is a copy: its owner may move or change it.
+    if (const std::optional<TopoDS_Shape> known = SpunOutlines().Find(key)) {
+      out = Session::Get().AddBody(BRepBuilderAPI_Copy(*known, Standard_True, Standard_False).Shape());
+      return PK_ERROR_no_errors;
+    }
     const TopoDS_Shape local = InSystem(Combine(shapes), system);
     const Bnd_Box box = ExactBox(local);
     if (local.IsNull() || box.IsVoid()) return Fail(PK_ERROR_bad_value, fn, "nothing to turn");
@@ -224,6 +263,7 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::ve
     }
     if (wires.empty()) return Fail(PK_ERROR_no_solution, fn, "no outline");
     const TopoDS_Shape global = MoveShape(Combine(wires), KernelOf(system.GetMapToGlobal()));
+    SpunOutlines().Keep(std::move(key), BRepBuilderAPI_Copy(global, Standard_True, Standard_False).Shape());
     out = Session::Get().AddBody(global);
     return PK_ERROR_no_errors;
   });
