@@ -161,8 +161,6 @@ private:
     // (false: nothing of it is left), and the report says so. The insert's
     // sweep of what is cut is then taken off the stock.
     bool KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry);
-    // Whether the way from a to b keeps out of F's shadow; a itself may lie
-    // on its edge (the end of a cut).
     // The point of the way down from `above` to `entry` where the insert
     // first meets the stock the cuts so far leave (less a touch), or `entry`
     // when it keeps off all the way: rapids end there, the rest is fed.
@@ -231,7 +229,7 @@ private:
         }
         return std::nullopt;
     }
-    // Clear, touching F allowed: a way along F's boundary (a back edge
+    // As Clear, touching F allowed: a way along F's boundary (a back edge
     // sliding down a wall it leans like) keeps out of its core.
     bool ClearOfTheShadowsCore(P2 a, P2 b) const {
         const int n = std::max(2, static_cast<int>(std::ceil(poly::Dist(a, b) / 0.1)));
@@ -239,6 +237,8 @@ private:
             if (poly::Contains(shadowCore_, a + (b - a) * (static_cast<double>(i) / n))) return false;
         return true;
     }
+    // Whether the way from a to b keeps out of F's shadow; a itself may lie
+    // on its edge (the end of a cut).
     bool Clear(P2 a, P2 b) const {
         const int n = std::max(2, static_cast<int>(std::ceil(poly::Dist(a, b) / 0.1)));
         for (int i = 1; i <= n; ++i)
