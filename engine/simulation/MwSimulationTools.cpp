@@ -151,13 +151,8 @@ misc::mwAutoPointer<cadcam::mwTool> TurningToolForTheCheck(Tool& tool, const mis
                                                            float toleranceMm) {
     misc::mwAutoPointer<cadcam::mwTool> kernelTool = placed ? misc::mwAutoPointer<cadcam::mwTool>(placed->Clone())
                                                             : TurningToolAtItsTip(tool);
-    // Judged as cutting with every edge for now: the turning rough's fed way
-    // down beside the stock it leaves still rubs a cornered insert's back
-    // edge (about 0.06 mm on most turned parts), and the check must not fail
-    // every such job until the rough keeps that edge clear.
-    constexpr bool kJudgeBackEdges = false;
     if (auto* turning = dynamic_cast<cadcam::mwContourTurningTool*>(kernelTool.get());
-        kJudgeBackEdges && turning && ToolLogics::CutsAtItsNoseOnly(tool))
+        turning && ToolLogics::CutsAtItsNoseOnly(tool))
         turning->SetCuttingEdges(cadcam::mwInsertCuttingEdges::AtTheNose,
                                  std::max(toleranceMm, MwVerifierSession::kCutToleranceMm));
     return kernelTool;

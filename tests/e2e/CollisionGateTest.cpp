@@ -378,13 +378,17 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
         {"a rapid after a tilt and a jump into the block's edge",
          [](const SimJob& job) { job.SetStages("slot", TiltedAfterAJump({-kHalfRoot2, 0, kHalfRoot2}, 120, 10)); },
          "--machining slot", 1, "non-cutting", "stock", -1, 0},
-        // Turning passes within the trailing edge's reach; the passes that run
-        // deeper, the back edge leading, are in the disabled sweep of back edges.
+        // The insert's back edge and far corner must not cut: run away from the
+        // chuck deeper than its trailing edge reaches, the back edge meets the bar.
         {"a turning pass 3 mm deep towards the chuck", [](const SimJob& job) { job.SetStages("turn", TurningPass(3, false)); },
          "--machining turn", 0, nullptr, nullptr, -1, 0},
         {"a turning pass 1 mm deep away from the chuck, within the trailing edge",
          [](const SimJob& job) { job.SetStages("turn", TurningPass(1, true)); }, "--machining turn", 0, nullptr, nullptr,
          -1, 0},
+        {"a turning pass 1.5 mm deep away from the chuck", [](const SimJob& job) { job.SetStages("turn", TurningPass(1.5, true)); },
+         "--machining turn", 1, "non-cutting", "stock", -1, 0},
+        {"a turning pass 3 mm deep away from the chuck", [](const SimJob& job) { job.SetStages("turn", TurningPass(3, true)); },
+         "--machining turn", 1, "non-cutting", "stock", -1, 0},
     };
     for (const Planted& c : cases) {
         SCOPED_TRACE(c.name);
@@ -615,9 +619,7 @@ TEST(CollisionGate, TiltedRapidsBackAlongTheirOwnCutTakeOffNothing) {
 // back edge exactly when it runs deeper than the trailing edge reaches (cases
 // within 0.2 mm of the reach, where the machining's tolerance decides, are
 // left out).
-// Off while the check judges every edge of an insert as cutting (see
-// TurningToolForTheCheck).
-TEST(CollisionGate, DISABLED_TurningPassesNotchWithTheBackEdgeExactlyWhereTheyRunDeeperThanTheTrailingEdge) {
+TEST(CollisionGate, TurningPassesNotchWithTheBackEdgeExactlyWhereTheyRunDeeperThanTheTrailingEdge) {
     constexpr double kReach = 1.044;
     std::mt19937 seed(3111);
     std::uniform_real_distribution<double> depthOf(0.2, 4.0);

@@ -293,6 +293,45 @@ TEST(TurningShafts, AReverseConeIsRoughedAndFinishedWithoutANotch) {
     EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
 }
 
+// A Ø16 neck Z 19..34 between a Ø38 shoulder and a Ø24 one, roughed with
+// an 80° insert 13.9 mm across: below the Ø24 shoulder's foot the insert's
+// back edge, leaning 5° over the stock left there, and its holder cannot go
+// where the levels would take them. The rough stops those passes short, or
+// leaves them out, and says which edge would meet the stock; what it cuts
+// passes the check.
+TEST(TurningShafts, ANeckNarrowerThanTheInsertIsRoughedAsFarAsItsBackEdgeClears) {
+    const ScratchFolder scratch("shafts", "narrow-neck");
+    WriteShaft({{0, 0}, {19, 0}, {19, 19}, {8, 19}, {8, 34}, {12, 34}, {12, 46}, {18, 46}, {18, 61}, {0, 61}},
+               scratch.Folder() / "shaft.brep");
+    const json rough80 = {{"id", "rhombic-80"},
+                          {"logic", "TurningCutter"},
+                          {"parameters",
+                           {{"PlateType", "Rhombic"},
+                            {"Rhombic.EnteringAngle", 95},
+                            {"Rhombic.InscribedCircle", 12.7},
+                            {"Rhombic.RadiusCorner", 0.8}}}};
+    const json job = ShaftJob(21, 61, rough80,
+                              {{"id", "rough"},
+                               {"strategy", kRough},
+                               {"tool", "rhombic-80"},
+                               {"parameters",
+                                {{"Geometry/SourceGeometry", "Part"},
+                                 {"Geometry/CuttingSide", 1},
+                                 {"Geometry/GlobalOffset", 0.3},
+                                 {"Strategy/RemoveCusps", true},
+                                 {"MachiningRegimes/SpindleDirection", 1}}}});
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    EXPECT_NE(generate.err.find("rough: warning: Turning rough: the insert's back edge or far corner would meet stock "
+                                "still uncut at X = "),
+              std::string::npos)
+        << generate.err;
+    const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 2");
+    EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+}
+
 // An M20×1.5 thread on a Ø20 journal Z 30..70 that rises from a Ø30
 // shoulder Z 0..30 (with a relief of 3 mm to radius 9 before it when asked),
 // cut by a 60° cutter set across its shank: a right-hand one cuts it from the

@@ -140,10 +140,12 @@ double ReportedVolume(const ScratchFolder& scratch, const char* report) {
 }  // namespace
 
 // Parts whose rough cuts a level short between two shoulders (its holder
-// would meet the stock): the stock left stands over the entries of the
-// levels below, which are reached at rapid only down to it and fed on.
+// would meet the stock, seed 16): the stock left stands over the entries of
+// the levels below, which are reached at rapid only down to it and fed on.
+// Beside a shoulder that faces the chuck the insert's back edge leans over
+// the stock left at its foot: the way down into each level keeps it off.
 TEST(TurningSweep, TheRoughsRapidsKeepOffTheStockItLeavesBetweenShoulders) {
-    for (const unsigned seed : {16u}) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const TurnedPart part = Draw(seed);
         const ScratchFolder scratch("sweep-rough", std::to_string(seed));

@@ -79,6 +79,52 @@ int ShapeOf(const Area& a, P2 p) {
     return -1;
 }
 
+// A straight edge of the insert, as offsets from the reference point, with
+// its outward normal.
+struct InsertEdge {
+    P2 a, b, out;
+};
+
+// The edges of a cornered insert that do not cut: all but the nose (the
+// corner at the reference point) and the two straight edges that meet at it,
+// that is the far corners and the back edges. None for a round insert, or
+// when no corner of the contour is the nose.
+std::vector<InsertEdge> NonCuttingEdges(const Polyline& insert, const Nose& nose) {
+    const std::size_t n = insert.size();
+    if (n < 3) return {};
+    constexpr double kOnNose = 1e-3;
+    auto onNose = [&](std::size_t i) { return poly::Dist(insert[i], nose.centre) <= nose.radius + kOnNose; };
+    std::size_t first = n;  // a vertex of the nose whose predecessor is not
+    for (std::size_t i = 0; i < n && first == n; ++i)
+        if (onNose(i) && !onNose((i + n - 1) % n)) first = i;
+    if (first == n) return {};
+    std::vector<bool> cutting(n, false);  // edge i runs from vertex i to vertex i + 1
+    std::size_t last = first;
+    while (onNose((last + 1) % n)) {
+        cutting[last] = true;
+        last = (last + 1) % n;
+    }
+    // The straight edge on either side of the nose, with any collinear pieces.
+    auto direction = [&](std::size_t i) { return poly::Unit(insert[(i + 1) % n] - insert[i]); };
+    auto straight = [&](std::size_t i, bool forward) {
+        cutting[i] = true;
+        for (std::size_t next = forward ? (i + 1) % n : (i + n - 1) % n;
+             !cutting[next] && std::abs(poly::Cross(direction(i), direction(next))) < 1e-9;
+             next = forward ? (i + 1) % n : (i + n - 1) % n)
+            cutting[i = next] = true;
+    };
+    straight(last, true);
+    straight((first + n - 1) % n, false);
+    const double turn = poly::SignedArea(insert) > 0 ? -1.0 : 1.0;  // outward of a counter-clockwise loop: right
+    std::vector<InsertEdge> edges;
+    for (std::size_t i = 0; i < n; ++i) {
+        const P2 a = insert[i], b = insert[(i + 1) % n];
+        if (cutting[i] || poly::Dist(a, b) < kEps) continue;
+        edges.push_back({a, b, poly::Left(poly::Unit(b - a)) * turn});
+    }
+    return edges;
+}
+
 // One cut: its points in cutting order, the level it belongs to, whether it
 // is entered from the open side (else from above) and leaves into F.
 struct Cut {
@@ -109,13 +155,12 @@ private:
         if (Along(piece.back() - piece.front(), progress) < 0) std::reverse(piece.begin(), piece.end());
     }
     bool InShadow(P2 p) const { return poly::Contains(shadow_, p); }
-    // Keeps the holder off the stock the cuts so far leave: the cut, entered
-    // down from `above` to `entry`, is shortened where the holder would meet
-    // that stock (false: nothing of it is left), and the report says so. The
-    // insert's sweep of what is cut is then taken off the stock.
-    bool KeepHolderOffStock(Cut& c, P2 above, P2 entry);
-    // Whether the way from a to b keeps out of F's shadow; a itself may lie
-    // on its edge (the end of a cut).
+    // Keeps the holder, and the insert's edges that do not cut, off the stock
+    // the cuts so far leave: the cut, entered down from `above` to `entry`
+    // (fed from `reachable`), is shortened where either would meet that stock
+    // (false: nothing of it is left), and the report says so. The insert's
+    // sweep of what is cut is then taken off the stock.
+    bool KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry);
     // The point of the way down from `above` to `entry` where the insert
     // first meets the stock the cuts so far leave (less a touch), or `entry`
     // when it keeps off all the way: rapids end there, the rest is fed.
@@ -132,6 +177,68 @@ private:
         }
         return entry;
     }
+    // Whether a fed way makes an edge of the insert that does not cut meet
+    // the stock the cuts so far leave (more than a touch): an edge that leads
+    // a move sweeps what lies ahead of it. One that advances by no more than
+    // a touch (sliding along itself, as along a wall it leans like) cannot.
+    bool NonCuttingEdgesMeetStock(const Polyline& way) const {
+        constexpr double kTouch = 0.01;
+        std::vector<Polyline> swept;
+        for (std::size_t i = 1; i < way.size(); ++i) {
+            const P2 a = way[i - 1], b = way[i];
+            for (const InsertEdge& e : nonCutting_)
+                if (poly::Dot(e.out, b - a) > kTouch) swept.push_back({a + e.a, a + e.b, b + e.b, b + e.a});
+        }
+        if (swept.empty()) return false;
+        const Area sweep = poly::UnionOfPolygons(swept);
+        const Area near = poly::Intersection(material_, poly::BoundingRect(sweep, 1.0));
+        return !poly::Intersection(poly::Offset(near, -kTouch, kContourTolerance), sweep).Empty();
+    }
+    // A way down into a cut's start from above that no edge which does not
+    // cut leads through the stock left: straight down to a point over the
+    // start, then fed to it along the feed direction nearest straight down
+    // that keeps those edges behind (parallel to a 95° insert's back edge,
+    // which leans over the stock beside it). The point is the lowest within
+    // two levels whose way down clears; none when no such way is found.
+    std::optional<P2> WayDownClearOfTheBackEdges(P2 s, const Directions& d, double safe) const {
+        const P2 down = d.up * -1.0;
+        std::optional<P2> feed;
+        std::vector<P2> candidates;
+        for (const InsertEdge& e : nonCutting_) {
+            const P2 along = poly::Unit(e.b - e.a);
+            candidates.push_back(along);
+            candidates.push_back(along * -1.0);
+        }
+        double best = 0;
+        for (P2 m : candidates) {
+            const double cosine = Along(m, down);
+            if (cosine <= best + kEps) continue;
+            bool behind = true;
+            for (const InsertEdge& e : nonCutting_) behind = behind && poly::Dot(e.out, m) <= 1e-9;
+            if (behind) best = cosine, feed = m * (1.0 / cosine);
+        }
+        if (!feed) return std::nullopt;
+        constexpr int kTries = 8;
+        for (int j = 1; j <= kTries; ++j) {
+            const double rise = spacing_ * j / (kTries / 2);
+            if (Along(s, d.up) + rise > safe - kEps) break;
+            const P2 over = s - *feed * rise;
+            if (!ClearOfTheShadowsCore(s, over)) continue;
+            const Polyline way{LastClearOnWayDown(over + d.up * (safe - Along(over, d.up)), over), over, s};
+            if (!NonCuttingEdgesMeetStock(way)) return over;
+        }
+        return std::nullopt;
+    }
+    // As Clear, touching F allowed: a way along F's boundary (a back edge
+    // sliding down a wall it leans like) keeps out of its core.
+    bool ClearOfTheShadowsCore(P2 a, P2 b) const {
+        const int n = std::max(2, static_cast<int>(std::ceil(poly::Dist(a, b) / 0.1)));
+        for (int i = 1; i <= n; ++i)
+            if (poly::Contains(shadowCore_, a + (b - a) * (static_cast<double>(i) / n))) return false;
+        return true;
+    }
+    // Whether the way from a to b keeps out of F's shadow; a itself may lie
+    // on its edge (the end of a cut).
     bool Clear(P2 a, P2 b) const {
         const int n = std::max(2, static_cast<int>(std::ceil(poly::Dist(a, b) / 0.1)));
         for (int i = 1; i <= n; ++i)
@@ -145,8 +252,10 @@ private:
     const mwTurningTpCalcParams& t_;
     double side_ = 1;
     Area part_, f_, shadow_, stock_, limits_, within_, region_;
+    Area shadowCore_;  // F's shadow less a hair
     Area farF_;  // inside a bore: F of the bore's far wall
     Polyline insert_;
+    std::vector<InsertEdge> nonCutting_;  // the insert's edges that must not cut
     std::vector<Polyline> holder_;
     Area material_;  // the stock the cuts written so far leave
     bool limited_ = false;
@@ -170,6 +279,7 @@ void RoughPlanner::Prepare() {
     f_ = ToolObstacle(GrownPart(part_, mp_), geo_, kTurningRoughJob);
     farF_ = FarWallObstacle(GrownPart(part_, mp_), geo_, kTurningRoughJob);
     insert_ = InsertOffsets(geo_, kTurningRoughJob);
+    nonCutting_ = NonCuttingEdges(insert_, InsertNose(geo_, kTurningRoughJob));
     holder_ = HolderOffsets(geo_);
     stock_ = Mirrored(PlaneArea(geo_.GetStock2dContainment(), kContourTolerance), SideOfCurves(stockCurves));
     material_ = stock_;
@@ -282,44 +392,62 @@ std::vector<Cut> RoughPlanner::CuspPieces(const Directions& d, double low, doubl
     return cuts;
 }
 
-bool RoughPlanner::KeepHolderOffStock(Cut& c, P2 above, P2 entry) {
-    if (holder_.empty()) return true;
+bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
     Polyline cut{entry};
     cut.insert(cut.end(), c.points.begin(), c.points.end());
-    // Only the stock the holder can reach from the way matters.
-    double reach = 0;
-    for (const Polyline& loop : holder_)
-        for (P2 p : loop) reach = std::max(reach, poly::Norm(p));
-    P2 lo = above, hi = above;
-    for (P2 p : cut) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    const Area window = poly::Nest({Polyline{{lo.x - reach, lo.y - reach}, {hi.x + reach, lo.y - reach},
-                                             {hi.x + reach, hi.y + reach}, {lo.x - reach, hi.y + reach}}});
-    // Inside a bore the holder reaches towards the axis and may meet the far
-    // side's stock, which the turning stock loses as this side's does.
-    const bool inside = t_.GetCuttingSide() == 1;
-    const auto bothSides = [inside](const Area& a) { return inside ? poly::Union(a, Mirrored(a, -1.0)) : a; };
-    const Area left =
-        poly::Difference(poly::Intersection(bothSides(material_), window), bothSides(SweptAlong(insert_, cut)));
     Area blocked;
-    for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
-    // A holder that only touches the stock (along the allowance the part's
-    // obstacle keeps, or at the end of the range) does not meet it.
-    constexpr double kTouch = 0.01;
-    blocked = poly::Offset(blocked, -kTouch, kContourTolerance);
+    if (!holder_.empty()) {
+        // Only the stock the holder can reach from the way matters.
+        double reach = 0;
+        for (const Polyline& loop : holder_)
+            for (P2 p : loop) reach = std::max(reach, poly::Norm(p));
+        P2 lo = above, hi = above;
+        for (P2 p : cut) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        const Area window = poly::Nest({Polyline{{lo.x - reach, lo.y - reach}, {hi.x + reach, lo.y - reach},
+                                                 {hi.x + reach, hi.y + reach}, {lo.x - reach, hi.y + reach}}});
+        // Inside a bore the holder reaches towards the axis and may meet the far
+        // side's stock, which the turning stock loses as this side's does.
+        const bool inside = t_.GetCuttingSide() == 1;
+        const auto bothSides = [inside](const Area& a) { return inside ? poly::Union(a, Mirrored(a, -1.0)) : a; };
+        const Area left =
+            poly::Difference(poly::Intersection(bothSides(material_), window), bothSides(SweptAlong(insert_, cut)));
+        for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
+        // A holder that only touches the stock (along the allowance the part's
+        // obstacle keeps, or at the end of the range) does not meet it.
+        constexpr double kTouch = 0.01;
+        blocked = poly::Offset(blocked, -kTouch, kContourTolerance);
+    }
     // The way down to the entry, then along the cut, a twentieth of a
-    // millimetre at a time: the last point clear of `blocked` ends the cut.
+    // millimetre at a time: the last point clear of `blocked`, and the last
+    // the insert's edges that do not cut reach clear of the stock, ends the
+    // cut. Those edges are followed on the fed way only (the rapid above it
+    // keeps the whole insert off the stock), on the stretches they lead.
     Polyline way{above};
+    if (poly::Dist(above, reachable) > kEps && poly::Dist(reachable, entry) > kEps) way.push_back(reachable);
+    const std::size_t fedFrom = way.size() - 1;  // the index of the way's first fed point
     way.insert(way.end(), cut.begin(), cut.end());
     constexpr double kSample = 0.05;
     std::size_t reached = 0;  // the points of `way` passed clear
     std::optional<P2> last, meet;
+    bool byTheHolder = true;
     for (std::size_t i = 0; i < way.size() && !meet; ++i) {
         const P2 from = i == 0 ? way[0] : way[i - 1], to = way[i];
+        const bool edgesLead = i > fedFrom && NonCuttingEdgesMeetStock({from, to});
+        if (blocked.Empty() && !edgesLead) {
+            last = to;
+            reached = i + 1;
+            continue;
+        }
         const int n = i == 0 ? 0 : std::max(1, static_cast<int>(std::ceil(poly::Dist(from, to) / kSample)));
         for (int k = i == 0 ? 0 : 1; k <= n; ++k) {
             const P2 p = n == 0 ? to : from + (to - from) * (static_cast<double>(k) / n);
-            if (poly::Contains(blocked, p)) {
+            if (!blocked.Empty() && poly::Contains(blocked, p)) {
                 meet = p;
+                break;
+            }
+            if (edgesLead && NonCuttingEdgesMeetStock({from, p})) {
+                meet = p;
+                byTheHolder = false;
                 break;
             }
             last = p;
@@ -329,20 +457,24 @@ bool RoughPlanner::KeepHolderOffStock(Cut& c, P2 above, P2 entry) {
     auto plane = [this](P2 p) { return ToRadial(p, side_); };
     if (meet) {
         const P2 at = plane(*meet);
-        // `way` holds `above`, `entry` and the cut's points: a cut met before
-        // its first point is reached is left out.
-        const bool none = reached < 3 || !last;
-        std::wstring text = L"Turning rough: the holder would meet stock still uncut at X = " + Millimetres(at.x) +
-                            L" mm, Z = " + Millimetres(at.y) + L" mm, so pass " + std::to_wstring(c.level);
+        // `way` holds `above`, the fed way's first point, `entry` and the
+        // cut's points: a cut met before its first point is reached is left out.
+        const std::size_t firstOfCut = fedFrom + 2;
+        const bool none = reached <= firstOfCut || !last;
+        std::wstring text = std::wstring(L"Turning rough: ") +
+                            (byTheHolder ? L"the holder" : L"the insert's back edge or far corner") +
+                            L" would meet stock still uncut at X = " + Millimetres(at.x) + L" mm, Z = " +
+                            Millimetres(at.y) + L" mm, so pass " + std::to_wstring(c.level);
         if (none) {
             text += L" is left out there";
         } else {
             const P2 end = plane(*last);
             text += L" stops at X = " + Millimetres(end.x) + L" mm, Z = " + Millimetres(end.y) + L" mm";
         }
-        report_.AddCollision(text + L"; rough that stock first, or use a holder that clears it");
+        report_.AddCollision(text + (byTheHolder ? L"; rough that stock first, or use a holder that clears it"
+                                                 : L"; rough that stock first, or use an insert that clears it"));
         if (none) return false;
-        Polyline kept(c.points.begin(), c.points.begin() + static_cast<std::ptrdiff_t>(reached - 2));
+        Polyline kept(c.points.begin(), c.points.begin() + static_cast<std::ptrdiff_t>(reached - firstOfCut));
         if (poly::Dist(kept.back(), *last) > kEps) kept.push_back(*last);
         if (kept.size() < 2) return false;
         c.points = std::move(kept);
@@ -367,6 +499,8 @@ cadcam::mwToolPath RoughPlanner::Run() {
     // level lies beyond it, yet it casts no shadow back out to the wall.
     shadow_ = poly::Union(Swept(f_, d.up * -kFar), farF_);
     region_ = poly::Difference(within_, shadow_);
+    constexpr double kHair = 1e-3;
+    shadowCore_ = poly::Offset(shadow_, -kHair, kContourTolerance);
     if (region_.Empty())
         Refuse(L"Turning rough: there is no stock to remove outside the part and its remain; check the stock and the "
                L"limits");
@@ -470,8 +604,13 @@ cadcam::mwToolPath RoughPlanner::Run() {
         // Down to the entry at rapid only while the insert keeps off the
         // stock left so far (a level cut short above this one may stand over
         // it): the rest of the way down is fed.
-        const P2 reachable = LastClearOnWayDown(lifted(entry), entry);
-        if (!KeepHolderOffStock(c, lifted(entry), entry)) continue;
+        P2 reachable = LastClearOnWayDown(lifted(entry), entry);
+        if (!c.openStart && NonCuttingEdgesMeetStock({reachable, entry, s}))
+            if (const std::optional<P2> over = WayDownClearOfTheBackEdges(s, d, safe)) {
+                entry = *over;
+                reachable = LastClearOnWayDown(lifted(entry), entry);
+            }
+        if (!KeepToolOffStock(c, lifted(entry), reachable, entry)) continue;
         if (poly::Dist(reachable, entry) > kEps)
             material_ = poly::Difference(material_, SweptAlong(insert_, Polyline{reachable, entry}));
         if (isFirst) w.Rapid(plane(liftedTo(entry, approach)));
@@ -489,7 +628,8 @@ cadcam::mwToolPath RoughPlanner::Run() {
         const double rise = std::max(kEps, std::min(spacing_, safe - levelOf(e)));
         const P2 last = c.points.size() >= 2 ? e - c.points[c.points.size() - 2] : d.progress;
         const P2 forward = d.progress * (Along(last, d.progress) < -kEps ? -1.0 : 1.0);
-        PullOff(w, e, d.up, forward * -1.0, rise, side_, [this](P2 a, P2 b) { return Clear(a, b); });
+        PullOff(w, e, d.up, forward * -1.0, rise, side_,
+                [this](P2 a, P2 b) { return Clear(a, b) && !NonCuttingEdgesMeetStock({a, b}); });
         // Pulled straight up (no way back along the cut, as at the end of the
         // range): the scallops of the levels above stand over it, so the way
         // out of the stock is fed too.
