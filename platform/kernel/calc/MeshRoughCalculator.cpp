@@ -238,15 +238,18 @@ void KeepBodyOffStockLeft(const MeshRoughJob& j, double top, const std::vector<d
                 blocked = poly::Union(blocked, poly::Offset(above, b.radius + kShankClearance, j.arcTolerance));
         }
         if (!blocked.Empty()) areas[li] = poly::Difference(areas[li], blocked);
-        // The flutes at full width take what the level above left within their reach.
-        const Area reach = poly::Offset(areas[li], j.radius, j.arcTolerance);
+        // The flutes at full width take what the level above left within their
+        // reach: the area grown by the radius, and by the arc tolerance its
+        // polygon stays inside the round the tool sweeps by.
+        const Area reach = poly::Offset(areas[li], j.radius + j.arcTolerance, j.arcTolerance);
         for (StockLeft& s : slabs)
             if (!s.left.Empty() && s.bottom >= z + j.corner - 1e-9 && s.top <= z + j.fluteLength + 1e-9)
                 s.left = poly::Difference(s.left, reach);
         const double above = li == 0 ? std::max(top, z + j.corner) : levels[li - 1];
         if (j.corner > 0)
             slabs.push_back({z, z + j.corner,
-                             poly::Difference(materials[li], poly::Offset(areas[li], j.radius - j.corner, j.arcTolerance))});
+                             poly::Difference(materials[li], poly::Offset(areas[li], j.radius - j.corner + j.arcTolerance,
+                                                                          j.arcTolerance))});
         slabs.push_back({z + j.corner, above, poly::Difference(materials[li], reach)});
     }
 }
