@@ -878,6 +878,25 @@ TEST(SamplePartsLevels, WithoutTheGougeCheckValidateWarnsWhereTheCrankReachesOut
     }
 }
 
+// The crank's outline at the default cut tolerance: its lead-out arcs leave
+// each loop along the loop's own direction, and none runs into the part, as
+// the material-removal check at its default accuracy sees it.
+TEST(SamplePartsLevels, TheCrankOutlineAtTheDefaultToleranceLeadsOutOffThePart) {
+    const fs::path sample = SampleFile("occ/CrankArm.brep");
+    if (sample.empty() || !fs::exists(sample)) GTEST_SKIP() << "occt-misc is not installed: no CrankArm.brep";
+    const ScratchFolder scratch("samples", "crank-outline-default");
+    fs::copy_file(sample, scratch.Folder() / sample.filename());
+    nlohmann::json job = CrankJob();
+    for (auto& machining : job["machinings"])
+        if (machining["id"] == "outline") machining["parameters"].erase("Strategy/ToleranceParams/CutTolerance");
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out --machining outline");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    const Outcome part = scratch.Kavricam("simulate job.kcam.json --stages out --check --source part --machining outline");
+    EXPECT_EQ(part.exitCode, 0) << part.err;
+    EXPECT_EQ(Notches(part.out), 0) << part.out;
+}
+
 // A rough on an open line is told before the calculation refuses it.
 TEST(SamplePartsDraft, ValidateRefusesARoughOnAnOpenLine) {
     const ScratchFolder scratch("samples", "drafted-pocket-open");
