@@ -9,6 +9,7 @@
 
 #include "PathChecker.h"
 #include "ScratchFolder.h"
+#include "WavyBlockStl.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -421,6 +422,29 @@ nlohmann::json PlungeRoughJob(const std::string& file, std::array<double, 3> lo,
 nlohmann::json CylinderPlungeJob() { return PlungeRoughJob("sh1.stl", {142.5, -37.5, -150}, {210, 37.5, -75}); }
 nlohmann::json HousingPlungeJob() { return PlungeRoughJob("sh2.stl", {-159, -40, -70}, {-55.5, -0.1, 10}); }
 
+// A layered rough of the triangulated turbine blade (an STL, 506 x 500 mm,
+// 320.5 mm high) in a box of stock round it, by a bull-nose mill whose flutes
+// reach 120 mm and whose holder, wider than it, stands 200 mm above its tip:
+// the rough keeps the shank and the holder off the part and off the stock
+// its levels leave beside the blade's walls.
+nlohmann::json BladeRoughJob() {
+    const nlohmann::json bodies = {{{"id", "blade"}, {"file", "TR12J_OCC.stl"}},
+                                   {{"id", "box"}, {"box", {{"min", {-250, -262, 0}}, {"max", {268, 251, 325}}}}}};
+    const nlohmann::json bull = {
+        {"id", "bull25"},
+        {"logic", "BullnoseMill"},
+        {"parameters", {{"Diameter", 25}, {"CornerRadius", 4}, {"CuttingLength", 120}, {"WorkingLength", 250}}},
+        {"holder",
+         {{"name", "chuck"},
+          {"elements", {{{"name", "body"}, {"bottomDiameter", 50}, {"topDiameter", 63}, {"length", 60}}}}}},
+        {"toolHeight", 200}};
+    const nlohmann::json rough = {{"Strategy/Strategies", "Rough"}, {"Strategy/PassForm", "Equidistant"},
+                                  {"Strategy/CalculateByDepth", true}, {"Strategy/DepthStep", 20}};
+    return Document(bodies, "blade", "box", nlohmann::json::array({bull}),
+                    {{{"id", "rough"}, {"strategy", "6FC33699-69FB-4C42-9E21-BBD2BD67E909"}, {"tool", "bull25"},
+                      {"parameters", rough}}});
+}
+
 // The chord tolerance the part is faceted within for the path checker.
 constexpr double kChord = 0.005;
 
@@ -525,7 +549,8 @@ INSTANTIATE_TEST_SUITE_P(
         SampleRow{"stl/sh1.stl", CylinderFinishJob, "cusp", std::nullopt},
         SampleRow{"stl/sh1.stl", CylinderPlungeJob, "FirstLayer", std::nullopt},
         SampleRow{"stl/sh1.stl", CylinderPlungeJob, "EachLayer", std::nullopt},
-        SampleRow{"stl/sh2.stl", HousingPlungeJob, "FirstLayer", std::nullopt}),
+        SampleRow{"stl/sh2.stl", HousingPlungeJob, "FirstLayer", std::nullopt},
+        SampleRow{"stl/TR12J_OCC.stl", BladeRoughJob, "rough", std::nullopt}),
     [](const ::testing::TestParamInfo<SampleRow>& info) {
         std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
         for (char& c : name)
@@ -853,6 +878,25 @@ TEST(SamplePartsLevels, WithoutTheGougeCheckValidateWarnsWhereTheCrankReachesOut
     }
 }
 
+// The crank's outline at the default cut tolerance: its lead-out arcs leave
+// each loop along the loop's own direction, and none runs into the part, as
+// the material-removal check at its default accuracy sees it.
+TEST(SamplePartsLevels, TheCrankOutlineAtTheDefaultToleranceLeadsOutOffThePart) {
+    const fs::path sample = SampleFile("occ/CrankArm.brep");
+    if (sample.empty() || !fs::exists(sample)) GTEST_SKIP() << "occt-misc is not installed: no CrankArm.brep";
+    const ScratchFolder scratch("samples", "crank-outline-default");
+    fs::copy_file(sample, scratch.Folder() / sample.filename());
+    nlohmann::json job = CrankJob();
+    for (auto& machining : job["machinings"])
+        if (machining["id"] == "outline") machining["parameters"].erase("Strategy/ToleranceParams/CutTolerance");
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out --machining outline");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    const Outcome part = scratch.Kavricam("simulate job.kcam.json --stages out --check --source part --machining outline");
+    EXPECT_EQ(part.exitCode, 0) << part.err;
+    EXPECT_EQ(Notches(part.out), 0) << part.out;
+}
+
 // A rough on an open line is told before the calculation refuses it.
 TEST(SamplePartsDraft, ValidateRefusesARoughOnAnOpenLine) {
     const ScratchFolder scratch("samples", "drafted-pocket-open");
@@ -864,6 +908,63 @@ TEST(SamplePartsDraft, ValidateRefusesARoughOnAnOpenLine) {
     const Outcome open = scratch.Kavricam("validate job.kcam.json --machining Equidistant");
     EXPECT_NE(open.exitCode, 0);
     EXPECT_NE(open.out.find("the picked contours are open: they enclose no area"), std::string::npos) << open.out;
+}
+
+// A boss 20 mm square standing 96 mm over a plate 100 mm square and 4 mm
+// thick, roughed from a box of stock 2 mm above it by a D10 mill whose flutes
+// reach 20 mm: with a holder three times as wide 35 mm above its tip, without
+// one on a tool 40 mm long, and on a tool long enough. Validate names how far
+// the tool reaches and how far it must; the rough with the holder keeps it
+// off the boss and the stock beside it, judged by `simulate --check`.
+TEST(SamplePartsDraft, BesideATallBossValidateSaysHowFarTheToolMustReachAndTheHolderKeepsOff) {
+    const ScratchFolder scratch("samples", "tall-boss");
+    WriteHeightFieldStl(scratch.Folder() / "boss.stl", 50, 100,
+                        [](int i, int j) { return i >= 20 && i <= 30 && j >= 20 && j <= 30 ? 100.0 : 4.0; });
+    const nlohmann::json bodies = {{{"id", "boss"}, {"file", "boss.stl"}},
+                                   {{"id", "box"}, {"box", {{"min", {0, 0, 0}}, {"max", {100, 100, 102}}}}}};
+    nlohmann::json held = {{"id", "held"},
+                           {"logic", "CylinderMill"},
+                           {"parameters", {{"Diameter", 10}, {"CuttingLength", 20}, {"WorkingLength", 60}}},
+                           {"holder",
+                            {{"name", "chuck"},
+                             {"elements", {{{"name", "body"}, {"bottomDiameter", 30}, {"topDiameter", 30}, {"length", 30}}}}}},
+                           {"toolHeight", 35}};
+    const auto bare = [](const char* id, double length) {
+        return nlohmann::json{{"id", id},
+                              {"logic", "CylinderMill"},
+                              {"parameters", {{"Diameter", 10}, {"CuttingLength", 20}, {"WorkingLength", length}}}};
+    };
+    nlohmann::json machinings = nlohmann::json::array();
+    for (const char* tool : {"held", "short", "long"})
+        machinings.push_back({{"id", std::string("rough-") + tool},
+                              {"strategy", "6FC33699-69FB-4C42-9E21-BBD2BD67E909"},
+                              {"tool", tool},
+                              {"parameters",
+                               {{"Strategy/Strategies", "Rough"}, {"Strategy/PassForm", "Equidistant"},
+                                {"Strategy/CalculateByDepth", true}, {"Strategy/DepthStep", 8}}}});
+    std::ofstream(scratch.Folder() / "job.kcam.json")
+        << Document(bodies, "boss", "box", {held, bare("short", 40), bare("long", 110)}, machinings).dump(1);
+
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    EXPECT_EQ(validate.exitCode, 0) << validate.err;
+    const auto warned = [&](const std::string& id, const std::string& reach) {
+        return validate.out.find("rough-" + id + "\twarning\tThe tool reaches " + reach +
+                                 " mm from its tip to its first part wider than its flutes") != std::string::npos;
+    };
+    EXPECT_TRUE(warned("held", "35")) << validate.out;
+    EXPECT_TRUE(warned("short", "40")) << validate.out;
+    EXPECT_NE(validate.out.find("Use a tool that reaches at least 100 mm."), std::string::npos) << validate.out;
+    EXPECT_NE(validate.out.find("rough-long\tok"), std::string::npos) << validate.out;
+
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out --machining rough-held");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    const std::string simulate = "simulate job.kcam.json --stages out --check --accuracy 0 --machining rough-held";
+    for (const char* source : {"", " --source part"}) {
+        SCOPED_TRACE(source);
+        const Outcome check = scratch.Kavricam(simulate + source);
+        EXPECT_EQ(check.exitCode, 0) << check.err;
+        EXPECT_EQ(Notches(check.out), 0) << check.out;
+    }
 }
 
 }  // namespace KAVRI_UNIT_ID

@@ -37,7 +37,16 @@ inline const std::vector<MeshSweepRun>& MeshSweepRuns() {
 }
 
 // The document: the relief "relief.stl" in its box of stock; flutes of 25 mm
-// on the rough's bull-nose mill, shorter than the tallest blocks.
+// on the rough's bull-nose mill and its holder, twice as wide, 40 mm above its
+// tip: both lower than the tallest blocks.
+// A tool held in a holder of one diameter, `height` above its tip.
+inline nlohmann::json WithHolder(nlohmann::json tool, double diameter, double height) {
+    tool["holder"] = {{"name", "chuck"},
+                      {"elements", {{{"name", "body"}, {"bottomDiameter", diameter}, {"topDiameter", diameter}, {"length", 30}}}}};
+    tool["toolHeight"] = height;
+    return tool;
+}
+
 inline nlohmann::json MeshSweepDocument(double stockTop) {
     const auto tool = [](const char* id, const char* logic, double diameter, double corner, double flutes) {
         nlohmann::json p = {{"Diameter", diameter}, {"CuttingLength", flutes}, {"WorkingLength", 120}};
@@ -69,7 +78,7 @@ inline nlohmann::json MeshSweepDocument(double stockTop) {
             {"parts", {{{"id", "part"}, {"bodies", {"relief"}}}}},
             {"stocks", {{{"id", "stock"}, {"bodies", {"box"}}}}},
             {"tools",
-             {tool("bull12", "BullnoseMill", 12, 2, 25), tool("d10", "CylinderMill", 10, 0, 100),
+             {WithHolder(tool("bull12", "BullnoseMill", 12, 2, 25), 24, 40), tool("d10", "CylinderMill", 10, 0, 100),
               tool("ball6", "SphereMill", 6, 0, 40)}},
             {"machinings",
              {{{"id", "rough"},

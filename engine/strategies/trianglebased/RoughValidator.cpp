@@ -2,6 +2,9 @@
 
 #include "engine/framework/PreparationProgress.h"
 
+#include "engine/convert/ToolConverter.h"
+#include "kavri/kernel/mwToolBody.h"
+
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
@@ -93,6 +96,34 @@ void ValidateLead(BaseValidityChecker& checker, int type, std::optional<DoubleVa
         }
     }
 }
+// Beside a wall the rough goes no deeper than the tool reaches below its first
+// part wider than the flutes (or its top, where the spindle stands): warns when
+// the part stands taller above the lowest level than that, with the reach the
+// levels need.
+void WarnWhereToolIsTooShort(BaseValidityChecker& checker, Machining& machining, const DoubleValue& minZ,
+                             const DoubleValue& targetTop) {
+    Tool* tool = machining.GetTool().GetReferencedTool();
+    if (!tool) return;
+    const MwToolPtr kernelTool = ConvertMillingTool(*tool, nullptr);
+    if (!kernelTool) return;
+    const double reach = kvmw::ReachBelowWiderParts(*kernelTool);
+    const double needed = targetTop.GetValueAs(Mm()) - minZ.GetValueAs(Mm());
+    if (!(reach > 0) || !(needed > reach + 1e-6)) return;
+    auto root = RoughStrategy::GetParameters(machining);
+    const CString text = TranslatedFormat(
+        L"KavriCAM:MW.TriangleBased.RoughGeometry.MinZ.ToolTooShort",
+        L"The tool reaches %ls mm from its tip to its first part wider than its flutes (its shank or holder, else "
+        L"the spindle above its top), but the part stands %ls mm above the lowest level, Z %ls mm: beside taller "
+        L"walls that part of the tool meets the part, or the rough keeps it off and leaves stock there. Use a tool "
+        L"that reaches at least %ls mm.");
+    auto path = checker.WithParametersPath({&root.Geometry, &root.Geometry->MinZ});
+    auto asserted = checker.ForceAssertedParameter(root.Geometry->MinZ->Numeric);
+    auto warning = checker.Warning();
+    checker.ExpectTrue(false, FormatString(text.GetString(), FormatDouble(reach, 2, true).GetString(),
+                                           FormatDouble(needed, 2, true).GetString(),
+                                           FormatDouble(minZ.GetValueAs(Mm()), 2, true).GetString(),
+                                           FormatDouble(needed, 2, true).GetString()));
+}
 }  // namespace
 
 std::unique_ptr<ParameterUsageChecker> RoughValidator::CreateUsageChecker() {
@@ -181,6 +212,7 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
                                                    targetTop, minUnit));
                 }
             });
+            if (checker.IsValid()) WarnWhereToolIsTooShort(checker, machining, minZ, targetTop);
             if (strategies == kFlatlands || (stockUsed && (strategies == kConstantZ || strategies == kComplex)))
                 onMax([&] {
                     ExpectGreaterOrEqual(checker, maxZ, targetBottom,

@@ -53,6 +53,7 @@
 #include "calc/Motion2D.h"
 #include "calc/Poly2D.h"
 #include "calc/Refusal.h"
+#include "kavri/kernel/mwToolBody.h"
 
 namespace kvmw::calc {
 namespace {
@@ -67,7 +68,7 @@ constexpr int kMeshRough = 0, kConstantZ = 3, kFlatlands = 5, kMeshCycloid = 12,
 constexpr int kCornerBands = 4;
 // How far above a face the tool's tip may stand and count as touching it.
 constexpr double kTouch = 1e-4;
-// How far the shank (the tool above its flutes) keeps off the part.
+// How far the tool above its flutes (shank, arbor, holder) keeps off the part.
 constexpr double kShankClearance = 0.05;
 
 
@@ -82,8 +83,10 @@ struct MeshRoughJob {
     double radialRemain = 0, axialRemain = 0;
     double fixtureRemain = 0;
     double stepover = 0;
-    // Above the flutes (from the tip) the tool does not cut; 0 when the flutes
-    // run its whole length.
+    // Above the flutes the tool does not cut: its shank, arbor and holder,
+    // from the flutes' top up.
+    std::vector<ToolBodyBand> body;
+    // How far up from the tip the flutes cut.
     double fluteLength = 0;
     bool climb = true;
     // With the adaptive feed on, the least share of the feed a cut wider than
@@ -108,8 +111,8 @@ MeshRoughJob PrepareMeshRough(const mwGeoLib& geo) {
                L"assign a milling tool",
                {diameter});
     j.radius = diameter / 2;
-    const double flutes = geo.GetToolInfo()->GetFluteLength(), overall = geo.GetToolInfo()->GetOverallLength();
-    if (flutes > 0 && std::isfinite(flutes) && !(overall > 0 && flutes >= overall)) j.fluteLength = flutes;
+    j.body = NonCuttingBands(*geo.GetToolInfo());
+    j.fluteLength = j.body.empty() ? std::numeric_limits<double>::infinity() : j.body.front().bottom;
     const double corner = geo.GetToolInfo()->GetCornerRadius();
     j.corner = std::isfinite(corner) ? std::clamp(corner, 0.0, j.radius) : 0.0;
     j.tolerance = std::clamp(Positive(mp.GetCutTolerance(), 0.01), 1e-4, 1.0);
@@ -165,9 +168,9 @@ double RadiusAt(const MeshRoughJob& j, double h) {
     return j.radius - j.corner + std::sqrt(std::max(0.0, j.corner * j.corner - d * d));
 }
 
-// The area the tool's centre may take with its tip at z.
-Area CentreAreaAt(const MeshRoughJob& j, double z) {
-    Area material;
+// The area the tool's centre may take with its tip at z; `material` gets the
+// outline of what there is to cut at z.
+Area CentreAreaAt(const MeshRoughJob& j, double z, Area& material) {
     if (!j.stock.Empty()) {
         material = j.stock.OutlineAbove(z);
     } else {
@@ -191,16 +194,64 @@ Area CentreAreaAt(const MeshRoughJob& j, double z) {
             kept = poly::Union(kept, poly::Offset(j.part.OutlineAbove(floor + h), r + j.radialRemain, j.arcTolerance));
         }
     }
-    // Beside a wall taller than the flutes reach the shank would stand against
-    // the part (or in it, with an allowance): there the tool keeps its radius
-    // and a clearance off what stands above the flutes' top, so that the level
-    // goes no nearer the wall than the flutes cut it.
-    if (j.fluteLength > 0)
-        kept = poly::Union(kept, poly::Offset(j.part.OutlineAbove(z + j.fluteLength + kTouch), j.radius + kShankClearance,
-                                              j.arcTolerance));
-    if (!j.fixtures.Empty())
+    // Beside a wall taller than the flutes reach the shank, arbor or holder
+    // would stand against the part or the allowance left on it: there the tool
+    // keeps each of them, by its radius, the allowance and a clearance, off what
+    // stands above that part's bottom, so that the level goes no nearer the wall than the
+    // flutes cut it and what is above them clears it.
+    const auto keepBodyOff = [&](const TriangleSet& mesh, double remain) {
+        for (const ToolBodyBand& b : j.body)
+            kept = poly::Union(kept, poly::Offset(mesh.OutlineAbove(z + b.bottom + kTouch),
+                                                  b.radius + std::max(0.0, remain) + kShankClearance, j.arcTolerance));
+    };
+    keepBodyOff(j.part, j.radialRemain);
+    if (!j.fixtures.Empty()) {
         kept = poly::Union(kept, poly::Offset(j.fixtures.OutlineAbove(z), j.radius + j.fixtureRemain, j.arcTolerance));
+        keepBodyOff(j.fixtures, j.fixtureRemain);
+    }
     return poly::Difference(material, kept);
+}
+
+// Stock a level leaves standing between two heights: what its tool, and the
+// flutes of the levels below that reach so high, did not take.
+struct StockLeft {
+    double bottom, top;
+    Area left;
+};
+
+// Beside a wall the levels above leave stock the flutes cannot take (the
+// allowance, inside corners, what a wider holder kept them from): going down
+// from `top`, each level keeps the shank, arbor and holder off the stock left
+// above their bottoms as well, as it keeps them off the part.
+void KeepBodyOffStockLeft(const MeshRoughJob& j, double top, const std::vector<double>& levels,
+                          const std::vector<Area>& materials, std::vector<Area>& areas) {
+    if (j.body.empty()) return;
+    std::vector<StockLeft> slabs;
+    for (std::size_t li = 0; li < levels.size(); ++li) {
+        const double z = levels[li];
+        Area blocked;
+        for (const ToolBodyBand& b : j.body) {
+            Area above;
+            for (const StockLeft& s : slabs)
+                if (s.top > z + b.bottom + kTouch && !s.left.Empty()) above = poly::Union(above, s.left);
+            if (!above.Empty())
+                blocked = poly::Union(blocked, poly::Offset(above, b.radius + kShankClearance, j.arcTolerance));
+        }
+        if (!blocked.Empty()) areas[li] = poly::Difference(areas[li], blocked);
+        // The flutes at full width take what the level above left within their
+        // reach: the area grown by the radius, and by the arc tolerance its
+        // polygon stays inside the round the tool sweeps by.
+        const Area reach = poly::Offset(areas[li], j.radius + j.arcTolerance, j.arcTolerance);
+        for (StockLeft& s : slabs)
+            if (!s.left.Empty() && s.bottom >= z + j.corner - 1e-9 && s.top <= z + j.fluteLength + 1e-9)
+                s.left = poly::Difference(s.left, reach);
+        const double above = li == 0 ? std::max(top, z + j.corner) : levels[li - 1];
+        if (j.corner > 0)
+            slabs.push_back({z, z + j.corner,
+                             poly::Difference(materials[li], poly::Offset(areas[li], j.radius - j.corner + j.arcTolerance,
+                                                                          j.arcTolerance))});
+        slabs.push_back({z + j.corner, above, poly::Difference(materials[li], reach)});
+    }
 }
 
 // The heights of the facets facing up (normal within acos(minNormalZ) of
@@ -379,8 +430,12 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
         Refuse(L"Layered roughing: the max stepover is {0} mm; give a stepover above 0 mm", {j.stepover});
     j.stepover = std::min(j.stepover, 2 * j.radius);
 
-    std::vector<Area> areas(levels.size());
-    tbb::parallel_for(std::size_t(0), levels.size(), [&](std::size_t i) { areas[i] = CentreAreaAt(j, levels[i]); });
+    std::vector<Area> areas(levels.size()), materials(levels.size());
+    tbb::parallel_for(std::size_t(0), levels.size(),
+                      [&](std::size_t i) { areas[i] = CentreAreaAt(j, levels[i], materials[i]); });
+    // The offsets and lines clear the whole area of each level, so the stock
+    // the levels above leave is known.
+    if (j.pattern == kMeshRough) KeepBodyOffStockLeft(j, top, levels, materials, areas);
     ctx.Progress(30, 1);
 
     // Rough type 2 of the roughing and flat-land patterns: adaptive clearing of

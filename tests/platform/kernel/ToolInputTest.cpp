@@ -2,13 +2,16 @@
 // of a tool, and the tessellation of trimmed surfaces.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kernel/mwToolBody.h"
 
 namespace KAVRI_UNIT_ID {
 
@@ -25,6 +28,52 @@ TEST(KernelTools, EmptyHolderAndArborOfAUnit) {
     EXPECT_TRUE(arbor.IsEmpty());
     const mwEndMill mill(10, holder, 20, 50, arbor, 1);
     EXPECT_TRUE(mill.GetHolder().IsEmpty());
+}
+
+// A revolved solid of one radius from height b to t.
+mwRevolvedSolidDefinition<double> Cylinder(double radius, double b, double t) {
+    mw2dContour<double> c;
+    c.AddLine({0, b}, {radius, b});
+    c.AddLine({radius, b}, {radius, t});
+    c.AddLine({radius, t}, {0, t});
+    return mwRevolvedSolidDefinition<double>(c, 1);
+}
+
+// Where the parts above a D10 mill's flutes stand and how far down it reaches
+// before one wider than the flutes: the shank from the flutes' top, the arbor
+// on the tool's top, the holder on the arbor's; a part no wider than one
+// below it adds no band.
+TEST(KernelTools, PartsAboveTheFlutesStandOneOnTheOther) {
+    struct Row {
+        const char* name;
+        mwEndMill tool;
+        std::vector<std::array<double, 3>> bands;  // bottom, top, radius
+        double reach;
+    };
+    const Holder none(1);
+    const Arbor bare(1);
+    const std::vector<Row> rows = {
+        {"shank to its top", mwEndMill(10, none, 20, 60, bare, 1), {{20, 60, 5}}, 60},
+        {"flutes its whole length", mwEndMill(10, none, 60, 60, bare, 1), {}, 60},
+        {"holder on the tool's top", mwEndMill(10, Holder(Cylinder(15, 0, 30)), 20, 60, bare, 1),
+         {{20, 60, 5}, {60, 90, 15}}, 60},
+        {"holder placed lower", mwEndMill(10, Holder(Cylinder(15, -25, 5)), 20, 60, bare, 1),
+         {{20, 60, 5}, {35, 65, 15}}, 35},
+        {"arbor under the holder", mwEndMill(10, Holder(Cylinder(20, 0, 10)), 20, 60, Arbor(Cylinder(8, 0, 40)), 1),
+         {{20, 60, 5}, {60, 100, 8}, {100, 110, 20}}, 60},
+        {"narrow holder", mwEndMill(10, Holder(Cylinder(4, 0, 30)), 20, 60, bare, 1), {{20, 60, 5}}, 90},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<kvmw::ToolBodyBand> bands = kvmw::NonCuttingBands(row.tool);
+        ASSERT_EQ(bands.size(), row.bands.size());
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            EXPECT_NEAR(bands[i].bottom, row.bands[i][0], 1e-9);
+            EXPECT_NEAR(bands[i].top, row.bands[i][1], 1e-9);
+            EXPECT_NEAR(bands[i].radius, row.bands[i][2], 1e-9);
+        }
+        EXPECT_NEAR(kvmw::ReachBelowWiderParts(row.tool), row.reach, 1e-9);
+    }
 }
 
 TEST(KernelTools, TypedToolsRefuseSizesTheyCannotBeBuiltFrom) {

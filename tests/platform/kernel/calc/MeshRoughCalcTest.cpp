@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "Fixtures2D.h"
@@ -319,6 +320,160 @@ TEST(MeshRoughLevels, BesideAWallTallerThanTheFlutesTheShankKeepsOffIt) {
             EXPECT_LT(d, 5.02);
         } else if (z < h - 20) {
             EXPECT_GE(d, 5.04);
+        }
+    }
+}
+
+}  // namespace KAVRI_UNIT_ID
+
+namespace KAVRI_UNIT_ID {
+namespace {
+
+using Kavri::Testing::PathMove;
+
+// The tool's parts above its flutes as this judge sees them: from a height
+// above the tip up, a radius.
+struct Above {
+    double bottom, radius;
+};
+
+// Plays a path over stock kept as column tops on a 0.5 mm grid (the part's
+// columns never lower than its top) and counts the places where a part of the
+// tool that does not cut meets stock or part still standing: above the flutes
+// within their radius, or within a radius of one of `above` over its bottom.
+// The flutes take what they pass down to their tip.
+class StockColumns {
+public:
+    StockColumns(double size, double stockTop, std::function<double(double, double)> partTop)
+        : n_(static_cast<int>(size / kGrid)), top_(n_ * n_), part_(n_ * n_) {
+        for (int i = 0; i < n_; ++i)
+            for (int k = 0; k < n_; ++k) {
+                part_[i * n_ + k] = partTop((i + 0.5) * kGrid, (k + 0.5) * kGrid);
+                top_[i * n_ + k] = std::max(stockTop, part_[i * n_ + k]);
+            }
+    }
+
+    int Play(const Kavri::Testing::StageList& stages, double radius, double flutes, const std::vector<Above>& above) {
+        int faults = 0;
+        for (const PathMove& m : Kavri::Testing::WalkMoves(stages)) {
+            if (!m.placed) continue;
+            for (const P3& p : Samples(m)) {
+                faults += Meets(p, radius, p.z + flutes);
+                for (const Above& a : above) faults += Meets(p, a.radius, p.z + a.bottom);
+                Cut(p, radius);
+            }
+        }
+        return faults;
+    }
+
+private:
+    static constexpr double kGrid = 0.5, kTolerance = 0.02;
+
+    static std::vector<P3> Samples(const PathMove& m) {
+        const auto& s = *m.source;
+        std::vector<P3> out;
+        if (m.Circular()) {
+            const double a0 = std::atan2(m.start.y - s.center.y, m.start.x - s.center.x);
+            double sweep = std::atan2(s.point.y - s.center.y, s.point.x - s.center.x) - a0;
+            const bool ccw = s.normal.z > 0;
+            if (ccw && sweep <= 1e-9) sweep += 2 * M_PI;
+            if (!ccw && sweep >= -1e-9) sweep -= 2 * M_PI;
+            sweep += (ccw ? 2 : -2) * M_PI * s.turns;
+            const int n = std::max(2, static_cast<int>(std::fabs(sweep) * s.radius / 0.25));
+            for (int i = 0; i <= n; ++i) {
+                const double t = static_cast<double>(i) / n, a = a0 + sweep * t;
+                out.push_back({s.center.x + s.radius * std::cos(a), s.center.y + s.radius * std::sin(a),
+                               m.start.z + (s.point.z - m.start.z) * t});
+            }
+            return out;
+        }
+        const double len = std::hypot(s.point.x - m.start.x, s.point.y - m.start.y, s.point.z - m.start.z);
+        const int n = std::max(1, static_cast<int>(len / 0.25));
+        for (int i = 0; i <= n; ++i) {
+            const double t = static_cast<double>(i) / n;
+            out.push_back({m.start.x + (s.point.x - m.start.x) * t, m.start.y + (s.point.y - m.start.y) * t,
+                           m.start.z + (s.point.z - m.start.z) * t});
+        }
+        return out;
+    }
+
+    template <class F>
+    void Within(const P3& p, double r, F f) {
+        const int i0 = std::max(0, static_cast<int>((p.x - r) / kGrid)), i1 = std::min(n_ - 1, static_cast<int>((p.x + r) / kGrid));
+        const int k0 = std::max(0, static_cast<int>((p.y - r) / kGrid)), k1 = std::min(n_ - 1, static_cast<int>((p.y + r) / kGrid));
+        for (int i = i0; i <= i1; ++i)
+            for (int k = k0; k <= k1; ++k)
+                if (std::hypot((i + 0.5) * kGrid - p.x, (k + 0.5) * kGrid - p.y) <= r) f(i * n_ + k);
+    }
+    // Whether a column within r - tolerance of p stands above `height`.
+    int Meets(const P3& p, double r, double height) {
+        bool met = false;
+        Within(p, r - kTolerance, [&](int c) { met = met || top_[c] > height + kTolerance; });
+        return met ? 1 : 0;
+    }
+    void Cut(const P3& p, double r) {
+        Within(p, r, [&](int c) { top_[c] = std::max(std::min(top_[c], p.z), part_[c]); });
+    }
+
+    int n_;
+    std::vector<double> top_, part_;
+};
+
+// A holder of one radius whose bottom stands `height` above the tool's tip, as
+// the tool's conversion places it (on the top of a tool `length` long).
+cadcam::Holder HolderAt(double radius, double height, double length) {
+    cadcam::mw2dContour<double> c;
+    const double b = height - length, t = b + 30;
+    c.AddLine({0, b}, {radius, b});
+    c.AddLine({radius, b}, {radius, t});
+    c.AddLine({radius, t}, {0, t});
+    return cadcam::Holder(cadcam::mwRevolvedSolidDefinition<double>(c, 1));
+}
+
+}  // namespace
+
+// A tower 20 x 20 mm, 80 mm tall, in a box of stock, roughed with a mill whose
+// flutes reach 20 mm and whose holder, three times as wide, stands 35 mm above
+// its tip. Judged by stock columns the path is played over: neither the shank
+// nor the holder meets the part or the stock the levels above leave beside
+// it (down there the holder keeps off the uncut stock too, so the rough
+// leaves steps round the tower), and where nothing keeps it off the tool
+// reaches the tower's walls.
+TEST(MeshRoughLevels, BesideAWallTallerThanTheToolReachesTheHolderKeepsOffThePartAndTheStockLeft) {
+    Quads tower;
+    const double a = 20, b = 40, h = 80, flutes = 20, holderHeight = 35, holderRadius = 15;
+    tower.Quad({a, a, 0}, {b, a, 0}, {b, a, h}, {a, a, h});
+    tower.Quad({b, a, 0}, {b, b, 0}, {b, b, h}, {b, a, h});
+    tower.Quad({b, b, 0}, {a, b, 0}, {a, b, h}, {b, b, h});
+    tower.Quad({a, b, 0}, {a, a, 0}, {a, a, h}, {a, b, h});
+    tower.Quad({a, a, h}, {b, a, h}, {b, b, h}, {a, b, h});
+    const Case c{"flat", Kavri::Testing::ToolShape::Flat(10), 0, 0, 0};
+    mwGeoLib geo = Make(c, tower, h, 0, 10);
+    geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(
+        new mwEndMill(10, HolderAt(holderRadius, holderHeight, 60), flutes, 60, {}, 1)));
+    geo.SetStockDefinition(KernelTests::BoxMeshes({0, 0, 0}, {60, 60, h}));
+    const cadcam::mwToolPath path = Calc2D::Calc(geo);
+
+    StockColumns stock(60, h, [&](double x, double y) { return x >= a && x <= b && y >= a && y <= b ? h : -1e9; });
+    EXPECT_EQ(stock.Play(Calc2D::Stages(path), 5, flutes, {{flutes, 5}, {holderHeight, holderRadius}}), 0);
+
+    std::map<double, double> nearest;  // level -> the nearest cut to the tower's walls
+    for (const P& p : Calc2D::FeedPoints(path)) {
+        const double dx = std::max({a - p.x(), 0.0, p.x() - b}), dy = std::max({a - p.y(), 0.0, p.y() - b});
+        const double z = std::round(p.z() * 1e3) / 1e3;
+        if (std::abs(z / 10 - std::round(z / 10)) > 1e-6) continue;  // ramps between the levels
+        const double d = std::hypot(dx, dy);
+        nearest[z] = nearest.count(z) ? std::min(nearest[z], d) : d;
+    }
+    ASSERT_GE(nearest.size(), 7u);
+    for (const auto& [z, d] : nearest) {
+        SCOPED_TRACE(z);
+        if (z >= h - flutes && z < h) {
+            EXPECT_LT(d, 5.02);
+        } else if (z >= h - holderHeight && z < h - flutes) {
+            EXPECT_LT(d, 5.1);
+        } else if (z < h - holderHeight) {
+            EXPECT_GE(d, holderRadius);
         }
     }
 }
