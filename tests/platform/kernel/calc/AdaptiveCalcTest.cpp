@@ -210,7 +210,7 @@ TEST(TwoAxisAdaptive, GeneratedPocketsAreClearedByEveryRule) {
     for (unsigned seed = 1; seed <= 24; ++seed) seeds.push_back(seed);
     // Open pockets whose clearing still breaks the engagement bound (see the
     // README's list of what the system does not do yet): skipped until mended.
-    const std::vector<unsigned> openFaults = {1, 19};
+    const std::vector<unsigned> openFaults = {19};
     for (const unsigned seed : seeds) {
         if (std::find(openFaults.begin(), openFaults.end(), seed) != openFaults.end()) continue;
         EXPECT_EQ(JudgeGeneratedPocket(seed), "");
