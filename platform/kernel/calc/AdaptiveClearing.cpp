@@ -624,14 +624,27 @@ private:
     bool Revive() {
         const Area left = Left();
         if (left.Empty()) return false;
-        const Area ring = poly::Offset(left, r_ + s_.stepover / 4, s_.tolerance / 4);
+        // What stands more than a stepover off the walls: a run along them
+        // would take it at more than the stepover's engagement.
+        const Area offWalls = poly::Offset(travel_, r_ - std::min(s_.stepover, 2 * r_), s_.tolerance / 4);
         bool any = false;
-        for (const Polyline& loop : ring.Loops()) {
-            const std::vector<P2> round = poly::PointsAlong(loop, 3 * step_);
-            // By a wall: the run along it takes what is left there.
-            if (!std::all_of(round.begin(), round.end(), [&](P2 p) { return cells_.At(p, kAllowed); })) continue;
-            for (const P2 p : round)
-                if (!cells_.AnyWithin(p, r_, kTarget)) AddSeed(p), any = true;
+        for (const poly::Shape& piece : left.shapes) {
+            const Area one{{piece}};
+            const Area ring = poly::Offset(one, r_ + s_.stepover / 4, s_.tolerance / 4);
+            for (const Polyline& loop : ring.Loops()) {
+                const std::vector<P2> round = poly::PointsAlong(loop, 3 * step_);
+                // By a wall: the run along it takes what is left there. Not
+                // where that stands beside an open side of the material (the
+                // end of a band from there along a wall, which passes coming
+                // in from beside the open side leave by the wall at its end),
+                // more than a stepover off the wall: passes from there take it.
+                if (!std::all_of(round.begin(), round.end(), [&](P2 p) { return cells_.At(p, kAllowed); }) &&
+                    (std::none_of(round.begin(), round.end(), [&](P2 p) { return cells_.At(p, kAir); }) ||
+                     poly::Intersection(one, offWalls).Empty()))
+                    continue;
+                for (const P2 p : round)
+                    if (cells_.At(p, kAllowed) && !cells_.AnyWithin(p, r_, kTarget)) AddSeed(p), any = true;
+            }
         }
         return any;
     }
@@ -1506,7 +1519,14 @@ private:
     // it, off what the next corner holds (a run into that would take it
     // across the tool's front).
     Corner HalfSides(Corner k) const {
-        if (std::min(k.before, k.after) < 4 * r_) k.before /= 2, k.after /= 2;
+        if (std::min(k.before, k.after) >= 4 * r_) return k;
+        // (A side ending where the area meets an open side of the material,
+        // the tool's disc there only touching it, meets no other corner.)
+        const auto open = [&](P2 end) {
+            return !poly::Contains(material_, end) && poly::BoundaryDistance(material_, end) >= r_ - s_.tolerance / 2;
+        };
+        if (!open(k.at - k.in * k.before)) k.before /= 2;
+        if (!open(k.at + k.out * k.after)) k.after /= 2;
         return k;
     }
 
