@@ -530,7 +530,11 @@ private:
                 return AdaptiveEntry{AdaptiveEntry::Kind::Open, {}, 0, {}};
             }
         }
-        if (Touching(part, from)) {
+        // (Not into a part no wider anywhere than a channel trochoids take:
+        // passes have no room to turn in it, and the trochoids start from within.)
+        double depth = 0;
+        DeepestPoint(shape, std::max(r_ / 4, 4 * h_), s_.tolerance / 4, depth);
+        if (depth > r_ && Touching(part, from)) {
             touched_.resize(travel_.shapes.size(), false);
             touched_[*best] = true;
             return AdaptiveEntry{AdaptiveEntry::Kind::Open, {}, 0, {}};
