@@ -87,6 +87,21 @@ public:
         material_ = material;
         cells_.Paint(target_material_, kTarget);
         cells_.Paint(material, kSolid);
+        // Where a tool's disc holds none of the material: beyond its open
+        // sides (a stock's edge across a pocket), the edge of the travel area
+        // is no wall, and passes run along it either way round.
+        {
+            const P2 lo = cells_.Low(), hi = cells_.High();
+            const Area box{{poly::Shape{{lo, {hi.x, lo.y}, hi, {lo.x, hi.y}}, {}}}};
+            cells_.Paint(poly::Difference(box, poly::Offset(material, r_ - h_, s.tolerance / 4)), kAir);
+            // Off the walls only: where the travel area's edge has material
+            // beside it (a wall the passes run along), what lies beyond is no room.
+            for (const Polyline& loop : travel.Loops())
+                for (const P2 b : poly::PointsAlong(loop, h_))
+                    if (cells_.AnyWithin(b, wallSide_ + h_, kAir) &&
+                        (poly::Contains(material, b) || poly::BoundaryDistance(material, b) < r_ - s.tolerance / 10))
+                        cells_.RemoveDisc(b, wallSide_ + h_, std::nullopt, 1u << kAir);
+        }
         initial_ = cells_.Count(kTarget);
         for (const Polyline& end : RoundEnds()) {
             Box b;
@@ -137,10 +152,21 @@ public:
             AdaptiveLink link = AdaptiveLink::Up;
             std::size_t skip = 0;
             bool judged = false;
+            // The place beside the material the tool comes down at, where the
+            // pass starts from one and the way there leaves the level.
+            const std::optional<P2> down = DescentTo(start);
+            bool descended = false;
             const auto judge = [&](const Polyline& points, std::size_t air) {
                 judged = true;
+                descended = down && (!at || (entry && !bore));
                 if (!at || (entry && !bore)) return;
                 link = Link(*at, start, linkWay);
+                if (down && link != AdaptiveLink::Down) {
+                    descended = true;
+                    linkWay.clear();
+                    link = Link(*at, *down, linkWay);
+                    return;
+                }
                 // Into a bore: over the material, or up.
                 if (bore) return;
                 if (air == 0) return Round(link, linkWay, *at, passes.back().points, points, 0);
@@ -159,6 +185,7 @@ public:
             const auto cut = [&](bool reverse) {
                 Side(reverse);
                 judged = false;
+                descended = false;
                 link = AdaptiveLink::Up;
                 linkWay.clear();
                 skip = 0;
@@ -196,6 +223,14 @@ public:
                 continue;
             }
             Keep();
+            // Coming down beside an open side of the material: from there in
+            // along its edge to the start.
+            descended = descended && pass.points.size() > 1;
+            if (descended) {
+                lastRemoved_.reset();
+                for (const P2 p : RampWay(*down, start)) Remove(p);
+                pass.points.insert(pass.points.begin(), *down);
+            }
             // A pass that takes crumbs (less than a side cut a few steps long)
             // nibbles at the end of a band along a wall from across it; from
             // there the next would do the same a crumb further on, thousands of
@@ -218,7 +253,7 @@ public:
             pass.link = link;
             pass.linkWay = std::move(linkWay);
             if (!crumbs) {
-                for (std::size_t k = 0; k < pass.points.size(); k += 3) AddSeed(pass.points[k], poor ? kPoor : kFresh);
+                for (std::size_t k = descended ? 1 : 0; k < pass.points.size(); k += 3) AddSeed(pass.points[k], poor ? kPoor : kFresh);
                 AddSeed(pass.points.back(), poor ? kPoor : kFresh);
             }
             at = pass.points.back();
@@ -385,9 +420,12 @@ private:
         if (!cells_.At(p, kAllowed)) return false;
         const P2 side = poly::Left(v) * (turn_ * wallSide_);
         const P2 along = v * (wallSide_ * 0.7);
-        return cells_.At(p + side, kAllowed) && cells_.At(p + side * 0.7 + along, kAllowed) &&
-               cells_.At(p + side * 0.7 - along, kAllowed);
+        return Room(p + side) && Room(p + side * 0.7 + along) && Room(p + side * 0.7 - along);
     }
+
+    // Whether p lies off the walls: in the travel area, or beyond it where
+    // the material has an open side.
+    bool Room(P2 p) const { return cells_.At(p, kAllowed) || cells_.At(p, kAir); }
 
     // The engagement over a step of length `len` from c along v: at its end,
     // half way (a corner of the material met between the two shows there) and,
@@ -459,7 +497,17 @@ private:
             const double d = from ? poly::Dist(*from, poly::NearestOnLoop(travel_.shapes[i].outer, *from).point) : 0.0;
             if (d < bestD) bestD = d, best = i;
         }
-        if (!best) return std::nullopt;
+        if (!best) {
+            // Entered from beside the material, a part may hold what the
+            // passes from there cannot reach (a channel too narrow for them
+            // to turn in): entered again, from within.
+            for (std::size_t i = 0; i < touched_.size(); ++i)
+                if (touched_[i]) {
+                    touched_[i] = false;
+                    if (auto e = EnterWithin(travel_.shapes[i], true)) return e;
+                }
+            return std::nullopt;
+        }
         entered[*best] = true;
         const poly::Shape& shape = travel_.shapes[*best];
         const Area part{{shape}};
@@ -482,12 +530,31 @@ private:
                 return AdaptiveEntry{AdaptiveEntry::Kind::Open, {}, 0, {}};
             }
         }
+        // (Not into a part no wider anywhere than a channel trochoids take:
+        // passes have no room to turn in it, and the trochoids start from within.)
+        double depth = 0;
+        DeepestPoint(shape, std::max(r_ / 4, 4 * h_), s_.tolerance / 4, depth);
+        if (depth > r_ && Touching(part, from)) {
+            touched_.resize(travel_.shapes.size(), false);
+            touched_[*best] = true;
+            return AdaptiveEntry{AdaptiveEntry::Kind::Open, {}, 0, {}};
+        }
+        if (auto e = EnterWithin(shape, false)) return e;
+        // No way in without plunging into the material: this part stays as it is.
+        return Enter(from, entered);
+    }
 
+    // A helix at the place of the part farthest from its walls, else a ramp
+    // from there; `again`: only where material stands within the helix's reach.
+    std::optional<AdaptiveEntry> EnterWithin(const poly::Shape& shape, bool again) {
+        const Area part{{shape}};
         double depth = 0;
         const P2 deep = DeepestPoint(shape, std::max(r_ / 4, 4 * h_), s_.tolerance / 4, depth);
         const double room = depth - 2 * h_;
+        if (again && !cells_.AnyWithin(deep, r_ + std::max(0.0, std::min(s_.helixRadius, room)), kTarget))
+            return std::nullopt;
         if (s_.helixRadius > 0 && room >= s_.minHelixRadius && room > h_) {
-            FindBores(shape, deep);
+            if (!again) FindBores(shape, deep);
             return Helix(deep, room);
         }
         // A ramp along the longest straight way from there (at most the ramp's
@@ -509,8 +576,50 @@ private:
                 e.rampEnd = end;
                 return e;
             }
-        // No way in without plunging into the material: this part stays as it is.
-        return Enter(from, entered);
+        return std::nullopt;
+    }
+
+    // Where the edge of the part's travel area runs along an open side of
+    // the material a tool's radius off it (the tool may go no farther beyond
+    // a stock than its diameter): the tool comes down there beside the
+    // material, touching it, and goes in along the edge, climbing, to a place
+    // the raster allows a little inside, where a pass starts. The places,
+    // the nearest `from` last; whether there are any.
+    bool Touching(const Area& part, std::optional<P2> from) {
+        std::optional<P2> first;
+        // How far in the place lies per unit along the edge.
+        const double slope = std::tan(10 * std::numbers::pi / 180);
+        for (const Polyline& loop : part.Loops())
+            for (const P2 p : poly::PointsAlong(loop, 3 * step_)) {
+                if (!cells_.At(p, kAir) || poly::Contains(material_, p) ||
+                    poly::BoundaryDistance(material_, p) < r_ - s_.tolerance / 10)
+                    continue;
+                const P2 m = cells_.TowardsMaterial(p, r_ + 2 * std::min(s_.stepover, 2 * r_), kTarget);
+                if (poly::Norm(m) < 1e-9) continue;
+                const P2 in = poly::Unit(m), along = poly::Rotate(in, TurnOf(false) * std::numbers::pi / 2);
+                for (int k = 1; k <= 80; ++k) {
+                    const double run = k * h_ / 2;
+                    const P2 q = p + along * run + in * (run * slope);
+                    if (!cells_.At(q, kAllowed)) continue;
+                    // (Not along a wall the wrong way round, nor out of the area.)
+                    if (!poly::SegmentInside(travel_, p + (q - p) * 1e-3, q) || !Fits(q, along) ||
+                        !Fits(q + along * wallSide_, along))
+                        break;
+                    descents_.push_back({q, p});
+                    AddSeed(q);
+                    if (!first || (from && poly::Dist(q, *from) < poly::Dist(*first, *from))) first = q;
+                    break;
+                }
+            }
+        if (first) AddSeed(*first);
+        return first.has_value();
+    }
+
+    // The place beside the material a pass from `start` comes down at, where it has one.
+    std::optional<P2> DescentTo(P2 start) const {
+        for (const auto& [at, down] : descents_)
+            if (at.x == start.x && at.y == start.y) return down;
+        return std::nullopt;
     }
 
     // Places to start from round what the passes left standing clear of the
@@ -519,14 +628,27 @@ private:
     bool Revive() {
         const Area left = Left();
         if (left.Empty()) return false;
-        const Area ring = poly::Offset(left, r_ + s_.stepover / 4, s_.tolerance / 4);
+        // What stands more than a stepover off the walls: a run along them
+        // would take it at more than the stepover's engagement.
+        const Area offWalls = poly::Offset(travel_, r_ - std::min(s_.stepover, 2 * r_), s_.tolerance / 4);
         bool any = false;
-        for (const Polyline& loop : ring.Loops()) {
-            const std::vector<P2> round = poly::PointsAlong(loop, 3 * step_);
-            // By a wall: the run along it takes what is left there.
-            if (!std::all_of(round.begin(), round.end(), [&](P2 p) { return cells_.At(p, kAllowed); })) continue;
-            for (const P2 p : round)
-                if (!cells_.AnyWithin(p, r_, kTarget)) AddSeed(p), any = true;
+        for (const poly::Shape& piece : left.shapes) {
+            const Area one{{piece}};
+            const Area ring = poly::Offset(one, r_ + s_.stepover / 4, s_.tolerance / 4);
+            for (const Polyline& loop : ring.Loops()) {
+                const std::vector<P2> round = poly::PointsAlong(loop, 3 * step_);
+                // By a wall: the run along it takes what is left there. Not
+                // where that stands beside an open side of the material (the
+                // end of a band from there along a wall, which passes coming
+                // in from beside the open side leave by the wall at its end),
+                // more than a stepover off the wall: passes from there take it.
+                if (!std::all_of(round.begin(), round.end(), [&](P2 p) { return cells_.At(p, kAllowed); }) &&
+                    (std::none_of(round.begin(), round.end(), [&](P2 p) { return cells_.At(p, kAir); }) ||
+                     poly::Intersection(one, offWalls).Empty()))
+                    continue;
+                for (const P2 p : round)
+                    if (cells_.At(p, kAllowed) && !cells_.AnyWithin(p, r_, kTarget)) AddSeed(p), any = true;
+            }
         }
         return any;
     }
@@ -1401,7 +1523,14 @@ private:
     // it, off what the next corner holds (a run into that would take it
     // across the tool's front).
     Corner HalfSides(Corner k) const {
-        if (std::min(k.before, k.after) < 4 * r_) k.before /= 2, k.after /= 2;
+        if (std::min(k.before, k.after) >= 4 * r_) return k;
+        // (A side ending where the area meets an open side of the material,
+        // the tool's disc there only touching it, meets no other corner.)
+        const auto open = [&](P2 end) {
+            return !poly::Contains(material_, end) && poly::BoundaryDistance(material_, end) >= r_ - s_.tolerance / 2;
+        };
+        if (!open(k.at - k.in * k.before)) k.before /= 2;
+        if (!open(k.at + k.out * k.after)) k.after /= 2;
         return k;
     }
 
@@ -1491,9 +1620,10 @@ private:
 
     static constexpr std::uint8_t kDead = 0, kPoor = 1, kFresh = 2;
     // The layers of the cells: the material to clear (what tools at the travel
-    // area reach), all the material (for the engagement), and the places the
-    // tool centre may take.
-    static constexpr int kTarget = 0, kSolid = 1, kAllowed = 2;
+    // area reach), all the material (for the engagement), the places the
+    // tool centre may take, and where its disc holds no material beyond an
+    // open side (see the constructor).
+    static constexpr int kTarget = 0, kSolid = 1, kAllowed = 2, kAir = 3;
     static constexpr double kMaxToward = std::numbers::pi / 9;
     static constexpr double kApproachTurn = std::numbers::pi / 18;
     static constexpr double kMaxAway = 2 * std::numbers::pi / 3;
@@ -1527,6 +1657,10 @@ private:
     std::size_t targetCount_ = 0;
     std::size_t initial_ = 0;
     std::vector<P2> seeds_;
+    // Places passes start from that the tool reaches from beside the material (see Touching).
+    std::vector<std::pair<P2, P2>> descents_;
+    // The parts entered from beside the material, not yet from within.
+    std::vector<bool> touched_;
     std::optional<P2> lastRemoved_;
     double wallSide_ = 0;
     std::size_t nextSeedCalls_ = 0;

@@ -13,8 +13,13 @@
 // is undone, the place tried again only after all others; passes that take
 // crumbs start nothing again. Each part
 // of the area the tool can reach is entered once: from outside the material
-// where the area reaches there, else by a helix at the place farthest from the
-// walls (smaller where it does not fit), else by a ramp along a straight way.
+// where the area reaches there; else from beside it, where the area's edge
+// runs a tool's radius off an open side of it (the tool comes down touching
+// it and goes in along the edge, climbing; beyond that edge there is no wall,
+// so passes run along it either way round; once those passes reach nothing
+// more, the part is entered again from within); else by a helix at the place
+// farthest from the walls (smaller where it does not fit), else by a ramp
+// along a straight way.
 // Entered by a helix, each further wide part of it (apart from the first where
 // the area narrows to a few tool radii) gets a helix of its own when the
 // clearing comes near, and is cleared round and round from its middle.

@@ -66,10 +66,10 @@ void MaterialGrid::ClearRow(long k, long i0, long i1, std::uint8_t mask, Counts&
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     const std::uint64_t clearWord = mask * kOnes;
     const auto sum = [](std::uint64_t x) { return static_cast<unsigned>((x * kOnes) >> 56); };
-    static_assert(kLayers == 3);
+    static_assert(kLayers == 4);
     for (long i = i0; i <= i1;) {
         const long last = std::min(i1, i | (kBlock - 1));
-        unsigned n0 = 0, n1 = 0, n2 = 0;
+        unsigned n0 = 0, n1 = 0, n2 = 0, n3 = 0;
         for (long j = i; j <= last; j += 8) {
             std::uint64_t w;
             std::memcpy(&w, row + j, sizeof w);
@@ -80,18 +80,21 @@ void MaterialGrid::ClearRow(long k, long i0, long i1, std::uint8_t mask, Counts&
             n0 += sum(hit & kOnes);
             n1 += sum((hit >> 1) & kOnes);
             n2 += sum((hit >> 2) & kOnes);
+            n3 += sum((hit >> 3) & kOnes);
             w &= ~hit;
             std::memcpy(row + j, &w, sizeof w);
             if (journal_) journal_->push_back({static_cast<std::size_t>(row + j - cells_.data()), hit});
         }
-        if (n0 | n1 | n2) {
+        if (n0 | n1 | n2 | n3) {
             const std::size_t b = BlockOf(i, k);
             removed[0] += n0;
             removed[1] += n1;
             removed[2] += n2;
+            removed[3] += n3;
             blocks_[b] -= n0;
             blocks_[layerSize + b] -= n1;
             blocks_[2 * layerSize + b] -= n2;
+            blocks_[3 * layerSize + b] -= n3;
         }
         i = last + 1;
     }

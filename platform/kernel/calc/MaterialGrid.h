@@ -19,7 +19,7 @@ namespace kvmw::calc {
 
 class MaterialGrid {
 public:
-    static constexpr int kLayers = 3;
+    static constexpr int kLayers = 4;
     using Counts = std::array<std::size_t, kLayers>;
 
     // Cells of side `cell` covering the box from (x0, y0) to (x1, y1); empty.

@@ -204,17 +204,13 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
 // adaptively by every rule, and in offsets within the walls, covered and in
 // steps. Before the first 24, the bench's that once broke the engagement
 // bound: square slot ends 1.1 to 1.25 tool diameters wide (90, 170), a round
-// corner a little wider than the tool at 5 % (155).
+// corner a little wider than the tool at 5 % (155), and T's open across the
+// bar, a band narrower than the tool left in the stock along the bar's wall
+// into its square corners (104 at 5 %, 157 at 10 %).
 TEST(TwoAxisAdaptive, GeneratedPocketsAreClearedByEveryRule) {
-    std::vector<unsigned> seeds = {90, 155, 170};
+    std::vector<unsigned> seeds = {90, 155, 170, 104, 157};
     for (unsigned seed = 1; seed <= 24; ++seed) seeds.push_back(seed);
-    // Open pockets whose clearing still breaks the engagement bound (see the
-    // README's list of what the system does not do yet): skipped until mended.
-    const std::vector<unsigned> openFaults = {1, 19};
-    for (const unsigned seed : seeds) {
-        if (std::find(openFaults.begin(), openFaults.end(), seed) != openFaults.end()) continue;
-        EXPECT_EQ(JudgeGeneratedPocket(seed), "");
-    }
+    for (const unsigned seed : seeds) EXPECT_EQ(JudgeGeneratedPocket(seed), "");
 }
 
 // Zig-zag: where no climbing pass starts, a conventional one does, at its own
