@@ -35,6 +35,7 @@ namespace {
 const char* const kGroove = "DC547BD5-C2D7-4C46-BBA0-38429396A8E9";
 const char* const kThread = "638D40D2-BC12-406C-8039-146997213F17";
 const char* const kRough = "19B9DD5E-CDEC-4E6C-AA09-30E0CFC37FDB";
+const char* const kProfile = "1FC6309F-143E-4262-AB29-FF2005268126";
 
 // The solid the half-section (radius, Z) makes spun about the Z axis.
 void WriteShaft(const std::vector<std::pair<double, double>>& section, const fs::path& file) {
@@ -453,6 +454,59 @@ INSTANTIATE_TEST_SUITE_P(
                         {"HolderDiameter", 10}, {"HolderWorkingWidth", 30}, {"InsertLength", 30}},
                        json::object(), "reaches the far wall across the axis, so it cannot cut the thread"}),
     [](const ::testing::TestParamInfo<TightThreadRow>& info) { return std::string(info.param.name); });
+
+// The M20×1.5 face Z 24..42 with its collar at Z 70, beyond a long relief,
+// roughed from a Ø36 bar with 0.3 mm left: a thread cut straight after the
+// rough cuts that stock too, and its check says so; after a finish that
+// reaches the face it says nothing.
+TEST(TurningShafts, AThreadWarnsOfTheStockTheMachiningsBeforeItLeftOnItsFace) {
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "roughed and finished" : "roughed only");
+        const ScratchFolder scratch("shafts", finished ? "thread-after-finish" : "thread-after-rough");
+        WriteShaft({{0, 0}, {18, 0}, {18, 20}, {8.8, 20}, {8.8, 24}, {10, 24}, {10, 42}, {8.8, 42}, {8.8, 70},
+                    {15, 70}, {15, 80}, {0, 80}},
+                   scratch.Folder() / "shaft.brep");
+        const json rough80 = {{"id", "rhombic-80"},
+                              {"logic", "TurningCutter"},
+                              {"parameters",
+                               {{"PlateType", "Rhombic"},
+                                {"Rhombic.EnteringAngle", 95},
+                                {"Rhombic.InscribedCircle", 12.7},
+                                {"Rhombic.RadiusCorner", 0.8}}}};
+        const json common = {{"Geometry/SourceGeometry", "Part"}, {"Geometry/CuttingSide", 1},
+                             {"MachiningRegimes/SpindleDirection", 1}};
+        json rough = common, finish = common;
+        rough.update({{"Geometry/GlobalOffset", 0.3}, {"Strategy/RemoveCusps", true}});
+        finish.update({{"Geometry/GlobalOffset", 0}, {"Strategy/CutTolerance", 0.02}});
+        json job = ShaftJob(18, 80, rough80,
+                            {{"id", "rough"}, {"strategy", kRough}, {"tool", "rhombic-80"}, {"parameters", rough}});
+        job["tools"].push_back({{"id", "rhombic-35"},
+                                {"logic", "TurningCutter"},
+                                {"parameters",
+                                 {{"PlateType", "Rhombic"},
+                                  {"Rhombic.SharpeningAngle", 35},
+                                  {"Rhombic.EnteringAngle", 93},
+                                  {"Rhombic.InscribedCircle", 9.525},
+                                  {"Rhombic.RadiusCorner", 0.4}}}});
+        job["tools"].push_back({{"id", "thread-60"}, {"logic", "ThreadTurningCutter"}, {"parameters", json::object()}});
+        if (finished)
+            job["machinings"].push_back(
+                {{"id", "finish"}, {"strategy", kProfile}, {"tool", "rhombic-35"}, {"parameters", finish}});
+        job["machinings"].push_back(
+            {{"id", "thread"},
+             {"strategy", kThread},
+             {"tool", "thread-60"},
+             {"parameters", {{"Geometry/Diameter", 20}, {"Geometry/Axis", 24}, {"Geometry/ThreadLength", 18},
+                             {"Geometry/Pitch", 1.5}}}});
+        std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json --machining thread");
+        EXPECT_EQ(validate.exitCode, 0) << validate.out;
+        const bool warned =
+            validate.out.find("thread\twarning\tThe thread's passes cut ") != std::string::npos &&
+            validate.out.find("of stock the machinings before it left beyond the part") != std::string::npos;
+        EXPECT_EQ(warned, !finished) << validate.out;
+    }
+}
 
 // A bush Ø50 × 60 with a bore Ø20 from Z 25 to its open end at Z 60 and Ø28
 // from Z 48, roughed inside (0.3 mm remain) from a tube Ø54/Ø16 by a rhombic

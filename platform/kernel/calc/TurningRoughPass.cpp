@@ -172,7 +172,10 @@ void RoughPlanner::Prepare() {
     insert_ = InsertOffsets(geo_, kTurningRoughJob);
     holder_ = HolderOffsets(geo_);
     stock_ = Mirrored(PlaneArea(geo_.GetStock2dContainment(), kContourTolerance), SideOfCurves(stockCurves));
+    // The stock the machinings before this one left, where given: the
+    // holder and the rapids keep off what is still there.
     material_ = stock_;
+    if (const Area before = RemainingStock(geo_); !before.Empty()) material_ = poly::Intersection(material_, before);
     within_ = stock_;
     if (!geo_.Get2dContainmentCurves().IsEmpty()) {
         limits_ = Mirrored(PlaneArea(geo_.Get2dContainmentCurves(), kContourTolerance), side_);
