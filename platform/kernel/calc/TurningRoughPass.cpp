@@ -124,13 +124,20 @@ private:
         const Area left = poly::Offset(material_, -kTouch, kContourTolerance);
         if (left.Empty()) return entry;
         const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(above, entry) / kSample)));
-        P2 clear = above;
-        for (int i = 1; i <= n; ++i) {
-            const P2 next = above + (entry - above) * (static_cast<double>(i) / n);
-            if (!poly::Intersection(left, SweptAlong(insert_, Polyline{clear, next})).Empty()) return clear;
-            clear = next;
+        const auto sample = [&](int i) { return above + (entry - above) * (static_cast<double>(i) / n); };
+        // The insert's sweep from `above` only grows on the way down: the
+        // first sample it meets the stock at is found by halving, not by
+        // stepping down a long way a tenth at a time.
+        const auto meets = [&](int i) {
+            return !poly::Intersection(left, SweptAlong(insert_, Polyline{above, sample(i)})).Empty();
+        };
+        if (!meets(n)) return entry;
+        int clear = 0, met = n;
+        while (met - clear > 1) {
+            const int mid = clear + (met - clear) / 2;
+            (meets(mid) ? met : clear) = mid;
         }
-        return entry;
+        return sample(clear);
     }
     bool Clear(P2 a, P2 b) const {
         const int n = std::max(2, static_cast<int>(std::ceil(poly::Dist(a, b) / 0.1)));
