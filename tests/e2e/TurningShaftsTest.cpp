@@ -153,12 +153,17 @@ TEST(TurningShafts, AThreadOnAConeIsWarnedOfItsVaryingDepth) {
 // the groove's walls. A blade that can plunge the groove cuts it whole, judged
 // by the material the simulation leaves against the blank's; one pointing
 // across the plunge, away from the material or on a shank wider than the bore
-// is refused alike by validate and generate.
+// is refused alike by validate and generate. In the bush the axial limits lie
+// on the relief's walls or beyond them, and the blank may be bored Ø22 only
+// (the groove is plunged from that bore), be drilled Ø8 (too narrow for the
+// tool to come in) or be solid (no way in).
 struct GrooveRow {
     const char* name;
     bool face;
     json cutter;
     const char* refusal;  // words of the refusal; none: the groove is cut
+    std::pair<double, double> axialLimits = {0, 0};  // none: on the walls (the bore's relief: 17 and 12)
+    double blankBore = 14.2;  // the bush's blank, bored to this radius above the Ø22 (0: solid)
 };
 
 class GrooveInBoreOrFace : public ::testing::TestWithParam<GrooveRow> {};
@@ -175,7 +180,11 @@ TEST_P(GrooveInBoreOrFace, CutsTheGrooveOrRefusesTheBlade) {
     } else {
         WriteShaft({{11, 0}, {25, 0}, {25, 40}, {14.2, 40}, {14.2, 16}, {15.75, 16}, {15.75, 12}, {11, 12}},
                    scratch.Folder() / "shaft.brep");
-        WriteShaft({{11, 0}, {25, 0}, {25, 40}, {14.2, 40}, {14.2, 12}, {11, 12}}, scratch.Folder() / "blank.brep");
+        const double b = row.blankBore;
+        if (b >= 11)
+            WriteShaft({{11, 0}, {25, 0}, {25, 40}, {b, 40}, {b, 12}, {11, 12}}, scratch.Folder() / "blank.brep");
+        else
+            WriteShaft({{b, 0}, {25, 0}, {25, 40}, {b, 40}}, scratch.Folder() / "blank.brep");
         groove = std::numbers::pi * (15.75 * 15.75 - 14.2 * 14.2) * 4;
     }
     const json cutter = {{"id", "groove-3"}, {"logic", "GrooveTurningCutter"}, {"parameters", row.cutter}};
@@ -188,6 +197,10 @@ TEST_P(GrooveInBoreOrFace, CutsTheGrooveOrRefusesTheBlade) {
               {"Geometry/FirstAxialLimitation/TotalOffsetMode", false},
               {"Geometry/SecondAxialLimitation/Numeric", row.face ? 15 : 12},
               {"Geometry/SecondAxialLimitation/TotalOffsetMode", false}};
+    if (row.axialLimits.first != row.axialLimits.second) {
+        p["Geometry/FirstAxialLimitation/Numeric"] = row.axialLimits.first;
+        p["Geometry/SecondAxialLimitation/Numeric"] = row.axialLimits.second;
+    }
     json job = ShaftJob(30, 40, cutter, {{"id", "groove"}, {"strategy", kGroove}, {"tool", "groove-3"}, {"parameters", p}});
     job["bodies"][1] = {{"id", "bar"}, {"file", "blank.brep"}};
     std::ofstream(scratch.Folder() / "job.kcam.json") << job;
@@ -208,7 +221,13 @@ TEST_P(GrooveInBoreOrFace, CutsTheGrooveOrRefusesTheBlade) {
     scratch.Kavricam("simulate job.kcam.json --stages out --source part --accuracy 1 --report part.json");
     ASSERT_TRUE(fs::exists(scratch.Folder() / "part.json"));
     const double partLeft = json::parse(std::ifstream(scratch.Folder() / "part.json")).value("volume", 0.0);
-    EXPECT_LT(left - partLeft, 0.15 * groove) << left << " left of the blank, " << partLeft << " of the part";
+    // A blank bored narrower than the part keeps its bore's stock beyond the
+    // groove (Z 16..40), which a boring pass is to take.
+    const double kept = row.blankBore < 14.2 && row.blankBore >= 11
+                            ? std::numbers::pi * (14.2 * 14.2 - row.blankBore * row.blankBore) * 24
+                            : 0.0;
+    EXPECT_NEAR(left - partLeft, kept, 0.15 * groove + 0.05 * kept)
+        << left << " left of the blank, " << partLeft << " of the part";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,6 +237,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
                    {"CutterExtension", 5}},
                   nullptr},
+        GrooveRow{"bore_relief_short_holder_limits_beyond_the_walls", false,
+                  {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
+                   {"CutterExtension", 5}},
+                  nullptr, {20, 8}},
+        GrooveRow{"bore_relief_from_a_narrower_bore", false,
+                  {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
+                   {"CutterExtension", 5}},
+                  nullptr, {0, 0}, 11},
+        GrooveRow{"bore_relief_through_a_drilled_hole", false,
+                  {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
+                   {"CutterExtension", 5}},
+                  "so it cannot come in to the groove without meeting the bore's far wall", {0, 0}, 4},
+        GrooveRow{"bore_relief_in_a_solid_bar", false,
+                  {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
+                   {"CutterExtension", 5}},
+                  "the stock is solid at the axis", {0, 0}, 0},
         GrooveRow{"bore_relief_long_shank", false, {{"InsertWidth", 3}, {"InsertLength", 4}},
                   "the tool reaches 150 mm across from the insert's tip towards the axis, wider than the bore"},
         GrooveRow{"face_axial_blade", true, {{"InsertLength", 8}, {"Direction", "Axial"}, {"ToolSide", "Left"}},

@@ -171,4 +171,9 @@ void SetStockBefore(ToolPathTaskContext& context, mwGeoLib& geoLib) {
     if (!stock.IsEmpty()) geoLib.SetRemainingStock2d(stock);
 }
 
+void SetStockAsItStands(ToolPathTaskContext& context, mwGeoLib& geoLib) {
+    const mwCurvArray stock = StockBefore(context);
+    if (!stock.IsEmpty()) geoLib.SetRemainingStock2d(stock);
+}
+
 }  // namespace Kavri::Cam::MW::Turning

@@ -12,5 +12,8 @@ namespace Kavri::Cam::MW::Turning {
 // (RemainingStock2d); nothing when it is the job's first turning machining
 // on its stock, or the machining has no stock.
 void SetStockBefore(ToolPathTaskContext& context, mwGeoLib& geoLib);
+// The same, and the bar's outline when it is the first: the stock as it
+// stands when the machining begins, whichever machining it is.
+void SetStockAsItStands(ToolPathTaskContext& context, mwGeoLib& geoLib);
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -24,7 +24,9 @@
 // layers above, in a layered plunge task); over the tool's disc about each,
 // the stock above it is gone. RemainingStock2d: in turning, the stock the
 // job's machinings before this one leave, as closed loops in the XZ plane
-// (X the radius); the tool's holder keeps off it.
+// (X the radius); the tool's holder keeps off it. A groove is handed the
+// bar's outline when it is the job's first turning machining: its plunges
+// come down to the stock beyond its limits.
 #define MW_GEOLIB_GEOMETRY_FIELDS(V, B)                                          \
     V(mwMeshArray, MachiningSurfaces, {})                                        \
     B(std::vector<mwMeshArray>, AdditionalMachiningSurfaces, {})                 \
