@@ -107,10 +107,9 @@ double FirstRadius(const Area& area, double z) {
 }
 
 // An inside groove is reached through the stock's bore, from the end the
-// tool's holder lies towards: the stock must be bored there (not solid at
-// the axis) and wide enough for the tool, which reaches `across` from the
-// insert's tip towards the axis, between that end and the groove
-// (`zFrom`..`zTo` across).
+// tool's holder lies towards: between that end and the groove (`zFrom`..`zTo`
+// along the axis) the stock must be bored (not solid at the axis) and wide
+// enough for what the tool reaches from the insert's tip towards the axis.
 void RefuseNoWayInThroughTheStock(const Area& stock, const Polyline& insert, const std::vector<Polyline>& holder,
                                   double zFrom, double zTo) {
     double lo = 1e300, hi = -1e300;
