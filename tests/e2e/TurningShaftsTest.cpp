@@ -35,6 +35,7 @@ namespace {
 const char* const kGroove = "DC547BD5-C2D7-4C46-BBA0-38429396A8E9";
 const char* const kThread = "638D40D2-BC12-406C-8039-146997213F17";
 const char* const kRough = "19B9DD5E-CDEC-4E6C-AA09-30E0CFC37FDB";
+const char* const kProfile = "1FC6309F-143E-4262-AB29-FF2005268126";
 
 // The solid the half-section (radius, Z) makes spun about the Z axis.
 void WriteShaft(const std::vector<std::pair<double, double>>& section, const fs::path& file) {
@@ -152,12 +153,17 @@ TEST(TurningShafts, AThreadOnAConeIsWarnedOfItsVaryingDepth) {
 // the groove's walls. A blade that can plunge the groove cuts it whole, judged
 // by the material the simulation leaves against the blank's; one pointing
 // across the plunge, away from the material or on a shank wider than the bore
-// is refused alike by validate and generate.
+// is refused alike by validate and generate. In the bush the axial limits lie
+// on the relief's walls or beyond them, and the blank may be bored Ø22 only
+// (the groove is plunged from that bore), be drilled Ø8 (too narrow for the
+// tool to come in) or be solid (no way in).
 struct GrooveRow {
     const char* name;
     bool face;
     json cutter;
     const char* refusal;  // words of the refusal; none: the groove is cut
+    std::pair<double, double> axialLimits = {0, 0};  // none: on the walls (the bore's relief: 17 and 12)
+    double blankBore = 14.2;  // the bush's blank, bored to this radius above the Ø22 (0: solid)
 };
 
 class GrooveInBoreOrFace : public ::testing::TestWithParam<GrooveRow> {};
@@ -174,7 +180,11 @@ TEST_P(GrooveInBoreOrFace, CutsTheGrooveOrRefusesTheBlade) {
     } else {
         WriteShaft({{11, 0}, {25, 0}, {25, 40}, {14.2, 40}, {14.2, 16}, {15.75, 16}, {15.75, 12}, {11, 12}},
                    scratch.Folder() / "shaft.brep");
-        WriteShaft({{11, 0}, {25, 0}, {25, 40}, {14.2, 40}, {14.2, 12}, {11, 12}}, scratch.Folder() / "blank.brep");
+        const double b = row.blankBore;
+        if (b >= 11)
+            WriteShaft({{11, 0}, {25, 0}, {25, 40}, {b, 40}, {b, 12}, {11, 12}}, scratch.Folder() / "blank.brep");
+        else
+            WriteShaft({{b, 0}, {25, 0}, {25, 40}, {b, 40}}, scratch.Folder() / "blank.brep");
         groove = std::numbers::pi * (15.75 * 15.75 - 14.2 * 14.2) * 4;
     }
     const json cutter = {{"id", "groove-3"}, {"logic", "GrooveTurningCutter"}, {"parameters", row.cutter}};
@@ -187,6 +197,10 @@ TEST_P(GrooveInBoreOrFace, CutsTheGrooveOrRefusesTheBlade) {
               {"Geometry/FirstAxialLimitation/TotalOffsetMode", false},
               {"Geometry/SecondAxialLimitation/Numeric", row.face ? 15 : 12},
               {"Geometry/SecondAxialLimitation/TotalOffsetMode", false}};
+    if (row.axialLimits.first != row.axialLimits.second) {
+        p["Geometry/FirstAxialLimitation/Numeric"] = row.axialLimits.first;
+        p["Geometry/SecondAxialLimitation/Numeric"] = row.axialLimits.second;
+    }
     json job = ShaftJob(30, 40, cutter, {{"id", "groove"}, {"strategy", kGroove}, {"tool", "groove-3"}, {"parameters", p}});
     job["bodies"][1] = {{"id", "bar"}, {"file", "blank.brep"}};
     std::ofstream(scratch.Folder() / "job.kcam.json") << job;
@@ -207,7 +221,13 @@ TEST_P(GrooveInBoreOrFace, CutsTheGrooveOrRefusesTheBlade) {
     scratch.Kavricam("simulate job.kcam.json --stages out --source part --accuracy 1 --report part.json");
     ASSERT_TRUE(fs::exists(scratch.Folder() / "part.json"));
     const double partLeft = json::parse(std::ifstream(scratch.Folder() / "part.json")).value("volume", 0.0);
-    EXPECT_LT(left - partLeft, 0.15 * groove) << left << " left of the blank, " << partLeft << " of the part";
+    // A blank bored narrower than the part keeps its bore's stock beyond the
+    // groove (Z 16..40), which a boring pass is to take.
+    const double kept = row.blankBore < 14.2 && row.blankBore >= 11
+                            ? std::numbers::pi * (14.2 * 14.2 - row.blankBore * row.blankBore) * 24
+                            : 0.0;
+    EXPECT_NEAR(left - partLeft, kept, 0.15 * groove + 0.05 * kept)
+        << left << " left of the blank, " << partLeft << " of the part";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,6 +237,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
                    {"CutterExtension", 5}},
                   nullptr},
+        GrooveRow{"bore_relief_short_holder_limits_beyond_the_walls", false,
+                  {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
+                   {"CutterExtension", 5}},
+                  nullptr, {20, 8}},
+        GrooveRow{"bore_relief_from_a_narrower_bore", false,
+                  {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
+                   {"CutterExtension", 5}},
+                  nullptr, {0, 0}, 11},
+        GrooveRow{"bore_relief_through_a_drilled_hole", false,
+                  {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
+                   {"CutterExtension", 5}},
+                  "so it cannot come in to the groove without meeting the bore's far wall", {0, 0}, 4},
+        GrooveRow{"bore_relief_in_a_solid_bar", false,
+                  {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
+                   {"CutterExtension", 5}},
+                  "the stock is solid at the axis", {0, 0}, 0},
         GrooveRow{"bore_relief_long_shank", false, {{"InsertWidth", 3}, {"InsertLength", 4}},
                   "the tool reaches 150 mm across from the insert's tip towards the axis, wider than the bore"},
         GrooveRow{"face_axial_blade", true, {{"InsertLength", 8}, {"Direction", "Axial"}, {"ToolSide", "Left"}},
@@ -492,6 +528,59 @@ INSTANTIATE_TEST_SUITE_P(
                         {"HolderDiameter", 10}, {"HolderWorkingWidth", 30}, {"InsertLength", 30}},
                        json::object(), "reaches the far wall across the axis, so it cannot cut the thread"}),
     [](const ::testing::TestParamInfo<TightThreadRow>& info) { return std::string(info.param.name); });
+
+// The M20×1.5 face Z 24..42 with its collar at Z 70, beyond a long relief,
+// roughed from a Ø36 bar with 0.3 mm left: a thread cut straight after the
+// rough cuts that stock too, and its check says so; after a finish that
+// reaches the face it says nothing.
+TEST(TurningShafts, AThreadWarnsOfTheStockTheMachiningsBeforeItLeftOnItsFace) {
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "roughed and finished" : "roughed only");
+        const ScratchFolder scratch("shafts", finished ? "thread-after-finish" : "thread-after-rough");
+        WriteShaft({{0, 0}, {18, 0}, {18, 20}, {8.8, 20}, {8.8, 24}, {10, 24}, {10, 42}, {8.8, 42}, {8.8, 70},
+                    {15, 70}, {15, 80}, {0, 80}},
+                   scratch.Folder() / "shaft.brep");
+        const json rough80 = {{"id", "rhombic-80"},
+                              {"logic", "TurningCutter"},
+                              {"parameters",
+                               {{"PlateType", "Rhombic"},
+                                {"Rhombic.EnteringAngle", 95},
+                                {"Rhombic.InscribedCircle", 12.7},
+                                {"Rhombic.RadiusCorner", 0.8}}}};
+        const json common = {{"Geometry/SourceGeometry", "Part"}, {"Geometry/CuttingSide", 1},
+                             {"MachiningRegimes/SpindleDirection", 1}};
+        json rough = common, finish = common;
+        rough.update({{"Geometry/GlobalOffset", 0.3}, {"Strategy/RemoveCusps", true}});
+        finish.update({{"Geometry/GlobalOffset", 0}, {"Strategy/CutTolerance", 0.02}});
+        json job = ShaftJob(18, 80, rough80,
+                            {{"id", "rough"}, {"strategy", kRough}, {"tool", "rhombic-80"}, {"parameters", rough}});
+        job["tools"].push_back({{"id", "rhombic-35"},
+                                {"logic", "TurningCutter"},
+                                {"parameters",
+                                 {{"PlateType", "Rhombic"},
+                                  {"Rhombic.SharpeningAngle", 35},
+                                  {"Rhombic.EnteringAngle", 93},
+                                  {"Rhombic.InscribedCircle", 9.525},
+                                  {"Rhombic.RadiusCorner", 0.4}}}});
+        job["tools"].push_back({{"id", "thread-60"}, {"logic", "ThreadTurningCutter"}, {"parameters", json::object()}});
+        if (finished)
+            job["machinings"].push_back(
+                {{"id", "finish"}, {"strategy", kProfile}, {"tool", "rhombic-35"}, {"parameters", finish}});
+        job["machinings"].push_back(
+            {{"id", "thread"},
+             {"strategy", kThread},
+             {"tool", "thread-60"},
+             {"parameters", {{"Geometry/Diameter", 20}, {"Geometry/Axis", 24}, {"Geometry/ThreadLength", 18},
+                             {"Geometry/Pitch", 1.5}}}});
+        std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json --machining thread");
+        EXPECT_EQ(validate.exitCode, 0) << validate.out;
+        const bool warned =
+            validate.out.find("thread\twarning\tThe thread's passes cut ") != std::string::npos &&
+            validate.out.find("of stock the machinings before it left beyond the part") != std::string::npos;
+        EXPECT_EQ(warned, !finished) << validate.out;
+    }
+}
 
 // A bush Ø50 × 60 with a bore Ø20 from Z 25 to its open end at Z 60 and Ø28
 // from Z 48, roughed inside (0.3 mm remain) from a tube Ø54/Ø16 by a rhombic

@@ -162,11 +162,10 @@ TEST(TurningSweep, TheRoughsRapidsKeepOffTheStockItLeavesBetweenShoulders) {
 }
 
 // Sixteen parts of a fixed seed: every path passes the check, and what the
-// finish leaves beyond the part a message names (its holder or its edges in a
-// corner), or it is within the grid's error over the part's length. Off until
-// the pass it finds at fault is mended: seeds 12, 14 and 16, the finish's
-// holder meeting stock the rough left behind a shoulder that faces the chuck.
-TEST(TurningSweep, DISABLED_GeneratedShaftsAreRoughedAndFinishedAsTheMessagesSay) {
+// finish leaves beyond the part a message names (its holder, off the part or
+// off the stock the rough left, or its edges in a corner), or it is within
+// the grid's error over the part's length.
+TEST(TurningSweep, GeneratedShaftsAreRoughedAndFinishedAsTheMessagesSay) {
     for (unsigned seed = 1; seed <= 16; ++seed) {
         const TurnedPart part = Draw(seed);
         std::string drawn;

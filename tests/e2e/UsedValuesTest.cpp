@@ -369,7 +369,28 @@ TEST(UsedValues, FormDefaultsAndConversionAgreeInInchDocuments) {
         MachiningOf(document, "face-stock")["parameters"].erase("Geometry/DrivingPlane/Numeric");
     });
     const ExampleCopy plate("plate", "kavricam-e2e-used-inch-", inches);
-    const ExampleCopy shaft("shaft", "kavricam-e2e-used-inch-", inches);
+    // The shaft's solid is read in the millimetres its file gives: the bar,
+    // the frame and the points it is placed by are given in inches, so that
+    // the job is the shaft's, not a 2.7 m bar with the shaft at its far end,
+    // whose rough each later machining's conversion works out for the stock
+    // it leaves.
+    const ExampleCopy shaft("shaft", "kavricam-e2e-used-inch-", [&inches](json& document) {
+        inches(document);
+        const auto toInches = [](json& point) {
+            for (json& v : point) v = v.get<double>() / 25.4;
+        };
+        for (json& frame : document["coordinateSystems"]) toInches(frame["origin"]);
+        for (json& point : document["points"]) toInches(point["position"]);
+        for (json& zone : document["safetyZones"])
+            if (zone.contains("position")) toInches(zone["position"]);
+        for (json& body : document["bodies"]) {
+            if (!body.contains("cylinder")) continue;
+            json& cylinder = body["cylinder"];
+            toInches(cylinder["base"]);
+            cylinder["radius"] = cylinder["radius"].get<double>() / 25.4;
+            cylinder["height"] = cylinder["height"].get<double>() / 25.4;
+        }
+    });
     for (const ExampleCopy* job : {&milling, &plate, &shaft}) ExpectFormDefaultsAndConversionAgree(job->File());
 }
 

@@ -20,6 +20,7 @@
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningContourConversion.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
+#include "engine/strategies/turning/TurningStockBefore.h"
 #include "engine/task/StartEndPointPasses.h"
 #include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/CamObjects.h"
@@ -160,6 +161,10 @@ bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
         if (!turning.SetStockContainment(stock->GetPKBodyInfos(), lcs, geometry.LimitsOffset.GetValue(), tolerance,
                                          rectangle))
             return nothing();
+        // The stock beyond the limits too, as the machinings before leave
+        // it: the plunges come down to it at rapid and feed through it, and
+        // an inside groove is reached through its bore.
+        SetStockAsItStands(context, geoLib);
     } else if (profile) {
         const RectangleCorners rectangle =
             TurningConverter::GetGrooveAreaCorners(turning, a1, a2, r1, r2, map, false, false);

@@ -11,6 +11,7 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Text.h"
 #include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kernel/mwTurningBore.h"
 #include "kavri/kernel/mwTurningThread.h"
 
 #include <exception>
@@ -83,7 +84,30 @@ bool ThreadingValidator::Validate(BaseValidityChecker& checker) const {
     ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
     validateInsertClearOfPart(checker);
     warnOfConicalFace(checker);
+    warnOfStockBefore(checker);
     return checker.IsValid();
+}
+
+// Stock the machinings before the thread left beyond the part (where a
+// finish's holder could not reach) is cut by the thread's passes.
+void ThreadingValidator::warnOfStockBefore(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    cadcam::mwTurningStockMet met;
+    try {
+        ToolPathTaskContext context(machining);
+        mwGeoLib geo;
+        CString reason;
+        if (!ThreadingConverter::ConvertOptions(context, geo, reason)) return;
+        met = cadcam::TurningStockMetBeyondPart(geo);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (met.area <= 0) return;
+    auto warning = checker.Warning();
+    checker.ExpectTrue(false, FormatString(L"The thread's passes cut %.1f mm\u00b2 of stock the machinings before it "
+                                           L"left beyond the part, out to \u00d8%.3f mm between Z %.3f and %.3f mm; "
+                                           L"finish the thread's face before threading it",
+                                           met.area, 2.0 * met.outerRadius, met.zFrom, met.zTo));
 }
 
 // The passes run parallel to the axis: on a conical face the thread comes out

@@ -18,6 +18,7 @@ class ThreadingValidator : public IValidator {
 private:
     void validateInsertClearOfPart(Auxiliary::BaseValidityChecker& checker) const;
     void warnOfConicalFace(Auxiliary::BaseValidityChecker& checker) const;
+    void warnOfStockBefore(Auxiliary::BaseValidityChecker& checker) const;
 };
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -1,4 +1,5 @@
 #include "engine/strategies/turning/ThreadingConverter.h"
+#include "engine/strategies/turning/TurningStockBefore.h"
 
 #include "engine/convert/LinkParametersConverter.h"
 #include "engine/convert/MachiningRegimesConverter.h"
@@ -98,6 +99,9 @@ void ThreadingConverter::SetPartOutline(ToolPathTaskContext& context, TurningCon
     const DoubleValue tolerance(0.01, KVUnits::Millimeter);
     turning.SetStockContainment(part->GetPKBodyInfos(), ConverterFunctions::GetLcs(mcs), DoubleValue(0.0, KVUnits::Meter),
                                 tolerance, std::nullopt);
+    // What the job's turning machinings before the thread left of the stock,
+    // for its check to tell what the passes meet beyond the part.
+    SetStockBefore(context, turning.GetGeoLib());
 }
 
 bool ThreadingConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {

@@ -13,6 +13,7 @@
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/RoughStrategy.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
+#include "engine/strategies/turning/TurningStockBefore.h"
 #include "engine/task/StartEndPointPasses.h"
 #include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/Identification.h"
@@ -159,6 +160,9 @@ bool ConvertContourGeometry(ToolPathTaskContext& context, mwGeoLib& geoLib, Para
                                          std::nullopt))
             return nothing();
     }
+    // What the job's turning machinings before this one leave of the stock:
+    // the holder keeps off it.
+    SetStockBefore(context, geoLib);
     frame.side =
         ApplyRoughGeometryCuttingSide(turning, geoLib, geometry.CuttingSide.GetValue(), tool, spindle, tilt);
 

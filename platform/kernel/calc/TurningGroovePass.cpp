@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include "calc/TurningPasses.h"
 #include "kavri/kernel/mwTurningBore.h"
@@ -94,6 +96,57 @@ void RefuseBladeNotIntoGroove(const Polyline& insert, const Frame& frame) {
                L"of the other ToolSide");
 }
 
+// Where a line out from the axis at `z` first meets the area (radial
+// frame); kFarOut when it does not.
+constexpr double kFarOut = 1e4;
+double FirstRadius(const Area& area, double z) {
+    double r = kFarOut;
+    for (const Polyline& piece : poly::ClipInside({Polyline{{0, z}, {kFarOut, z}}}, area))
+        for (P2 p : piece) r = std::min(r, p.x);
+    return r;
+}
+
+// An inside groove is reached through the stock's bore, from the end the
+// tool's holder lies towards: between that end and the groove (`zFrom`..`zTo`
+// along the axis) the stock must be bored (not solid at the axis) and wide
+// enough for what the tool reaches from the insert's tip towards the axis.
+void RefuseNoWayInThroughTheStock(const Area& stock, const Polyline& insert, const std::vector<Polyline>& holder,
+                                  double zFrom, double zTo) {
+    double lo = 1e300, hi = -1e300;
+    for (const Polyline& loop : stock.Loops())
+        for (P2 p : loop) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+    if (lo > hi) return;
+    double along = 0, tip = -1e300, inner = 1e300;
+    std::size_t count = 0;
+    for (P2 p : insert) tip = std::max(tip, p.x), inner = std::min(inner, p.x);
+    for (const Polyline& loop : holder)
+        for (P2 p : loop) along += p.y, ++count, inner = std::min(inner, p.x);
+    if (count == 0)
+        for (P2 p : insert) along += p.y;
+    const bool fromHigh = along >= 0;
+    const double a = fromHigh ? std::max(lo, zFrom) : lo, b = fromHigh ? hi : std::min(hi, zTo);
+    constexpr double kAtAxis = 1e-3, kSample = 0.25;
+    double narrowest = kFarOut, solidAt = 0;
+    bool solid = false;
+    const int n = std::max(2, static_cast<int>(std::ceil((b - a) / kSample)));
+    for (int i = 0; i <= n && b > a; ++i) {
+        const double z = a + 1e-3 + (b - a - 2e-3) * i / n;
+        const double r = FirstRadius(stock, z);
+        if (r <= kAtAxis && !solid) solid = true, solidAt = z;
+        if (r > kAtAxis) narrowest = std::min(narrowest, r);
+    }
+    if (solid)
+        Refuse(L"Grooving: the groove is inside a bore, but the stock is solid at the axis at Z " + Millimetres(solidAt) +
+               L" mm, between the groove and the end the tool enters from (Z " + Millimetres(fromHigh ? hi : lo) +
+               L" mm), so the tool cannot reach the groove; bore the stock first (a turning rough inside) or give the "
+               L"stock as it is bored");
+    if (narrowest < kFarOut && tip - inner > 2 * narrowest - kClearance)
+        Refuse(L"Grooving: inside the stock's bore (\u00d8" + Millimetres(2 * narrowest) + L" mm at its narrowest "
+               L"between the groove and the end the tool enters from) the tool reaches " + Millimetres(tip - inner) +
+               L" mm across from the insert's tip towards the axis, so it cannot come in to the groove without "
+               L"meeting the bore's far wall; bore the stock wider first or use a tool that is narrower across");
+}
+
 }  // namespace
 
 cadcam::mwToolPath Groove(const mwGeoLib& geo) {
@@ -135,12 +188,25 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
 
     bool stocked = false;
     const Area stock = PassContainment(geo, side, stocked);
-    // The plunges lie where there is stock within the limits: a groove
-    // narrower than the step between plunges is still found.
+    // The whole stock, not only what lies within the limits: a plunge comes
+    // down at rapid only to where the stock begins, however far outside the
+    // limits that is, and feeds through it to the groove.
+    const Area before = RemainingStock(geo);
+    const bool wholeGiven = stocked && !before.Empty();
+    const Area whole = wholeGiven ? before : stock;
+    // The plunges lie where there is stock of the groove within the limits,
+    // the stock less the grown part (a film along a face they share left
+    // out): a groove narrower than the step between plunges is still found,
+    // and one whose limits lie beyond its walls is plunged from wall to wall.
     double a0 = o0 - i0, a1 = o1 - i1;
     if (stocked) {
+        constexpr double kFilm = 0.005;
+        const Area grooveStock = poly::Offset(
+            poly::Offset(poly::Difference(stock, grown), -kFilm, kContourTolerance), kFilm,
+            kContourTolerance);
         Polyline within;
-        for (const Polyline& loop : stock.Loops()) within.insert(within.end(), loop.begin(), loop.end());
+        for (const Polyline& loop : (grooveStock.Empty() ? stock : grooveStock).Loops())
+            within.insert(within.end(), loop.begin(), loop.end());
         double c0 = 0, c1 = 0;
         Extent(within, frame.across, c0, c1);
         // Just off the walls the stock ends at, which the insert may touch.
@@ -152,16 +218,13 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
                    L"insert");
         a1 = std::max(a0, a1);
     }
-    const double level = Reach({&part, &stock}, {}, up) + kClearance;
+    const double level = Reach({&part, &whole}, {}, up) + kClearance;
     double bottomReach = 0, topReach = 0;
     Polyline fPoints;
     for (const Polyline& loop : f.Loops()) fPoints.insert(fPoints.end(), loop.begin(), loop.end());
     Extent(fPoints, up, bottomReach, topReach);
     const double length = level - bottomReach + kClearance;
 
-    // Plunge positions, evenly at most the step apart, from the cutting
-    // direction's side: direction 1 starts at the +across end.
-    const int n = a1 - a0 > kEps ? static_cast<int>(std::ceil((a1 - a0) / step - 1e-9)) : 0;
     const bool fromHigh = t.GetCuttingDirection() == 1;
     const P2 progress = frame.across * (fromHigh ? -1.0 : 1.0);
 
@@ -169,20 +232,40 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
         P2 entry, bottom;
         double air = 0;  // how far below the entry the stock begins (0 without a stock)
     };
+    // The plunge at `across`: down at rapid to just above the stock, then
+    // fed to F; none where F leaves no stock of the groove above it.
+    const auto plungeAt = [&](double across) -> std::optional<Plunge> {
+        const P2 top = frame.across * across + up * level;
+        P2 bottom;
+        if (!FirstContact(f, top, frame.into, length, bottom)) return std::nullopt;
+        double surface = 0, begins = 0;  // depths below the top where the groove's and the whole stock begin
+        if (stocked && !StockSurface(stock, top, frame.into, frame.across, i0, i1, length, surface)) return std::nullopt;
+        const double deepest = poly::Dot(bottom - top, frame.into);
+        if (stocked && deepest <= surface + kEps) return std::nullopt;  // no stock above F
+        if (stocked && !StockSurface(whole, top, frame.into, frame.across, i0, i1, length, begins)) begins = surface;
+        begins = std::min(begins, surface);
+        const double entryDepth = stocked ? std::max(0.0, begins - kClearance) : kClearance;
+        const double entered = std::min(entryDepth, deepest);
+        const double air = stocked ? std::max(0.0, std::min(begins, deepest) - entered) : 0.0;
+        return Plunge{top + frame.into * entered, bottom, air};
+    };
+    // Plunge positions, evenly at most the step apart, from the cutting
+    // direction's side: direction 1 starts at the +across end.
+    const int n = a1 - a0 > kEps ? static_cast<int>(std::ceil((a1 - a0) / step - 1e-9)) : 0;
     std::vector<Plunge> plunges;
     for (int i = 0; i <= n; ++i) {
         const double a = n == 0 ? a0 : a0 + (a1 - a0) * i / n;
-        const double across = fromHigh ? a0 + a1 - a : a;
-        const P2 top = frame.across * across + up * level;
-        P2 bottom;
-        if (!FirstContact(f, top, frame.into, length, bottom)) continue;
-        double surface = 0;  // depth below the top where the stock begins
-        if (stocked && !StockSurface(stock, top, frame.into, frame.across, i0, i1, length, surface)) continue;
-        if (stocked && poly::Dot(bottom - top, frame.into) <= surface + kEps) continue;  // no stock above F
-        const double entryDepth = stocked ? std::max(0.0, surface - kClearance) : kClearance;
-        const double deepest = poly::Dot(bottom - top, frame.into), entered = std::min(entryDepth, deepest);
-        const double air = stocked ? std::max(0.0, std::min(surface, deepest) - entered) : 0.0;
-        plunges.push_back({top + frame.into * entered, bottom, air});
+        if (const std::optional<Plunge> p = plungeAt(fromHigh ? a0 + a1 - a : a)) plunges.push_back(*p);
+    }
+    if (t.GetCuttingSide() == 1 && wholeGiven) {
+        double zFrom = a0 + i0, zTo = a1 + i1;
+        if (!plunges.empty()) {
+            zFrom = 1e300, zTo = -1e300;
+            for (const Plunge& p : plunges)
+                zFrom = std::min(zFrom, poly::Dot(p.bottom, frame.across) + i0),
+                zTo = std::max(zTo, poly::Dot(p.bottom, frame.across) + i1);
+        }
+        RefuseNoWayInThroughTheStock(whole, insert, HolderOffsets(geo), zFrom, zTo);
     }
     if (plunges.empty())
         Refuse(L"Grooving: there is nothing to groove between the limits; check the limits, the stock and the part");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "calc/TurningPasses.h"
 #include "kavri/kernel/mwTurningBore.h"
@@ -174,14 +175,19 @@ namespace {
 // Why a stretch is left: the holder, or the insert's own edges (a corner or
 // an undercut the insert does not reach into).
 constexpr const wchar_t* kByHolder = L"as the holder would meet the part nearer";
+constexpr const wchar_t* kByStockBefore =
+    L"as the holder would meet stock the machinings before this one left there";
+constexpr const wchar_t* kByHolderAndStockBefore =
+    L"as the holder would meet the part, and stock the machinings before this one left, nearer";
 constexpr const wchar_t* kByEdges = L"as the insert's edges cannot reach nearer";
 
 // Where the last pass keeps the insert's nose off the grown part: the
 // stretches where the nose stands more than `slack` beyond it, as the
-// insert's edges or the holder keep it there, each a line of the report with
+// insert's edges or the holder keep it there (off the part, or off the stock
+// `held` says the machinings before left), each a line of the report with
 // where, how much and why.
-void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, const mwGeoLib& geo, double side,
-                     double slack, mwGeoLib::mwCollisionsReport& report) {
+void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, const Area& held, const mwGeoLib& geo,
+                     double side, double slack, mwGeoLib::mwCollisionsReport& report) {
     const wchar_t* what = L"Turning profile";
     const Area nose = NoseObstacle(grown, InsertNose(geo, what));
     const Area insert = Obstacle(grown, InsertOffsets(geo, what));
@@ -190,7 +196,7 @@ void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, c
         struct Stretch {
             P2 from, to;
             double most = 0;
-            bool holder = false;
+            bool holder = false, stockBefore = false, partHolder = false;
         };
         std::vector<Stretch> stretches;
         bool open = false;
@@ -203,26 +209,181 @@ void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, c
                     open = false;
                     continue;
                 }
-                if (!open) stretches.push_back({p, p, 0, false}), open = true;
+                if (!open) stretches.push_back({p, p, 0, false, false, false}), open = true;
                 Stretch& s = stretches.back();
                 s.to = p;
                 s.most = std::max(s.most, off);
                 // Off the insert's own reach too: the holder holds it there.
                 s.holder = s.holder || poly::BoundaryDistance(insert, p) > kOnEdge;
+                const bool byStock = !held.Empty() && poly::BoundaryDistance(held, p) <= kOnEdge;
+                s.stockBefore = s.stockBefore || byStock;
+                s.partHolder = s.partHolder || (poly::BoundaryDistance(insert, p) > kOnEdge && !byStock);
             }
         }
         for (const Stretch& s : stretches)
             report.AddCollision(L"Turning profile: from X = " + Millimetres(side * s.from.x) + L" mm, Z = " +
                                 Millimetres(s.from.y) + L" mm to X = " + Millimetres(side * s.to.x) + L" mm, Z = " +
                                 Millimetres(s.to.y) + L" mm the finish leaves up to " + Millimetres(s.most) +
-                                L" mm beyond the allowance, " + (s.holder ? kByHolder : kByEdges) +
+                                L" mm beyond the allowance, " +
+                                (s.stockBefore ? (s.partHolder ? kByHolderAndStockBefore : kByStockBefore)
+                                 : s.holder    ? kByHolder
+                                               : kByEdges) +
                                 L"; cut it with a tool that reaches there");
     }
 }
 
+// The last pass's pieces along F's boundary, within the containment.
+std::vector<Polyline> LastPass(const Area& f, P2 into, const Area& containment, bool contained) {
+    std::vector<Polyline> pieces = VisibleBoundary(f, into);
+    if (contained) pieces = poly::ClipInside(pieces, containment);
+    return pieces;
+}
+
+// Whether a point of the lines, a tenth of a millimetre apart, lies in the area.
+bool Meets(const std::vector<Polyline>& lines, const Area& area) {
+    for (const Polyline& line : lines)
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(line[i], line[i + 1]) / 0.1)));
+            for (int k = 0; k <= n; ++k)
+                if (poly::Contains(area, line[i] + (line[i + 1] - line[i]) * (static_cast<double>(k) / n))) return true;
+        }
+    return false;
+}
+
+// Keeps the holder off the stock the machinings before this one left
+// (RemainingStock2d), as the pass meets it in its order: along the last pass,
+// a few millimetres at a time, the stock still there is that stock less the
+// grown part and what the insert has swept so far; where the holder would
+// come within a little room of it, F grows (near that stretch) by where the
+// reference point may not go for it, and the pass is found again, a few
+// times at most. The written pass keeps to F's boundary within its tolerance
+// only, so the room is kept from stock away from the insert: what lies
+// within the room of the insert's sweep counts as cut (a holder set flush
+// with the insert's cutting edge, as it runs up a face, meets nothing).
+// Gives the area F grew by (empty when the holder keeps off).
+Area HolderOffStockBefore(const mwGeoLib& geo, const Area& grownPart, const Area& containment, bool contained, P2 into,
+                          P2 progress, Area& f) {
+    const Area remaining = poly::Difference(RemainingStock(geo), grownPart);
+    Area held;
+    if (remaining.Empty() || HolderOffsets(geo).empty()) return held;
+    constexpr double kRoom = 0.05, kStretch = 5.0, kNear = 2.0;
+    constexpr int kRounds = 6;
+    Polyline insert = InsertOffsets(geo, L"Turning profile");
+    {
+        const Area larger = poly::Offset(poly::Nest({insert}), kRoom + 0.01, kContourTolerance);
+        double largest = 0;
+        for (const Polyline& loop : larger.Loops())
+            if (std::abs(poly::SignedArea(loop)) > largest) largest = std::abs(poly::SignedArea(loop)), insert = loop;
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<Polyline> pass;
+        for (Polyline& piece : LastPass(f, into, containment, contained)) {
+            if (piece.size() < 2) continue;
+            if (poly::Dot(piece.back() - piece.front(), progress) < 0) std::reverse(piece.begin(), piece.end());
+            pass.push_back(std::move(piece));
+        }
+        std::sort(pass.begin(), pass.end(), [&](const Polyline& a, const Polyline& b) {
+            return poly::Dot(a.front(), progress) < poly::Dot(b.front(), progress);
+        });
+        Area swept, grow;
+        for (const Polyline& piece : pass) {
+            // The piece in stretches of about kStretch along it.
+            Polyline stretch{piece.front()};
+            double length = 0;
+            for (std::size_t i = 1; i < piece.size(); ++i) {
+                stretch.push_back(piece[i]);
+                length += poly::Dist(piece[i - 1], piece[i]);
+                if (length < kStretch && i + 1 < piece.size()) continue;
+                swept = poly::Union(swept, SweptAlong(insert, stretch));
+                const Area left = poly::Difference(remaining, swept);
+                if (!left.Empty()) {
+                    const Area blocked = poly::Offset(HolderObstacle(left, geo), kRoom, kContourTolerance);
+                    if (Meets({stretch}, blocked))
+                        grow = poly::Union(grow, poly::Intersection(blocked, poly::Band(stretch, false, kNear,
+                                                                                        kContourTolerance)));
+                }
+                stretch = {piece[i]};
+                length = 0;
+            }
+        }
+        if (grow.Empty()) break;
+        held = poly::Union(held, grow);
+        f = poly::Union(f, grow);
+    }
+    return held;
+}
+
+// The stock the machinings before this one left (less the grown part) that
+// the holder reaches into along the written path, as the path meets it: the
+// insert's sweep of each feed move taken off first, the holder placed at
+// points a millimetre apart along it. Touches (a few microns) are no hits;
+// a hit gives the stock within half a millimetre of it.
+Area HolderHits(const mwGeoLib& geo, const cadcam::mwToolPath& path, const Area& grownPart, double side) {
+    Area left = poly::Difference(RemainingStock(geo), grownPart);
+    const std::vector<Polyline> holder = HolderOffsets(geo);
+    Area hits;
+    if (left.Empty() || holder.empty()) return hits;
+    const Polyline insert = InsertOffsets(geo, L"Turning profile");
+    constexpr double kTouch = 0.002, kSample = 1.0, kAbout = 0.5;
+    std::optional<P2> at;
+    for (const auto& move : path.GetAllMoves()) {
+        const P2 p = ToRadial(ToPlane(move->GetPosition()), side);
+        if (move->IsRapidMove() || !at) {
+            at = p;
+            continue;
+        }
+        const P2 from = *at;
+        at = p;
+        if (poly::Dist(from, p) < kEps) continue;
+        left = poly::Difference(left, SweptAlong(insert, Polyline{from, p}));
+        const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(from, p) / kSample)));
+        for (int k = 1; k <= n; ++k) {
+            const P2 q = from + (p - from) * (static_cast<double>(k) / n);
+            for (const Polyline& loop : holder) {
+                Polyline placed = loop;
+                for (P2& v : placed) v = v + q;
+                const Area hit =
+                    poly::Offset(poly::Intersection(left, poly::Nest({placed})), -kTouch, kContourTolerance);
+                // The stock about the hit, not the sliver alone: kept off
+                // that, the holder is not brought against the rest of it.
+                if (!hit.Empty())
+                    hits = poly::Union(hits, poly::Intersection(left, poly::Offset(hit, kAbout, kContourTolerance)));
+            }
+        }
+    }
+    return hits;
+}
+
+cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report, const Area& extra,
+                                  Area& grownPartOut, double& sideOut);
+
 }  // namespace
 
+// The profile, found again where its written path would still bring the
+// holder into stock the machinings before left: F grows by where the holder
+// would meet what it hit, a few times at most.
 cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report) {
+    constexpr int kAttempts = 4;
+    constexpr double kRoom = 0.02;
+    Area extra;
+    for (int attempt = 1;; ++attempt) {
+        mwGeoLib::mwCollisionsReport own(report.GetFlags());
+        Area grownPart;
+        double side = 1;
+        cadcam::mwToolPath path = ProfileAttempt(geo, own, extra, grownPart, side);
+        const Area hits = attempt < kAttempts ? HolderHits(geo, path, grownPart, side) : Area{};
+        if (hits.Empty()) {
+            for (const auto& line : own.GetCollisions()) report.AddCollision(line);
+            return path;
+        }
+        extra = poly::Union(extra, poly::Offset(HolderObstacle(hits, geo), kRoom, kContourTolerance));
+    }
+}
+
+namespace {
+
+cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report, const Area& extra,
+                                  Area& grownPartOut, double& sideOut) {
     const wchar_t* what = L"Turning profile";
     const mw5axParams& mp = geo.GetMachParam();
     const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
@@ -240,8 +401,11 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& re
     if (turningType < 0 || turningType > 2)
         Refuse(L"Turning profile: turning type {0} is not available; use 1 (the insert's nose) or 2 (the whole insert)",
                {turningType});
-    const Area f = turningType == 1 ? ToolObstacle(GrownPart(part, mp), geo, InsertNose(geo, what))
-                                    : ToolObstacle(GrownPart(part, mp), geo, what);
+    const Area grownPart = GrownPart(part, mp);
+    grownPartOut = grownPart;
+    sideOut = side;
+    Area f = turningType == 1 ? ToolObstacle(grownPart, geo, InsertNose(geo, what)) : ToolObstacle(grownPart, geo, what);
+    if (!extra.Empty()) f = poly::Union(f, extra);
 
     int passes = 1;
     double spacing = 0;
@@ -276,6 +440,8 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& re
     const bool arcs = t.GetArcFitFlg();
     if (arcs && t.GetArcFitFactor() > 0) simplify = std::max(kContourTolerance, std::min(simplify, t.GetArcFitFactor()));
 
+    const Area held = poly::Union(HolderOffStockBefore(geo, grownPart, containment, contained, into, progress, f), extra);
+
     // Each pass: its pieces in the cutting direction, in order along it.
     std::vector<std::vector<Polyline>> cuts;
     for (int k = passes - 1; k >= 0; --k) {
@@ -295,7 +461,7 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& re
     }
     if (cuts.empty())
         Refuse(L"Turning profile: no pass lies within the stock and the limits; check the limits and the stock");
-    ReportStockLeft(cuts.back(), GrownPart(part, mp), geo, side, std::max(0.02, 2 * simplify), report);
+    ReportStockLeft(cuts.back(), grownPart, held, geo, side, std::max(0.02, 2 * simplify), report);
 
     // Links run at a level clear of the stock, the part and the passes.
     std::vector<Polyline> all;
@@ -351,6 +517,8 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& re
     return w.Take();
 }
 
+}  // namespace
+
 }  // namespace kvmw::calc::turning
 
 namespace cadcam {
@@ -364,7 +532,9 @@ std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo) {
     }
     std::vector<mwTurningStockLeft> out;
     for (const std::wstring& line : report.GetCollisions())
-        out.push_back({line, line.find(kvmw::calc::turning::kByHolder) != std::wstring::npos});
+        out.push_back({line, line.find(kvmw::calc::turning::kByHolder) != std::wstring::npos ||
+                                 line.find(kvmw::calc::turning::kByStockBefore) != std::wstring::npos ||
+                                 line.find(kvmw::calc::turning::kByHolderAndStockBefore) != std::wstring::npos});
     return out;
 }
 

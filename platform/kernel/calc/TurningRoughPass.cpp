@@ -169,13 +169,20 @@ private:
         const Area left = poly::Offset(material_, -kTouch, kContourTolerance);
         if (left.Empty()) return entry;
         const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(above, entry) / kSample)));
-        P2 clear = above;
-        for (int i = 1; i <= n; ++i) {
-            const P2 next = above + (entry - above) * (static_cast<double>(i) / n);
-            if (!poly::Intersection(left, SweptAlong(insert_, Polyline{clear, next})).Empty()) return clear;
-            clear = next;
+        const auto sample = [&](int i) { return above + (entry - above) * (static_cast<double>(i) / n); };
+        // The insert's sweep from `above` only grows on the way down: the
+        // first sample it meets the stock at is found by halving, not by
+        // stepping down a long way a tenth at a time.
+        const auto meets = [&](int i) {
+            return !poly::Intersection(left, SweptAlong(insert_, Polyline{above, sample(i)})).Empty();
+        };
+        if (!meets(n)) return entry;
+        int clear = 0, met = n;
+        while (met - clear > 1) {
+            const int mid = clear + (met - clear) / 2;
+            (meets(mid) ? met : clear) = mid;
         }
-        return entry;
+        return sample(clear);
     }
     // Whether a fed way makes an edge of the insert that does not cut meet
     // the stock the cuts so far leave (more than a touch): an edge that leads
@@ -282,7 +289,10 @@ void RoughPlanner::Prepare() {
     nonCutting_ = NonCuttingEdges(insert_, InsertNose(geo_, kTurningRoughJob));
     holder_ = HolderOffsets(geo_);
     stock_ = Mirrored(PlaneArea(geo_.GetStock2dContainment(), kContourTolerance), SideOfCurves(stockCurves));
+    // The stock the machinings before this one left, where given: the
+    // holder and the rapids keep off what is still there.
     material_ = stock_;
+    if (const Area before = RemainingStock(geo_); !before.Empty()) material_ = poly::Intersection(material_, before);
     within_ = stock_;
     if (!geo_.Get2dContainmentCurves().IsEmpty()) {
         limits_ = Mirrored(PlaneArea(geo_.Get2dContainmentCurves(), kContourTolerance), side_);

@@ -12,6 +12,7 @@
 #include "Fixtures2D.h"
 #include "PathCheckerTurning.h"
 #include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kernel/mwTurningBore.h"
 
 namespace KAVRI_UNIT_ID {
 
@@ -500,6 +501,98 @@ TEST(TurningRough, APassTheHolderCannotMakeIsLeftOutAndReported) {
     ASSERT_NE(first.find(at), std::string::npos) << first;
     EXPECT_NEAR(std::stod(first.substr(first.find(at) + at.size())), 10.5, 0.05) << first;
     EXPECT_NE(first.find("pass 3 is left out"), std::string::npos) << first;
+}
+
+// The headed pin finished with the square insert and its holder (4 mm along
+// the axis behind the tip, from 2 mm above it), after a rough that left a
+// block 2.5 mm high on the Ø10 neck between Z -25 and -15. Told of that
+// stock, the finish keeps the holder over it: the tip no lower than 5.5 mm
+// there (the insert takes the block down to the tip, the holder clears its
+// top) and the report names that stock; told nothing, the tip runs on the
+// neck and the holder cuts into the block.
+TEST(TurningProfile, TheHolderKeepsOffTheStockAMachiningBeforeLeft) {
+    const std::vector<P2> headedPin{{0, -30}, {5, -30}, {5, -10}, {10, -10}, {10, 0}, {0, 0}};
+    const std::vector<P2> block{{5, -25}, {7.5, -25}, {7.5, -15}, {5, -15}};
+    const std::vector<P2> holder{{0, -2}, {4, -2}, {4, -20}, {0, -20}};
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "told of the block" : "told nothing");
+        Job j;
+        j.pattern = 2;
+        j.drive = headedPin;
+        j.insert = {{0, 0}, {2, 0}, {2, -2}, {0, -2}};
+        j.holder = holder;
+        j.remain = 0;
+        mwGeoLib geo = Make(j);
+        if (told) {
+            mwCurvArray left = Loop(headedPin, 1);
+            left.AddCurves(Loop(block, 1));
+            geo.SetRemainingStock2d(left);
+        }
+        mwGeoLib::mwCollisionsReport report(0);
+        const StageList stages = Calc2D::Stages(geo.CalcToolPath(report, false));
+        double lowest = 1e9;  // the tip under the holder's reach of the block, along the lines
+        const CheckStage* before = nullptr;
+        for (const CheckStage& s : stages.stages) {
+            if (s.kind != "Line3D" && s.kind != "Arc3D") continue;
+            for (int k = 0; before && k <= 100; ++k) {
+                const double x = before->point.x + (s.point.x - before->point.x) * k / 100,
+                             z = before->point.z + (s.point.z - before->point.z) * k / 100;
+                if (z > -28.9 && z < -15) lowest = std::min(lowest, x);
+            }
+            before = &s;
+        }
+        // The holder judged as the insert would be, against the pin and the block.
+        TurningCheckOptions o = Rules(j, headedPin);
+        o.part = Region{{headedPin, block}};
+        o.insert.contour = holder;
+        const auto faults = CheckTurningPath(stages, o);
+        std::string lines;
+        for (const auto& line : report.GetCollisions()) lines += std::string(line.begin(), line.end()) + "\n";
+        if (told) {
+            EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
+            EXPECT_GE(lowest, 5.5 - 1e-3);
+            EXPECT_LT(lowest, 5.6);
+            EXPECT_NE(lines.find("as the holder would meet stock the machinings before this one left there"),
+                      std::string::npos)
+                << lines;
+        } else {
+            EXPECT_FALSE(faults.empty()) << "the holder cuts the block";
+            EXPECT_NEAR(lowest, 5, 1e-3);
+        }
+    }
+}
+
+// What a path leaves of the stock before it: the Ø25 bar less what the 2 mm
+// square insert sweeps finishing the plain Ø10 pin, a band 2 mm high over
+// the neck; the pin, the bar above the band and the bar in the chuck stay.
+TEST(TurningProfile, TheStockAfterAPathIsTheStockLessTheInsertsSweep) {
+    Job j;
+    j.pattern = 2;
+    j.drive = {{0, -30}, {5, -30}, {5, 0}, {0, 0}};
+    j.insert = {{0, 0}, {2, 0}, {2, -2}, {0, -2}};
+    j.remain = 0;
+    for (const double side : {1.0, -1.0}) {
+        SCOPED_TRACE(side > 0 ? "on the X side" : "on the mirrored side");
+        j.side = side;
+        const mwGeoLib geo = Make(j);
+        const mwCurvArray after = cadcam::TurningStockAfter(geo, Loop(kBar, side));
+        // Inside the segments' loops (even-odd), as (radius, Z).
+        const auto left = [&](P2 p) {
+            bool in = false;
+            for (const auto& c : after.GetCurves()) {
+                const auto a = c.GetStartPoint(), b = c.GetEndPoint();
+                if ((a.z() > p.y) != (b.z() > p.y) &&
+                    p.x < a.x() + (b.x() - a.x()) * (p.y - a.z()) / (b.z() - a.z()))
+                    in = !in;
+            }
+            return in;
+        };
+        EXPECT_FALSE(left({6, -15})) << "the band the insert sweeps is cut";
+        EXPECT_FALSE(left({6, 1})) << "beyond the pin's end too";
+        EXPECT_TRUE(left({3, -15})) << "the pin";
+        EXPECT_TRUE(left({10, -15})) << "the bar above the insert's reach";
+        EXPECT_TRUE(left({10, -45})) << "the bar in the chuck";
+    }
 }
 
 TEST(TurningGrooveProfile, RefusesWhatCannotBeCalculated) {

@@ -22,7 +22,11 @@
 // Geometry handed to the kernel object. Set##Name replaces, Get##Name answers.
 // PlungedPoints: the bottoms of plunges made before this calculation (the
 // layers above, in a layered plunge task); over the tool's disc about each,
-// the stock above it is gone.
+// the stock above it is gone. RemainingStock2d: in turning, the stock the
+// job's machinings before this one leave, as closed loops in the XZ plane
+// (X the radius); the tool's holder keeps off it. A groove is handed the
+// bar's outline when it is the job's first turning machining: its plunges
+// come down to the stock beyond its limits.
 #define MW_GEOLIB_GEOMETRY_FIELDS(V, B)                                          \
     V(mwMeshArray, MachiningSurfaces, {})                                        \
     B(std::vector<mwMeshArray>, AdditionalMachiningSurfaces, {})                 \
@@ -43,6 +47,7 @@
     V(mwCurvArray, HoleMakingLines, {})                                          \
     V(mwCurvArray, 2dContainmentCurves, {})                                      \
     V(mwCurvArray, Stock2dContainment, {})                                       \
+    V(mwCurvArray, RemainingStock2d, {})                                         \
     V(mwCurvArray, OrientationLines, {})                                         \
     V(mwCurvArray, FixtureCurves, {})                                            \
     V(mwCurvArray, EdgeCurves, {})                                               \

@@ -7,6 +7,7 @@
 #include <vector>
 
 class mwGeoLib;
+class mwCurvArray;
 
 namespace cadcam {
 
@@ -32,5 +33,20 @@ struct mwTurningStockLeft {
     bool byHolder = false;
 };
 std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo);
+
+// The stock left once the geometry's turning path has run: `before` (closed
+// loops of the XZ plane, X the radius) less what the tool's insert sweeps
+// along the path's feed moves, as closed loops of line segments. `before`
+// as it is when the calculation refuses the job.
+mwCurvArray TurningStockAfter(const mwGeoLib& geo, const mwCurvArray& before);
+
+// The stock the machinings before this one left (RemainingStock2d) beyond
+// the material the calculation is told to cut in (Stock2dContainment) that
+// the path's insert sweeps: its area (mm², 0 for none or for less than half
+// a square millimetre), the radius it reaches out to and its Z range.
+struct mwTurningStockMet {
+    double area = 0, outerRadius = 0, zFrom = 0, zTo = 0;
+};
+mwTurningStockMet TurningStockMetBeyondPart(const mwGeoLib& geo);
 
 }  // namespace cadcam
