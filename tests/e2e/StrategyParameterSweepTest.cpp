@@ -235,9 +235,7 @@ TEST_P(StrategyParameterSweepOf, DISABLED_UnmendedParametersChangeThePath) {
 }
 
 // Why a value changes nothing yet, by kind of fault.
-constexpr const char* kHoleLeadShape =
-    "the hole calculation takes the lead heights only: a lead's type, length, width, arc, extension and flip are not "
-    "cut";
+constexpr const char* kHoleLeadShape = "a thread mill's helical lead is not flipped";
 constexpr const char* kLeadHeight = "a lead height above the approach level changes nothing on this example";
 constexpr const char* kHoleLinks =
     "links between holes: a spline movement is cut as a line, and a gap or transition shows only between holes the "
@@ -369,26 +367,7 @@ const std::vector<Unmended> kMilling = {
 
 // Unmended in every hole-making machining of the table.
 const std::vector<Unmended> kHoleMaking = {
-    {"*/EntryAndExit/ApproachRetract/InheritedEndPosX", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedEndPosY", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedEndPosZ", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedStartPosX", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedStartPosY", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedStartPosZ", kInheritedPosition},
     {"*/EntryAndExit/ApproachRetract/LastExit", kEntryExitNotCut},
-    {"*/EntryAndExit/StartEndPoint/AsStart", kStartEndZone},
-    {"*/EntryAndExit/StartEndPoint/EndMovementZoneUse", kStartEndZone},
-    {"*/EntryAndExit/StartEndPoint/StartMovementZoneUse", kStartEndZone},
-    {"*/LeadInOut/LeadInFlip", kHoleLeadShape},
-    {"*/LeadInOut/LeadInLength", kHoleLeadShape},
-    {"*/LeadInOut/LeadInTanExtParams", kHoleLeadShape},
-    {"*/LeadInOut/LeadInTanExtPercent", kHoleLeadShape},
-    {"*/LeadInOut/LeadInWidth", kHoleLeadShape},
-    {"*/LeadInOut/LeadOutFlip", kHoleLeadShape},
-    {"*/LeadInOut/LeadOutLength", kHoleLeadShape},
-    {"*/LeadInOut/LeadOutTanExtParams", kHoleLeadShape},
-    {"*/LeadInOut/LeadOutTanExtPercent", kHoleLeadShape},
-    {"*/LeadInOut/LeadOutWidth", kHoleLeadShape},
     {"*/MovementLevel/InheritedZ", kLevelNotCut},
     {"*/MovementLevel/Orientation/", kLevelNotCut},
     {"*/MovementLevel/SafetyMovementType", kLevelNotCut},
@@ -399,17 +378,10 @@ const std::vector<Unmended> kHoleMaking = {
 
 // Unmended in every turning machining of the table.
 const std::vector<Unmended> kTurning = {
-    {"*/EntryAndExit/ApproachRetract/InheritedEndPosX", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedEndPosZ", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedStartPosX", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedStartPosZ", kInheritedPosition},
     {"*/EntryAndExit/ApproachRetract/LastExit", kEntryExitNotCut},
     {"*/EntryAndExit/FirstEntryLink", kEntryExitNotCut},
     {"*/EntryAndExit/LastExitLink", kEntryExitNotCut},
     {"*/EntryAndExit/ReturnToHomePosition", kEntryExitNotCut},
-    {"*/EntryAndExit/StartEndPoint/AsStart", kStartEndZone},
-    {"*/EntryAndExit/StartEndPoint/EndMovementZoneUse", kStartEndZone},
-    {"*/EntryAndExit/StartEndPoint/StartMovementZoneUse", kStartEndZone},
     {"*/EntryAndExit/StartFromHomePosition", kEntryExitNotCut},
     {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
     {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
@@ -608,16 +580,6 @@ const StrategySweepCase kCases[] = {
      })},
     {"plate", "drill-through", HolesApart(1300),
      With(kHoleMaking, {
-         {"*/LeadInOut/LeadInArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadInArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadInMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadInType", kHoleLeadShape},
-         {"*/LeadInOut/LeadInUseToolEntryPart", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutType", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutUseToolEntryPart", kHoleLeadShape},
          {"*/Transition/AreaMovementType", kHoleLinks},
          {"*/Transition/HoleMovementType", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
@@ -626,16 +588,6 @@ const StrategySweepCase kCases[] = {
      })},
     {"plate", "centre-holes", HolesApart(1000),
      With(kHoleMaking, {
-         {"*/LeadInOut/LeadInArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadInArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadInMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadInType", kHoleLeadShape},
-         {"*/LeadInOut/LeadInUseToolEntryPart", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutType", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutUseToolEntryPart", kHoleLeadShape},
          {"*/Transition/AreaMovementType", kHoleLinks},
          {"*/Transition/HoleMovementType", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
@@ -644,16 +596,6 @@ const StrategySweepCase kCases[] = {
      })},
     {"plate", "countersink", json::object(),
      With(kHoleMaking, {
-         {"*/LeadInOut/LeadInArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadInArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadInMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadInType", kHoleLeadShape},
-         {"*/LeadInOut/LeadInUseToolEntryPart", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutType", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutUseToolEntryPart", kHoleLeadShape},
          {"*/MovementLevel/SafetyMovementGap", kLevelNotCut},
          {"*/Transition/", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
@@ -662,16 +604,6 @@ const StrategySweepCase kCases[] = {
      })},
     {"plate", "counterbore", json::object(),
      With(kHoleMaking, {
-         {"*/LeadInOut/LeadInArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadInArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadInMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadInType", kHoleLeadShape},
-         {"*/LeadInOut/LeadInUseToolEntryPart", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutType", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutUseToolEntryPart", kHoleLeadShape},
          {"*/MovementLevel/SafetyMovementGap", kLevelNotCut},
          {"*/Transition/", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
@@ -681,14 +613,6 @@ const StrategySweepCase kCases[] = {
      })},
     {"plate", "tap", json::object(),
      With(kHoleMaking, {
-         {"*/LeadInOut/LeadInArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadInArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadInMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadInType", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutType", kHoleLeadShape},
          {"*/MovementLevel/SafetyMovementGap", kLevelNotCut},
          {"*/Transition/AreaMinDistanceParams", kHoleLinks},
          {"*/Transition/AreaMinDistancePercent", kHoleLinks},
@@ -703,14 +627,6 @@ const StrategySweepCase kCases[] = {
      })},
     {"plate", "ream", HolesApart(1300),
      With(kHoleMaking, {
-         {"*/LeadInOut/LeadInArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadInArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadInMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadInType", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutType", kHoleLeadShape},
          {"*/Transition/AreaMovementType", kHoleLinks},
          {"*/Transition/HoleMovementType", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
@@ -719,9 +635,9 @@ const StrategySweepCase kCases[] = {
      })},
     {"plate", "thread-m8", json::object(),
      With(kHoleMaking, {
+         {"*/LeadInOut/LeadInFlip", kHoleLeadShape},
          {"*/LeadInOut/LeadInHeight", kLeadHeight},
-         {"*/LeadInOut/LeadInUseToolEntryPart", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutUseToolEntryPart", kHoleLeadShape},
+         {"*/LeadInOut/LeadOutFlip", kHoleLeadShape},
          {"*/MovementLevel/SafetyMovementGap", kLevelNotCut},
          {"*/MovementLevel/SafetyZoneUse", kLevelNotCut},
          {"*/Transition/AreaMinDistanceParams", kHoleLinks},

@@ -12,7 +12,9 @@ namespace Kavri::Cam::MW::HoleMaking {
 
 // SafeGap is in use with UseFixture, TotalHoleDepth with the common depth,
 // ExitValue (where the strategy has one) with the Exit bottom, DiveStep and
-// MinimumDistance (drilling) with a pecking cycle; everything else is in use.
+// MinimumDistance (drilling) with a pecking cycle; of the leads, which run
+// straight along the axis, only the switches and heights (and the tool's entry
+// part for reaming and tapping); everything else is in use.
 template <class Strategy>
 class HoleCutterChecker : public ParameterUsageChecker {
 public:
