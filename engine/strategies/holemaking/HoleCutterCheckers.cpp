@@ -5,6 +5,7 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
+#include "engine/strategies/holemaking/HoleMovementLevelUse.h"
 #include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
 #include "kavri/host/ToolLogics.h"
 
@@ -57,6 +58,8 @@ bool HoleCutterChecker<Strategy>::Check(BaseParameterAccessor parameter) {
     }
     if (const std::optional<bool> lead = AxialLeadShapeUse<Strategy>(parameter, *root.AuxiliaryTransformation->LeadInOut.Get()))
         return *lead;
+    if (const std::optional<bool> level = MovementLevelMemberUse(parameter, *root.AuxiliaryTransformation->MovementLevel.Get()))
+        return *level;
     // The regime's members answer as the regime tab and the conversion see them.
     return HoleMachiningRegimesChecker<Strategy>(GetMachining()).Check(parameter);
 }

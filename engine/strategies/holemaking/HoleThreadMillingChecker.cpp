@@ -5,6 +5,7 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/NumericTolerance.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
+#include "engine/strategies/holemaking/HoleMovementLevelUse.h"
 #include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
 #include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
 
@@ -106,6 +107,8 @@ bool HoleThreadMillingChecker::Check(BaseParameterAccessor parameter) {
     if (Compare(parameter, strategy.CutsStep)) return step == static_cast<int>(StepSelectionMethod::Cuts);
     if (CompareAny(parameter, strategy.MultiPassesNumber, strategy.MultiPassesSpacing))
         return strategy.MultiPasses.GetValue();
+    if (const std::optional<bool> level = MovementLevelMemberUse(parameter, *root.AuxiliaryTransformation->MovementLevel.Get()))
+        return *level;
     auto& l = *root.AuxiliaryTransformation->LeadInOut.Get();
     const bool external = geometry.ThreadMillingStrategy.GetValue() == 1;
     if (const std::optional<bool> in = LeadShapeUse(parameter, external, l.LeadInUse, l.LeadInType, l.LeadInMovementParams,

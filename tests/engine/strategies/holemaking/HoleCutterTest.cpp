@@ -126,6 +126,17 @@ TEST(HoleCutterCheckers, InheritanceAndZoneUseFollowTheirPositionsUse) {
         EXPECT_EQ(checker(points.AsStart), !use);
         EXPECT_TRUE(checker(approach.StartPosUse));
     }
+
+    // The level's height follows the safety zone only while inherited; its own
+    // plane (point and orientation) counts only while it is not.
+    auto& level = *p.AuxiliaryTransformation->MovementLevel.Get();
+    for (bool inherited : {true, false}) {
+        level.InheritedZ.SetValue(inherited);
+        EXPECT_EQ(checker(level.SafetyZoneUse), inherited);
+        EXPECT_EQ(checker(level.X), !inherited);
+        EXPECT_EQ(checker(level.Orientation->Rzy), !inherited);
+        EXPECT_TRUE(checker(level.Z));
+    }
 }
 
 TEST(HoleCutterDefaults, ValuesFromTheTool) {
