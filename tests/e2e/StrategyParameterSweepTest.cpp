@@ -237,9 +237,11 @@ TEST_P(StrategyParameterSweepOf, DISABLED_UnmendedParametersChangeThePath) {
 // Why a value changes nothing yet, by kind of fault.
 constexpr const char* kHoleLeadShape = "a thread mill's helical lead is not flipped";
 constexpr const char* kLeadHeight = "a lead height above the approach level changes nothing on this example";
-constexpr const char* kHoleLinks =
-    "links between holes: a spline movement is cut as a line, and a gap or transition shows only between holes the "
-    "example does not have";
+constexpr const char* kThreadMillLinks =
+    "a thread mill's movement between holes is a line whatever its movement type, so no spline is cut within the "
+    "cut tolerance";
+constexpr const char* kOneLink =
+    "the example's two threaded holes make one link: the gap and the close holes' transition do not show";
 constexpr const char* kLevelNotCut =
     "the movement level's point, orientation, inherited height, safety zone and safety gap and movement are not cut";
 constexpr const char* kInheritedPosition = "the inherited approach and retract coordinates are not cut";
@@ -247,7 +249,7 @@ constexpr const char* kStartEndZone = "the start and end points' movement zone a
 constexpr const char* kEntryExitNotCut =
     "the first entry and last exit types and links, ramps and home positions are not cut";
 constexpr const char* kTurningLeads = "turning leads (default, first entry, last exit) are not cut";
-constexpr const char* kTurningTransition = "the turning transition type and adaptive link length are not cut";
+constexpr const char* kTurningTransition = "the cut-off's links do not follow the transition type";
 constexpr const char* kMillingLeadGroups =
     "the lead groups of the lead list (first, last, within and between groups and layers, small and large areas) are "
     "not cut as set";
@@ -266,11 +268,37 @@ constexpr const char* kRoughCompensation =
     "the cutter compensation is listed in use for a rough, whose passes take none";
 
 // Holes linked both closer and farther than the gap (a share of the tool's
-// diameter), the farther ones by another transition: the gap and both
-// transitions show.
-json HolesApart(int gapPercent) {
-    return {{"AuxiliaryTransformation/Transition/AreaTransitionType", 4},
-            {"AuxiliaryTransformation/Transition/AreaMinDistancePercent", gapPercent}};
+// diameter), the closer ones by a line at the feed, the farther ones by a
+// spline (in chords within the cut tolerance), entered at the safety gap's
+// level and left at the movement level, which is tilted and not the safety
+// zone's: the gap, both transitions and movements, the tolerance, the safety
+// gap, the last exit and the level's point and orientation show.
+json HolesLinked(int gapPercent) {
+    const double c = std::cos(M_PI / 18), s = std::sin(M_PI / 18);
+    // Turned 10 degrees about X, then 10 degrees about Y.
+    const double turned[3][3] = {{c, 0, s}, {s * s, c, -s * c}, {-c * s, s, c * c}};
+    json set = {{"AuxiliaryTransformation/Transition/HoleTransitionType", 2},
+                {"AuxiliaryTransformation/Transition/HoleMovementType", 0},
+                {"AuxiliaryTransformation/Transition/AreaTransitionType", 2},
+                {"AuxiliaryTransformation/Transition/AreaMovementType", 1},
+                {"AuxiliaryTransformation/Transition/AreaMinDistancePercent", gapPercent},
+                {"AuxiliaryTransformation/EntryAndExit/ApproachRetract/FirstEntry", 4},
+                {"AuxiliaryTransformation/EntryAndExit/ApproachRetract/LastExit", 5},
+                {"AuxiliaryTransformation/MovementLevel/InheritedZ", false},
+                {"AuxiliaryTransformation/MovementLevel/Z", 50}};
+    const char* names[3][3] = {{"Rxx", "Rxy", "Rxz"}, {"Ryx", "Ryy", "Ryz"}, {"Rzx", "Rzy", "Rzz"}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            set[std::string("AuxiliaryTransformation/MovementLevel/Orientation/") + names[row][column]] = turned[row][column];
+    return set;
+}
+
+// The same with the machining's holes replaced by these, where the example
+// has one hole: 18 mm and 20.6 mm apart, either side of the gap.
+json HolesLinked(int gapPercent, const json& holes) {
+    json set = HolesLinked(gapPercent);
+    set["Geometry/Holes"] = holes;
+    return set;
 }
 
 // Unmended in every milling machining of the table.
@@ -367,13 +395,7 @@ const std::vector<Unmended> kMilling = {
 
 // Unmended in every hole-making machining of the table.
 const std::vector<Unmended> kHoleMaking = {
-    {"*/EntryAndExit/ApproachRetract/LastExit", kEntryExitNotCut},
-    {"*/MovementLevel/InheritedZ", kLevelNotCut},
-    {"*/MovementLevel/Orientation/", kLevelNotCut},
     {"*/MovementLevel/SafetyMovementType", kLevelNotCut},
-    {"*/MovementLevel/X", kLevelNotCut},
-    {"*/MovementLevel/Y", kLevelNotCut},
-    {"Strategy/CutTolerance", kTolerance},
 };
 
 // Unmended in every turning machining of the table.
@@ -578,82 +600,75 @@ const StrategySweepCase kCases[] = {
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Strategy/Zigzag", kChangesNothing},
      })},
-    {"plate", "drill-through", HolesApart(1300),
+    {"plate", "drill-through", HolesLinked(1300),
      With(kHoleMaking, {
-         {"*/Transition/AreaMovementType", kHoleLinks},
-         {"*/Transition/HoleMovementType", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/UseFixture", kNeedsObstacle},
      })},
-    {"plate", "centre-holes", HolesApart(1000),
+    {"plate", "centre-holes", HolesLinked(1000),
      With(kHoleMaking, {
-         {"*/Transition/AreaMovementType", kHoleLinks},
-         {"*/Transition/HoleMovementType", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/UseFixture", kNeedsObstacle},
      })},
-    {"plate", "countersink", json::object(),
+    {"plate", "countersink",
+     HolesLinked(120, json::parse(R"([{"Point": {"object": "hole-1"}, "Diameter": 12, "Depth": 5},
+                                      {"Point": {"object": "sink-top"}, "Diameter": 12, "Depth": 5},
+                                      {"Point": {"object": "thread-1"}, "Diameter": 12, "Depth": 5}])")),
      With(kHoleMaking, {
-         {"*/MovementLevel/SafetyMovementGap", kLevelNotCut},
-         {"*/Transition/", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/UseFixture", kNeedsObstacle},
      })},
-    {"plate", "counterbore", json::object(),
+    {"plate", "counterbore",
+     HolesLinked(175, json::parse(R"([{"Point": {"object": "hole-2"}, "Diameter": 11, "Depth": 6},
+                                      {"Point": {"object": "cbore-top"}, "PairObject": {"object": "cbore-floor"},
+                                       "Diameter": 11, "Depth": 6},
+                                      {"Point": {"object": "thread-2"}, "Diameter": 11, "Depth": 6}])")),
      With(kHoleMaking, {
-         {"*/MovementLevel/SafetyMovementGap", kLevelNotCut},
-         {"*/Transition/", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/UseFixture", kNeedsObstacle},
          {"Strategy/HoleBottom", kChangesNothing},
      })},
-    {"plate", "tap", json::object(),
+    {"plate", "tap", HolesLinked(200),
      With(kHoleMaking, {
-         {"*/MovementLevel/SafetyMovementGap", kLevelNotCut},
-         {"*/Transition/AreaMinDistanceParams", kHoleLinks},
-         {"*/Transition/AreaMinDistancePercent", kHoleLinks},
-         {"*/Transition/AreaMovementType", kHoleLinks},
-         {"*/Transition/HoleMovementType", kHoleLinks},
-         {"*/Transition/HoleTransitionType", kHoleLinks},
+         {"*/Transition/AreaMinDistanceParams", kOneLink},
+         {"*/Transition/AreaMinDistancePercent", kOneLink},
+         {"*/Transition/HoleMovementType", kOneLink},
+         {"*/Transition/HoleTransitionType", kOneLink},
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/ThreadDirection", kChangesNothing},
          {"Geometry/ThreadStandard", kChangesNothing},
          {"Geometry/UseFixture", kNeedsObstacle},
      })},
-    {"plate", "ream", HolesApart(1300),
+    {"plate", "ream", HolesLinked(1300),
      With(kHoleMaking, {
-         {"*/Transition/AreaMovementType", kHoleLinks},
-         {"*/Transition/HoleMovementType", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/UseFixture", kNeedsObstacle},
      })},
-    {"plate", "thread-m8", json::object(),
+    {"plate", "thread-m8", HolesLinked(200),
      With(kHoleMaking, {
          {"*/LeadInOut/LeadInFlip", kHoleLeadShape},
          {"*/LeadInOut/LeadInHeight", kLeadHeight},
          {"*/LeadInOut/LeadOutFlip", kHoleLeadShape},
-         {"*/MovementLevel/SafetyMovementGap", kLevelNotCut},
-         {"*/MovementLevel/SafetyZoneUse", kLevelNotCut},
-         {"*/Transition/AreaMinDistanceParams", kHoleLinks},
-         {"*/Transition/AreaMinDistancePercent", kHoleLinks},
-         {"*/Transition/AreaMovementType", kHoleLinks},
-         {"*/Transition/HoleMovementType", kHoleLinks},
-         {"*/Transition/HoleTransitionType", kHoleLinks},
+         {"*/Transition/AreaMovementType", kThreadMillLinks},
+         {"*/Transition/AreaMinDistanceParams", kOneLink},
+         {"*/Transition/AreaMinDistancePercent", kOneLink},
+         {"*/Transition/HoleMovementType", kOneLink},
+         {"*/Transition/HoleTransitionType", kOneLink},
          {"Geometry/ThreadPitch", kChangesNothing},
          {"Strategy/HoleBottom", kChangesNothing},
+         {"Strategy/CutTolerance", kThreadMillLinks},
          {"Strategy/PauseTime", kChangesNothing},
          {"Strategy/StepSelectionMethod", kChangesNothing},
      })},
     {"shaft", "face", json::object(),
      With(kTurning, {
          {"*/MovementLevel/", kLevelNotCut},
-         {"*/Transition/", kTurningTransition},
          {"Geometry/Axis/", kChangesNothing},
          {"Geometry/HolderClearance", kHolder},
          {"Geometry/InsideDiameter/", kChangesNothing},
@@ -688,7 +703,6 @@ const StrategySweepCase kCases[] = {
     {"shaft", "finish", json::object(),
      With(kTurning, {
          {"*/MovementLevel/", kLevelNotCut},
-         {"*/Transition/AdaptiveLinkLength", kTurningTransition},
          {"Geometry/CuttingSide", kGenerateRefuses},
          {"Geometry/FirstAxialLimitation/", kChangesNothing},
          {"Geometry/FirstRadialLimitation/", kChangesNothing},
@@ -707,7 +721,6 @@ const StrategySweepCase kCases[] = {
     {"shaft", "groove", json::object(),
      With(kTurning, {
          {"*/MovementLevel/", kLevelNotCut},
-         {"*/Transition/AdaptiveLinkLength", kTurningTransition},
          {"Geometry/FirstAxialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/FirstRadialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
@@ -728,7 +741,7 @@ const StrategySweepCase kCases[] = {
     {"shaft", "part-off", json::object(),
      With(kTurning, {
          {"*/MovementLevel/", kLevelNotCut},
-         {"*/Transition/", kTurningTransition},
+         {"*/Transition/Type", kTurningTransition},
          {"Geometry/Axis/", kChangesNothing},
          {"Geometry/HolderClearance", kHolder},
          {"Geometry/InsideDiameter/", kChangesNothing},
@@ -740,7 +753,6 @@ const StrategySweepCase kCases[] = {
      })},
     {"shaft", "thread", json::object(),
      With(kTurning, {
-         {"*/EntryAndExit/ApproachRetract/FirstEntry", kEntryExitNotCut},
          {"*/MovementLevel/InheritedX", kLevelNotCut},
          {"*/MovementLevel/Orientation/", kLevelNotCut},
          {"*/MovementLevel/RapidMovementGap", kLevelNotCut},
@@ -749,7 +761,6 @@ const StrategySweepCase kCases[] = {
          {"*/MovementLevel/SafetyZoneUse", kLevelNotCut},
          {"*/MovementLevel/Y", kLevelNotCut},
          {"*/MovementLevel/Z", kLevelNotCut},
-         {"*/Transition/", kTurningTransition},
          {"Geometry/ThreadProfileAngle", kChangesNothing},
          {"Geometry/UseConicalThread", kChangesNothing},
          {"Strategy/TurningParams/HolderClearance", kHolder},
