@@ -275,8 +275,8 @@ void HoleFrame::LinkTo(PathBuilder& b, const HoleLine& from, const HoleLine& to)
         }
         return;
     }
-    // A movement runs at the feed rate, the other links at rapid.
-    if (action == 0) b.Line(end, feed_, false);
+    // A movement (a line) runs at the feed rate, the other links at rapid.
+    if (action == 0 || action == 1) b.Line(end, feed_, false);
     else b.Line(end, rapidFeed_, true);
 }
 

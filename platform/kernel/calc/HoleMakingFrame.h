@@ -71,7 +71,7 @@ public:
     // when `lastVisit`; otherwise up to `linkLevel`.
     void RetractFrom(PathBuilder& b, const HoleLine& line, bool lastVisit, double linkLevel) const;
     // Link section (type LINK) from above `from` to above `to` at their link
-    // level: at rapid, or at the feed rate for a movement (action 0 a line, 12
+    // level: at rapid, or at the feed rate for a movement (action 0 or 1 a line, 12
     // a spline that rises off the level and comes back down tangent to the way
     // up and the way down, within the cut tolerance).
     void LinkTo(PathBuilder& b, const HoleLine& from, const HoleLine& to) const;

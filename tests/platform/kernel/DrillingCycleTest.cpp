@@ -180,7 +180,7 @@ TEST(DrillingCycle, AMovementLinksAtTheFeedASplineRisesTangentWithinTheTolerance
             if (s.type == mwTPLinkSection::LINK) out.insert(out.end(), s.moves.begin(), s.moves.end());
         return out;
     };
-    for (auto [action, rapid] : {std::pair{0, false}, {5, true}, {12, false}}) {
+    for (auto [action, rapid] : {std::pair{0, false}, {1, false}, {5, true}, {12, false}}) {
         const std::vector<Move> moves = links(action, 0.01);
         ASSERT_FALSE(moves.empty()) << action;
         for (const Move& m : moves) {
