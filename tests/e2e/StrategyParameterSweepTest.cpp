@@ -242,8 +242,11 @@ constexpr const char* kThreadMillLinks =
     "cut tolerance";
 constexpr const char* kOneLink =
     "the example's two threaded holes make one link: the gap and the close holes' transition do not show";
-constexpr const char* kLevelNotCut =
-    "the movement level's point, orientation, inherited height, safety zone and safety gap and movement are not cut";
+constexpr const char* kLevelNotCut = "an axial hole machining's safety movement (direct or horizontal) is not cut";
+constexpr const char* kThreadOwnLevels =
+    "a thread's links between passes run at its own levels, beyond those the safety gap of this document gives";
+constexpr const char* kTurningLevelDiameter =
+    "whether the level's diameter is inherited or follows the safety zone changes no link on this document";
 constexpr const char* kInheritedPosition = "the inherited approach and retract coordinates are not cut";
 constexpr const char* kStartEndZone = "the start and end points' movement zone and 'as start' are not cut";
 constexpr const char* kEntryExitNotCut =
@@ -300,6 +303,16 @@ json HolesLinked(int gapPercent, const json& holes) {
     set["Geometry/Holes"] = holes;
     return set;
 }
+
+// A turning machining entered and linked across at the rapid gap, left at
+// the safety gap (or the level's diameter, linked at the safety gap): the
+// gaps, their kinds, the last exit and the transition show.
+json TurningLinked(int lastExit = 4, int transition = 3) {
+    return {{"AuxiliaryTransformations/EntryAndExit/ApproachRetract/FirstEntry", 3},
+            {"AuxiliaryTransformations/EntryAndExit/ApproachRetract/LastExit", lastExit},
+            {"AuxiliaryTransformations/Transition/Type", transition}};
+}
+
 
 // Unmended in every milling machining of the table.
 const std::vector<Unmended> kMilling = {
@@ -400,7 +413,6 @@ const std::vector<Unmended> kHoleMaking = {
 
 // Unmended in every turning machining of the table.
 const std::vector<Unmended> kTurning = {
-    {"*/EntryAndExit/ApproachRetract/LastExit", kEntryExitNotCut},
     {"*/EntryAndExit/FirstEntryLink", kEntryExitNotCut},
     {"*/EntryAndExit/LastExitLink", kEntryExitNotCut},
     {"*/EntryAndExit/ReturnToHomePosition", kEntryExitNotCut},
@@ -666,9 +678,10 @@ const StrategySweepCase kCases[] = {
          {"Strategy/PauseTime", kChangesNothing},
          {"Strategy/StepSelectionMethod", kChangesNothing},
      })},
-    {"shaft", "face", json::object(),
+    {"shaft", "face", TurningLinked(),
      With(kTurning, {
-         {"*/MovementLevel/", kLevelNotCut},
+         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
+         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"Geometry/Axis/", kChangesNothing},
          {"Geometry/HolderClearance", kHolder},
          {"Geometry/InsideDiameter/", kChangesNothing},
@@ -679,9 +692,10 @@ const StrategySweepCase kCases[] = {
          {"Strategy/CutTolerance", kTolerance},
          {"Strategy/TurningParams/", kChangesNothing},
      })},
-    {"shaft", "rough", json::object(),
+    {"shaft", "rough", TurningLinked(),
      With(kTurning, {
-         {"*/MovementLevel/", kLevelNotCut},
+         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
+         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"Geometry/CuttingSide", kGenerateRefuses},
          {"Geometry/FirstAxialLimitation/", kChangesNothing},
          {"Geometry/FirstRadialLimitation/", kChangesNothing},
@@ -700,9 +714,10 @@ const StrategySweepCase kCases[] = {
          {"Strategy/TurningParams/HolderClearance", kHolder},
          {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
-    {"shaft", "finish", json::object(),
+    {"shaft", "finish", TurningLinked(),
      With(kTurning, {
-         {"*/MovementLevel/", kLevelNotCut},
+         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
+         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"Geometry/CuttingSide", kGenerateRefuses},
          {"Geometry/FirstAxialLimitation/", kChangesNothing},
          {"Geometry/FirstRadialLimitation/", kChangesNothing},
@@ -718,9 +733,10 @@ const StrategySweepCase kCases[] = {
          {"Strategy/TurningParams/HolderClearance", kHolder},
          {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
-    {"shaft", "groove", json::object(),
+    {"shaft", "groove", TurningLinked(),
      With(kTurning, {
-         {"*/MovementLevel/", kLevelNotCut},
+         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
+         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"Geometry/FirstAxialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/FirstRadialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
@@ -738,9 +754,10 @@ const StrategySweepCase kCases[] = {
          {"Strategy/TurningParams/HolderClearance", kHolder},
          {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
-    {"shaft", "part-off", json::object(),
+    {"shaft", "part-off", TurningLinked(),
      With(kTurning, {
-         {"*/MovementLevel/", kLevelNotCut},
+         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
+         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"*/Transition/Type", kTurningTransition},
          {"Geometry/Axis/", kChangesNothing},
          {"Geometry/HolderClearance", kHolder},
@@ -751,16 +768,12 @@ const StrategySweepCase kCases[] = {
          {"Strategy/TurningParams/HolderClearance", kHolder},
          {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
-    {"shaft", "thread", json::object(),
+    {"shaft", "thread", TurningLinked(5, 4),
      With(kTurning, {
-         {"*/MovementLevel/InheritedX", kLevelNotCut},
-         {"*/MovementLevel/Orientation/", kLevelNotCut},
-         {"*/MovementLevel/RapidMovementGap", kLevelNotCut},
-         {"*/MovementLevel/RapidMovementType", kLevelNotCut},
-         {"*/MovementLevel/SafetyMovementType", kLevelNotCut},
-         {"*/MovementLevel/SafetyZoneUse", kLevelNotCut},
-         {"*/MovementLevel/Y", kLevelNotCut},
-         {"*/MovementLevel/Z", kLevelNotCut},
+         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
+         {"*/MovementLevel/SafetyMovementType", kThreadOwnLevels},
+         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
+         {"*/Transition/Type", kThreadOwnLevels},
          {"Geometry/ThreadProfileAngle", kChangesNothing},
          {"Geometry/UseConicalThread", kChangesNothing},
          {"Strategy/TurningParams/HolderClearance", kHolder},

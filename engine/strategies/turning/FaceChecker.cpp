@@ -23,6 +23,7 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     if (is(root.AuxiliaryTransformations->Transition->AdaptiveLinkLength)) return false;
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
+    if (TurningLevelPlacementInUse(parameter, *root.AuxiliaryTransformations->MovementLevel.Get(), inUse)) return inUse;
     return true;
 }
 

@@ -51,6 +51,7 @@ bool GrooveChecker::Check(BaseParameterAccessor parameter) {
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
+    if (TurningLevelPlacementInUse(parameter, *root.AuxiliaryTransformations->MovementLevel.Get(), inUse)) return inUse;
     return true;
 }
 
