@@ -17,10 +17,11 @@ const BaseValue* HeldMember(const Parameters& set, const wchar_t* name) {
     return value ? value : member->GetDefaultValue();
 }
 
-// A start or end position's coordinates and movement sequence count only while
-// the position is used (its "StartPosUse" or "EndPosUse" on): otherwise the
+// A start or end position's coordinates, their inheritance and movement
+// sequence count only while the position is used (its "StartPosUse" or "EndPosUse" on): otherwise the
 // path starts from and ends at the clearance, whatever they hold. The same for
-// the start and end points' coordinates and their "StartUse" or "EndUse".
+// the start and end points' coordinates and zone use and their "StartUse" or
+// "EndUse".
 // Nothing for any other parameter.
 std::optional<bool> PositionMemberUsed(const BaseParameterAccessor& parameter) {
     const Parameters* set = parameter.GetParameters();
@@ -32,13 +33,19 @@ std::optional<bool> PositionMemberUsed(const BaseParameterAccessor& parameter) {
         const std::wstring prefix = std::wstring(side) + L"Pos";
         const bool coordinate = name.size() == prefix.size() + 1 && name.starts_with(prefix) &&
                                 std::wstring(L"XYZ").find(name.back()) != std::wstring::npos;
-        if (coordinate || name == std::wstring(side) + L"MovementSequence")
+        // Whether a coordinate is taken from the model goes with the coordinate.
+        const bool inherited = name.starts_with(L"Inherited") && name.substr(9).size() == prefix.size() + 1 &&
+                               name.substr(9).starts_with(prefix) &&
+                               std::wstring(L"XYZ").find(name.back()) != std::wstring::npos;
+        if (coordinate || inherited || name == std::wstring(side) + L"MovementSequence")
             use = std::wstring(side) == L"Start" ? L"StartPosUse" : L"EndPosUse";
     }
-    // The start and end points' coordinates: the path is moved to the point
-    // only while it is used ("StartUse" or "EndUse" beside them).
-    if (name == L"StartX" || name == L"StartY" || name == L"StartZ") use = L"StartUse";
-    if (name == L"EndX" || name == L"EndY" || name == L"EndZ") use = L"EndUse";
+    // The start and end points' coordinates, and whether the movement zone
+    // gives the point instead (for the end, its begin "AsStart"): the path is
+    // moved to the point only while it is used ("StartUse" or "EndUse").
+    if (name == L"StartX" || name == L"StartY" || name == L"StartZ" || name == L"StartMovementZoneUse") use = L"StartUse";
+    if (name == L"EndX" || name == L"EndY" || name == L"EndZ" || name == L"EndMovementZoneUse" || name == L"AsStart")
+        use = L"EndUse";
     if (!use) return std::nullopt;
     const BaseValue* value = HeldMember(*set, use);
     if (!value || !value->AsBool()) return std::nullopt;

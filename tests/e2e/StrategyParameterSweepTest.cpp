@@ -235,21 +235,24 @@ TEST_P(StrategyParameterSweepOf, DISABLED_UnmendedParametersChangeThePath) {
 }
 
 // Why a value changes nothing yet, by kind of fault.
-constexpr const char* kHoleLeadShape =
-    "the hole calculation takes the lead heights only: a lead's type, length, width, arc, extension and flip are not "
-    "cut";
+constexpr const char* kHoleLeadShape = "a thread mill's helical lead is not flipped";
 constexpr const char* kLeadHeight = "a lead height above the approach level changes nothing on this example";
-constexpr const char* kHoleLinks =
-    "links between holes: a spline movement is cut as a line, and a gap or transition shows only between holes the "
-    "example does not have";
-constexpr const char* kLevelNotCut =
-    "the movement level's point, orientation, inherited height, safety zone and safety gap and movement are not cut";
+constexpr const char* kThreadMillLinks =
+    "a thread mill's movement between holes is a line whatever its movement type, so no spline is cut within the "
+    "cut tolerance";
+constexpr const char* kOneLink =
+    "the example's two threaded holes make one link: the gap and the close holes' transition do not show";
+constexpr const char* kLevelNotCut = "an axial hole machining's safety movement (direct or horizontal) is not cut";
+constexpr const char* kThreadOwnLevels =
+    "a thread's links between passes run at its own levels, beyond those the safety gap of this document gives";
+constexpr const char* kTurningLevelDiameter =
+    "whether the level's diameter is inherited or follows the safety zone changes no link on this document";
 constexpr const char* kInheritedPosition = "the inherited approach and retract coordinates are not cut";
 constexpr const char* kStartEndZone = "the start and end points' movement zone and 'as start' are not cut";
 constexpr const char* kEntryExitNotCut =
     "the first entry and last exit types and links, ramps and home positions are not cut";
 constexpr const char* kTurningLeads = "turning leads (default, first entry, last exit) are not cut";
-constexpr const char* kTurningTransition = "the turning transition type and adaptive link length are not cut";
+constexpr const char* kTurningTransition = "the cut-off's links do not follow the transition type";
 constexpr const char* kMillingLeadGroups =
     "the lead groups of the lead list (first, last, within and between groups and layers, small and large areas) are "
     "not cut as set";
@@ -268,12 +271,48 @@ constexpr const char* kRoughCompensation =
     "the cutter compensation is listed in use for a rough, whose passes take none";
 
 // Holes linked both closer and farther than the gap (a share of the tool's
-// diameter), the farther ones by another transition: the gap and both
-// transitions show.
-json HolesApart(int gapPercent) {
-    return {{"AuxiliaryTransformation/Transition/AreaTransitionType", 4},
-            {"AuxiliaryTransformation/Transition/AreaMinDistancePercent", gapPercent}};
+// diameter), the closer ones by a line at the feed, the farther ones by a
+// spline (in chords within the cut tolerance), entered at the safety gap's
+// level and left at the movement level, which is tilted and not the safety
+// zone's: the gap, both transitions and movements, the tolerance, the safety
+// gap, the last exit and the level's point and orientation show.
+json HolesLinked(int gapPercent) {
+    const double c = std::cos(M_PI / 18), s = std::sin(M_PI / 18);
+    // Turned 10 degrees about X, then 10 degrees about Y.
+    const double turned[3][3] = {{c, 0, s}, {s * s, c, -s * c}, {-c * s, s, c * c}};
+    json set = {{"AuxiliaryTransformation/Transition/HoleTransitionType", 2},
+                {"AuxiliaryTransformation/Transition/HoleMovementType", 0},
+                {"AuxiliaryTransformation/Transition/AreaTransitionType", 2},
+                {"AuxiliaryTransformation/Transition/AreaMovementType", 1},
+                {"AuxiliaryTransformation/Transition/AreaMinDistancePercent", gapPercent},
+                {"AuxiliaryTransformation/EntryAndExit/ApproachRetract/FirstEntry", 4},
+                {"AuxiliaryTransformation/EntryAndExit/ApproachRetract/LastExit", 5},
+                {"AuxiliaryTransformation/MovementLevel/InheritedZ", false},
+                {"AuxiliaryTransformation/MovementLevel/Z", 50}};
+    const char* names[3][3] = {{"Rxx", "Rxy", "Rxz"}, {"Ryx", "Ryy", "Ryz"}, {"Rzx", "Rzy", "Rzz"}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            set[std::string("AuxiliaryTransformation/MovementLevel/Orientation/") + names[row][column]] = turned[row][column];
+    return set;
 }
+
+// The same with the machining's holes replaced by these, where the example
+// has one hole: 18 mm and 20.6 mm apart, either side of the gap.
+json HolesLinked(int gapPercent, const json& holes) {
+    json set = HolesLinked(gapPercent);
+    set["Geometry/Holes"] = holes;
+    return set;
+}
+
+// A turning machining entered and linked across at the rapid gap, left at
+// the safety gap (or the level's diameter, linked at the safety gap): the
+// gaps, their kinds, the last exit and the transition show.
+json TurningLinked(int lastExit = 4, int transition = 3) {
+    return {{"AuxiliaryTransformations/EntryAndExit/ApproachRetract/FirstEntry", 3},
+            {"AuxiliaryTransformations/EntryAndExit/ApproachRetract/LastExit", lastExit},
+            {"AuxiliaryTransformations/Transition/Type", transition}};
+}
+
 
 // Unmended in every milling machining of the table.
 const std::vector<Unmended> kMilling = {
@@ -369,47 +408,14 @@ const std::vector<Unmended> kMilling = {
 
 // Unmended in every hole-making machining of the table.
 const std::vector<Unmended> kHoleMaking = {
-    {"*/EntryAndExit/ApproachRetract/InheritedEndPosX", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedEndPosY", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedEndPosZ", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedStartPosX", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedStartPosY", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedStartPosZ", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/LastExit", kEntryExitNotCut},
-    {"*/EntryAndExit/StartEndPoint/AsStart", kStartEndZone},
-    {"*/EntryAndExit/StartEndPoint/EndMovementZoneUse", kStartEndZone},
-    {"*/EntryAndExit/StartEndPoint/StartMovementZoneUse", kStartEndZone},
-    {"*/LeadInOut/LeadInFlip", kHoleLeadShape},
-    {"*/LeadInOut/LeadInLength", kHoleLeadShape},
-    {"*/LeadInOut/LeadInTanExtParams", kHoleLeadShape},
-    {"*/LeadInOut/LeadInTanExtPercent", kHoleLeadShape},
-    {"*/LeadInOut/LeadInWidth", kHoleLeadShape},
-    {"*/LeadInOut/LeadOutFlip", kHoleLeadShape},
-    {"*/LeadInOut/LeadOutLength", kHoleLeadShape},
-    {"*/LeadInOut/LeadOutTanExtParams", kHoleLeadShape},
-    {"*/LeadInOut/LeadOutTanExtPercent", kHoleLeadShape},
-    {"*/LeadInOut/LeadOutWidth", kHoleLeadShape},
-    {"*/MovementLevel/InheritedZ", kLevelNotCut},
-    {"*/MovementLevel/Orientation/", kLevelNotCut},
     {"*/MovementLevel/SafetyMovementType", kLevelNotCut},
-    {"*/MovementLevel/X", kLevelNotCut},
-    {"*/MovementLevel/Y", kLevelNotCut},
-    {"Strategy/CutTolerance", kTolerance},
 };
 
 // Unmended in every turning machining of the table.
 const std::vector<Unmended> kTurning = {
-    {"*/EntryAndExit/ApproachRetract/InheritedEndPosX", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedEndPosZ", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedStartPosX", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedStartPosZ", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/LastExit", kEntryExitNotCut},
     {"*/EntryAndExit/FirstEntryLink", kEntryExitNotCut},
     {"*/EntryAndExit/LastExitLink", kEntryExitNotCut},
     {"*/EntryAndExit/ReturnToHomePosition", kEntryExitNotCut},
-    {"*/EntryAndExit/StartEndPoint/AsStart", kStartEndZone},
-    {"*/EntryAndExit/StartEndPoint/EndMovementZoneUse", kStartEndZone},
-    {"*/EntryAndExit/StartEndPoint/StartMovementZoneUse", kStartEndZone},
     {"*/EntryAndExit/StartFromHomePosition", kEntryExitNotCut},
     {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
     {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
@@ -606,138 +612,76 @@ const StrategySweepCase kCases[] = {
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Strategy/Zigzag", kChangesNothing},
      })},
-    {"plate", "drill-through", HolesApart(1300),
+    {"plate", "drill-through", HolesLinked(1300),
      With(kHoleMaking, {
-         {"*/LeadInOut/LeadInArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadInArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadInMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadInType", kHoleLeadShape},
-         {"*/LeadInOut/LeadInUseToolEntryPart", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutType", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutUseToolEntryPart", kHoleLeadShape},
-         {"*/Transition/AreaMovementType", kHoleLinks},
-         {"*/Transition/HoleMovementType", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/UseFixture", kNeedsObstacle},
      })},
-    {"plate", "centre-holes", HolesApart(1000),
+    {"plate", "centre-holes", HolesLinked(1000),
      With(kHoleMaking, {
-         {"*/LeadInOut/LeadInArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadInArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadInMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadInType", kHoleLeadShape},
-         {"*/LeadInOut/LeadInUseToolEntryPart", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutType", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutUseToolEntryPart", kHoleLeadShape},
-         {"*/Transition/AreaMovementType", kHoleLinks},
-         {"*/Transition/HoleMovementType", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/UseFixture", kNeedsObstacle},
      })},
-    {"plate", "countersink", json::object(),
+    {"plate", "countersink",
+     HolesLinked(120, json::parse(R"([{"Point": {"object": "hole-1"}, "Diameter": 12, "Depth": 5},
+                                      {"Point": {"object": "sink-top"}, "Diameter": 12, "Depth": 5},
+                                      {"Point": {"object": "thread-1"}, "Diameter": 12, "Depth": 5}])")),
      With(kHoleMaking, {
-         {"*/LeadInOut/LeadInArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadInArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadInMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadInType", kHoleLeadShape},
-         {"*/LeadInOut/LeadInUseToolEntryPart", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutType", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutUseToolEntryPart", kHoleLeadShape},
-         {"*/MovementLevel/SafetyMovementGap", kLevelNotCut},
-         {"*/Transition/", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/UseFixture", kNeedsObstacle},
      })},
-    {"plate", "counterbore", json::object(),
+    {"plate", "counterbore",
+     HolesLinked(175, json::parse(R"([{"Point": {"object": "hole-2"}, "Diameter": 11, "Depth": 6},
+                                      {"Point": {"object": "cbore-top"}, "PairObject": {"object": "cbore-floor"},
+                                       "Diameter": 11, "Depth": 6},
+                                      {"Point": {"object": "thread-2"}, "Diameter": 11, "Depth": 6}])")),
      With(kHoleMaking, {
-         {"*/LeadInOut/LeadInArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadInArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadInMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadInType", kHoleLeadShape},
-         {"*/LeadInOut/LeadInUseToolEntryPart", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutType", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutUseToolEntryPart", kHoleLeadShape},
-         {"*/MovementLevel/SafetyMovementGap", kLevelNotCut},
-         {"*/Transition/", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/UseFixture", kNeedsObstacle},
          {"Strategy/HoleBottom", kChangesNothing},
      })},
-    {"plate", "tap", json::object(),
+    {"plate", "tap", HolesLinked(200),
      With(kHoleMaking, {
-         {"*/LeadInOut/LeadInArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadInArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadInMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadInType", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutType", kHoleLeadShape},
-         {"*/MovementLevel/SafetyMovementGap", kLevelNotCut},
-         {"*/Transition/AreaMinDistanceParams", kHoleLinks},
-         {"*/Transition/AreaMinDistancePercent", kHoleLinks},
-         {"*/Transition/AreaMovementType", kHoleLinks},
-         {"*/Transition/HoleMovementType", kHoleLinks},
-         {"*/Transition/HoleTransitionType", kHoleLinks},
+         {"*/Transition/AreaMinDistanceParams", kOneLink},
+         {"*/Transition/AreaMinDistancePercent", kOneLink},
+         {"*/Transition/HoleMovementType", kOneLink},
+         {"*/Transition/HoleTransitionType", kOneLink},
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/ThreadDirection", kChangesNothing},
          {"Geometry/ThreadStandard", kChangesNothing},
          {"Geometry/UseFixture", kNeedsObstacle},
      })},
-    {"plate", "ream", HolesApart(1300),
+    {"plate", "ream", HolesLinked(1300),
      With(kHoleMaking, {
-         {"*/LeadInOut/LeadInArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadInArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadInMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadInType", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcDiameterPercent", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutArcSweep", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutMovementParams", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutType", kHoleLeadShape},
-         {"*/Transition/AreaMovementType", kHoleLinks},
-         {"*/Transition/HoleMovementType", kHoleLinks},
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/UseFixture", kNeedsObstacle},
      })},
-    {"plate", "thread-m8", json::object(),
+    {"plate", "thread-m8", HolesLinked(200),
      With(kHoleMaking, {
+         {"*/LeadInOut/LeadInFlip", kHoleLeadShape},
          {"*/LeadInOut/LeadInHeight", kLeadHeight},
-         {"*/LeadInOut/LeadInUseToolEntryPart", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutUseToolEntryPart", kHoleLeadShape},
-         {"*/MovementLevel/SafetyMovementGap", kLevelNotCut},
-         {"*/MovementLevel/SafetyZoneUse", kLevelNotCut},
-         {"*/Transition/AreaMinDistanceParams", kHoleLinks},
-         {"*/Transition/AreaMinDistancePercent", kHoleLinks},
-         {"*/Transition/AreaMovementType", kHoleLinks},
-         {"*/Transition/HoleMovementType", kHoleLinks},
-         {"*/Transition/HoleTransitionType", kHoleLinks},
+         {"*/LeadInOut/LeadOutFlip", kHoleLeadShape},
+         {"*/Transition/AreaMovementType", kThreadMillLinks},
+         {"*/Transition/AreaMinDistanceParams", kOneLink},
+         {"*/Transition/AreaMinDistancePercent", kOneLink},
+         {"*/Transition/HoleMovementType", kOneLink},
+         {"*/Transition/HoleTransitionType", kOneLink},
          {"Geometry/ThreadPitch", kChangesNothing},
          {"Strategy/HoleBottom", kChangesNothing},
+         {"Strategy/CutTolerance", kThreadMillLinks},
          {"Strategy/PauseTime", kChangesNothing},
          {"Strategy/StepSelectionMethod", kChangesNothing},
      })},
-    {"shaft", "face", json::object(),
+    {"shaft", "face", TurningLinked(),
      With(kTurning, {
-         {"*/MovementLevel/", kLevelNotCut},
-         {"*/Transition/", kTurningTransition},
+         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
+         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"Geometry/Axis/", kChangesNothing},
          {"Geometry/HolderClearance", kHolder},
          {"Geometry/InsideDiameter/", kChangesNothing},
@@ -748,9 +692,10 @@ const StrategySweepCase kCases[] = {
          {"Strategy/CutTolerance", kTolerance},
          {"Strategy/TurningParams/", kChangesNothing},
      })},
-    {"shaft", "rough", json::object(),
+    {"shaft", "rough", TurningLinked(),
      With(kTurning, {
-         {"*/MovementLevel/", kLevelNotCut},
+         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
+         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"Geometry/CuttingSide", kGenerateRefuses},
          {"Geometry/FirstAxialLimitation/", kChangesNothing},
          {"Geometry/FirstRadialLimitation/", kChangesNothing},
@@ -769,10 +714,10 @@ const StrategySweepCase kCases[] = {
          {"Strategy/TurningParams/HolderClearance", kHolder},
          {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
-    {"shaft", "finish", json::object(),
+    {"shaft", "finish", TurningLinked(),
      With(kTurning, {
-         {"*/MovementLevel/", kLevelNotCut},
-         {"*/Transition/AdaptiveLinkLength", kTurningTransition},
+         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
+         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"Geometry/CuttingSide", kGenerateRefuses},
          {"Geometry/FirstAxialLimitation/", kChangesNothing},
          {"Geometry/FirstRadialLimitation/", kChangesNothing},
@@ -788,10 +733,10 @@ const StrategySweepCase kCases[] = {
          {"Strategy/TurningParams/HolderClearance", kHolder},
          {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
-    {"shaft", "groove", json::object(),
+    {"shaft", "groove", TurningLinked(),
      With(kTurning, {
-         {"*/MovementLevel/", kLevelNotCut},
-         {"*/Transition/AdaptiveLinkLength", kTurningTransition},
+         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
+         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"Geometry/FirstAxialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/FirstRadialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
@@ -809,10 +754,11 @@ const StrategySweepCase kCases[] = {
          {"Strategy/TurningParams/HolderClearance", kHolder},
          {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
-    {"shaft", "part-off", json::object(),
+    {"shaft", "part-off", TurningLinked(),
      With(kTurning, {
-         {"*/MovementLevel/", kLevelNotCut},
-         {"*/Transition/", kTurningTransition},
+         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
+         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
+         {"*/Transition/Type", kTurningTransition},
          {"Geometry/Axis/", kChangesNothing},
          {"Geometry/HolderClearance", kHolder},
          {"Geometry/InsideDiameter/", kChangesNothing},
@@ -822,18 +768,12 @@ const StrategySweepCase kCases[] = {
          {"Strategy/TurningParams/HolderClearance", kHolder},
          {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
-    {"shaft", "thread", json::object(),
+    {"shaft", "thread", TurningLinked(5, 4),
      With(kTurning, {
-         {"*/EntryAndExit/ApproachRetract/FirstEntry", kEntryExitNotCut},
-         {"*/MovementLevel/InheritedX", kLevelNotCut},
-         {"*/MovementLevel/Orientation/", kLevelNotCut},
-         {"*/MovementLevel/RapidMovementGap", kLevelNotCut},
-         {"*/MovementLevel/RapidMovementType", kLevelNotCut},
-         {"*/MovementLevel/SafetyMovementType", kLevelNotCut},
-         {"*/MovementLevel/SafetyZoneUse", kLevelNotCut},
-         {"*/MovementLevel/Y", kLevelNotCut},
-         {"*/MovementLevel/Z", kLevelNotCut},
-         {"*/Transition/", kTurningTransition},
+         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
+         {"*/MovementLevel/SafetyMovementType", kThreadOwnLevels},
+         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
+         {"*/Transition/Type", kThreadOwnLevels},
          {"Geometry/ThreadProfileAngle", kChangesNothing},
          {"Geometry/UseConicalThread", kChangesNothing},
          {"Strategy/TurningParams/HolderClearance", kHolder},

@@ -5,8 +5,12 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
+#include "engine/strategies/holemaking/HoleMovementLevelUse.h"
 #include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
 #include "kavri/host/ToolLogics.h"
+
+#include <optional>
+#include <type_traits>
 
 namespace Kavri::Cam::MW::HoleMaking {
 namespace {
@@ -14,6 +18,26 @@ constexpr int kCommonDepth = 1;
 constexpr int kExit = 1;
 constexpr int kCommonCycle = 0;
 
+// An axial tool leads in and out straight along the hole's axis: of the lead
+// group only the switches and the heights are cut, and the entry part of a
+// reamer or a tap where it lengthens the leads. Nothing for a parameter
+// outside the lead shapes.
+template <class Strategy>
+std::optional<bool> AxialLeadShapeUse(const BaseParameterAccessor& parameter, AuxiliaryLeadInOutParametersAccessor& l) {
+    constexpr bool kEntryPartLengthens =
+        std::is_same_v<Strategy, HoleReamingStrategy> || std::is_same_v<Strategy, HoleThreadTappingStrategy>;
+    if (IsAnyOfParameters(parameter, l.LeadInUseToolEntryPart, l.LeadOutUseToolEntryPart))
+        return kEntryPartLengthens;
+    if (IsAnyOfParameters(parameter, l.LeadInType, l.LeadInMovementParams, l.LeadInLength, l.LeadInWidth,
+                                          l.LeadInArcDiameterPercent, l.LeadInArcSweep, l.LeadInTanExtParams,
+                                          l.LeadInTanExtPercent, l.LeadInTanExtValue, l.LeadInFlip) ||
+        IsAnyOfParameters(parameter, l.LeadOutType, l.LeadOutMovementParams, l.LeadOutLength,
+                                          l.LeadOutWidth, l.LeadOutArcDiameterPercent, l.LeadOutArcSweep,
+                                          l.LeadOutTanExtParams, l.LeadOutTanExtPercent, l.LeadOutTanExtValue,
+                                          l.LeadOutFlip))
+        return false;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -32,6 +56,10 @@ bool HoleCutterChecker<Strategy>::Check(BaseParameterAccessor parameter) {
         if (Compare(parameter, strategy.DiveStep) || Compare(parameter, strategy.MinimumDistance))
             return strategy.Type.GetValue() != kCommonCycle;
     }
+    if (const std::optional<bool> lead = AxialLeadShapeUse<Strategy>(parameter, *root.AuxiliaryTransformation->LeadInOut.Get()))
+        return *lead;
+    if (const std::optional<bool> level = MovementLevelMemberUse(parameter, *root.AuxiliaryTransformation->MovementLevel.Get()))
+        return *level;
     // The regime's members answer as the regime tab and the conversion see them.
     return HoleMachiningRegimesChecker<Strategy>(GetMachining()).Check(parameter);
 }

@@ -12,7 +12,11 @@ namespace Kavri::Cam::MW::HoleMaking {
 
 // SafeGap is in use with UseFixture, TotalHoleDepth with the common depth,
 // ExitValue (where the strategy has one) with the Exit bottom, DiveStep and
-// MinimumDistance (drilling) with a pecking cycle; everything else is in use.
+// MinimumDistance (drilling) with a pecking cycle; of the leads, which run
+// straight along the axis, only the switches and heights (and the tool's entry
+// part for reaming and tapping); of the movement level the safety zone's use
+// while the height is inherited, its own plane while it is not; everything
+// else is in use.
 template <class Strategy>
 class HoleCutterChecker : public ParameterUsageChecker {
 public:

@@ -5,10 +5,12 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/NumericTolerance.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
+#include "engine/strategies/holemaking/HoleMovementLevelUse.h"
 #include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
 #include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
 
 #include <climits>
+#include <optional>
 #include <cmath>
 #include <numbers>
 
@@ -26,6 +28,41 @@ bool IsFromSource(const BaseParameterAccessor& parameter) {
 bool IsPointParameter(const BaseParameterAccessor& parameter, const wchar_t* name) {
     const auto descriptor = ThreadMillingPointParametersAccessor::GetType()->FindDescriptorByName(name);
     return descriptor && parameter.GetParameterUID() == descriptor->GetUID();
+}
+// The lead shapes the conversion sends for one side: a line's length; a
+// helix's flip and its width and length or its diameter and sweep; on an
+// external thread the tangential extension as a percentage or a length. The
+// tool's entry part never lengthens a thread mill's leads. Nothing for a
+// parameter outside the side's shapes.
+constexpr int kLineLead = 1;
+constexpr int kHelicalLead = 3;
+constexpr int kWidthAndLength = 0;
+constexpr int kExtensionPercent = 0;
+std::optional<bool> LeadShapeUse(const BaseParameterAccessor& parameter, bool external, const BoolParameterAccessor& use,
+                                 const IntParameterAccessor& type, const IntParameterAccessor& movementParams,
+                                 const DoubleParameterAccessor& length, const DoubleParameterAccessor& width,
+                                 const DoubleParameterAccessor& arcPercent, const DoubleParameterAccessor& sweep,
+                                 const IntParameterAccessor& extensionParams, const DoubleParameterAccessor& extensionPercent,
+                                 const DoubleParameterAccessor& extensionValue, const BoolParameterAccessor& flip,
+                                 const BoolParameterAccessor& entryPart) {
+    // The extension's mode shares its identifier with the movement's: told apart by name.
+    const auto is = [&parameter](const BaseParameterAccessor& member) {
+        const auto asked = parameter.GetParameterDescriptor(), own = member.GetParameterDescriptor();
+        return IsSameParameter(parameter, member) && asked && own && asked->GetSystemName() == own->GetSystemName();
+    };
+    if (is(entryPart)) return false;
+    const bool on = use.GetValue();
+    const bool helical = on && type.GetValue() == kHelicalLead;
+    const bool byWidth = helical && movementParams.GetValue() == kWidthAndLength;
+    if (is(length)) return (on && type.GetValue() == kLineLead) || byWidth;
+    if (is(width)) return byWidth;
+    if (is(arcPercent) || is(sweep)) return helical && !byWidth;
+    if (is(movementParams) || is(flip)) return helical;
+    const bool extension = on && external;
+    if (is(extensionParams)) return extension;
+    if (is(extensionPercent)) return extension && extensionParams.GetValue() == kExtensionPercent;
+    if (is(extensionValue)) return extension && extensionParams.GetValue() != kExtensionPercent;
+    return std::nullopt;
 }
 }  // namespace
 
@@ -70,6 +107,21 @@ bool HoleThreadMillingChecker::Check(BaseParameterAccessor parameter) {
     if (Compare(parameter, strategy.CutsStep)) return step == static_cast<int>(StepSelectionMethod::Cuts);
     if (CompareAny(parameter, strategy.MultiPassesNumber, strategy.MultiPassesSpacing))
         return strategy.MultiPasses.GetValue();
+    if (const std::optional<bool> level = MovementLevelMemberUse(parameter, *root.AuxiliaryTransformation->MovementLevel.Get()))
+        return *level;
+    auto& l = *root.AuxiliaryTransformation->LeadInOut.Get();
+    const bool external = geometry.ThreadMillingStrategy.GetValue() == 1;
+    if (const std::optional<bool> in = LeadShapeUse(parameter, external, l.LeadInUse, l.LeadInType, l.LeadInMovementParams,
+                                                    l.LeadInLength, l.LeadInWidth, l.LeadInArcDiameterPercent,
+                                                    l.LeadInArcSweep, l.LeadInTanExtParams, l.LeadInTanExtPercent,
+                                                    l.LeadInTanExtValue, l.LeadInFlip, l.LeadInUseToolEntryPart))
+        return *in;
+    if (const std::optional<bool> out = LeadShapeUse(parameter, external, l.LeadOutUse, l.LeadOutType,
+                                                     l.LeadOutMovementParams, l.LeadOutLength, l.LeadOutWidth,
+                                                     l.LeadOutArcDiameterPercent, l.LeadOutArcSweep, l.LeadOutTanExtParams,
+                                                     l.LeadOutTanExtPercent, l.LeadOutTanExtValue, l.LeadOutFlip,
+                                                     l.LeadOutUseToolEntryPart))
+        return *out;
     // The regime's members answer as the regime tab and the conversion see them.
     return HoleMachiningRegimesChecker<HoleThreadMillingStrategy>(GetMachining()).Check(parameter);
 }

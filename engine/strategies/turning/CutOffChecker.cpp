@@ -24,8 +24,11 @@ bool CutOffChecker::Check(BaseParameterAccessor parameter) {
     if (is(geometry.LimitsOffset)) return geometry.UseStock.GetValue();
     if (is(strategy.StepPlunge) || is(strategy.Retract)) return strategy.MultipleCuts.GetValue();
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
+    // Only an adaptive rough's links take the link length.
+    if (is(root.AuxiliaryTransformations->Transition->AdaptiveLinkLength)) return false;
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
+    if (TurningLevelPlacementInUse(parameter, *root.AuxiliaryTransformations->MovementLevel.Get(), inUse)) return inUse;
     return true;
 }
 

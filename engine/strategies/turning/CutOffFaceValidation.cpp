@@ -133,4 +133,12 @@ bool TurningLinkPointInUse(const BaseParameterAccessor& parameter, EntryAndExitB
     return false;
 }
 
+bool TurningLevelPlacementInUse(const BaseParameterAccessor& parameter, AuxiliaryMovementLevelParametersAccessor& level,
+                                bool& inUse) {
+    const bool orientation = parameter.GetParameters() && parameter.GetParameters() == level.Orientation.Get()->m_parameters;
+    if (!orientation && !IsAnyOfParameters(parameter, level.Y, level.Z)) return false;
+    inUse = false;
+    return true;
+}
+
 }  // namespace Kavri::Cam::MW::Turning

@@ -33,5 +33,10 @@ void ValidateApproachRetract(BaseValidityChecker& checker, AuxiliaryApproachRetr
 // a point, the exit's when the last exit goes to one (or exits as it entered).
 bool TurningLinkPointInUse(const BaseParameterAccessor& parameter, EntryAndExitBaseParametersAccessor& entryExit,
                            bool& inUse);
+// Whether `parameter` is the movement level's Y, Z or orientation, which
+// place its drawn plane only (the links take the level's diameter and gaps):
+// then out of use.
+bool TurningLevelPlacementInUse(const BaseParameterAccessor& parameter, AuxiliaryMovementLevelParametersAccessor& level,
+                                bool& inUse);
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -19,8 +19,11 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     if (is(strategy.StepBetweenPasses)) return ResolvedIntValue(GetMachining(), strategy.MultiPassesNumber) > 1;
     if (is(strategy.TotalDepth)) return geometry.UseStock.GetValue();
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
+    // Only an adaptive rough's links take the link length.
+    if (is(root.AuxiliaryTransformations->Transition->AdaptiveLinkLength)) return false;
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
+    if (TurningLevelPlacementInUse(parameter, *root.AuxiliaryTransformations->MovementLevel.Get(), inUse)) return inUse;
     return true;
 }
 

@@ -40,6 +40,8 @@ bool GrooveChecker::Check(BaseParameterAccessor parameter) {
     auto& strategy = *root.Strategy.Get();
     const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
     if (is(geometry.LimitsOffset)) return geometry.UseStock.GetValue();
+    // Only an adaptive rough's links take the link length.
+    if (is(root.AuxiliaryTransformations->Transition->AdaptiveLinkLength)) return false;
     if (is(strategy.StepBetweenGrooves) || is(strategy.ChipBreaking) || is(strategy.LoclalExit))
         return strategy.StrategyType.GetValue() == kGroove;
     if (is(geometry.GlobalOffset)) return geometry.PartAllowance.GetValue() == 0;
@@ -49,6 +51,7 @@ bool GrooveChecker::Check(BaseParameterAccessor parameter) {
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
+    if (TurningLevelPlacementInUse(parameter, *root.AuxiliaryTransformations->MovementLevel.Get(), inUse)) return inUse;
     return true;
 }
 

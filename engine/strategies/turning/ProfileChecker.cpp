@@ -29,8 +29,11 @@ bool ProfileChecker::Check(BaseParameterAccessor parameter) {
     if (is(strategy.ArcFitTolerance)) return strategy.ArcInterpolation.GetValue();
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
     if (is(geometry.SafeGap)) return geometry.UseFixture.GetValue();
+    // Only an adaptive rough's links take the link length.
+    if (is(root.AuxiliaryTransformations->Transition->AdaptiveLinkLength)) return false;
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
+    if (TurningLevelPlacementInUse(parameter, *root.AuxiliaryTransformations->MovementLevel.Get(), inUse)) return inUse;
     return true;
 }
 

@@ -67,6 +67,7 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
     bool inUse = true;
     auto& aux = *root.AuxiliaryTransformations.Get();
     if (TurningLinkPointInUse(parameter, *aux.EntryAndExit.Get(), inUse)) return inUse;
+    if (TurningLevelPlacementInUse(parameter, *aux.MovementLevel.Get(), inUse)) return inUse;
     if (is(aux.Transition->AdaptiveLinkLength) || is(root.MachiningRegimes->TransferFeedRate)) return form == kAdaptive;
     return true;
 }

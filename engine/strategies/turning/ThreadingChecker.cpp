@@ -21,6 +21,9 @@ bool ThreadingChecker::Check(BaseParameterAccessor parameter) {
     auto root = GetThreadingParameters(GetMachining());
     auto& geometry = *root.Geometry.Get();
     if (Compare(parameter, geometry.ConicalThread)) return geometry.UseConicalThread.GetValue();
+    // Only an adaptive rough's links take the link length.
+    if (Compare(parameter, root.AuxiliaryTransformations->Transition->AdaptiveLinkLength)) return false;
+    if (bool inUse = true; TurningLevelPlacementInUse(parameter, *root.AuxiliaryTransformations->MovementLevel.Get(), inUse)) return inUse;
     // The passes of equal depth and their step count for that method alone;
     // the first cut, the least cut and the finishing allowance for equal area.
     auto& strategy = *root.Strategy.Get();

@@ -103,6 +103,8 @@ HoleFrame::HoleFrame(const CalcContext& context, const mwHoleMakingSharedParams&
     RequireFinite(gap_, "GapSize");
     smallAction_ = gaps.GetSmallMoveHandling().GetAction();
     largeAction_ = gaps.GetLargeMoveHandling().GetAction();
+    RequireFinite(mp.GetCutTolerance(), "CutTolerance");
+    cutTolerance_ = std::clamp(mp.GetCutTolerance() > 0 ? mp.GetCutTolerance() : 0.01, 1e-4, 1.0);
 
     feed_ = mp.GetFeedRate();
     if (!(feed_ > 0) || !std::isfinite(feed_)) Refuse("the feed rate must be above 0");
@@ -172,19 +174,21 @@ double HoleFrame::ObstacleLevel(const HoleLine& from, const HoleLine& to) const 
     return obstacles_->TopAlong(from.start, to.start, step) + std::max(0.0, startEnd_);
 }
 
-bool HoleFrame::LinkAlongClearancePlane(const HoleLine& from, const HoleLine& to) const {
+int HoleFrame::ActionBetween(const HoleLine& from, const HoleLine& to) const {
     const double distance = std::hypot(to.start.x() - from.start.x(), to.start.y() - from.start.y());
-    if ((distance <= gap_ ? smallAction_ : largeAction_) != 2) return false;
+    return distance <= gap_ ? smallAction_ : largeAction_;
+}
+
+bool HoleFrame::LinkAlongClearancePlane(const HoleLine& from, const HoleLine& to) const {
+    if (ActionBetween(from, to) != 2) return false;
     // Along the plane only where it clears what lies between.
     const double low = std::min(ClearanceAt(from.start.x(), from.start.y()), ClearanceAt(to.start.x(), to.start.y()));
     return ObstacleLevel(from, to) <= low;
 }
 
 double HoleFrame::LinkLevel(const HoleLine& from, const HoleLine& to) const {
-    const double distance = std::hypot(to.start.x() - from.start.x(), to.start.y() - from.start.y());
-    const int action = distance <= gap_ ? smallAction_ : largeAction_;
     double level = 0;
-    switch (action) {
+    switch (ActionBetween(from, to)) {
         case 2:  // along the clearance plane: its height above the line left
             level = std::max(ClearanceAt(from.start.x(), from.start.y()), RLevel(from));
             break;
@@ -253,7 +257,27 @@ void HoleFrame::LinkTo(PathBuilder& b, const HoleLine& from, const HoleLine& to)
         b.Line(Point(to.start.x(), to.start.y(), z), rapidFeed_, true);
         return;
     }
-    b.Line(Point(to.start.x(), to.start.y(), p.z()), rapidFeed_, true);
+    const Point end(to.start.x(), to.start.y(), p.z());
+    const int action = ActionBetween(from, to);
+    if (action == 12) {
+        // A cubic from the level straight up, across and straight down onto
+        // it again: tangent to the way up out of `from` and the way down into
+        // `to`, never below the level, cut in chords within the tolerance.
+        const double d = std::hypot(end.x() - p.x(), end.y() - p.y());
+        const Point lift(0, 0, d / 4.0);
+        const Point c1 = p + lift, c2 = end + lift;
+        const double bend = (p - c1 * 2.0 + c2).Length() + (c1 - c2 * 2.0 + end).Length();
+        const int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(6.0 * bend / (8.0 * cutTolerance_)))), 1, 10000);
+        for (int i = 1; i <= n; ++i) {
+            const double t = static_cast<double>(i) / n, u = 1.0 - t;
+            const Point q = p * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + end * (t * t * t);
+            b.Line(i == n ? end : q, feed_, false);
+        }
+        return;
+    }
+    // A movement (a line) runs at the feed rate, the other links at rapid.
+    if (action == 0 || action == 1) b.Line(end, feed_, false);
+    else b.Line(end, rapidFeed_, true);
 }
 
 }  // namespace holes

@@ -70,10 +70,15 @@ public:
     // retract feed to R, then rapid to the last exit's level and the home position
     // when `lastVisit`; otherwise up to `linkLevel`.
     void RetractFrom(PathBuilder& b, const HoleLine& line, bool lastVisit, double linkLevel) const;
-    // Link section (type LINK) from above `from` to above `to` at their link level.
+    // Link section (type LINK) from above `from` to above `to` at their link
+    // level: at rapid, or at the feed rate for a movement (action 0 or 1 a line, 12
+    // a spline that rises off the level and comes back down tangent to the way
+    // up and the way down, within the cut tolerance).
     void LinkTo(PathBuilder& b, const HoleLine& from, const HoleLine& to) const;
 
 private:
+    // The gap move handling's action between two lines: small or large by their distance in XY.
+    int ActionBetween(const HoleLine& from, const HoleLine& to) const;
     double EntryLevel(const HoleLine& line) const;
     double ExitLevel(const HoleLine& line) const;
     // The highest the tool meets over the part and fixture meshes between two
@@ -92,6 +97,7 @@ private:
     Point home_;
     double gap_ = 0;
     int smallAction_ = 0, largeAction_ = 0;
+    double cutTolerance_ = 0.01;
     double feed_ = 0, rapidFeed_ = 0;
     double leadInPercent_ = 100, leadOutPercent_ = 100;
     Feed approach_, retract_;

@@ -164,6 +164,48 @@ TEST(DrillingCycle, LinksByTheGapsMoveHandlingRaisedOverTheCheckMeshes) {
     }
 }
 
+// A movement between holes runs at the feed rate; a spline leaves the link
+// level straight up and comes back down onto it over the next hole, never
+// below it (nor below a clamp between), in more chords the finer the cut
+// tolerance.
+TEST(DrillingCycle, AMovementLinksAtTheFeedASplineRisesTangentWithinTheTolerance) {
+    const auto links = [](int action, double tolerance, const mwMeshArray* clamp = nullptr) {
+        mwGeoLib geo = DrillJob({{10, 10}, {40, 10}});
+        geo.GetMachParam().SetCutTolerance(tolerance);
+        if (clamp) geo.SetCheckSurfArray2(*clamp);
+        geo.GetMachParam().GetLinkParams().GetGapsAlongCut().GetSmallMoveHandling().SetAction(action);
+        geo.GetMachParam().GetLinkParams().GetGapsAlongCut().GetLargeMoveHandling().SetAction(action);
+        std::vector<Move> out;
+        for (const auto& s : Sections(Calc(geo)))
+            if (s.type == mwTPLinkSection::LINK) out.insert(out.end(), s.moves.begin(), s.moves.end());
+        return out;
+    };
+    for (auto [action, rapid] : {std::pair{0, false}, {1, false}, {5, true}, {12, false}}) {
+        const std::vector<Move> moves = links(action, 0.01);
+        ASSERT_FALSE(moves.empty()) << action;
+        for (const Move& m : moves) {
+            EXPECT_EQ(m.rapid, rapid) << action;
+            if (!rapid) EXPECT_DOUBLE_EQ(m.feed, 100) << action;
+        }
+        EXPECT_NEAR((moves.back().at - P(40, 10, 2)).Length(), 0, 1e-9) << action;
+    }
+
+    const std::vector<Move> fine = links(12, 0.01), coarse = links(12, 0.1);
+    EXPECT_GT(fine.size(), coarse.size());
+    double top = 0;
+    for (const Move& m : fine) {
+        EXPECT_GE(m.at.z(), 2 - 1e-9);
+        top = std::max(top, m.at.z());
+    }
+    EXPECT_NEAR(top, 2 + 0.75 * 30 / 4, 0.05);  // the middle of the cubic
+    // Tangent to the way up: the first chord rises far more than it moves across.
+    const P first = fine.front().at - P(10, 10, 2);
+    EXPECT_GT(first.z(), 3 * std::hypot(first.x(), first.y()));
+
+    const mwMeshArray clamp = KernelTests::BoxMeshes(P(20, 0, -10), P(30, 20, 8));
+    for (const Move& m : links(12, 0.01, &clamp)) EXPECT_GE(m.at.z(), 8 + 2 - 1e-9);
+}
+
 TEST(DrillingCycle, RefusesWhatItCannotDrill) {
     const auto refused = [](const std::function<void(mwGeoLib&)>& spoil) {
         mwGeoLib geo = DrillJob();

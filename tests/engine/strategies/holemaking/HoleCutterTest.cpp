@@ -72,6 +72,73 @@ TEST(HoleCutterCheckers, InUseRules) {
     EXPECT_TRUE(countersink.Check(s.Strategy->TotalHoleDepth));
 }
 
+// An axial tool's leads run straight along the axis: of the lead group the
+// switches and heights are in use, the entry part only where it lengthens the
+// leads (reaming, tapping), no shape.
+TEST(HoleCutterCheckers, LeadsUseTheirSwitchesAndHeightsOnly) {
+    const auto expectLeads = [](auto checker, auto& leads, bool entryPart) {
+        for (const BaseParameterAccessor* used : std::initializer_list<const BaseParameterAccessor*>{
+                 &leads.LeadInUse, &leads.LeadInHeight, &leads.LeadOutUse, &leads.LeadOutHeight})
+            EXPECT_TRUE(checker(*used));
+        for (const BaseParameterAccessor* shape : std::initializer_list<const BaseParameterAccessor*>{
+                 &leads.LeadInType, &leads.LeadInMovementParams, &leads.LeadInWidth, &leads.LeadInArcSweep,
+                 &leads.LeadInTanExtValue, &leads.LeadInFlip, &leads.LeadOutLength, &leads.LeadOutArcDiameterPercent})
+            EXPECT_FALSE(checker(*shape));
+        EXPECT_EQ(checker(leads.LeadInUseToolEntryPart), entryPart);
+        EXPECT_EQ(checker(leads.LeadOutUseToolEntryPart), entryPart);
+    };
+    {
+        HoleScene scene;
+        auto p = scene.Type<HoleCenteringStrategy>();
+        expectLeads(HoleCenteringChecker(scene.machining), *p.AuxiliaryTransformation->LeadInOut.Get(), false);
+    }
+    {
+        HoleScene scene;
+        auto p = scene.Type<HoleCounterboreStrategy>();
+        expectLeads(HoleCounterboreChecker(scene.machining), *p.AuxiliaryTransformation->LeadInOut.Get(), false);
+    }
+    {
+        HoleScene scene;
+        auto p = scene.Type<HoleReamingStrategy>();
+        expectLeads(HoleReamingChecker(scene.machining), *p.AuxiliaryTransformation->LeadInOut.Get(), true);
+    }
+}
+
+// Whether a start or end position is taken from the model, and whether the
+// movement zone gives a start or end point, count only while the position or
+// the point is used.
+TEST(HoleCutterCheckers, InheritanceAndZoneUseFollowTheirPositionsUse) {
+    HoleScene scene;
+    auto p = scene.Type<HoleCenteringStrategy>();
+    HoleCenteringChecker checker(scene.machining);
+    auto& approach = *p.AuxiliaryTransformation->EntryAndExit->ApproachRetract.Get();
+    auto& points = *p.AuxiliaryTransformation->EntryAndExit->StartEndPoint.Get();
+    for (bool use : {false, true}) {
+        approach.StartPosUse.SetValue(use);
+        approach.EndPosUse.SetValue(!use);
+        points.StartUse.SetValue(use);
+        points.EndUse.SetValue(!use);
+        EXPECT_EQ(checker(approach.InheritedStartPosX), use);
+        EXPECT_EQ(checker(approach.InheritedStartPosZ), use);
+        EXPECT_EQ(checker(approach.InheritedEndPosY), !use);
+        EXPECT_EQ(checker(points.StartMovementZoneUse), use);
+        EXPECT_EQ(checker(points.EndMovementZoneUse), !use);
+        EXPECT_EQ(checker(points.AsStart), !use);
+        EXPECT_TRUE(checker(approach.StartPosUse));
+    }
+
+    // The level's height follows the safety zone only while inherited; its own
+    // plane (point and orientation) counts only while it is not.
+    auto& level = *p.AuxiliaryTransformation->MovementLevel.Get();
+    for (bool inherited : {true, false}) {
+        level.InheritedZ.SetValue(inherited);
+        EXPECT_EQ(checker(level.SafetyZoneUse), inherited);
+        EXPECT_EQ(checker(level.X), !inherited);
+        EXPECT_EQ(checker(level.Orientation->Rzy), !inherited);
+        EXPECT_TRUE(checker(level.Z));
+    }
+}
+
 TEST(HoleCutterDefaults, ValuesFromTheTool) {
     {
         SCOPED_TRACE("centering exit: a centring tool's working length");

@@ -71,6 +71,43 @@ TEST(ThreadMillingDefaults, AxialPassesFromToolAndHoles) {
     EXPECT_EQ(getter(passes).AsIntValue().GetValue(), 1);
 }
 
+// The lead shapes in use are those the conversion sends: a line's length; a
+// helix's flip with its width and length or its diameter and sweep; the
+// tangential extension on an external thread; never the tool's entry part.
+TEST(ThreadMillingCheckers, LeadShapesAsSent) {
+    HoleScene scene;
+    auto p = scene.Type<HoleThreadMillingStrategy>();
+    auto& l = *p.AuxiliaryTransformation->LeadInOut.Get();
+    HoleThreadMillingChecker checker(scene.machining);
+    const auto used = [&](const BaseParameterAccessor& member) { return checker(member); };
+
+    p.Geometry->ThreadMillingStrategy.SetValue(0);
+    l.LeadInType.SetValue(3);
+    l.LeadInMovementParams.SetValue(1);
+    EXPECT_TRUE(used(l.LeadInArcSweep) && used(l.LeadInArcDiameterPercent) && used(l.LeadInFlip));
+    EXPECT_FALSE(used(l.LeadInWidth));
+    EXPECT_FALSE(used(l.LeadInLength));
+    EXPECT_FALSE(used(l.LeadInTanExtParams));
+    EXPECT_FALSE(used(l.LeadInTanExtPercent));
+    EXPECT_FALSE(used(l.LeadInUseToolEntryPart));
+    l.LeadInMovementParams.SetValue(0);
+    EXPECT_TRUE(used(l.LeadInWidth) && used(l.LeadInLength));
+    EXPECT_FALSE(used(l.LeadInArcSweep));
+    l.LeadInType.SetValue(1);
+    EXPECT_TRUE(used(l.LeadInLength));
+    EXPECT_FALSE(used(l.LeadInWidth) || used(l.LeadInFlip) || used(l.LeadInMovementParams));
+
+    p.Geometry->ThreadMillingStrategy.SetValue(1);
+    l.LeadOutTanExtParams.SetValue(0);
+    EXPECT_TRUE(used(l.LeadOutTanExtParams) && used(l.LeadOutTanExtPercent));
+    EXPECT_FALSE(used(l.LeadOutTanExtValue));
+    l.LeadOutTanExtParams.SetValue(1);
+    EXPECT_TRUE(used(l.LeadOutTanExtValue));
+    EXPECT_FALSE(used(l.LeadOutTanExtPercent));
+    l.LeadOutUse.SetValue(false);
+    EXPECT_FALSE(used(l.LeadOutTanExtValue) || used(l.LeadOutArcSweep) || used(l.LeadOutLength));
+}
+
 TEST(ThreadMillingDefaults, ThreadFromTheTool) {
     HoleScene scene;
     auto p = scene.Type<HoleThreadMillingStrategy>();

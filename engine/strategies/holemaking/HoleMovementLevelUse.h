@@ -1,0 +1,26 @@
+#pragma once
+// Which members of a hole machining's movement level the path reads under
+// the level's own switches.
+
+#include "engine/parameters/ParameterIdentity.h"
+#include "engine/parameters/shared/AuxiliaryMovementLevelParametersAccessor.h"
+
+#include <optional>
+
+namespace Kavri::Cam::MW::HoleMaking {
+
+// The level's height comes from the safety zone (while "SafetyZoneUse") only
+// while it is inherited; its plane is tilted by the orientation through (X,
+// Y, Z) only while it is neither inherited nor an element's. Nothing for any
+// other parameter.
+inline std::optional<bool> MovementLevelMemberUse(const BaseParameterAccessor& parameter,
+                                                  AuxiliaryMovementLevelParametersAccessor& level) {
+    const bool inherited = level.InheritedZ.GetValue();
+    if (IsSameParameter(parameter, level.SafetyZoneUse)) return inherited;
+    const bool ownPlane = !inherited && level.Element.GetValue().IsEmpty();
+    if (IsAnyOfParameters(parameter, level.X, level.Y)) return ownPlane;
+    if (parameter.GetParameters() && parameter.GetParameters() == level.Orientation.Get()->m_parameters) return ownPlane;
+    return std::nullopt;
+}
+
+}  // namespace Kavri::Cam::MW::HoleMaking
