@@ -49,10 +49,7 @@ void Sweep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Sweep)
-    ->Args({1, 50})
-    ->Args({51, 50})
-    ->Args({101, 50})
-    ->Args({151, 50})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 176, 25), {25}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

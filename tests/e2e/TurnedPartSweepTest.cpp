@@ -14,14 +14,15 @@ using namespace Kavri::Testing;
 
 class TurnedPartSweep : public ::testing::TestWithParam<unsigned> {};
 
-// Off until the passes it finds at fault are mended (seeds 1 to 30 on
-// 2026-12-19): the rough leaves the stock under collars that face the chuck
-// and in grooves narrower than its insert without a message; the finish's
-// holder meets the allowance it is to take off (it plans against the part
-// only) and its edge cuts up to 0.05 mm into the part; the inside rough runs
-// its bar into a blind bore's floor; inside grooves and face grooves are cut
-// beside their walls into the part; an inside thread that starts at the free
-// end runs its insert in at rapid over the face.
+// Off until the passes and the check it finds at fault are mended (seeds 1
+// to 30, 2026-12-19): the roughs leave the stock under a collar that faces
+// the chuck and in a groove narrower than the insert without a message (all
+// but a few parts); the inside rough runs its bar's holder into a blind
+// bore's part (12, 27); the finish's holder meets the allowance it is to
+// take off, as it keeps off the part only, and its nose cuts up to 0.05 mm
+// into a cone (10, 14, 16, 17, 20, 23, 25); the check takes a blade running
+// a micron off an inside or face groove's round wall for a notch as deep as
+// the wall (2, 3, 5, 7, 8, 17).
 TEST_P(TurnedPartSweep, DISABLED_EveryMachiningKeepsItsToolsOffThePartAndLeavesOnlyWhatItSays) {
     const ScratchFolder scratch("turned-parts", std::to_string(GetParam()));
     EXPECT_EQ(JudgeTurnedPart(scratch, GetParam()).faults, "");

@@ -281,6 +281,9 @@ inline TurnedPart DrawTurnedPart(unsigned seed) {
             t.insideGroove = TurnedGroove{rb, rb + depth, top - width, top};
     }
 
+    // A tube whose wall has no room for the bar's bore is a shaft.
+    if (t.bore.empty()) t.tube = false;
+
     // A face groove in the free end, its walls 2.5 mm off the bore and the
     // outside (and off an outside thread's depth), 2 to 4 deep.
     const double outer = t.FreeEndRadius() - (t.outsideThread && t.outsideThread->z1 == t.length ? 4 : 2.5);
