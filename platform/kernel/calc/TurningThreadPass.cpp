@@ -183,9 +183,13 @@ ThreadPasses::ThreadPasses(const mwGeoLib& geo) {
 }
 
 Polyline ThreadPasses::Pass(double depth) const {
-    const double r = major + into * depth;
+    // Outside the passes go in from the major diameter; inside out from the
+    // crests (the minor diameter) to the major diameter, the thread's root.
+    // Each pulls out over the chamfer to the crests.
+    const double crests = into < 0 ? major : major - depths.back();
+    const double r = into < 0 ? major - depth : crests + depth;
     const double zEnd = start + dz * end;
-    return {{clear, zStart}, {entry, zStart}, {r, zStart}, {r, start + dz * (end - chamfer)}, {major, zEnd},
+    return {{clear, zStart}, {entry, zStart}, {r, zStart}, {r, start + dz * (end - chamfer)}, {crests, zEnd},
             {clear, zEnd}};
 }
 

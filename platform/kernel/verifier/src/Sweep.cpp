@@ -257,27 +257,77 @@ std::array<double, 2> AxialRadial(const Pose& p, const TurningAxis& ax, double u
     return {a, std::sqrt(std::max(0.0, rr))};
 }
 
+// The convex hull of a few points (monotone chain), counter-clockwise.
+ClipperLib::Path ConvexHull(ClipperLib::Path points) {
+    using ClipperLib::IntPoint;
+    std::sort(points.begin(), points.end(),
+              [](const IntPoint& a, const IntPoint& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const IntPoint& a, const IntPoint& b) { return a.X == b.X && a.Y == b.Y; }),
+                 points.end());
+    if (points.size() < 3) return points;
+    const auto cross = [](const IntPoint& o, const IntPoint& a, const IntPoint& b) {
+        return static_cast<double>(a.X - o.X) * static_cast<double>(b.Y - o.Y) -
+               static_cast<double>(a.Y - o.Y) * static_cast<double>(b.X - o.X);
+    };
+    ClipperLib::Path hull(2 * points.size());
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (n >= 2 && cross(hull[n - 2], hull[n - 1], points[i]) <= 0) --n;
+        hull[n++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = n + 1; i-- > 0;) {
+        while (n >= lower && cross(hull[n - 2], hull[n - 1], points[i]) <= 0) --n;
+        hull[n++] = points[i];
+    }
+    hull.resize(n - 1);
+    return hull;
+}
+
 void SweptRegion(const std::vector<Polygon2>& polys, const std::vector<Pose>& poses, const TurningAxis& axis,
                  std::vector<Polygon2>& out) {
     using namespace ClipperLib;
     Clipper clip;
     Paths all;
+    const auto image = [&](const Polygon2& poly, const Pose& pose) {
+        Path img;
+        for (const auto& pt : poly) {
+            auto ar = AxialRadial(pose, axis, pt[0], pt[1]);
+            img.push_back(ToClip(ar[0], ar[1]));
+        }
+        return img;
+    };
     for (const auto& poly : polys) {
         for (std::size_t k = 0; k < poses.size(); ++k) {
-            Path img;
-            for (const auto& pt : poly) {
-                auto ar = AxialRadial(poses[k], axis, pt[0], pt[1]);
-                img.push_back(ToClip(ar[0], ar[1]));
-            }
+            Path img = image(poly, poses[k]);
             if (!Orientation(img)) ReversePath(img);
             all.push_back(img);
             if (k + 1 == poses.size()) continue;
             auto t0 = AxialRadial(poses[k], axis, 0, 0), t1 = AxialRadial(poses[k + 1], axis, 0, 0);
             if (std::hypot(t1[0] - t0[0], t1[1] - t0[1]) * kClipScale < 1) continue;
+            const Path start = image(poly, poses[k]), end = image(poly, poses[k + 1]);
+            IntPoint tip = ToClip(t0[0], t0[1]), next = ToClip(t1[0], t1[1]);
+            // A tool reaching across the axis (a boring bar in a small bore)
+            // shows its far side mirrored, which moves against the tip: its
+            // image does not move as one, so each edge sweeps the hull of its
+            // two places instead.
+            bool rigid = true;
+            for (std::size_t i = 0; i < start.size() && rigid; ++i)
+                rigid = std::llabs((end[i].X - start[i].X) - (next.X - tip.X)) <= 2 &&
+                        std::llabs((end[i].Y - start[i].Y) - (next.Y - tip.Y)) <= 2;
+            if (!rigid) {
+                for (std::size_t i = 0; i < start.size(); ++i) {
+                    const std::size_t j = (i + 1) % start.size();
+                    Path quad = ConvexHull({start[i], start[j], end[j], end[i]});
+                    if (quad.size() < 3) continue;
+                    if (!Orientation(quad)) ReversePath(quad);
+                    all.push_back(std::move(quad));
+                }
+                continue;
+            }
             Path pattern;
-            IntPoint tip = ToClip(t0[0], t0[1]);
             for (const auto& q : img) pattern.push_back({q.X - tip.X, q.Y - tip.Y});
-            Path line{tip, ToClip(t1[0], t1[1])};
+            Path line{tip, next};
             Paths swept;
             MinkowskiSum(pattern, line, swept, false);
             for (auto& s : swept) {

@@ -171,4 +171,25 @@ TEST(TurningThreadCalc, InfeedCrossesTheAirAtRapid) {
     EXPECT_EQ(passes, 9);
 }
 
+
+// Inside a bore the thread is cut outwards from its crests (the minor
+// diameter, the thread depth short of the thread line) to the thread line,
+// the nominal diameter, where outside it is cut inwards from it.
+TEST(TurningThreadCalc, AnInsideThreadIsCutFromItsCrestsToItsNominalDiameter) {
+    mwGeoLib geo = ThreadGeo();
+    geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetThreadingPatternParams().SetThreadOrientation(0);
+    mwGeoLib::mwCollisionsReport report(0);
+    const cadcam::mwToolPath path = geo.CalcToolPath(report, false);
+    std::vector<double> reach;  // each pass's farthest radius
+    for (const auto& section : path.GetAllSections()) {
+        if (dynamic_cast<const cadcam::mwTPLinkSection*>(section.get())) continue;
+        reach.push_back(0);
+        for (const auto& fit : section->GetFits())
+            for (const auto& m : fit->GetMoves()) reach.back() = std::max(reach.back(), m->GetPosition().x());
+    }
+    const std::vector<double> depths{0.25, 0.353553, 0.433013, 0.5, 0.559017, 0.612372, 0.662372, 0.761899, 0.811899};
+    ASSERT_EQ(reach.size(), depths.size());
+    for (std::size_t k = 0; k < reach.size(); ++k) EXPECT_NEAR(reach[k], 10 - 0.811899 + depths[k], 1e-6) << k;
+}
+
 }  // namespace KAVRI_UNIT_ID

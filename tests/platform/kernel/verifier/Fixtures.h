@@ -45,6 +45,24 @@ inline mwvMeshPtr Bar(float r, float z0, float z1, int n = 512) {
     return mwvMeshPtr(std::shared_ptr<Mesh>(m));
 }
 
+// A tube about the Z axis from z0 to z1, radius r0 to r1, each wall a prism of n
+// sides that touches its circle.
+inline mwvMeshPtr Tube(float r0, float r1, float z0, float z1, int n = 512) {
+    auto m = std::make_shared<Mesh>(1);
+    const float c = static_cast<float>(std::cos(std::numbers::pi / n)), R0 = r0 / c, R1 = r1 / c;
+    for (int k = 0; k < n; ++k) {
+        double a0 = 2 * std::numbers::pi * k / n, a1 = 2 * std::numbers::pi * (k + 1) / n;
+        auto at = [](float r, double a, float z) { return P(r * std::cos(a), r * std::sin(a), z); };
+        const P o0 = at(R1, a0, z0), o1 = at(R1, a1, z0), O0 = at(R1, a0, z1), O1 = at(R1, a1, z1);
+        const P i0 = at(R0, a0, z0), i1 = at(R0, a1, z0), I0 = at(R0, a0, z1), I1 = at(R0, a1, z1);
+        m->AddTriangle(o0, o1, O1), m->AddTriangle(o0, O1, O0);  // outside, facing out
+        m->AddTriangle(i0, I1, i1), m->AddTriangle(i0, I0, I1);  // bore, facing the axis
+        m->AddTriangle(i0, i1, o1), m->AddTriangle(i0, o1, o0);  // bottom, facing down
+        m->AddTriangle(I0, O1, I1), m->AddTriangle(I0, O0, O1);  // top, facing up
+    }
+    return mwvMeshPtr(std::shared_ptr<Mesh>(m));
+}
+
 inline mwvFrame At(double x, double y, double z) {
     mwvFrame f;
     f.position = P(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));

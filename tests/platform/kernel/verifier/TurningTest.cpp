@@ -122,4 +122,26 @@ TEST(VerifierTurning, ANoseRolledRoundACornerOnAnArcOnlyTouchesIt) {
         }
 }
 
+// A boring bar reaching 16 mm from its tip towards the axis, in a tube's
+// Ø20.4 bore at its open end: moved out from radius 5.9 to 9.19 its far side
+// comes back from radius 10.1 to 6.81 across the axis, so it meets no wall.
+// (Its image beyond the axis moves against the tip's: swept as if it moved
+// with the tip it would reach 3 mm into the far wall.)
+TEST(VerifierTurning, ABarReachingAcrossTheAxisIsSweptAsItMoves) {
+    cadcam::mw2dContour<double> bar;
+    bar.AddLine({-4, 0}, {4, 0});
+    bar.AddLine({4, 0}, {4, 16});
+    bar.AddLine({4, 16}, {-4, 16});
+    bar.AddLine({-4, 16}, {-4, 0});
+    for (float precision : {0.5f, 0.1f}) {
+        SCOPED_TRACE(precision);
+        auto v = Make(precision, {Tube(10.2f, 22.5f, 0, 100)}, Tool(new mwContourTurningTool({}, bar, 10, 0)), Removing(true));
+        v->SetTurningAxis(mwMachSimVerifier::AxisZ, mwvPoint(0, 0, 0));
+        const double before = v->GetStockVolume();
+        v->MoveLine(At(5.9, 0, 99), At(9.19, 0, 99));
+        EXPECT_EQ(v->GetLastMoveResult().contactCode, 0);
+        EXPECT_NEAR(v->GetStockVolume(), before, 1e-6 * before);
+    }
+}
+
 }  // namespace KAVRI_UNIT_ID

@@ -1,0 +1,620 @@
+#pragma once
+// The sweep of the turning machinings over turned parts drawn from a seed:
+// steps of a shaft joined by shoulders (some with a relief before them) or
+// cones; grooves outside, in a bore and on the free end's face; a blind bore
+// from the free end or a tube's bore all through; threads outside and inside.
+// Each part is machined through kavricam as a user runs it, in three jobs
+// whose stock is what the machinings before would leave of it:
+// - turn: a bar (bored to Ø16 where the part has a bore) roughed outside and,
+//   where the part has a bore, inside;
+// - finish: the part's outside under the rough's 0.3 mm, finished to size;
+// - features: the turned part with its grooves still closed, 1 mm over its
+//   free end and a blade's width past its chuck end: faced, grooved,
+//   threaded and parted off.
+// Judged apart from the calculation: `simulate --check` finds no notch on
+// the stock nor on the part (a thread cuts into the part by design); the
+// stock a job leaves beyond the part (the stock's volume after the paths less
+// the part's run through the same paths, on the same grid) is no more than
+// its allowance and the grid's error unless a message of validate names what
+// is left; a machining validate refuses is refused by generate alike.
+
+#include "ScratchFolder.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepTools.hxx>
+#include <gp_Ax1.hxx>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Kavri::Testing {
+
+struct RZ {
+    double r, z;
+    bool operator==(const RZ&) const = default;
+};
+
+// A groove's box in the half-section: radius r0..r1, Z z0..z1.
+struct TurnedGroove {
+    double r0, r1, z0, z1;
+};
+
+// A metric thread over Z z0..z1; `hand` 1 right, -1 left.
+struct TurnedThread {
+    double diameter, pitch, z0, z1;
+    int hand = 1;
+};
+
+struct TurnedPart {
+    unsigned seed = 0;
+    std::vector<RZ> outside;  // from (r, 0) at the chuck end to the free end, without the grooves
+    std::vector<RZ> bore;     // from the free end inwards, without the grooves; empty: solid
+    double length = 0, radius = 0;
+    bool tube = false;
+    double boreFloor = 0;  // a blind bore's floor
+    std::optional<TurnedGroove> outsideGroove, insideGroove, faceGroove;
+    std::optional<TurnedThread> outsideThread, insideThread;
+
+    double FreeEndRadius() const { return outside.back().r; }
+
+    // The outside with its groove cut in.
+    std::vector<RZ> Outside(bool grooves) const {
+        if (!grooves || !outsideGroove) return outside;
+        const TurnedGroove& g = *outsideGroove;
+        std::vector<RZ> out;
+        for (std::size_t i = 0; i < outside.size(); ++i) {
+            out.push_back(outside[i]);
+            if (i + 1 < outside.size() && outside[i].z < g.z0 && outside[i + 1].z > g.z1)
+                out.insert(out.end(), {{g.r1, g.z0}, {g.r0, g.z0}, {g.r0, g.z1}, {g.r1, g.z1}});
+        }
+        return out;
+    }
+    std::vector<RZ> Bore(bool grooves) const {
+        if (!grooves || !insideGroove) return bore;
+        const TurnedGroove& g = *insideGroove;
+        std::vector<RZ> out;
+        for (std::size_t i = 0; i < bore.size(); ++i) {
+            out.push_back(bore[i]);
+            if (i + 1 < bore.size() && bore[i].z > g.z1 && bore[i + 1].z < g.z0)
+                out.insert(out.end(), {{g.r0, g.z1}, {g.r1, g.z1}, {g.r1, g.z0}, {g.r0, g.z0}});
+        }
+        return out;
+    }
+
+    // The closed half-section, from the axis (or the tube's bore) at Z 0 round
+    // the outside, the free end and the bore; `over` more at the free end and
+    // `under` at the chuck end.
+    std::vector<RZ> Section(bool grooves, double over = 0, double under = 0) const {
+        std::vector<RZ> s;
+        const std::vector<RZ> out = Outside(grooves), in = Bore(grooves);
+        const double inner0 = tube ? in.back().r : 0;
+        if (under > 0) s.insert(s.end(), {{inner0, -under}, {out.front().r, -under}});
+        else s.push_back({inner0, 0});
+        s.insert(s.end(), out.begin(), out.end());
+        if (over > 0) s.push_back({out.back().r, length + over});
+        if (grooves && faceGroove) {
+            const TurnedGroove& g = *faceGroove;
+            s.insert(s.end(), {{g.r1, length}, {g.r1, g.z0}, {g.r0, g.z0}, {g.r0, length}});
+        }
+        if (in.empty()) {
+            s.push_back({0, length + over});
+        } else {
+            if (over > 0) s.push_back({in.front().r, length + over});
+            s.insert(s.end(), in.begin(), in.end());
+            if (!tube) s.push_back({0, boreFloor});
+            else if (under > 0) s.push_back({in.back().r, -under});
+        }
+        s.erase(std::unique(s.begin(), s.end()), s.end());
+        if (s.size() > 1 && s.front() == s.back()) s.pop_back();
+        return s;
+    }
+
+    // The surface the section spins, mm².
+    double Area() const {
+        const std::vector<RZ> s = Section(true);
+        double area = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const RZ a = s[i], b = s[(i + 1) % s.size()];
+            area += std::numbers::pi * (a.r + b.r) * std::hypot(a.r - b.r, a.z - b.z);
+        }
+        return area;
+    }
+
+    // The outside's smallest radius over Z z0..z1 (grooves cut in).
+    double OutsideRadiusWithin(double z0, double z1) const {
+        const std::vector<RZ> out = Outside(true);
+        double least = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+            const RZ a = out[i], b = out[i + 1];
+            if (std::max(a.z, b.z) < z0 || std::min(a.z, b.z) > z1) continue;
+            for (const RZ p : {a, b})
+                if (p.z >= z0 && p.z <= z1) least = std::min(least, p.r);
+            if (a.z != b.z)
+                for (const double z : {z0, z1})
+                    if ((z - a.z) * (z - b.z) <= 0) least = std::min(least, a.r + (b.r - a.r) * (z - a.z) / (b.z - a.z));
+        }
+        return least;
+    }
+
+    std::string Describe() const {
+        const auto list = [](const std::vector<RZ>& points) {
+            std::string text;
+            for (const RZ p : points) text += "(" + Number(p.r) + ", " + Number(p.z) + ")";
+            return text;
+        };
+        std::string text = "part " + std::to_string(seed) + (tube ? " (a tube)" : "") + ": outside " + list(outside);
+        if (!bore.empty()) text += ", bore " + list(bore);
+        const auto groove = [&](const char* what, const std::optional<TurnedGroove>& g) {
+            if (g) text += ", " + std::string(what) + " groove r " + Number(g->r0) + ".." + Number(g->r1) + " Z " +
+                           Number(g->z0) + ".." + Number(g->z1);
+        };
+        groove("outside", outsideGroove);
+        groove("inside", insideGroove);
+        groove("face", faceGroove);
+        const auto thread = [&](const char* what, const std::optional<TurnedThread>& t) {
+            if (t) text += ", " + std::string(what) + " thread M" + Number(t->diameter) + "x" + Number(t->pitch) +
+                           " Z " + Number(t->z0) + ".." + Number(t->z1) + (t->hand < 0 ? " left hand" : "");
+        };
+        thread("outside", outsideThread);
+        thread("inside", insideThread);
+        return text;
+    }
+
+    static std::string Number(double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", std::round(v * 1000) / 1000);
+        return text;
+    }
+};
+
+// The part of the seed. Radii are whole millimetres (threads are cut on even
+// diameters), lengths whole or half millimetres.
+inline TurnedPart DrawTurnedPart(unsigned seed) {
+    std::mt19937 random(seed);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const auto chance = [&](double p) { return uniform(0, 1) < p; };
+    const auto whole = [&](double lo, double hi) { return std::round(uniform(lo, hi)); };
+    TurnedPart t;
+    t.seed = seed;
+    t.tube = chance(0.2);
+    const double lift = t.tube ? 6 : 0;  // a tube's wall needs room
+
+    // The steps of the outside, each with what stands before it.
+    struct Step {
+        double r, z0, z1;
+        double relief = 0;  // width of the relief at its start
+        bool coneBefore = false;
+    };
+    std::vector<Step> steps;
+    double z = 0;
+    const int count = 3 + static_cast<int>(random() % 3);
+    for (int i = 0; i < count; ++i) {
+        Step s{whole(8, 20) + lift, z, 0};
+        if (i > 0) {
+            const Step& before = steps.back();
+            if (std::abs(s.r - before.r) < 1) s.r = before.r > 10 + lift ? before.r - 2 : before.r + 2;
+            if (chance(0.3)) {
+                s.coneBefore = true;
+                s.z0 = z + whole(6, 14);
+            } else if (s.r < before.r && chance(0.5)) {
+                s.relief = whole(3, 5);
+            }
+        }
+        s.z1 = s.z0 + whole(10, 20);
+        z = s.z1;
+        steps.push_back(s);
+    }
+    t.length = z;
+    for (const Step& s : steps) {
+        if (s.coneBefore || t.outside.empty()) t.outside.push_back({s.r, s.z0});
+        else t.outside.insert(t.outside.end(), {{t.outside.back().r, s.z0}, {s.relief > 0 ? s.r - 1 : s.r, s.z0}});
+        if (s.relief > 0) t.outside.insert(t.outside.end(), {{s.r - 1, s.z0 + s.relief}, {s.r, s.z0 + s.relief}});
+        t.outside.push_back({s.r, s.z1});
+        t.radius = std::max(t.radius, s.r);
+    }
+    t.outside.erase(std::unique(t.outside.begin(), t.outside.end()), t.outside.end());
+
+    // An outside thread on a step long enough, from its relief (or 3 mm
+    // short of what stands before it) to the free end or 3 mm short of the
+    // next step (not on the first, which the chuck holds); an outside groove
+    // in the middle of another.
+    std::vector<int> order(steps.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::shuffle(order.begin(), order.end(), random);
+    int threaded = -1;
+    if (chance(0.5)) {
+        for (const int i : order) {
+            const Step& s = steps[i];
+            if (i == 0) continue;  // the chuck holds the first step
+            const double z0 = s.relief > 0 ? s.z0 + s.relief : s.z0 + 3;
+            const double z1 = i + 1 == static_cast<int>(steps.size()) ? s.z1 : s.z1 - 3;
+            if (z1 - z0 < 6) continue;
+            const int hand = chance(0.3) ? -1 : 1;
+            t.outsideThread = TurnedThread{2 * s.r, s.r > 12 ? 2.0 : 1.5, z0, z1, hand};
+            threaded = i;
+            break;
+        }
+    }
+    if (chance(0.5)) {
+        for (const int i : order) {
+            const Step& s = steps[i];
+            const double z0 = s.z0 + s.relief, width = whole(3, 5) + (chance(0.5) ? 0.5 : 0);
+            if (i == threaded || s.z1 - z0 < width + 6) continue;
+            const double depth = std::min(std::round(uniform(1, 3) * 2) / 2, s.r - 6 - lift);
+            const double at = std::round((z0 + s.z1 - width) / 2 * 2) / 2;
+            t.outsideGroove = TurnedGroove{s.r - depth, s.r, at, at + width};
+            break;
+        }
+    }
+
+    // A bore from the free end (or a tube's through), its wall 4 mm at least,
+    // Ø20 at least (the boring bar is Ø10); an inside thread at its mouth
+    // (the bore then its minor diameter) and an inside groove below.
+    const double inner0 = t.tube ? 0 : std::max(t.length - whole(12, 30), 6.0);
+    const double wall = t.OutsideRadiusWithin(inner0, t.length);
+    if ((t.tube || chance(0.5)) && wall - 4 >= 10) {
+        double rb = whole(10, wall - 4);
+        if (chance(0.5)) {
+            const double pitch = 1.5, diameter = 2 * rb + 2;
+            rb = std::round((diameter - 1.0825 * pitch) / 2 * 10) / 10;
+            const double z1 = t.length, z0 = std::max(inner0 + 8, t.length - whole(8, 16));
+            if (z1 - z0 >= 6) t.insideThread = TurnedThread{diameter, pitch, z0, z1, 1};
+        }
+        t.bore = {{rb, t.length}, {rb, inner0}};
+        t.boreFloor = inner0;
+        const double top = t.insideThread ? t.insideThread->z0 - 1 : t.length - 4;
+        const double width = whole(3, 5), depth = std::min(1.5, wall - rb - 3);
+        if (chance(0.5) && depth >= 0.5 && top - width >= inner0 + 3)
+            t.insideGroove = TurnedGroove{rb, rb + depth, top - width, top};
+    }
+
+    // A tube whose wall has no room for the bar's bore is a shaft.
+    if (t.bore.empty()) t.tube = false;
+
+    // A face groove in the free end, its walls 2.5 mm off the bore and the
+    // outside (and off an outside thread's depth), 2 to 4 deep.
+    const double outer = t.FreeEndRadius() - (t.outsideThread && t.outsideThread->z1 == t.length ? 4 : 2.5);
+    const double inner = (t.bore.empty() ? 0 : t.bore.front().r) + 2.5;
+    const double lastStep = steps.back().z1 - steps.back().z0 - steps.back().relief;
+    if (chance(0.4) && outer - inner >= 4 && lastStep >= 6) {
+        const double r0 = std::round(uniform(inner, outer - 4)), depth = std::min(whole(2, 4), lastStep - 3);
+        t.faceGroove = TurnedGroove{r0, r0 + 4, t.length - depth, t.length};
+    }
+    return t;
+}
+
+// The solid the closed half-section makes spun about Z.
+inline void WriteTurnedSolid(const std::vector<RZ>& section, const std::filesystem::path& file) {
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const RZ p : section) polygon.Add(gp_Pnt(p.r, 0, p.z));
+    polygon.Close();
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), true);
+    BRepTools::Write(BRepPrimAPI_MakeRevol(face, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Shape(),
+                     file.string().c_str());
+}
+
+// The outside offset outwards by `by` (each edge moved along its normal, the
+// neighbours' lines met), from Z 0 to the free end.
+inline std::vector<RZ> OffsetOutside(const std::vector<RZ>& outside, double by) {
+    const auto normal = [](RZ a, RZ b) {
+        const double dr = b.r - a.r, dz = b.z - a.z, n = std::hypot(dr, dz);
+        return RZ{dz / n, -dr / n};
+    };
+    std::vector<RZ> out = {{outside.front().r + by, outside.front().z}};
+    for (std::size_t i = 1; i + 1 < outside.size(); ++i) {
+        const RZ a = outside[i - 1], p = outside[i], b = outside[i + 1];
+        const RZ n1 = normal(a, p), n2 = normal(p, b);
+        // The corner moves along the bisector, by `by` over the cosine of half the turn.
+        const double c = 1 + n1.r * n2.r + n1.z * n2.z;
+        if (c < 1e-9) continue;
+        out.push_back({p.r + by * (n1.r + n2.r) / c, p.z + by * (n1.z + n2.z) / c});
+    }
+    out.push_back({outside.back().r + by, outside.back().z});
+    return out;
+}
+
+namespace turned_sweep {
+
+inline const char* const kFace = "32E72793-7EEB-4888-BB91-A6005915BE02";
+inline const char* const kRough = "19B9DD5E-CDEC-4E6C-AA09-30E0CFC37FDB";
+inline const char* const kProfile = "1FC6309F-143E-4262-AB29-FF2005268126";
+inline const char* const kGroove = "DC547BD5-C2D7-4C46-BBA0-38429396A8E9";
+inline const char* const kCutOff = "4D2E29A6-13D2-4F3E-8193-7A4983C0980E";
+inline const char* const kThread = "638D40D2-BC12-406C-8039-146997213F17";
+
+inline nlohmann::json Tool(const char* id, const char* logic, nlohmann::json parameters) {
+    return {{"id", id}, {"logic", logic}, {"parameters", std::move(parameters)}};
+}
+
+inline nlohmann::json Machining(const std::string& id, const char* strategy, const char* tool, nlohmann::json p) {
+    return {{"id", id}, {"strategy", strategy}, {"tool", tool}, {"parameters", std::move(p)}};
+}
+
+inline nlohmann::json Document(nlohmann::json tools, nlohmann::json machinings) {
+    return {{"format", "kavricam-job"},
+            {"version", 2},
+            {"units", {{"length", "mm"}, {"angle", "deg"}}},
+            {"coordinateSystems",
+             {{{"id", "mcs"}, {"kind", "machine"}, {"origin", {0, 0, 0}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 0, 1}}}}},
+            {"bodies", {{{"id", "shaft"}, {"file", "part.brep"}}, {{"id", "blank"}, {"file", "stock.brep"}}}},
+            {"parts", {{{"id", "part"}, {"bodies", {"shaft"}}}}},
+            {"stocks", {{{"id", "stock"}, {"bodies", {"blank"}}}}},
+            {"tools", std::move(tools)},
+            {"machinings", std::move(machinings)}};
+}
+
+inline nlohmann::json GrooveParameters(int side, double firstDiameter, double secondDiameter, double firstZ,
+                                       double secondZ) {
+    return {{"Geometry/SourceGeometry", "UserDefined"},
+            {"Geometry/Elements", {{{"object", "shaft"}}}},
+            {"Geometry/CuttingSide", side},
+            {"Geometry/FirstRadialLimitation/Numeric", firstDiameter},
+            {"Geometry/FirstRadialLimitation/TotalOffsetMode", false},
+            {"Geometry/SecondRadialLimitation/Numeric", secondDiameter},
+            {"Geometry/SecondRadialLimitation/TotalOffsetMode", false},
+            {"Geometry/FirstAxialLimitation/Numeric", firstZ},
+            {"Geometry/FirstAxialLimitation/TotalOffsetMode", false},
+            {"Geometry/SecondAxialLimitation/Numeric", secondZ},
+            {"Geometry/SecondAxialLimitation/TotalOffsetMode", false},
+            {"MachiningRegimes/SpindleDirection", 1}};
+}
+
+}  // namespace turned_sweep
+
+// One job of a part's sweep: its stock, tools and machinings, and the stock
+// it may leave beyond the part unnamed (mm³).
+struct TurnedJob {
+    std::string name;
+    std::vector<RZ> stock;
+    nlohmann::json tools = nlohmann::json::array(), machinings = nlohmann::json::array();
+    double bound = 0;
+};
+
+inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
+    using namespace turned_sweep;
+    using nlohmann::json;
+    const bool bored = !t.bore.empty();
+    const double drill = 8;  // the bar's bore where the part has one
+    // The grid's error: a film 0.05 mm thick over the whole part.
+    const double film = 0.05 * t.Area();
+    const json rough80 = Tool("rhombic-80", "TurningCutter",
+                              {{"PlateType", "Rhombic"},
+                               {"ToolSide", "Right"},
+                               {"Rhombic.EnteringAngle", 95},
+                               {"Rhombic.InscribedCircle", 12.7},
+                               {"Rhombic.RadiusCorner", 0.8}});
+    std::vector<TurnedJob> jobs;
+
+    TurnedJob turn;
+    turn.name = "turn";
+    const double bar = t.radius + 2;
+    if (t.tube) turn.stock = {{drill, 0}, {bar, 0}, {bar, t.length}, {drill, t.length}};
+    else if (bored) turn.stock = {{0, 0}, {bar, 0}, {bar, t.length}, {drill, t.length}, {drill, t.boreFloor + 1}, {0, t.boreFloor + 1}};
+    else turn.stock = {{0, 0}, {bar, 0}, {bar, t.length}, {0, t.length}};
+    turn.tools.push_back(rough80);
+    const json roughing = {{"Geometry/SourceGeometry", "Part"}, {"Geometry/GlobalOffset", 0.3}, {"Strategy/RemoveCusps", true},
+                           {"MachiningRegimes/SpindleDirection", 1}};
+    json outside = roughing;
+    outside["Geometry/CuttingSide"] = 1;
+    turn.machinings.push_back(Machining("rough-outside", kRough, "rhombic-80", outside));
+    if (bored) {
+        turn.tools.push_back(Tool("bore-80", "TurningCutter",
+                                  {{"PlateType", "Rhombic"},
+                                   {"ToolSide", 2},
+                                   {"Rhombic.Direction", 1},
+                                   {"Rhombic.SharpeningAngle", 80},
+                                   {"Rhombic.InscribedCircle", 6.35},
+                                   {"Rhombic.RadiusCorner", 0.4},
+                                   {"Rhombic.HolderType", 1},
+                                   {"Rhombic.HolderDiameter", 10},
+                                   {"Rhombic.HolderWidth", 10},
+                                   {"Rhombic.HolderWorkingWidth", 12}}));
+        json inside = roughing;
+        inside["Geometry/CuttingSide"] = 2;
+        turn.machinings.push_back(Machining("rough-inside", kRough, "bore-80", inside));
+    }
+    // The rough leaves its 0.3 mm over the part where it cuts, the nose's
+    // corners aside.
+    turn.bound = film + 0.35 * t.Area();
+    jobs.push_back(turn);
+
+    TurnedJob finish;
+    finish.name = "finish";
+    {
+        TurnedPart roughed = t;
+        roughed.outside = OffsetOutside(t.outside, 0.3);
+        roughed.faceGroove.reset();
+        roughed.outsideGroove.reset();
+        finish.stock = roughed.Section(false);
+    }
+    finish.tools.push_back(Tool("rhombic-35", "TurningCutter",
+                                {{"PlateType", "Rhombic"},
+                                 {"Rhombic.SharpeningAngle", 35},
+                                 {"Rhombic.EnteringAngle", 93},
+                                 {"Rhombic.InscribedCircle", 9.525},
+                                 {"Rhombic.RadiusCorner", 0.4}}));
+    finish.machinings.push_back(Machining("finish", kProfile, "rhombic-35",
+                                          {{"Geometry/SourceGeometry", "UserDefined"},
+                                           {"Geometry/Elements", {{{"object", "shaft"}}}},
+                                           {"Geometry/CuttingSide", 1},
+                                           {"Geometry/GlobalOffset", 0},
+                                           {"Strategy/CutTolerance", 0.02},
+                                           {"MachiningRegimes/SpindleDirection", 1}}));
+    finish.bound = film;
+    jobs.push_back(finish);
+
+    TurnedJob features;
+    features.name = "features";
+    constexpr double kBlade = 3;
+    features.stock = t.Section(false, 1, kBlade);
+    features.bound = film;
+    features.tools.push_back(rough80);
+    features.machinings.push_back(Machining("face", kFace, "rhombic-80",
+                                            {{"Geometry/Axis/Numeric", t.length},
+                                             {"Geometry/Axis/TotalOffsetMode", false},
+                                             {"Strategy/CutTolerance", 0.05},
+                                             {"MachiningRegimes/SpindleDirection", 1}}));
+    if (t.outsideGroove) {
+        const TurnedGroove& g = *t.outsideGroove;
+        features.tools.push_back(
+            Tool("groove-3", "GrooveTurningCutter", {{"InsertWidth", kBlade}, {"InsertLength", 12}, {"FirstRadius", 0.2}}));
+        features.machinings.push_back(
+            Machining("groove-outside", kGroove, "groove-3", GrooveParameters(1, 2 * g.r1, 2 * g.r0, g.z1, g.z0)));
+    }
+    if (t.insideGroove) {
+        const TurnedGroove& g = *t.insideGroove;
+        features.tools.push_back(Tool("blade-inside", "GrooveTurningCutter",
+                                      {{"InsertWidth", kBlade},
+                                       {"InsertLength", 4},
+                                       {"HolderLength", 16},
+                                       {"HolderWorkingLength", 8},
+                                       {"CutterExtension", 5}}));
+        features.machinings.push_back(Machining("groove-inside", kGroove, "blade-inside",
+                                                GrooveParameters(2, 2 * g.r0, 2 * g.r1, g.z1, g.z0)));
+    }
+    if (t.faceGroove) {
+        const TurnedGroove& g = *t.faceGroove;
+        features.tools.push_back(Tool("blade-face", "GrooveTurningCutter",
+                                      {{"InsertWidth", kBlade}, {"InsertLength", 8}, {"Direction", "Axial"}, {"ToolSide", "Left"}}));
+        features.machinings.push_back(Machining("groove-face", kGroove, "blade-face",
+                                                GrooveParameters(3, 2 * g.r1, 2 * g.r0, g.z1 + 1, g.z0)));
+    }
+    if (t.outsideThread) {
+        const TurnedThread& th = *t.outsideThread;
+        features.tools.push_back(
+            Tool("thread-60", "ThreadTurningCutter", {{"ProfileAngle", 60}, {"Depth", 1.5}, {"Hand", th.hand}}));
+        features.machinings.push_back(Machining("thread-outside", kThread, "thread-60",
+                                                {{"Geometry/Pitch", th.pitch},
+                                                 {"Geometry/Diameter", th.diameter},
+                                                 {"Geometry/Axis", th.hand > 0 ? th.z0 : th.z1},
+                                                 {"Geometry/ThreadLength", th.z1 - th.z0}}));
+    }
+    if (t.insideThread) {
+        const TurnedThread& th = *t.insideThread;
+        features.tools.push_back(Tool("thread-bar", "ThreadTurningCutter",
+                                      {{"Direction", "Axial"},
+                                       {"ToolSide", "Left"},
+                                       {"Angle", 0},
+                                       {"HolderType", 1},
+                                       {"HolderDiameter", 10},
+                                       {"HolderWorkingWidth", 12}}));
+        features.machinings.push_back(Machining("thread-inside", kThread, "thread-bar",
+                                                {{"Strategy/StrategyType", 0},
+                                                 {"Geometry/Pitch", th.pitch},
+                                                 {"Geometry/Diameter", th.diameter},
+                                                 {"Geometry/Axis", th.z1},
+                                                 {"Geometry/ThreadLength", th.z1 - th.z0}}));
+    }
+    features.tools.push_back(Tool("part-off-3", "GrooveTurningCutter",
+                                  {{"InsertWidth", kBlade}, {"InsertLength", 32}, {"FirstRadius", 0.2}, {"CutterExtension", 30}}));
+    features.machinings.push_back(Machining("cut-off", kCutOff, "part-off-3",
+                                            {{"Geometry/Axis/Numeric", 0},
+                                             {"Geometry/Axis/TotalOffsetMode", false},
+                                             {"Strategy/MultipleCuts", true}}));
+    jobs.push_back(features);
+    return jobs;
+}
+
+// What a part's sweep found: counts for the bench, and every fault a line
+// naming the part, the job and the machining.
+struct TurnedPartVerdict {
+    std::string faults;
+    int machinings = 0, refused = 0, notches = 0;
+    double worstShare = 0;  // the most stock a job left unnamed, as a share of its bound
+};
+
+namespace turned_sweep {
+
+// The machining a line of `simulate --check` names ("notch at …: machining ID, stage …").
+inline std::string NotchedMachining(const std::string& line) {
+    const std::size_t at = line.find("machining ");
+    if (at == std::string::npos) return {};
+    const std::size_t end = line.find(',', at);
+    return line.substr(at + 10, end == std::string::npos ? std::string::npos : end - at - 10);
+}
+
+inline double ReportedVolume(const ScratchFolder& scratch, const char* report) {
+    std::ifstream in(scratch.Folder() / report);
+    return in ? nlohmann::json::parse(in).value("volume", -1.0) : -1.0;
+}
+
+}  // namespace turned_sweep
+
+inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned seed) {
+    using namespace turned_sweep;
+    const TurnedPart t = DrawTurnedPart(seed);
+    TurnedPartVerdict v;
+    const auto fault = [&](const std::string& job, const std::string& text) {
+        v.faults += t.Describe() + "\n  " + job + ": " + text + "\n";
+    };
+    WriteTurnedSolid(t.Section(true), scratch.Folder() / "part.brep");
+    for (TurnedJob& job : TurnedPartJobs(t)) {
+        WriteTurnedSolid(job.stock, scratch.Folder() / "stock.brep");
+        std::ofstream(scratch.Folder() / "job.kcam.json") << Document(job.tools, job.machinings).dump(1);
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+        // Refused machinings: generate refuses them alike; the others go on.
+        nlohmann::json kept = nlohmann::json::array();
+        bool named = false;
+        for (const nlohmann::json& m : job.machinings) {
+            const std::string id = m["id"];
+            std::string error;
+            for (const std::string& line : Lines(validate.out)) {
+                if (!line.starts_with(id + "\t")) continue;
+                if (line.starts_with(id + "\terror\t") && error.empty()) error = line.substr(id.size() + 7);
+                if (line.find(" leaves ") != std::string::npos) named = true;
+            }
+            ++v.machinings;
+            if (error.empty()) {
+                kept.push_back(m);
+                continue;
+            }
+            ++v.refused;
+            const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out --machining " + id);
+            if (generate.exitCode == 0 || generate.err.find(error) == std::string::npos)
+                fault(job.name, id + ": validate refuses it (" + error + ") but generate does not alike: " + generate.err);
+        }
+        if (kept.empty()) continue;
+        std::ofstream(scratch.Folder() / "job.kcam.json") << Document(job.tools, kept).dump(1);
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+        if (generate.exitCode != 0) {
+            fault(job.name, "generate failed: " + generate.err);
+            continue;
+        }
+        const std::string simulate = "simulate job.kcam.json --stages out --check --accuracy 1";
+        const Outcome stock = scratch.Kavricam(simulate + " --report stock.json");
+        const Outcome part = scratch.Kavricam(simulate + " --source part --report part.json");
+        for (const auto& [run, body] : {std::pair{&stock, "stock"}, {&part, "part"}}) {
+            for (const std::string& line : Lines(run->out)) {
+                if (!line.starts_with("notch")) continue;
+                const std::string id = NotchedMachining(line);
+                // A thread is cut into the part's face.
+                if (std::string(body) == "part" && id.starts_with("thread")) continue;
+                ++v.notches;
+                fault(job.name, std::string("on the ") + body + ": " + line);
+            }
+            if (run->exitCode != 0 && run->exitCode != 4) fault(job.name, std::string("simulate the ") + body + ": " + run->err);
+        }
+        const double left = ReportedVolume(scratch, "stock.json") - ReportedVolume(scratch, "part.json");
+        if (named) continue;
+        v.worstShare = std::max(v.worstShare, left / job.bound);
+        if (left > job.bound)
+            fault(job.name, "leaves " + TurnedPart::Number(left) + " mm³ beyond the part where at most " +
+                                TurnedPart::Number(job.bound) + " is allowed, and no message names it");
+    }
+    return v;
+}
+
+}  // namespace Kavri::Testing
