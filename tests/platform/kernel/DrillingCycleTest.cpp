@@ -185,7 +185,9 @@ TEST(DrillingCycle, AMovementLinksAtTheFeedASplineRisesTangentWithinTheTolerance
         ASSERT_FALSE(moves.empty()) << action;
         for (const Move& m : moves) {
             EXPECT_EQ(m.rapid, rapid) << action;
-            if (!rapid) EXPECT_DOUBLE_EQ(m.feed, 100) << action;
+            if (!rapid) {
+                EXPECT_DOUBLE_EQ(m.feed, 100) << action;
+            }
         }
         EXPECT_NEAR((moves.back().at - P(40, 10, 2)).Length(), 0, 1e-9) << action;
     }
