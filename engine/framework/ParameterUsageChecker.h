@@ -20,6 +20,8 @@ public:
     bool operator()(BaseParameterAccessor parameter);
     // True when the parameter is in use by the strategy's own rules.
     virtual bool Check(BaseParameterAccessor parameter) = 0;
+    // The constant-cusp leads take an arc's fillet and every profile lead's height too.
+    virtual bool TakesCuspLeadShapes() const { return false; }
 
     Machining& GetMachining() const { return machining_; }
     CKvw32Doc& GetDocument() const { return DocumentOf(machining_); }

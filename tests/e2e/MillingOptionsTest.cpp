@@ -258,8 +258,6 @@ TEST(MillingOptions, OptionsNotComputedAreRefusedAlikeNamingTheParameter) {
          "ProfileAuxiliaryTransformation/LeadInOut/LeadIn/Type = "},
         {"milling", "slope-edge", {{"ProfileAuxiliaryTransformation/LeadInOut/LeadOut/Type", 2}},
          "ProfileAuxiliaryTransformation/LeadInOut/LeadOut/Type = "},
-        {"milling", "slope-edge", {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInType", 1}},
-         "ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInType = "},
         {"milling", "slope-edge", {{"ProfileAuxiliaryTransformation/EntryAndExit/UseRampOnEntry", 1}},
          "ProfileAuxiliaryTransformation/EntryAndExit/UseRampOnEntry = "},
     };

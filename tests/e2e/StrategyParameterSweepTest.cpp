@@ -15,6 +15,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -43,6 +44,7 @@ struct StrategySweepCase {
     // shows on a particular document.
     json set = json::object();
     std::vector<Unmended> unmended = {};
+    const char* variant = nullptr;  // names a second case of the same machining
 };
 
 std::ostream& operator<<(std::ostream& out, const StrategySweepCase& c) {
@@ -67,6 +69,11 @@ const char* UnmendedFault(const StrategySweepCase& c, const std::string& path) {
 std::vector<Unmended> With(std::vector<Unmended> family, std::initializer_list<Unmended> own) {
     family.insert(family.end(), own.begin(), own.end());
     return family;
+}
+std::vector<Unmended> With(std::vector<Unmended> family, const std::vector<Unmended>& more,
+                           std::initializer_list<Unmended> own) {
+    family.insert(family.end(), more.begin(), more.end());
+    return With(std::move(family), own);
 }
 
 // What a value is, for choosing another one.
@@ -256,6 +263,12 @@ constexpr const char* kTurningTransition = "the cut-off's links do not follow th
 constexpr const char* kMillingLeadGroups =
     "the lead groups of the lead list (first, last, within and between groups and layers, small and large areas) are "
     "not cut as set";
+constexpr const char* kLeadInHeightNotSent =
+    "the lead-in height is shown, but leads that take the feed heights (face, curve and plunge passes) are sent none";
+constexpr const char* kMillingRampBounds =
+    "the ramp's bounds, pitch, cone, activations and the trochoidal entry and exit are not cut as set";
+constexpr const char* kLeadShowsOnlyOnAnotherDocument =
+    "the link this lead slot serves does not occur on this example (the curve's layers and passes as it orders them)";
 constexpr const char* kMillingLeads = "the simple lead-in and lead-out group is not cut";
 constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
 constexpr const char* kMillingLevels = "the movement level's and links' values are not cut as set";
@@ -328,73 +341,6 @@ const std::vector<Unmended> kMilling = {
     {"*/EntryAndExit/StartEndPoint/EndMovementZoneUse", kStartEndZone},
     {"*/EntryAndExit/StartEndPoint/StartMovementZoneUse", kStartEndZone},
     {"*/EntryAndExit/StartFromHomePosition", kEntryExitNotCut},
-    {"*/ExtLeadInOut/BetweenGroupsLeadIn/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/BetweenGroupsLeadInType", kMillingLeadGroups},
-    {"*/ExtLeadInOut/BetweenGroupsLeadOut/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/BetweenGroupsLeadOutType", kMillingLeadGroups},
-    {"*/ExtLeadInOut/BetweenLayersGroupLeadIn/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/BetweenLayersGroupLeadInType", kMillingLeadGroups},
-    {"*/ExtLeadInOut/BetweenLayersGroupLeadOut/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/BetweenLayersGroupLeadOutType", kMillingLeadGroups},
-    {"*/ExtLeadInOut/BetweenLayersLeadIn/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/BetweenLayersLeadInType", kMillingLeadGroups},
-    {"*/ExtLeadInOut/BetweenLayersLeadOut/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/BetweenLayersLeadOutType", kMillingLeadGroups},
-    {"*/ExtLeadInOut/FirstLeadIn/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/FirstLeadInInheritedZ", kMillingLeadGroups},
-    {"*/ExtLeadInOut/FirstLeadInType", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsBetweenGroupsLeadIn", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsBetweenGroupsLeadOut", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsBetweenLayersGroupLeadIn", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsBetweenLayersGroupLeadOut", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsBetweenLayersLeadIn", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsBetweenLayersLeadOut", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsFirstLeadIn", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsLargeAreaLeadIn", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsLargeAreaLeadOut", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsLastLeadOut", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsLeadInArcRadiusPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsLeadInLengthPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsLeadInMaxDiameterPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsLeadInMaxLengthPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsLeadInMinDiameterPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsLeadInMinLengthPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsLeadInWidthPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsLeadOutArcRadiusPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsLeadOutLengthPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsSmallAreaLeadIn", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsSmallAreaLeadOut", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsWithinGroupLeadIn", kMillingLeadGroups},
-    {"*/ExtLeadInOut/IsWithinGroupLeadOut", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LargeAreaLeadIn/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LargeAreaLeadInType", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LargeAreaLeadOut/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LargeAreaLeadOutType", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LastLeadOut/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LastLeadOutInheritedZ", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LastLeadOutType", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadInArcRadiusPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadInArcSweep", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadInConeAngle", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadInIsPitch", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadInLengthPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadInMaxDiameterPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadInMaxLengthPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadInMinDiameterPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadInMinLengthPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadInPitch", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadInWidthPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadOutArcRadiusPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadOutArcSweep", kMillingLeadGroups},
-    {"*/ExtLeadInOut/LeadOutLengthPercent", kMillingLeadGroups},
-    {"*/ExtLeadInOut/SmallAreaLeadIn/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/SmallAreaLeadInType", kMillingLeadGroups},
-    {"*/ExtLeadInOut/SmallAreaLeadOut/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/SmallAreaLeadOutType", kMillingLeadGroups},
-    {"*/ExtLeadInOut/WithinGroupLeadIn/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/WithinGroupLeadInType", kMillingLeadGroups},
-    {"*/ExtLeadInOut/WithinGroupLeadOut/", kMillingLeadGroups},
-    {"*/ExtLeadInOut/WithinGroupLeadOutType", kMillingLeadGroups},
     {"*/MovementLevel/Orientation/", kMillingLevels},
     {"*/MovementLevel/RapidMovementGap", kMillingLevels},
     {"*/MovementLevel/SafetyZoneMode", kMillingLevels},
@@ -404,6 +350,26 @@ const std::vector<Unmended> kMilling = {
     {"*/Transition/", kMillingTransitions},
     {"Geometry/CollisionControl", kNeedsObstacle},
     {"Geometry/UseFixture", kNeedsObstacle},
+};
+
+// The ramp's members, unmended where a milling machining ramps into the cut.
+const std::vector<Unmended> kMillingRamp = {
+    {"*/ExtLeadInOut/IsLeadIn", kMillingRampBounds},
+    {"*/ExtLeadInOut/IsLeadOut", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadInArcRadiusPercent", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadInArcSweep", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadInConeAngle", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadInIsPitch", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadInLengthPercent", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadInMaxDiameterPercent", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadInMaxLengthPercent", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadInMinDiameterPercent", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadInMinLengthPercent", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadInPitch", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadInWidthPercent", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadOutArcRadiusPercent", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadOutArcSweep", kMillingRampBounds},
+    {"*/ExtLeadInOut/LeadOutLengthPercent", kMillingRampBounds},
 };
 
 // Unmended in every hole-making machining of the table.
@@ -422,17 +388,35 @@ const std::vector<Unmended> kTurning = {
     {"*/LeadInOut/", kTurningLeads},
 };
 
+// Unmended in both orders of the slope's edge.
+const std::vector<Unmended> kSlopeEdge = {
+    {"*/ExtLeadInOut/LeadInHeight", kLeadInHeightNotSent},
+    {"*/ExtLeadInOut/LargeAreaLead", kLeadShowsOnlyOnAnotherDocument},
+    {"*/ExtLeadInOut/IsLargeAreaLead", kLeadShowsOnlyOnAnotherDocument},
+    {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
+    {"*/LeadInOut/LeadIn/ArcDiameterAsToolPercent", kMillingLeads},
+    {"*/LeadInOut/LeadIn/ArcSweep", kMillingLeads},
+    {"*/LeadInOut/LeadOut/ArcDiameterAsToolPercent", kMillingLeads},
+    {"*/LeadInOut/LeadOut/ArcSweep", kMillingLeads},
+    {"*/LinksParameters/", kMillingLevels},
+    {"Geometry/AxisProjection", kChangesNothing},
+    {"Geometry/PartAllowance", kChangesNothing},
+    {"Geometry/SafeGap", kNeedsObstacle},
+    {"Geometry/SourceGeometry", kChangesNothing},
+    {"Strategy/ArcFitTolerance", kTolerance},
+    {"Strategy/ArcInterpolation", kTolerance},
+    {"Strategy/CutTolerance", kTolerance},
+    {"Strategy/OrderSlices", kChangesNothing},
+    {"Strategy/ToolPointContact", kChangesNothing},
+};
+
 const StrategySweepCase kCases[] = {
     {"milling", "pocket-offsets", json::object(),
-     With(kMilling, {
+     With(kMilling, kMillingRamp, {
+         {"*/ExtLeadInOut/LeadInAngle", kMillingRampBounds},
+         {"*/ExtLeadInOut/LeadInFeed", kMillingRampBounds},
+         {"*/ExtLeadInOut/LeadInType", kMillingRampBounds},
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
-         {"*/ExtLeadInOut/LeadInAngle", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommonType", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInFeed", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInType", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommonType", kMillingLeadGroups},
          {"*/LeadInOut/", kMillingLeads},
          {"*/LinksParameters/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
@@ -450,17 +434,14 @@ const StrategySweepCase kCases[] = {
          {"Strategy/ToleranceParams/ArcInterpolation", kChangesNothing},
          {"Strategy/Zigzag", kChangesNothing},
      })},
-    {"milling", "face-stock", json::object(),
+    // Arcs given by width a size apart from the one by share: the switch between them shows.
+    {"milling", "face-stock",
+     {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
+      {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
      With(kMilling, {
+         {"*/ExtLeadInOut/LeadInHeight", kLeadInHeightNotSent},
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
-         {"*/ExtLeadInOut/LeadInAngle", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommonType", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInHeight", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInType", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommonType", kMillingLeadGroups},
          {"*/LeadInOut/", kMillingLeads},
          {"*/LinksParameters/", kMillingLevels},
          {"*/TransitionTypes/", kMillingTransitions},
@@ -474,78 +455,28 @@ const StrategySweepCase kCases[] = {
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Strategy/AutomaticOrientation", kChangesNothing},
      })},
-    {"milling", "slope-edge", json::object(),
-     With(kMilling, {
-         {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
-         {"*/ExtLeadInOut/LeadInAngle", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/Angle", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/ArcLength", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/ArcWidth", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/ExtensionArcDiameter", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/ExtensionArcSweep", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/ExtensionFlip", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/ExtensionLength", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/ExtensionType", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/ExtensionWidth", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/Fillet", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/HelixDiameterPercent", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/HelixPitch", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/IsExtension", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/IsExtensionWidth", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/IsHelixDiameterPercent", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/IsLengthPercent", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/LengthPercent", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/Reverse", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/Shape", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/Trim", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInHeight", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/Angle", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/ArcDiameter", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/ArcLength", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/ArcSweep", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/ArcWidth", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/ExtensionArcDiameter", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/ExtensionArcSweep", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/ExtensionFlip", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/ExtensionLength", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/ExtensionType", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/ExtensionWidth", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/Fillet", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/HelixDiameterPercent", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/HelixPitch", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/IsArcWidth", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/IsExtension", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/IsExtensionWidth", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/IsHelixDiameterPercent", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/IsLengthPercent", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/LengthPercent", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/Reverse", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/Shape", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/Trim", kMillingLeadGroups},
-         {"*/LeadInOut/LeadIn/ArcDiameterAsToolPercent", kMillingLeads},
-         {"*/LeadInOut/LeadIn/ArcSweep", kMillingLeads},
-         {"*/LeadInOut/LeadOut/ArcDiameterAsToolPercent", kMillingLeads},
-         {"*/LeadInOut/LeadOut/ArcSweep", kMillingLeads},
-         {"*/LinksParameters/", kMillingLevels},
-         {"Geometry/AxisProjection", kChangesNothing},
-         {"Geometry/PartAllowance", kChangesNothing},
-         {"Geometry/SafeGap", kNeedsObstacle},
-         {"Geometry/SourceGeometry", kChangesNothing},
-         {"Strategy/ArcFitTolerance", kTolerance},
-         {"Strategy/ArcInterpolation", kTolerance},
-         {"Strategy/CutTolerance", kTolerance},
-         {"Strategy/OrderSlices", kChangesNothing},
-         {"Strategy/ToolPointContact", kChangesNothing},
+    {"milling", "slope-edge",
+     {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
+      {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
+     With(kMilling, kSlopeEdge, {
+         {"*/ExtLeadInOut/BetweenLayersLead", kLeadShowsOnlyOnAnotherDocument},
+         {"*/ExtLeadInOut/IsBetweenLayersLead", kLeadShowsOnlyOnAnotherDocument},
      })},
+    // Each pass's layers in turn: the links between layers of one pass show.
+    {"milling", "slope-edge",
+     {{"Strategy/OrderPasses", 1},
+      {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
+      {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
+     With(kMilling, kSlopeEdge, {
+         {"*/ExtLeadInOut/SmallAreaLead", kLeadShowsOnlyOnAnotherDocument},
+         {"*/ExtLeadInOut/IsSmallAreaLead", kLeadShowsOnlyOnAnotherDocument},
+     }),
+     "by_pass"},
     {"mould", "rough-offsets", json::object(),
-     With(kMilling, {
+     With(kMilling, kMillingRamp, {
+         {"*/ExtLeadInOut/LeadInFeed", kMillingRampBounds},
+         {"*/ExtLeadInOut/LeadInType", kMillingRampBounds},
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
-         {"*/ExtLeadInOut/LeadInCommon/", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommonType", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInFeed", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInType", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommonType", kMillingLeadGroups},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
@@ -564,16 +495,25 @@ const StrategySweepCase kCases[] = {
      })},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
-     With(kMilling, {
+     With(kMilling, kMillingRamp, {
+         {"*/ExtLeadInOut/LeadInAngle", kMillingRampBounds},
+         {"*/ExtLeadInOut/LeadInFeed", kMillingRampBounds},
+         {"*/ExtLeadInOut/LeadInType", kMillingRampBounds},
+         {"*/ExtLeadInOut/IsBetween", kMillingLeadGroups},
+         {"*/ExtLeadInOut/IsFirstLeadIn", kMillingLeadGroups},
+         {"*/ExtLeadInOut/IsLastLeadOut", kMillingLeadGroups},
+         {"*/ExtLeadInOut/IsLargeArea", kMillingLeadGroups},
+         {"*/ExtLeadInOut/IsSmallArea", kMillingLeadGroups},
+         {"*/ExtLeadInOut/IsWithinGroup", kMillingLeadGroups},
+         {"*/ExtLeadInOut/BetweenLayers", kMillingLeadGroups},
+         {"*/ExtLeadInOut/FirstLeadIn", kMillingLeadGroups},
+         {"*/ExtLeadInOut/LastLeadOut", kMillingLeadGroups},
+         {"*/ExtLeadInOut/LargeArea", kMillingLeadGroups},
+         {"*/ExtLeadInOut/SmallArea", kMillingLeadGroups},
+         {"*/ExtLeadInOut/LeadInCommon", kMillingLeadGroups},
+         {"*/ExtLeadInOut/LeadOutCommon", kMillingLeadGroups},
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
-         {"*/ExtLeadInOut/LeadInAngle", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommonType", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInFeed", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInType", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommonType", kMillingLeadGroups},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
@@ -591,15 +531,9 @@ const StrategySweepCase kCases[] = {
      })},
     {"mould", "plunge-rough", json::object(),
      With(kMilling, {
+         {"*/ExtLeadInOut/LeadInHeight", kLeadInHeightNotSent},
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
-         {"*/ExtLeadInOut/LeadInAngle", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommonType", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInHeight", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInType", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommonType", kMillingLeadGroups},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/AxisProjection", kChangesNothing},
@@ -781,9 +715,49 @@ const StrategySweepCase kCases[] = {
      })},
 };
 
+// A lead situation's values are in use only where the machining's conversion
+// writes its slot; its shape only while it is on and of its own type, and then
+// the members that type and shape take.
+TEST(LeadSituationUsage, FollowsTheSlotsWrittenTheSwitchTheTypeAndTheShape) {
+    struct Case {
+        const char* machining;
+        json set;
+        const char* parameter;  // below the lead group
+        bool inUse;
+    };
+    const std::string face = "AuxiliaryTransformation/ExtLeadInOut/", curve = "ProfileAuxiliaryTransformation/ExtLeadInOut/";
+    const Case cases[] = {
+        {"face-stock", json::object(), "FirstLeadIn/Shape", false},  // the common lead
+        {"face-stock", {{face + "FirstLeadInType", 1}}, "FirstLeadIn/Shape", true},
+        {"face-stock", {{face + "FirstLeadInType", 1}}, "FirstLeadIn/ArcLength", true},
+        {"face-stock", {{face + "FirstLeadInType", 1}}, "FirstLeadIn/ArcSweep", false},  // a line has no sweep
+        {"face-stock", {{face + "IsFirstLeadIn", false}}, "FirstLeadInType", false},
+        {"face-stock", {{face + "LeadInCommon/IsArcWidth", true}}, "LeadInCommon/ArcWidth", true},
+        {"face-stock", {{face + "LeadInCommon/IsArcWidth", true}}, "LeadInCommon/ArcSweep", false},
+        {"face-stock", json::object(), "BetweenLayersLeadInType", false},  // face passes write no such slot
+        {"face-stock", json::object(), "LeadInAngle", false},              // nor a ramp
+        {"slope-edge", json::object(), "BetweenLayersLeadInType", true},
+        {"slope-edge", json::object(), "IsWithinGroupLeadIn", false},
+    };
+    std::map<std::string, std::unique_ptr<Sweep>> sweeps;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.machining) + " " + c.parameter + " " + c.set.dump());
+        auto& sweep = sweeps[c.machining];
+        if (!sweep) sweep = std::make_unique<Sweep>("milling", c.machining);
+        json document = sweep->Base();
+        for (const auto& [path, value] : c.set.items()) document["machinings"][0]["parameters"][path] = value;
+        const std::string group = std::string(c.machining) == "face-stock" ? face : curve;
+        const auto listed = sweep->Defaults(document);
+        const auto entry = listed.find(group + c.parameter);
+        ASSERT_NE(entry, listed.end());
+        EXPECT_EQ(entry->second.inUse, c.inUse);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Strategies, StrategyParameterSweepOf, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<StrategySweepCase>& info) {
                              std::string name = std::string(info.param.example) + "_" + info.param.machining;
+                             if (info.param.variant) name += std::string("_") + info.param.variant;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;

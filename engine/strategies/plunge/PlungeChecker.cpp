@@ -1,5 +1,6 @@
 #include "engine/strategies/plunge/PlungeChecker.h"
 
+#include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -47,6 +48,11 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
     auto& g = *root.Geometry.Get();
     const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
     const int source = g.SourceGeometry.GetValue();
+    // Plunges take no lead of the lead slots: only the feed heights.
+    if (const auto used = Milling::LeadSituationUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter, {}))
+        return *used;
+    // Its leads take no ramp.
+    if (const auto used = Milling::RampMemberUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter, false)) return *used;
 
     if (is(g.Elements, g.GeometryQuality)) return source == kUserDefined;
     if (is(g.SectionLevel)) return source != kPart && g.ContourControlMode.GetValue() == kFirstLayer;

@@ -10,6 +10,7 @@ namespace Kavri::Cam::MW::TriangleBased {
 
 class ConstantCuspChecker : public ParameterUsageChecker {
     KAVRI_MW_USAGE_CHECKER_MEMBERS(ConstantCuspChecker)
+    bool TakesCuspLeadShapes() const override { return true; }
 };
 
 }  // namespace Kavri::Cam::MW::TriangleBased

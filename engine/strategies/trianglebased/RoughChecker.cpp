@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/RoughChecker.h"
 
+#include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/trianglebased/RoughStrategyTraits.h"
 #include "engine/framework/OneOf.h"
 #include "engine/strategies/trianglebased/RoughStrategy.h"
@@ -30,6 +31,24 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
     const int strategies = s.Strategies.GetValue();
     const int form = s.PassForm.GetValue();
     const bool cycloid = form == kCycloid;
+    {
+        // The lead slots the layered passes write, by the pattern the
+        // sub-strategy and pass form give: a rough and a cycloid enter by the
+        // ramp (an adaptive rough by the first lead-in and the common leads
+        // besides); flat lands link within and between groups and small
+        // areas; constant Z and the complex passes between layers and areas,
+        // constant Z within and between groups too.
+        Milling::LeadSituationsWritten slots;
+        if (strategies == kRough || cycloid) {
+            if (strategies == kRough && form == kAdaptive) slots = {.common = true, .first = true};
+        } else {
+            slots = {.common = true, .first = true, .last = true, .smallArea = true};
+            const bool layers = strategies != kFlatlands;
+            slots.withinGroup = slots.betweenGroups = strategies != kComplex;
+            slots.betweenLayers = slots.betweenLayersGroup = slots.largeArea = layers;
+        }
+        if (const auto used = Milling::LeadSituationUsed(*aux.ExtLeadInOut.Get(), parameter, slots)) return *used;
+    }
 
     if (is(g.SafeGap)) return g.UseFixture.GetValue() && !cycloid;
     if (is(g.UseStock)) return strategies != kFlatlands;

@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/FaceChecker.h"
 
+#include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/wireframe/FaceDefaultGetter.h"
@@ -42,6 +43,13 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     auto& s = *root.Strategy.Get();
     auto& links = *root.AuxiliaryTransformation->LinksParameters.Get();
     const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
+    // The face passes' lead slots: the first and last, within a group and small areas.
+    if (const auto used = Milling::LeadSituationUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter,
+                                                     {.common = true, .first = true, .last = true, .withinGroup = true,
+                                                      .smallArea = true}))
+        return *used;
+    // Its leads take no ramp.
+    if (const auto used = Milling::RampMemberUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter, false)) return *used;
 
     if (is(g.GeometryQuality))
         return g.SourceGeometry.GetValue() != static_cast<int>(FaceSourceGeometry::UserDefined) ||

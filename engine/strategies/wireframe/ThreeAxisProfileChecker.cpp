@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
 
+#include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategyTraits.h"
 #include "engine/framework/OneOf.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileEnums.h"
@@ -31,6 +32,13 @@ bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
 
     // The conversion reads no transition type: the links come from the transition group.
     if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
+    // The curve passes' lead slots: all but those within a group and between groups.
+    if (const auto used = Milling::LeadSituationUsed(*aux.ExtLeadInOut.Get(), parameter,
+                                                     {.common = true, .first = true, .last = true, .betweenLayers = true,
+                                                      .betweenLayersGroup = true, .smallArea = true, .largeArea = true}))
+        return *used;
+    // Its leads take no ramp.
+    if (const auto used = Milling::RampMemberUsed(*aux.ExtLeadInOut.Get(), parameter, false)) return *used;
     if (is(g.PartAllowance)) return side != kCenter;
     if (is(g.RadialOffset)) return Check(g.PartAllowance) && allowance == kRadialAxial;
     if (is(g.AxialOffset)) return (Check(g.PartAllowance) && allowance == kRadialAxial) || side == kCenter;

@@ -34,7 +34,7 @@ std::unique_ptr<ParameterUsageChecker> ThreeAxisProfileValidator::CreateUsageChe
 }
 
 namespace {
-constexpr int kArcLead = 0, kLineLeadIn = 1, kIgnoreRamp = 1;
+constexpr int kArcLead = 0, kIgnoreRamp = 1;
 
 // The curve's leads come from the lead-in and lead-out pages (their shape,
 // height and length); the choices below are not computed along a curve.
@@ -48,14 +48,6 @@ void RefuseUncomputedLeads(BaseValidityChecker& checker, ThreeAxisProfileParamet
                          TranslatedFormat(L"KavriCAM:MW.Wireframe.ThreeAxisProfile.Uncomputed.LeadType",
                                           L"This lead type is not computed along a curve; keep the arc and give the "
                                           L"lead's shape on the lead-in and lead-out pages"));
-    }
-    {
-        auto path = checker.WithParametersPath({&root.ProfileAuxiliaryTransformation, &aux.ExtLeadInOut});
-        auto& ext = *aux.ExtLeadInOut.Get();
-        RefuseUncomputed(checker, ext.LeadInType, ext.LeadInType.GetValue() == kLineLeadIn,
-                         TranslatedFormat(L"KavriCAM:MW.Wireframe.ThreeAxisProfile.Uncomputed.LineLeadIn",
-                                          L"A line lead-in is not computed along a curve; choose the automatic "
-                                          L"lead-in"));
     }
     auto path = checker.WithParametersPath({&root.ProfileAuxiliaryTransformation, &aux.EntryAndExit});
     auto& entry = *aux.EntryAndExit.Get();

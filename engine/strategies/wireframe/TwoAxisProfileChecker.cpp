@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
 
+#include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 #include "engine/framework/OneOf.h"
 #include "engine/framework/ConverterFunctions.h"
@@ -55,6 +56,18 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
 
     // The conversion reads no transition type: the links come from the transition group.
     if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
+    // A profile writes the lead slots but between groups and large areas; a
+    // rough and a cycloid enter by the ramp, an adaptive rough by the first
+    // lead-in and the common leads besides.
+    {
+        Milling::LeadSituationsWritten slots;
+        if (profile && !cycloid)
+            slots = {.common = true, .first = true, .last = true, .withinGroup = true, .betweenLayers = true,
+                     .betweenLayersGroup = true, .smallArea = true};
+        else if (rough && form == kAdaptive)
+            slots = {.common = true, .first = true};
+        if (const auto used = Milling::LeadSituationUsed(*aux.ExtLeadInOut.Get(), parameter, slots)) return *used;
+    }
     if (is(g.Elements)) return g.SourceGeometry.GetValue() != kPart;
     if (is(g.PathsConnection)) return profile && !cycloid;
     if (is(g.CommonBorderOffset)) return g.CommonBorder.GetValue() != kUponLWA;

@@ -27,15 +27,18 @@
 // sort type 1 runs that outer order across all curves (each layer, or pass, of
 // every curve before the next); 0 finishes each curve before the next.
 //
-// Leads are tangent arcs on the free side, as the two-axis passes make them,
-// or lines along the travel for line leads, made smaller (or left out) where
-// they would enter a check mesh. A lead with a height (a slant line: with an
-// angle) ramps: the lead-in comes down from that height above the cut to the
-// cut along its shape, the lead-out goes up again, so the tool does not come
+// Leads are those the links give each place (the first entry, the last exit,
+// a link between layers or one between passes on a layer, each the small move
+// within a group of the visiting order, a layer's passes or a pass's layers of
+// one curve, and the large one to another), made smaller (or left out) where they would enter a check
+// mesh. A lead with a height (a slant line: with an angle) ramps: the lead-in
+// comes down from that height above the cut to the cut along its shape, the
+// lead-out goes up again, so the tool does not come
 // down straight beside the curve. Between passes the tool retracts, crosses
 // at the clearance plane and comes down at the plunge feed to the lead's start.
 
 #include "calc/CurvePasses.h"
+#include "calc/LeadPaths.h"
 
 #include <tbb/parallel_for.h>
 
@@ -459,52 +462,32 @@ std::vector<std::vector<Point>> Clip(const std::vector<Point>& path, const Conta
     return pieces;
 }
 
-// The shape of a lead as the links give it: a tangent arc on the free side
-// (arc and helical leads), a quarter circle in the upright plane of the travel
-// (vertical arcs), or a line along the travel (line leads); and how far above
-// the cut it starts (a lead-in) or ends (a lead-out), so that the tool ramps
-// into the cut instead of coming down beside it. A slant line rises at its
-// angle over its length, a vertical arc by its radius; every other lead by its
-// height.
-struct LeadShape {
-    bool line = false;
-    bool vertical = false;
-    double length = 0;  // of a line
-    double rise = 0;
-    double slope = -1;  // rise over run of a slant line, -1 for none
-};
-
-LeadShape LeadShapeOf(const mwLeadParams& lead, double toolRadius) {
-    constexpr int kSlant = 20;
-    const int type = lead.GetType();
-    LeadShape shape;
-    shape.line = type == 6 || type == 7 || type == 8 || type == 15 || type == kSlant;
-    shape.vertical = type == 3 || type == 9;
-    shape.length = lead.GetUseWidthLength() && lead.GetLength() > 0 && std::isfinite(lead.GetLength())
-                       ? lead.GetLength()
-                       : toolRadius;
-    const double height = lead.GetHeight();
-    shape.rise = height > 0 && std::isfinite(height) ? height : 0.0;
-    if (type == kSlant) {
-        const double angle = std::clamp(std::isfinite(lead.GetAngle()) ? lead.GetAngle() : 0.0, 0.0, 89.0);
-        shape.slope = std::tan(angle * std::numbers::pi / 180.0);
-        shape.rise = shape.length * shape.slope;
-    }
-    return shape;
-}
-
-// Writes the passes: leads on the free side kept above the floor, ramping
-// into and out of the cut by their rise, the cut, and between passes up,
-// across at the clearance plane and down.
+// Writes the passes: leads as the links give them for each place (the first
+// entry, the last exit, between layers, between passes), kept above the
+// floor, the cut, and between passes up, across at the clearance plane and
+// down. A pass's lead-out waits for what follows it to know its place.
 class CurveWriter {
 public:
-    CurveWriter(const Motion2DSettings& m, const Floor& floor, LeadShape in, LeadShape out)
-        : m_(m), floor_(floor), in_(in), out_(out) {}
+    CurveWriter(const Motion2DSettings& m, const Floor& floor, const mwLinkParams& links, double toolRadius)
+        : m_(m), floor_(floor), links_(links), radius_(toolRadius) {}
 
-    void Pass(const std::vector<Point>& pts, int freeSide) {
+    // `group`: the group of the visiting order the cut belongs to. A link to
+    // another layer runs between slices, one on the layer between passes;
+    // within one group it is the small move, to another group the large one.
+    void Pass(const std::vector<Point>& pts, int freeSide, int layer, int group) {
         if (pts.size() < 2) return;
-        const auto in = Lead(pts.front(), Xy(pts[1]) - Xy(pts[0]), freeSide, true);
-        const Point entry = in ? in->start : pts.front();
+        LeadPlace place = LeadPlace::FirstEntry;
+        bool small = true;
+        if (pending_) {
+            place = layer != pending_->layer ? LeadPlace::BetweenSlices : LeadPlace::BetweenPasses;
+            small = group == pending_->group;
+            LeadOut(place, small);
+        }
+        LeadFrame frame{pts.front(), Xy(pts[1]) - Xy(pts[0]), freeSide, true, radius_, {}, pts};
+        const auto in = Lead(place == LeadPlace::FirstEntry ? LeadAt(links_, place, true, 0, 2 * radius_)
+                                                            : LeadAt(links_, place, true, small),
+                             frame);
+        const Point entry = in ? in->front().start : pts.front();
         if (started_) Retract();
         // Across at the clearance plane, down in rapid to the approach distance
         // above the entry, then at the plunge feed.
@@ -521,15 +504,35 @@ public:
         b_.Line(entry, m_.plungeFeed, false);
         if (in) {
             b_.NewSection(Section::LEAD_IN);
-            b_.Follow(*in, m_.leadInFeed);
+            for (const Element& e : *in) b_.Follow(e, m_.leadInFeed);
         }
         b_.NewSection(-1);
         for (std::size_t i = 1; i < pts.size(); ++i) b_.Cut(pts[i], m_.feed, m_.plungeFeed);
         const std::size_t n = pts.size();
-        if (const auto out = Lead(pts.back(), Xy(pts[n - 1]) - Xy(pts[n - 2]), freeSide, false)) {
-            b_.NewSection(Section::LEAD_OUT);
-            b_.Follow(*out, m_.leadOutFeed);
-        }
+        pending_ = Pending{{pts.back(), Xy(pts[n - 1]) - Xy(pts[n - 2]), freeSide, false, radius_, pts, {}}, layer, group};
+    }
+
+    // The last lead-out, then up to the clearance plane.
+    void Finish() {
+        LeadOut(LeadPlace::LastExit, true);
+        Retract();
+    }
+
+    cadcam::mwToolPath Take() { return b_.Take(); }
+
+private:
+    struct Pending {
+        LeadFrame frame;
+        int layer, group;
+    };
+
+    void LeadOut(LeadPlace place, bool small) {
+        if (!pending_) return;
+        const auto out = Lead(LeadAt(links_, place, false, small), pending_->frame);
+        pending_.reset();
+        if (!out) return;
+        b_.NewSection(Section::LEAD_OUT);
+        for (const Element& e : *out) b_.Follow(e, m_.leadOutFeed);
     }
 
     void Retract() {
@@ -541,70 +544,21 @@ public:
         if (m_.safeHeight > b_.Current().z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), m_.safeHeight), m_.rapidFeed, true);
     }
 
-    cadcam::mwToolPath Take() { return b_.Take(); }
-
-private:
-    // The lead at the point: a line along the travel or an arc tangent to it
-    // on the free side, its far end raised by the lead's rise; halved down to
-    // an eighth (a slant line keeping its angle) where it would dip into the
-    // floor.
-    std::optional<Element> Lead(const Point& at, P2 tangent, int freeSide, bool in) const {
-        const LeadShape& shape = in ? in_ : out_;
-        if (poly::Norm(tangent) < 1e-12) return std::nullopt;
-        if (!shape.line && m_.leadRadius <= 1e-6) return std::nullopt;
-        if (!shape.line && !shape.vertical && freeSide == 0) return std::nullopt;
-        const double sweep = std::min(m_.leadSweepDeg, 180.0) * std::numbers::pi / 180.0;
-        const double sign = freeSide >= 0 ? 1.0 : -1.0;
-        const P2 t = poly::Unit(tangent);
-        const P2 n = poly::Left(t) * sign;
-        const double z = at.z();
-        const double full = shape.line ? shape.length : m_.leadRadius;
-        for (double size = full; size >= full / 8 && size > 1e-6; size /= 2) {
-            const double rise = shape.slope >= 0 ? size * shape.slope : shape.rise;
-            Element e;
-            if (shape.vertical) {
-                // About the horizontal axis across the travel, the centre the
-                // radius above the cut: from behind and above down onto it.
-                const Point t3(t.x, t.y, 0);
-                e.arc = true;
-                e.center = at + Point(0, 0, size);
-                e.axis = t3.Cross(Point(0, 0, 1));
-                e.radius = size;
-                e.sweep = std::numbers::pi / 2;
-                e.start = in ? e.center - t3 * size : at;
-                e.end = in ? at : e.center + t3 * size;
-            } else if (shape.line) {
-                const P2 far = Xy(at) + t * (in ? -size : size);
-                e.start = in ? Point(far.x, far.y, z + rise) : at;
-                e.end = in ? at : Point(far.x, far.y, z + rise);
-            } else {
-                const P2 c = Xy(at) + n * size;
-                const P2 v = Xy(at) - c;
-                const double turn = (in ? -1 : 1) * sign * sweep;
-                const P2 other = c + poly::Rotate(v, turn);
-                e.arc = true;
-                e.start = in ? Point(other.x, other.y, z + rise) : at;
-                e.end = in ? at : Point(other.x, other.y, z + rise);
-                e.center = Point(c.x, c.y, e.start.z());
-                e.axis = Point(0, 0, sign);
-                e.radius = size;
-                e.sweep = sweep;
-            }
-            bool clear = true;
-            for (int k = 0; k <= 8 && clear; ++k) {
-                const Point p = e.At(k / 8.0);
-                clear = floor_.Empty() || floor_.At(p.x(), p.y()) <= p.z() + m_.tolerance * 0.1;
-            }
-            if (clear) return e;
-        }
-        return std::nullopt;
+    // The lead's way, kept above the floor.
+    std::optional<std::vector<Element>> Lead(const mwLeadParams* lead, const LeadFrame& frame) const {
+        if (!lead) return std::nullopt;
+        return LeadPath(*lead, frame, [&](const Point& p) {
+            return floor_.Empty() || floor_.At(p.x(), p.y()) <= p.z() + m_.tolerance * 0.1;
+        });
     }
 
     Motion2DSettings m_;
     const Floor& floor_;
-    LeadShape in_, out_;
+    const mwLinkParams& links_;
+    double radius_;
     PathBuilder b_;
     bool started_ = false;
+    std::optional<Pending> pending_;
 };
 
 CutterShape MillShapeOf(const cadcam::mwTool* tool) {
@@ -715,9 +669,13 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
                 for (int i = 0; i < inner; ++i) add(c, o, i);
     }
 
+    // A group: the cuts of one curve the visiting order's outer loop keeps
+    // together (a layer's passes, or a pass's layers).
+    const auto group = [&](const CurveJob& job) { return job.curve * (layers + passes) + (layerMajor ? job.layer : job.pass); };
     struct Cut {
         std::vector<Point> points;
         int freeSide;
+        int layer, group;
     };
     std::vector<Cut> cuts;
     double top = kNoHeight;
@@ -737,7 +695,7 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
                 pieces.push_back(std::move(ridden));
             for (auto& piece : pieces) {
                 for (const Point& p : piece) top = std::max(top, p.z());
-                cuts.push_back({std::move(piece), freeSide});
+                cuts.push_back({std::move(piece), freeSide, job.layer, group(job)});
             }
         }
         ctx.Progress(static_cast<int>(90 * (n + 1) / jobs.size()), 3, static_cast<int>(n + 1),
@@ -750,10 +708,9 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
     // Rapids cross above the passes and the check meshes.
     Motion2DSettings motion = MillingMotionSettings(geo, radius, tolerance, std::max(top, floor.Top()), kCurveFollowingJob);
     const mwLinkParams& links = mp.GetLinkParams();
-    CurveWriter w(motion, floor, LeadShapeOf(links.GetLeadInDefaultParams(), radius),
-                  LeadShapeOf(links.GetLeadOutDefaultParams(), radius));
-    for (const Cut& c : cuts) w.Pass(c.points, c.freeSide);
-    w.Retract();
+    CurveWriter w(motion, floor, links, radius);
+    for (const Cut& c : cuts) w.Pass(c.points, c.freeSide, c.layer, c.group);
+    w.Finish();
     ctx.Progress(100, 3);
     return w.Take();
 }

@@ -25,6 +25,7 @@
 #include <numbers>
 
 #include "calc/Geom.h"
+#include "calc/LeadPaths.h"
 #include "calc/Motion2D.h"
 #include "calc/Poly2D.h"
 #include "calc/Refusal.h"
@@ -190,20 +191,69 @@ cadcam::mwToolPath FacePasses(CalcContext& ctx) {
         runs.push_back(std::move(r));
     }
 
+    // The leads the links give each place: the first entry, a link to the
+    // next pass of the layer (the small move along the cut: its neighbour), to
+    // the next layer (the small move between passes: the same area again),
+    // the last exit. They stay off the area's material and above the
+    // check meshes, on whichever side of the pass they fit; a pass's lead-out
+    // waits for what follows it to know its place.
+    const mwLinkParams& links = mp.GetLinkParams();
+    const auto clear = [&](const Point& p) {
+        if (poly::Contains(touched, Xy(p)) && poly::BoundaryDistance(touched, Xy(p)) > tolerance) return false;
+        if (!motion.check) return true;
+        const double top = motion.check->TopAt(p.x(), p.y());
+        return !std::isfinite(top) || top + motion.checkClearance <= p.z() + tolerance;
+    };
+    const auto lead = [&](LeadPlace place, bool in, const Point& at, P2 tangent) {
+        std::optional<std::vector<Element>> way;
+        if (const mwLeadParams* params = LeadAt(links, place, in, true))
+            for (int side : {1, -1})
+                if (!way) way = LeadPath(*params, LeadFrame{at, tangent, side, in, radius, {}, {}}, clear);
+        return way;
+    };
+    struct Ending {
+        Point at;
+        P2 tangent;
+        int layer;
+    };
+    std::optional<Ending> ending;
     PassWriter w(motion);
+    const auto leadOut = [&](LeadPlace place) {
+        if (!ending) return;
+        if (const auto way = lead(place, false, ending->at, ending->tangent)) {
+            w.OpenSection(Section::LEAD_OUT);
+            for (const Element& e : *way) w.Follow(e, motion.leadOutFeed);
+        }
+        ending.reset();
+    };
     double above = top + depthStep;
     for (int layer = 0; layer < layers; ++layer) {
         const double z = top - layer * depthStep;
         for (std::size_t i = 0; i < passes.size(); ++i) {
+            const P2 start = passes[i].front(), along = passes[i].back() - passes[i].front();
+            LeadPlace place = LeadPlace::FirstEntry;
+            if (ending) {
+                place = ending->layer == layer ? LeadPlace::GapsAlongCut : LeadPlace::BetweenPasses;
+                leadOut(place);
+            }
+            const auto in = lead(place, true, At(start, z), along);
             // Zig-zag passes link along the area; one-way passes go over it.
-            w.MoveTo(passes[i].front(), z, zigzag ? &centre : nullptr, &centre, above);
+            w.MoveTo(in ? Xy(in->front().start) : start, in ? in->front().start.z() : z, zigzag ? &centre : nullptr, &centre,
+                     above, !in);
+            if (in) {
+                w.OpenSection(Section::LEAD_IN);
+                for (const Element& e : *in) w.Follow(e, motion.leadInFeed);
+                w.OpenSection(-1);
+            }
             w.Cut(runs[i].in, z, motion.leadInFeed);
             w.Cut(runs[i].cut, z);
             w.Cut(runs[i].out, z, motion.leadOutFeed);
+            ending = Ending{At(passes[i].back(), z), along, layer};
         }
         above = z;
         ctx.Progress(100 * (layer + 1) / layers, 3, layer + 1, layers);
     }
+    leadOut(LeadPlace::LastExit);
     w.Retract();
     return w.Take();
 }

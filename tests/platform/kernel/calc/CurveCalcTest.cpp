@@ -411,6 +411,9 @@ TEST(CurvePasses, LeadsWithAHeightRampIntoTheCutAtMostAtTheirAngle) {
             lead->SetUseWidthLength(true);
             lead->SetLength(8);
         }
+        auto& links = geo.GetMachParam().GetLinkParams();
+        links.GetFirstEntry().GetLeadInController().SetUseFlg(true);
+        links.GetLastExit().GetLeadOutController().SetUseFlg(true);
         const auto path = Calc2D::Calc(geo);
         std::optional<P> at, leadStart, cutStart;
         double lowestApproach = 1e9, steepest = 0;
@@ -437,6 +440,53 @@ TEST(CurvePasses, LeadsWithAHeightRampIntoTheCutAtMostAtTheirAngle) {
         const StageList list = Calc2D::Stages(path);
         const auto result = CheckCurvePath(list, Rules(s, kEdge, false));
         EXPECT_TRUE(result.faults.empty()) << DescribeCurveFaults(result.faults);
+        ExpectNoGouge(list, s);
+    }
+}
+
+// Each place takes the lead its link gives: the first entry its own line, a
+// link between layers the default arc or none, the last exit none; every
+// lead off the part.
+TEST(CurvePasses, EachPlaceTakesTheLeadItsLinkGives) {
+    struct Case {
+        const char* name;
+        bool betweenLayers;  // the link between slices uses the default lead-in
+        int leadIns;         // lead-in sections in the path
+        int arcLeads;        // of them arcs (the tool off the line of travel)
+    };
+    for (const Case& c : {Case{"first entry only", false, 1, 0}, Case{"between layers too", true, 2, 1}}) {
+        SCOPED_TRACE(c.name);
+        Follow s;
+        s.layers = 2;
+        mwGeoLib geo = Make(s, kEdge);
+        auto& links = geo.GetMachParam().GetLinkParams();
+        links.GetLeadInDefaultParams().SetType(4);  // a horizontal arc of the tool's diameter
+        mwLeadController& first = links.GetFirstEntry().GetLeadInController();
+        first.SetUseFlg(true), first.SetUseDefaultFlg(false);
+        first.GetLeadParams().SetType(6);  // a tangential line of 5 mm
+        first.GetLeadParams().SetUseWidthLength(true), first.GetLeadParams().SetLength(5);
+        for (mwMoveHandling* h : {&links.GetLinkBetweenSlices().GetSmallMoveHandling(),
+                                  &links.GetLinkBetweenSlices().GetLargeMoveHandling()})
+            h->GetLeadInController().SetUseFlg(c.betweenLayers);
+        const auto path = Calc2D::Calc(geo);
+        int leadIns = 0, arcs = 0, leadOuts = 0;
+        for (const auto& sec : path.GetAllSections()) {
+            const auto* link = dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get());
+            if (link && link->GetSectionType() == cadcam::mwTPLinkSection::LEAD_OUT) ++leadOuts;
+            if (!link || link->GetSectionType() != cadcam::mwTPLinkSection::LEAD_IN) continue;
+            ++leadIns;
+            // A line lead runs along the pass (parallel to the edge); an arc stands off it.
+            const auto moves = sec->GetAllMoves();
+            double off = 0;
+            for (const auto& m : moves) off = std::max(off, std::abs(m->GetPosition().y() - moves.back()->GetPosition().y()));
+            if (off > 1) ++arcs;
+            else EXPECT_NEAR(sec->GetAllMoves().size(), 1u, 0) << "a line lead is one move";
+        }
+        EXPECT_EQ(leadIns, c.leadIns);
+        EXPECT_EQ(arcs, c.arcLeads);
+        EXPECT_EQ(leadOuts, 0) << "no lead-out is in use";
+        const StageList list = Calc2D::Stages(path);
+        EXPECT_TRUE(CheckCurvePath(list, Rules(s, kEdge, false)).faults.empty());
         ExpectNoGouge(list, s);
     }
 }

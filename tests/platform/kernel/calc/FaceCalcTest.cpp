@@ -100,6 +100,43 @@ TEST(FacePasses, APassLeadsInAndOutAtItsLeadFeedsUpToWhereTheToolTouchesTheArea)
     EXPECT_DOUBLE_EQ(middle[2].first, 1500);
 }
 
+// The first entry leads in and the last exit leads out by the default arc;
+// the passes of a layer link with leads only while the link along the cut
+// takes them; every lead stays off the area.
+TEST(FacePasses, TheFirstLastAndLinkedPassesTakeTheLeadsTheirPlacesGive) {
+    for (const bool alongTheCut : {false, true}) {
+        SCOPED_TRACE(alongTheCut ? "leads along the cut" : "first and last only");
+        mwGeoLib geo = Face();
+        auto& links = geo.GetMachParam().GetLinkParams();
+        links.GetLeadInDefaultParams().SetType(4);
+        links.GetLeadOutDefaultParams().SetType(4);
+        links.GetFirstEntry().GetLeadInController().SetUseFlg(true);
+        links.GetLastExit().GetLeadOutController().SetUseFlg(true);
+        for (mwMoveHandling* h : {&links.GetGapsAlongCut().GetSmallMoveHandling(),
+                                  &links.GetGapsAlongCut().GetLargeMoveHandling()}) {
+            h->GetLeadInController().SetUseFlg(alongTheCut);
+            h->GetLeadOutController().SetUseFlg(alongTheCut);
+        }
+        const cadcam::mwToolPath path = Calc2D::Calc(geo);
+        int leadIns = 0, leadOuts = 0;
+        for (const auto& sec : path.GetAllSections())
+            if (const auto* link = dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get())) {
+                leadIns += link->GetSectionType() == cadcam::mwTPLinkSection::LEAD_IN;
+                leadOuts += link->GetSectionType() == cadcam::mwTPLinkSection::LEAD_OUT;
+            }
+        const StageList list = Calc2D::Stages(path);
+        std::vector<double> ys;  // one pass per distinct Y of the bottom layer
+        for (const P3& p : BottomCuts(list))
+            if (std::none_of(ys.begin(), ys.end(), [&](double y) { return std::abs(y - p.y) < 1e-6; })) ys.push_back(p.y);
+        const int passes = static_cast<int>(ys.size());
+        ASSERT_GT(passes, 1);
+        EXPECT_EQ(leadIns, alongTheCut ? 2 * passes - 1 : 1) << "a link to the next layer takes none";
+        EXPECT_EQ(leadOuts, leadIns);
+        const auto faults = CheckFacedArea(list, Outline());
+        EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults);
+    }
+}
+
 TEST(FacePasses, StartCornersAndSinglePass) {
     struct Case {
         int corner;
