@@ -788,7 +788,10 @@ const StrategySweepCase kCases[] = {
          {"Strategy/TurningParams/HolderClearance", kHolder},
          {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
-    {"shaft", "groove", json::object(),
+    // The second limit half a millimetre inside the groove's wall (the
+    // groove is Z -52..-48, its limits a millimetre beyond): moved out it
+    // then widens the cut, where a limit beyond the wall changes nothing.
+    {"shaft", "groove", {{"Geometry/SecondAxialLimitation/Numeric", -51.5}},
      With(kTurning, {
          {"*/MovementLevel/", kLevelNotCut},
          {"*/Transition/AdaptiveLinkLength", kTurningTransition},
