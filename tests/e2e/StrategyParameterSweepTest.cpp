@@ -326,7 +326,6 @@ json TurningLinked(int lastExit = 4, int transition = 3) {
             {"AuxiliaryTransformations/Transition/Type", transition}};
 }
 
-
 // Unmended in every milling machining of the table.
 const std::vector<Unmended> kMilling = {
     {"*/EntryAndExit/ApproachRetract/FirstEntry", kEntryExitNotCut},
@@ -667,7 +666,14 @@ const StrategySweepCase kCases[] = {
          {"Strategy/TurningParams/HolderClearance", kHolder},
          {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
-    {"shaft", "groove", TurningLinked(),
+    // The second limit half a millimetre inside the groove's wall (the
+    // groove is Z -52..-48, its limits a millimetre beyond): moved out it
+    // then widens the cut, where a limit beyond the wall changes nothing.
+    {"shaft", "groove", [] {
+         json set = TurningLinked();
+         set["Geometry/SecondAxialLimitation/Numeric"] = -51.5;
+         return set;
+     }(),
      With(kTurning, {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
