@@ -16,7 +16,10 @@
 // each of four heights within its corner radius is grown by the radius the
 // corner has at the top of that band (never less than it has). Fixtures are
 // kept the tool radius plus their allowance away. The tool's paths never come
-// nearer, so nothing of the part within its allowance is cut.
+// nearer, so nothing of the part within its allowance is cut. Above its flutes
+// the tool's shank, arbor and holder are kept, each by its radius and a
+// clearance, off the part and fixtures above their bottoms, and in the roughing
+// pattern off the stock the levels above leave beside them as well.
 //
 // Clearing: rough type 2 clears adaptively (AdaptiveRoughing); type 0 cuts offsets of the
 // centre's area by the max stepover, from the inside out (or the outside in
@@ -196,9 +199,9 @@ Area CentreAreaAt(const MeshRoughJob& j, double z, Area& material) {
     }
     // Beside a wall taller than the flutes reach the shank, arbor or holder
     // would stand against the part or the allowance left on it: there the tool
-    // keeps each of them, by its radius, the allowance and a clearance, off what
-    // stands above that part's bottom, so that the level goes no nearer the wall than the
-    // flutes cut it and what is above them clears it.
+    // keeps each of them, by its radius, the allowance and a clearance, off
+    // what stands above that part's bottom, so that the level goes no nearer
+    // the wall than the flutes cut it and what is above them clears it.
     const auto keepBodyOff = [&](const TriangleSet& mesh, double remain) {
         for (const ToolBodyBand& b : j.body)
             kept = poly::Union(kept, poly::Offset(mesh.OutlineAbove(z + b.bottom + kTouch),
@@ -219,16 +222,22 @@ struct StockLeft {
     Area left;
 };
 
-// Beside a wall the levels above leave stock the flutes cannot take (the
-// allowance, inside corners, what a wider holder kept them from): going down
-// from `top`, each level keeps the shank, arbor and holder off the stock left
-// above their bottoms as well, as it keeps them off the part.
-void KeepBodyOffStockLeft(const MeshRoughJob& j, double top, const std::vector<double>& levels,
+// Going down from `top`, each level's area keeps within the area of the level
+// above wherever there was stock to cut there: a rapid down to the level above
+// then comes through what that level cleared (the areas differ only by
+// rounding there, the part and the fixtures above a level standing above the
+// one below too). Beside a wall the levels above leave stock the flutes
+// cannot take (the allowance, inside corners, what a wider holder kept them
+// from): each level keeps the shank, arbor and holder off the stock left above
+// their bottoms as well, as it keeps them off the part.
+void FollowTheLevelsAbove(const MeshRoughJob& j, double top, const std::vector<double>& levels,
                           const std::vector<Area>& materials, std::vector<Area>& areas) {
-    if (j.body.empty()) return;
     std::vector<StockLeft> slabs;
     for (std::size_t li = 0; li < levels.size(); ++li) {
         const double z = levels[li];
+        if (li > 0 && !areas[li].Empty())
+            areas[li] = poly::Difference(areas[li], poly::Difference(materials[li - 1], areas[li - 1]));
+        if (j.body.empty()) continue;
         Area blocked;
         for (const ToolBodyBand& b : j.body) {
             Area above;
@@ -435,7 +444,7 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
                       [&](std::size_t i) { areas[i] = CentreAreaAt(j, levels[i], materials[i]); });
     // The offsets and lines clear the whole area of each level, so the stock
     // the levels above leave is known.
-    if (j.pattern == kMeshRough) KeepBodyOffStockLeft(j, top, levels, materials, areas);
+    if (j.pattern == kMeshRough) FollowTheLevelsAbove(j, top, levels, materials, areas);
     ctx.Progress(30, 1);
 
     // Rough type 2 of the roughing and flat-land patterns: adaptive clearing of

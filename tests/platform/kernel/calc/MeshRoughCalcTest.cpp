@@ -340,8 +340,8 @@ struct Above {
 // Plays a path over stock kept as column tops on a 0.5 mm grid (the part's
 // columns never lower than its top) and counts the places where a part of the
 // tool that does not cut meets stock or part still standing: above the flutes
-// within their radius, or within a radius of one of `above` over its bottom.
-// The flutes take what they pass down to their tip.
+// within their radius (at a rapid, the flutes too), or within a radius of one
+// of `above` over its bottom. The flutes take what they pass down to their tip.
 class StockColumns {
 public:
     StockColumns(double size, double stockTop, std::function<double(double, double)> partTop)
@@ -358,7 +358,7 @@ public:
         for (const PathMove& m : Kavri::Testing::WalkMoves(stages)) {
             if (!m.placed) continue;
             for (const P3& p : Samples(m)) {
-                faults += Meets(p, radius, p.z + flutes);
+                faults += Meets(p, radius, m.rapid ? p.z : p.z + flutes);
                 for (const Above& a : above) faults += Meets(p, a.radius, p.z + a.bottom);
                 Cut(p, radius);
             }
