@@ -191,8 +191,16 @@ misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(
     bool specialThreadMill = false;
     if (dynamic_cast<const Tools2::ThreadMillLogic*>(logic))
         specialThreadMill = Tools2::ThreadMillLogic::GetParameters(tool).TurnKind.GetValue() == 1;
-    if (logic->GetInfo().ToolClass == static_cast<uint32_t>(ToolClass::Turning))
-        return TurningToolForTheCheck(tool, placed, toleranceMm);
+    if (logic->GetInfo().ToolClass == static_cast<uint32_t>(ToolClass::Turning)) {
+        misc::mwAutoPointer<cadcam::mwTool> turning = TurningToolForTheCheck(tool, placed, toleranceMm);
+        // Against the finished part the insert is judged within the
+        // machining's cut tolerance, as a mill's flutes are: a blade a micron
+        // off a groove's round wall touches it rather than notching it.
+        if (auto* insert = dynamic_cast<cadcam::mwContourTurningTool*>(turning.get());
+            insert && type == SourceBodyType::Part)
+            insert->SetJudgedWithin(std::max(toleranceMm, kCutToleranceMm));
+        return turning;
+    }
     if (kind == WholeTool && !specialThreadMill) {
         std::optional<DoubleValue> unused;
         return ConvertTool(tool, true, nullptr, false, unused);

@@ -14,16 +14,12 @@ using namespace Kavri::Testing;
 
 class TurnedPartSweep : public ::testing::TestWithParam<unsigned> {};
 
-// Off until the passes and the check it finds at fault are mended (seeds 1
-// to 30, 2026-12-19): the roughs leave the stock under a collar that faces
-// the chuck and in a groove narrower than the insert without a message (all
-// but a few parts); the inside rough runs its bar's holder into a blind
-// bore's part (12, 27); the finish's holder meets the allowance it is to
-// take off, as it keeps off the part only, and its nose reaches up to
-// 0.036 mm into a cone (10, 14, 16, 17, 20, 23, 25); the check judges a
-// turning insert against the part without the cut tolerance, so a blade
-// running a micron off an inside or face groove's round wall is a notch as
-// deep as the wall (2, 3, 5, 7, 8, 17).
+// Off until the passes it finds at fault are mended (seeds 1 to 30,
+// 2026-12-19): the roughs leave the stock under a collar that faces the chuck
+// and in a groove narrower than the insert without a message (all but a few
+// parts); the inside rough runs its bar's holder into a blind bore's part
+// (12, 27); the finish's holder meets the allowance it is to take off, as it
+// keeps off the part only (1, 11, 12, 19, 24, 25, 27, 28, 29).
 TEST_P(TurnedPartSweep, DISABLED_EveryMachiningKeepsItsToolsOffThePartAndLeavesOnlyWhatItSays) {
     const ScratchFolder scratch("turned-parts", std::to_string(GetParam()));
     EXPECT_EQ(JudgeTurnedPart(scratch, GetParam()).faults, "");

@@ -424,11 +424,38 @@ std::vector<Piece> PiecesFromElements(std::vector<ProfileElem> elems) {
     return pieces;
 }
 
+// Polygons shrunk all round by `by` (none left of one narrower than twice that).
+std::vector<Polygon2> Shrunk(const std::vector<Polygon2>& polys, double by) {
+    using namespace ClipperLib;
+    constexpr double kScale = 1e5;  // 10 nm
+    ClipperOffset shrink;
+    shrink.ArcTolerance = 0.0005 * kScale;
+    for (const Polygon2& poly : polys) {
+        Path path;
+        for (const auto& p : poly)
+            path.push_back({static_cast<cInt>(std::llround(p[0] * kScale)), static_cast<cInt>(std::llround(p[1] * kScale))});
+        if (!Orientation(path)) ReversePath(path);
+        shrink.AddPath(path, jtRound, etClosedPolygon);
+    }
+    Paths out;
+    shrink.Execute(out, -by * kScale);
+    std::vector<Polygon2> shrunk;
+    for (const Path& path : out) {
+        if (!Orientation(path)) continue;
+        Polygon2 poly;
+        for (const IntPoint& q : path) poly.push_back({q.X / kScale, q.Y / kScale});
+        if (poly.size() >= 3) shrunk.push_back(std::move(poly));
+    }
+    return shrunk;
+}
+
 ToolShape BuildToolShape(const cadcam::mwTool& tool, double chord) {
     ToolShape shape;
     if (const auto* turning = dynamic_cast<const cadcam::mwContourTurningTool*>(&tool)) {
         shape.turning = true;
         AddPolygon(turning->GetContour(), chord, shape.turningPolygons[0]);
+        if (const double within = turning->GetJudgedWithin(); within > 0)
+            shape.turningPolygons[0] = Shrunk(shape.turningPolygons[0], within);
         if (turning->GetCuttingEdges() == cadcam::mwInsertCuttingEdges::AtTheNose)
             for (const Polygon2& poly : shape.turningPolygons[0]) {
                 std::vector<InsertEdge> back = BackEdges(poly, turning->GetEdgeTolerance());

@@ -144,4 +144,23 @@ TEST(VerifierTurning, ABarReachingAcrossTheAxisIsSweptAsItMoves) {
     }
 }
 
+// Against the finished part an insert judged within 0.01 mm that runs
+// 0.005 mm into the bar along its length touches it rather than cuts it; one
+// 0.02 mm in, or one judged as it is, cuts it.
+TEST(VerifierTurning, AnInsertJudgedWithinATolerancePassesWhatLiesWithinIt) {
+    const struct {
+        double into, within;
+        bool reaches;
+    } cases[] = {{0.005, 0.01, false}, {0.02, 0.01, true}, {0.005, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.into << " mm in, judged within " << c.within);
+        auto insert = SquareInsert();
+        dynamic_cast<mwContourTurningTool&>(*insert).SetJudgedWithin(c.within);
+        auto v = Make(0.5f, {Bar(22.5f, 0, 100)}, insert, Removing(true));
+        v->SetTurningAxis(mwMachSimVerifier::AxisZ, mwvPoint(0, 0, 0));
+        v->MoveLine(At(22.5 - c.into, 0, 80), At(22.5 - c.into, 0, 20));
+        EXPECT_EQ(v->GetLastMoveResult().contactCode != 0, c.reaches);
+    }
+}
+
 }  // namespace KAVRI_UNIT_ID

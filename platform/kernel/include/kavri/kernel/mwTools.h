@@ -318,13 +318,17 @@ public:
     }
     mwInsertCuttingEdges GetCuttingEdges() const { return cuttingEdges_; }
     double GetEdgeTolerance() const { return edgeTolerance_; }
+    // For a check against the finished part: the insert judged shrunk all
+    // round by the tolerance (mm) its path was calculated to.
+    void SetJudgedWithin(double toleranceMm) { judgedWithin_ = toleranceMm; }
+    double GetJudgedWithin() const { return judgedWithin_; }
 
 private:
     Holder holder_;
     mw2dContour<double> contour_;
     double length_ = 0, value_ = 0;
     mwInsertCuttingEdges cuttingEdges_ = mwInsertCuttingEdges::Whole;
-    double edgeTolerance_ = 0;
+    double edgeTolerance_ = 0, judgedWithin_ = 0;
 };
 using mwTypedExtrudedTool = mwContourTurningTool;
 
