@@ -238,18 +238,16 @@ private:
     }
     // As Clear, touching F allowed: a way along F's boundary (a back edge
     // sliding down a wall it leans like) keeps out of its core.
-    bool ClearOfTheShadowsCore(P2 a, P2 b) const {
-        const int n = std::max(2, static_cast<int>(std::ceil(poly::Dist(a, b) / 0.1)));
-        for (int i = 1; i <= n; ++i)
-            if (poly::Contains(shadowCore_, a + (b - a) * (static_cast<double>(i) / n))) return false;
-        return true;
-    }
+    bool ClearOfTheShadowsCore(P2 a, P2 b) const { return KeepsOut(shadowCore_, a, b); }
     // Whether the way from a to b keeps out of F's shadow; a itself may lie
     // on its edge (the end of a cut).
-    bool Clear(P2 a, P2 b) const {
+    bool Clear(P2 a, P2 b) const { return KeepsOut(shadow_, a, b); }
+    // Whether the way from a to b, sampled every 0.1 mm past a, keeps out of
+    // the area.
+    static bool KeepsOut(const Area& area, P2 a, P2 b) {
         const int n = std::max(2, static_cast<int>(std::ceil(poly::Dist(a, b) / 0.1)));
         for (int i = 1; i <= n; ++i)
-            if (InShadow(a + (b - a) * (static_cast<double>(i) / n))) return false;
+            if (poly::Contains(area, a + (b - a) * (static_cast<double>(i) / n))) return false;
         return true;
     }
 

@@ -56,15 +56,8 @@ void AddSolid(const cadcam::mwSolidDefinition<double>* solid, double base, doubl
     if (const auto* rev = dynamic_cast<const cadcam::mwRevolvedSolidDefinition<double>*>(solid)) {
         AddContour(rev->GetContour(), base, step, out);
     } else if (const auto* mesh = dynamic_cast<const cadcam::mwMeshSolidDefinition<double>*>(solid)) {
-        // A faceted part counts as the cylinder round it.
-        const auto& pts = mesh->GetMesh().GetPoints();
-        if (pts.empty()) return;
-        double r = 0, lo = pts[0].z(), hi = pts[0].z();
-        for (const auto& p : pts) {
-            r = std::max(r, std::hypot(p.x(), p.y()));
-            lo = std::min(lo, p.z()), hi = std::max(hi, p.z());
-        }
-        if (hi > lo && r > 0) out.push_back({lo + base, hi + base, r});
+        if (const auto round = mesh->CylinderRound())
+            out.push_back({round->bottom + base, round->top + base, round->radius});
     }
 }
 

@@ -2,7 +2,10 @@
 // Two-dimensional contours (lines and arcs) and the solid and part definitions of
 // kernel tools.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +155,24 @@ public:
     const char* KernelTypeName() const override { return "mwMeshSolidDefinition"; }
     void Fields(kvmw::mwFieldVisitor& v) override { kvmw::VisitField(v, "Mesh", mesh_); }
     const mwTMesh<T>& GetMesh() const { return mesh_; }
+
+    // The cylinder about the tool's axis round the mesh, which a faceted
+    // tool part counts as; none for a mesh with no height or radius.
+    struct Round {
+        T bottom, top, radius;
+    };
+    std::optional<Round> CylinderRound() const {
+        const auto& points = mesh_.GetPoints();
+        if (points.empty()) return std::nullopt;
+        Round round{points[0].z(), points[0].z(), T(0)};
+        for (const auto& p : points) {
+            round.radius = std::max(round.radius, std::hypot(p.x(), p.y()));
+            round.bottom = std::min(round.bottom, p.z());
+            round.top = std::max(round.top, p.z());
+        }
+        if (!(round.top > round.bottom && round.radius > 0)) return std::nullopt;
+        return round;
+    }
 
 private:
     mwTMesh<T> mesh_;
