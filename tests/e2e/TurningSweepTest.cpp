@@ -7,12 +7,7 @@
 // validate name, plus the grid's own error.
 
 #include "ScratchFolder.h"
-
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepPrimAPI_MakeRevol.hxx>
-#include <BRepTools.hxx>
-#include <gp_Ax1.hxx>
+#include "TurnedPartSweep.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,7 +20,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace KAVRI_UNIT_ID {
@@ -36,23 +30,24 @@ using namespace Kavri::Testing;
 
 namespace {
 
-const char* const kRough = "19B9DD5E-CDEC-4E6C-AA09-30E0CFC37FDB";
-const char* const kProfile = "1FC6309F-143E-4262-AB29-FF2005268126";
+using turned_sweep::kProfile;
+using turned_sweep::kRough;
+using turned_sweep::ReportedVolume;
 
 // A half-section (radius, Z) from the chuck end at Z 0 to the free end: steps
 // of 8..20 mm radius, joined by shoulders or cones, some shoulders with a
 // relief before them; with `bore`, a bore from the free end.
-struct TurnedPart {
-    std::vector<std::pair<double, double>> section;
+struct DrawnShaft {
+    std::vector<RZ> section;
     double radius = 0, length = 0;
 };
 
-TurnedPart Draw(unsigned seed) {
+DrawnShaft Draw(unsigned seed) {
     std::mt19937 random(seed);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
     auto chance = [&](double p) { return uniform(0, 1) < p; };
-    TurnedPart t;
-    std::vector<std::pair<double, double>> outside;  // (r, z) from Z 0 up
+    DrawnShaft t;
+    std::vector<RZ> outside;  // (r, z) from Z 0 up
     double z = 0, r = std::round(uniform(12, 20));
     outside.push_back({r, 0});
     const int steps = 2 + static_cast<int>(random() % 3);
@@ -76,7 +71,7 @@ TurnedPart Draw(unsigned seed) {
     z += std::round(uniform(10, 20));
     outside.push_back({r, z});
     t.length = z;
-    for (const auto& [radius, at] : outside) t.radius = std::max(t.radius, radius);
+    for (const RZ p : outside) t.radius = std::max(t.radius, p.r);
     t.section.push_back({0, 0});
     for (const auto& p : outside) t.section.push_back(p);
     t.section.push_back({0, z});
@@ -85,16 +80,7 @@ TurnedPart Draw(unsigned seed) {
     return t;
 }
 
-void WriteShaft(const std::vector<std::pair<double, double>>& section, const fs::path& file) {
-    BRepBuilderAPI_MakePolygon polygon;
-    for (const auto& [r, z] : section) polygon.Add(gp_Pnt(r, 0, z));
-    polygon.Close();
-    const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), true);
-    const TopoDS_Shape shaft = BRepPrimAPI_MakeRevol(face, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Shape();
-    ASSERT_TRUE(BRepTools::Write(shaft, file.string().c_str()));
-}
-
-json Job(const TurnedPart& t, double bar) {
+json Job(const DrawnShaft& t, double bar) {
     const json rough80 = {{"id", "rhombic-80"},
                           {"logic", "TurningCutter"},
                           {"parameters",
@@ -132,11 +118,6 @@ json Job(const TurnedPart& t, double bar) {
               {{"id", "finish"}, {"strategy", kProfile}, {"tool", "rhombic-35"}, {"parameters", finish}}}}};
 }
 
-double ReportedVolume(const ScratchFolder& scratch, const char* report) {
-    std::ifstream in(scratch.Folder() / report);
-    return in ? json::parse(in).value("volume", 0.0) : -1.0;
-}
-
 }  // namespace
 
 // Parts whose rough cuts a level short between two shoulders (its holder
@@ -147,9 +128,9 @@ double ReportedVolume(const ScratchFolder& scratch, const char* report) {
 TEST(TurningSweep, TheRoughsRapidsKeepOffTheStockItLeavesBetweenShoulders) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const TurnedPart part = Draw(seed);
+        const DrawnShaft part = Draw(seed);
         const ScratchFolder scratch("sweep-rough", std::to_string(seed));
-        WriteShaft(part.section, scratch.Folder() / "shaft.brep");
+        WriteTurnedSolid(part.section, scratch.Folder() / "shaft.brep");
         std::ofstream(scratch.Folder() / "job.kcam.json") << Job(part, part.radius + 2);
         ASSERT_EQ(scratch.Kavricam("generate job.kcam.json --out out").exitCode, 0);
         const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
@@ -167,12 +148,12 @@ TEST(TurningSweep, TheRoughsRapidsKeepOffTheStockItLeavesBetweenShoulders) {
 // the grid's error over the part's length.
 TEST(TurningSweep, GeneratedShaftsAreRoughedAndFinishedAsTheMessagesSay) {
     for (unsigned seed = 1; seed <= 16; ++seed) {
-        const TurnedPart part = Draw(seed);
+        const DrawnShaft part = Draw(seed);
         std::string drawn;
-        for (const auto& [r, z] : part.section) drawn += "(" + std::to_string(r) + ", " + std::to_string(z) + ") ";
+        for (const RZ p : part.section) drawn += "(" + std::to_string(p.r) + ", " + std::to_string(p.z) + ") ";
         SCOPED_TRACE("seed " + std::to_string(seed) + ": " + drawn);
         const ScratchFolder scratch("sweep", std::to_string(seed));
-        WriteShaft(part.section, scratch.Folder() / "shaft.brep");
+        WriteTurnedSolid(part.section, scratch.Folder() / "shaft.brep");
         std::ofstream(scratch.Folder() / "job.kcam.json") << Job(part, part.radius + 2);
         const Outcome validate = scratch.Kavricam("validate job.kcam.json");
         ASSERT_EQ(validate.exitCode, 0) << validate.out;
