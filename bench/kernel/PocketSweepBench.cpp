@@ -4,30 +4,40 @@
 // judged as the calculator tests judge them. Counters: the pockets swept and
 // how many broke a rule; what they broke goes to stderr. The arguments are
 // the first seed and the number of pockets, so that the 200 can be run in
-// parallel pieces.
+// parallel pieces. KAVRI_POCKET_SEEDS (seeds apart by commas) adds a run of
+// just those pockets, `BM_GeneratedPocketSweep/seeds`.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "AdaptiveJudge.h"
 
 namespace {
 
-void BM_GeneratedPocketSweep(benchmark::State& state) {
-    const auto first = static_cast<unsigned>(state.range(0)), count = static_cast<unsigned>(state.range(1));
+void Sweep(benchmark::State& state, const std::vector<unsigned>& seeds) {
     int failing = 0;
     for (auto _ : state) {
         failing = 0;
-        for (unsigned seed = first; seed < first + count; ++seed) {
+        for (const unsigned seed : seeds) {
             const std::string verdict = Calc2D::JudgeGeneratedPocket(seed);
             if (verdict.empty()) continue;
             ++failing;
             std::fprintf(stderr, "%s", verdict.c_str());
         }
     }
-    state.counters["pockets"] = count;
+    state.counters["pockets"] = static_cast<double>(seeds.size());
     state.counters["failing"] = failing;
+}
+
+void BM_GeneratedPocketSweep(benchmark::State& state) {
+    const auto first = static_cast<unsigned>(state.range(0)), count = static_cast<unsigned>(state.range(1));
+    std::vector<unsigned> seeds;
+    for (unsigned seed = first; seed < first + count; ++seed) seeds.push_back(seed);
+    Sweep(state, seeds);
 }
 BENCHMARK(BM_GeneratedPocketSweep)
     ->Args({1, 67})
@@ -36,5 +46,19 @@ BENCHMARK(BM_GeneratedPocketSweep)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+const bool kChosenSeeds = [] {
+    const char* listed = std::getenv("KAVRI_POCKET_SEEDS");
+    if (!listed) return false;
+    std::vector<unsigned> seeds;
+    std::istringstream in(listed);
+    for (std::string one; std::getline(in, one, ',');)
+        if (!one.empty()) seeds.push_back(static_cast<unsigned>(std::stoul(one)));
+    benchmark::RegisterBenchmark("BM_GeneratedPocketSweep/seeds", [seeds](benchmark::State& state) { Sweep(state, seeds); })
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime();
+    return true;
+}();
 
 }  // namespace

@@ -177,9 +177,50 @@ void CheckLinks(const std::vector<Move>& moves, const TwoAxisCheckOptions& o, Fa
     }
 }
 
+using Segment = std::pair<P2, P2>;
+
+// The parts of the area's edges inside `within` (each edge cut where it
+// crosses that region's edges).
+std::vector<Segment> WallSegments(const Region& area, const Region& within) {
+    std::vector<Segment> out;
+    for (const auto& poly : area.polygons)
+        for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+            const P2 a = poly[j], b = poly[i];
+            std::vector<double> cuts{0.0, 1.0};
+            for (const auto& w : within.polygons)
+                for (std::size_t k = 0, l = w.size() - 1; k < w.size(); l = k++) {
+                    const P2 c = w[l], d = w[k];
+                    const double den = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+                    if (std::abs(den) < 1e-15) continue;
+                    const double t = ((c.x - a.x) * (d.y - c.y) - (c.y - a.y) * (d.x - c.x)) / den;
+                    const double u = ((c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x)) / den;
+                    if (t > 0 && t < 1 && u >= 0 && u <= 1) cuts.push_back(t);
+                }
+            std::sort(cuts.begin(), cuts.end());
+            const auto at = [&](double t) { return P2{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+            for (std::size_t k = 1; k < cuts.size(); ++k)
+                if (cuts[k] > cuts[k - 1] && within.Contains(at((cuts[k - 1] + cuts[k]) / 2)))
+                    out.push_back({at(cuts[k - 1]), at(cuts[k])});
+        }
+    return out;
+}
+
+P2 NearestOnSegments(const std::vector<Segment>& segments, const P2& p, double& distance) {
+    distance = kInf;
+    P2 best;
+    for (const auto& [a, b] : segments) {
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+        const P2 q{a.x + t * dx, a.y + t * dy};
+        if (const double d = std::hypot(p.x - q.x, p.y - q.y); d < distance) distance = d, best = q;
+    }
+    return best;
+}
+
 void CheckDirection(const std::vector<Move>& moves, const TwoAxisCheckOptions& o, Faults& faults) {
     if (!o.climb) return;
     const double touch = o.toolRadius + o.allowance + std::max(0.05, 5 * o.tolerance);
+    const std::vector<Segment> walls = o.wallsWithin ? WallSegments(o.area, *o.wallsWithin) : std::vector<Segment>{};
     for (const Move& m : moves) {
         if (m.rapid || !IsCut(m.section)) continue;
         P3 from = m.start;
@@ -187,8 +228,13 @@ void CheckDirection(const std::vector<Move>& moves, const TwoAxisCheckOptions& o
             const double dx = p.x - from.x, dy = p.y - from.y, len = std::hypot(dx, dy);
             if (len > 1e-6 && std::abs(p.z - from.z) <= o.tolerance) {
                 const P3 mid = Lerp(from, p, 0.5);
+                if (o.wallsWithin && !o.wallsWithin->Contains({mid.x, mid.y}) &&
+                    o.wallsWithin->Distance({mid.x, mid.y}) >= o.toolRadius - o.tolerance) {
+                    from = p;
+                    continue;
+                }
                 double d = 0;
-                const P2 q = NearestEdgePoint(o.area, {mid.x, mid.y}, d);
+                const P2 q = o.wallsWithin ? NearestOnSegments(walls, {mid.x, mid.y}, d) : NearestEdgePoint(o.area, {mid.x, mid.y}, d);
                 // The wall's side: positive on the left of the travel. A wall
                 // within 20 degrees of straight ahead or behind is met or
                 // left, not run along: on neither side.

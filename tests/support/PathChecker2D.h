@@ -45,6 +45,11 @@ struct TwoAxisCheckOptions {
     std::optional<double> clearanceHeight;
     // true: the wall on the right (climb); false: on the left; nullopt: not judged.
     std::optional<bool> climb = true;
+    // Where the walls stand, when not all along the area's edges: a pocket's
+    // outline beyond the edge of the stock it runs out of has no material
+    // beside it, and the tool runs along it either way; nor does a tool
+    // whose disc stays out of the stock (within the tolerance) run along any.
+    std::optional<Region> wallsWithin;
 };
 
 struct TwoAxisFault {

@@ -149,7 +149,7 @@ TEST(PathCheckerEngagement, KnownCutsReadTheirAngles) {
 // round the same middle cuts nothing; one whose middle moves 0.07 mm on
 // meets the face over acos(1 - 0.07 (3 + 0.75) / (3 x 0.75)), about 27°.
 TEST(PathCheckerEngagement, LoopsAlongTheFaceTheLoopBeforeLeftReadWhatTheyCut) {
-    for (const auto [advance, lo, hi] : {std::tuple{0.0, 0.0, 3.0}, {0.07, 24.0, 30.0}}) {
+    for (const auto& [advance, lo, hi] : {std::tuple{0.0, 0.0, 3.0}, {0.07, 24.0, 30.0}}) {
         SCOPED_TRACE(advance);
         const P2 c{30, 0};
         const StageList path = Path()
@@ -171,7 +171,7 @@ TEST(PathCheckerEngagement, LoopsAlongTheFaceTheLoopBeforeLeftReadWhatTheyCut) {
 // hundredth thick (under the measure's cell) but cuts one 0.2 mm thick over
 // some 28° of its front.
 TEST(PathCheckerEngagement, ARidgeThinnerThanACellBreaksOffAndAThickerOneIsCut) {
-    for (const auto [ring, lo, hi] : {std::tuple{0.01, 0.0, 1.0}, {0.2, 20.0, 30.0}}) {
+    for (const auto& [ring, lo, hi] : {std::tuple{0.01, 0.0, 1.0}, {0.2, 20.0, 30.0}}) {
         SCOPED_TRACE(ring);
         const P2 c{30, 0};
         // The bore sweeps to radius 4, the annulus from 4 + ring outwards.

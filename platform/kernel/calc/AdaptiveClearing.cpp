@@ -1299,10 +1299,15 @@ private:
         const int m = std::max(2, static_cast<int>(std::ceil(k.turn * rho / CornerArcStep(r_))));
         for (int j = 1; j <= m; ++j) out.push_back(centre + poly::Rotate(first - centre, k.turn * j / m));
         line(out.back(), k.at + k.out * (t + leadOut));
-        // (The arc's middle and ends: something standing in the corner
-        // beside it, an island, keeps the tool off.)
-        for (const P2 p : {out[out.size() / 2], first, out.back()})
-            if (!poly::Contains(travel_, p) && poly::BoundaryDistance(travel_, p) > s_.tolerance / 4) return {};
+        // Every point in the area: an island standing in the corner beside
+        // the arc keeps the tool off, and where a side is the start of a
+        // round wall (a straight side of the area meeting it at an angle, as
+        // an open side does), the arc and the lead out along its tangent
+        // would leave the area and cut into that wall.
+        for (const P2 p : out)
+            if (!cells_.At(p, kAllowed) && !poly::Contains(travel_, p) &&
+                poly::BoundaryDistance(travel_, p) > s_.tolerance / 4)
+                return {};
         if (!s_.climb) std::reverse(out.begin(), out.end());
         return out;
     }

@@ -256,9 +256,14 @@ private:
             const bool down = DownAt(z);
             const bool straight = down && poly::SegmentInside(areas.walls, w_.Where(), to);
             // The straight way at the level through what the clearing left (a
-            // slot too narrow for its passes to turn in) cuts: it is part of the cut.
-            if (straight && !left.Empty() &&
-                !poly::Intersection(poly::Band({w_.Where(), to}, false, r - tol / 2, tol / 4), left).Empty()) {
+            // slot too narrow for its passes to turn in) cuts: it is part of the
+            // cut. Not along a single wall the wrong way round (what is left by
+            // the wall there is the band the run takes): the tool rises instead.
+            const bool through = straight && !left.Empty() &&
+                                 !poly::Intersection(poly::Band({w_.Where(), to}, false, r - tol / 2, tol / 4), left).Empty();
+            if (through && WrongWayAlongWall(areas, w_.Where(), to)) {
+                Reach(AdaptiveLink::Up, to, z, above);
+            } else if (through) {
                 w_.OpenSection(-1);
                 w_.Cut({to}, z);
             } else if (straight) {
@@ -279,6 +284,29 @@ private:
             w_.Cut(Polyline(loop.begin() + 1, loop.end()), z);
             lastCut = std::move(loop);
         }
+    }
+
+    // Whether the straight way from a to b runs along a wall with the wall on
+    // the side the machining does not cut on, and none on the other (a slot
+    // the tool fills is cut at full width either way). A wall is where the
+    // centre's area ends beside the material; beyond an open side of it the
+    // area's edge is none.
+    bool WrongWayAlongWall(const AdaptiveAreas& areas, P2 a, P2 b) const {
+        const double r = job_.settings.toolRadius, tol = job_.settings.tolerance, len = poly::Dist(a, b);
+        if (len < 1e-9) return false;
+        const P2 u = (b - a) * (1 / len), wrong = poly::Left(u) * (job_.settings.climb ? 1.0 : -1.0);
+        const double probe = job_.settings.stepover / 2 + tol;
+        const auto wall = [&](P2 c, P2 side) {
+            const P2 p = c + side * probe;
+            if (poly::Contains(areas.walls, p)) return false;
+            return poly::Contains(areas.material, p) || poly::BoundaryDistance(areas.material, p) < r - tol / 10;
+        };
+        const int n = std::max(1, static_cast<int>(std::ceil(len / (r / 4))));
+        for (int k = 0; k <= n; ++k) {
+            const P2 c = a + (b - a) * (static_cast<double>(k) / n);
+            if (wall(c, wrong) && !wall(c, wrong * -1.0)) return true;
+        }
+        return false;
     }
 
     // A bore the tool just fits, reached from elsewhere (the clearing ended

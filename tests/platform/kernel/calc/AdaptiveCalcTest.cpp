@@ -206,9 +206,13 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
 // bound: square slot ends 1.1 to 1.25 tool diameters wide (90, 170), a round
 // corner a little wider than the tool at 5 % (155), and T's open across the
 // bar, a band narrower than the tool left in the stock along the bar's wall
-// into its square corners (104 at 5 %, 157 at 10 %).
+// into its square corners (104 at 5 %, 157 at 10 %); and pockets open on a
+// side that ran the wrong way round along a wall beside the open side (65: a
+// rectangle's, on the way to the run along the walls; 127: the outline beyond
+// the stock, which is no wall) or cut into a round wall from the corner the
+// open side makes with it (197).
 TEST(TwoAxisAdaptive, GeneratedPocketsAreClearedByEveryRule) {
-    std::vector<unsigned> seeds = {90, 155, 170, 104, 157};
+    std::vector<unsigned> seeds = {90, 155, 170, 104, 157, 65, 127, 197};
     for (unsigned seed = 1; seed <= 24; ++seed) seeds.push_back(seed);
     for (const unsigned seed : seeds) EXPECT_EQ(JudgeGeneratedPocket(seed), "");
 }

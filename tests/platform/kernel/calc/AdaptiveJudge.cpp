@@ -98,7 +98,11 @@ std::string JudgeAdaptiveClearing(const Shape& shape) {
     // The tool may leave the stock on its open side: held inside a wider area
     // (which has the walls), covering the stock.
     if (!shape.stock.empty() && !OpenPocket(shape)) plane.climb = std::nullopt;
-    if (OpenPocket(shape)) plane.coverage = false;
+    if (OpenPocket(shape)) {
+        plane.coverage = false;
+        // (Beyond the stock's edge its outline is no wall.)
+        plane.wallsWithin = Region{{shape.stock}};
+    }
     std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, plane);
     if (OpenPocket(shape)) {
         // Within the walls above; the area within the stock covered (its edge

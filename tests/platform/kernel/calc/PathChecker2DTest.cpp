@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <tuple>
+#include <vector>
 
 #include "PathChecker2D.h"
 
@@ -125,6 +126,38 @@ TEST(PathChecker2D, AWallStraightAheadIsOnNeitherSide) {
         m.Stage("SectionEnd");
         const auto rules = RulesOf(CheckTwoAxisPath(m.list, Rules()));
         EXPECT_EQ(std::find(rules.begin(), rules.end(), "direction") != rules.end(), fault) << ::testing::PrintToString(rules);
+    }
+}
+
+// A pocket open where its outline runs out of the stock: its walls stand
+// within the stock only, and a tool whose disc stays out of the stock runs
+// along none, however near the outline.
+TEST(PathChecker2D, AnOpenPocketsWallsStandWithinTheStock) {
+    struct Case {
+        const char* name;
+        std::vector<P2> stock;
+        P3 from, to;
+        bool fault;
+    };
+    const std::vector<P2> openRight{{-5, -5}, {17, -5}, {17, 25}, {-5, 25}}, openBelow{{-5, 19.96}, {25, 19.96}, {25, 25}, {-5, 25}};
+    const Case cases[] = {
+        {"conventional along a wall in the stock", openRight, {4, 18, -2}, {10, 18, -2}, true},
+        {"along the outline beyond the stock's edge", openRight, {18, 16, -2}, {18, 4, -2}, false},
+        {"beside a wall in the stock, the disc out of it", openBelow, {4, 17.96, -2}, {10, 17.96, -2}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathMaker m;
+        m.Rapid({c.from.x, c.from.y, 10});
+        m.Stage("Feedrate");
+        m.Stage("Line3D", c.from);
+        m.Stage("SectionBegin", {}, 4);
+        m.Stage("Line3D", c.to);
+        m.Stage("SectionEnd");
+        TwoAxisCheckOptions o = Rules();
+        o.wallsWithin = Region{{c.stock}};
+        const auto rules = RulesOf(CheckTwoAxisPath(m.list, o));
+        EXPECT_EQ(std::find(rules.begin(), rules.end(), "direction") != rules.end(), c.fault) << ::testing::PrintToString(rules);
     }
 }
 
