@@ -34,6 +34,11 @@ struct mwTurningStockLeft {
 };
 std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo);
 
+// What a turning rough reports on generating, a line each: the passes it
+// cuts short to keep the tool off stock still uncut, and where it leaves
+// stock beyond its allowance, how much and why. None when it refuses the job.
+std::vector<std::wstring> TurningRoughReport(const mwGeoLib& geo);
+
 // The stock left once the geometry's turning path has run: `before` (closed
 // loops of the XZ plane, X the radius) less what the tool's insert sweeps
 // along the path's feed moves, as closed loops of line segments. `before`
