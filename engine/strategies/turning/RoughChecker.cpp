@@ -158,12 +158,19 @@ void RoughValidator::validateToolInBore(BaseValidityChecker& checker) const {
 // conversion hands it over.
 void RoughValidator::warnOfStockLeft(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
-    const std::vector<std::wstring> lines =
+    const std::vector<cadcam::mwTurningStockLeft> lines =
         AskConverted<RoughConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningRoughReport(geo); })
-            .value_or(std::vector<std::wstring>());
-    for (const std::wstring& line : lines) {
-        auto warning = checker.Warning();
-        checker.ExpectTrue(false, CString(line.c_str()));
+            .value_or(std::vector<cadcam::mwTurningStockLeft>());
+    // What the holder or a pass cut short leaves is a warning; what the
+    // insert's own edges cannot reach is told.
+    for (const auto& line : lines) {
+        if (line.byHolder) {
+            auto warning = checker.Warning();
+            checker.ExpectTrue(false, CString(line.text.c_str()));
+        } else {
+            auto information = checker.Info();
+            checker.ExpectTrue(false, CString(line.text.c_str()));
+        }
     }
 }
 

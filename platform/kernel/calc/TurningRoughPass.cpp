@@ -35,6 +35,15 @@ using poly::Polyline;
 namespace {
 
 constexpr const wchar_t* kTurningRoughJob = L"Turning rough";
+// Why the rough leaves stock beyond its allowance. What the insert's own
+// edges cannot reach, the part hides or the levels step over is told; what
+// the holder keeps the passes off, or passes cut short, is warned of.
+constexpr const wchar_t* kCutShort = L"as passes were cut short to keep the tool off stock still uncut";
+constexpr const wchar_t* kBetweenLevels = L"between the levels";
+constexpr const wchar_t* kHidden = L"as the part stands over it seen from where the passes come in";
+constexpr const wchar_t* kByEdges = L"as the insert's edges would meet the part there";
+constexpr const wchar_t* kByHolder = L"as the holder would meet the part there";
+constexpr const wchar_t* kByEdgesAndHolder = L"as the insert's edges and the holder would meet the part there";
 constexpr double kFar = 1000.0;
 constexpr double kProbe = 0.05;
 
@@ -563,18 +572,11 @@ void RoughPlanner::ReportStockLeft() const {
         const double reached = SpunOf(poly::Intersection(piece, region_)).area;
         const double byTool = SpunOf(poly::Intersection(piece, f_)).area;
         const double byEdges = SpunOf(poly::Intersection(piece, byInsert)).area;
-        std::wstring why;
-        if (reached >= spun.area / 2)
-            why = shortened_ ? L"as passes were cut short to keep the tool off stock still uncut"
-                             : L"between the levels";
-        else if (byTool < (spun.area - reached) / 2)
-            why = L"as the part stands over it seen from where the passes come in";
-        else if (byEdges >= 0.9 * byTool)
-            why = L"as the insert's edges would meet the part there";
-        else if (byEdges <= 0.1 * byTool)
-            why = L"as the holder would meet the part there";
-        else
-            why = L"as the insert's edges and the holder would meet the part there";
+        const wchar_t* why = reached >= spun.area / 2              ? (shortened_ ? kCutShort : kBetweenLevels)
+                             : byTool < (spun.area - reached) / 2 ? kHidden
+                             : byEdges >= 0.9 * byTool            ? kByEdges
+                             : byEdges <= 0.1 * byTool            ? kByHolder
+                                                                  : kByEdgesAndHolder;
         constexpr double kBeside = 0.5;
         const bool below = wallAt(z0 - kBeside, r0, r1), above = wallAt(z1 + kBeside, r0, r1);
         std::wstring where;
@@ -769,14 +771,20 @@ namespace cadcam {
 
 std::wstring TurningToolInBore(const mwGeoLib& geo) { return TurningToolInBore(geo, L"Turning rough"); }
 
-std::vector<std::wstring> TurningRoughReport(const mwGeoLib& geo) {
+std::vector<mwTurningStockLeft> TurningRoughReport(const mwGeoLib& geo) {
+    namespace t = kvmw::calc::turning;
     mwGeoLib::mwCollisionsReport report(0);
     try {
-        kvmw::calc::turning::Rough(geo, report);
+        t::Rough(geo, report);
     } catch (const misc::mwException&) {
         return {};  // what the calculation refuses, generating reports
     }
-    return report.GetCollisions();
+    std::vector<mwTurningStockLeft> out;
+    for (const std::wstring& line : report.GetCollisions()) {
+        const auto says = [&line](const wchar_t* why) { return line.find(why) != std::wstring::npos; };
+        out.push_back({line, !says(t::kByEdges) && !says(t::kHidden) && !says(t::kBetweenLevels)});
+    }
+    return out;
 }
 
 std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job) {
