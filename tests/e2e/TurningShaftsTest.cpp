@@ -368,6 +368,94 @@ TEST(TurningShafts, ANeckNarrowerThanTheInsertIsRoughedAsFarAsItsBackEdgeClears)
     EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
 }
 
+// The stock an 80° rough leaves beyond its allowance and where it cannot
+// reach: under a Ø30 collar Z 30..50 that faces the chuck (over a Ø20 neck
+// Z 0..30) and in a 3 mm groove Ø24 in that collar, from a Ø34 bar. Validate
+// and generate name each place alike, with its Z range, diameters, depth and
+// volume; the volumes they name account for what the simulation leaves beyond
+// the part and the allowance, and claim no more than is there. A shaft whose
+// shoulders all face the free end is roughed to its allowance without a word.
+TEST(TurningShafts, TheRoughNamesTheStockItLeavesUnderACollarAndInANarrowGroove) {
+    const json rough80 = {{"id", "rhombic-80"},
+                          {"logic", "TurningCutter"},
+                          {"parameters",
+                           {{"PlateType", "Rhombic"},
+                            {"Rhombic.EnteringAngle", 95},
+                            {"Rhombic.InscribedCircle", 12.7},
+                            {"Rhombic.RadiusCorner", 0.8}}}};
+    const json rough = {{"id", "rough"},
+                        {"strategy", kRough},
+                        {"tool", "rhombic-80"},
+                        {"parameters",
+                         {{"Geometry/SourceGeometry", "Part"},
+                          {"Geometry/CuttingSide", 1},
+                          {"Geometry/GlobalOffset", 0.3},
+                          {"Strategy/RemoveCusps", true},
+                          {"MachiningRegimes/SpindleDirection", 1}}}};
+    const auto leaves = [](const std::string& text) {
+        std::vector<std::string> lines;
+        for (const std::string& line : Lines(text))
+            if (line.find(" the rough leaves ") != std::string::npos) lines.push_back(line.substr(line.find("Turning rough:")));
+        return lines;
+    };
+    const auto volume = [](const std::string& line) {
+        const std::size_t at = line.find("(about ") + 7;
+        return std::stod(line.substr(at, line.find(' ', at) - at));
+    };
+    const auto left = [](const ScratchFolder& scratch) {
+        const auto measured = [&](const char* source) {
+            scratch.Kavricam(std::string("simulate job.kcam.json --stages out --accuracy 1 --report r.json --source ") +
+                             source);
+            std::ifstream report(scratch.Folder() / "r.json");
+            return report ? json::parse(report).value("volume", 0.0) : 0.0;
+        };
+        return measured("stock") - measured("part");
+    };
+    const double length = 70, bar = 17;
+    {
+        const ScratchFolder scratch("shafts", "rough-under-collar");
+        const std::vector<std::pair<double, double>> section = {
+            {0, 0}, {10, 0}, {10, 30}, {15, 30}, {15, 38}, {12, 38}, {12, 41}, {15, 41}, {15, 50}, {11, 50}, {11, length}, {0, length}};
+        WriteShaft(section, scratch.Folder() / "shaft.brep");
+        std::ofstream(scratch.Folder() / "job.kcam.json") << ShaftJob(bar, length, rough80, rough);
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+        ASSERT_EQ(validate.exitCode, 0) << validate.out;
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+        ASSERT_EQ(generate.exitCode, 0) << generate.err;
+        const std::vector<std::string> named = leaves(validate.out);
+        ASSERT_GE(named.size(), 2u) << validate.out;
+        bool collar = false, groove = false;
+        double namedVolume = 0;
+        for (const std::string& line : named) {
+            EXPECT_NE(generate.err.find(line), std::string::npos) << line << "\n" << generate.err;
+            collar = collar || line.find("faces -Z") != std::string::npos;
+            groove = groove || line.find(" in the recess from Z = ") != std::string::npos;
+            namedVolume += volume(line);
+        }
+        EXPECT_TRUE(collar) << validate.out;
+        EXPECT_TRUE(groove) << validate.out;
+        // Beyond the part: the 0.3 mm allowance and a film of the grid's error
+        // over the part's outside, and what the messages name.
+        double outside = 0;
+        for (std::size_t i = 1; i + 2 < section.size(); ++i) {
+            const auto [r0, z0] = section[i];
+            const auto [r1, z1] = section[i + 1];
+            outside += std::numbers::pi * (r0 + r1) * std::hypot(r1 - r0, z1 - z0);
+        }
+        const double stock = left(scratch), allowance = 0.35 * outside;
+        EXPECT_LT(stock, allowance + namedVolume) << validate.out;
+        EXPECT_GT(stock, namedVolume) << validate.out;
+    }
+    {
+        const ScratchFolder scratch("shafts", "rough-down-the-steps");
+        WriteShaft({{0, 0}, {15, 0}, {15, 30}, {12, 30}, {12, 50}, {10, 50}, {10, length}, {0, length}},
+                   scratch.Folder() / "shaft.brep");
+        std::ofstream(scratch.Folder() / "job.kcam.json") << ShaftJob(bar, length, rough80, rough);
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+        EXPECT_EQ(validate.out, "rough\tok\n");
+    }
+}
+
 // An M20×1.5 thread on a Ø20 journal Z 30..70 that rises from a Ø30
 // shoulder Z 0..30 (with a relief of 3 mm to radius 9 before it when asked),
 // cut by a 60° cutter set across its shank: a right-hand one cuts it from the

@@ -533,7 +533,7 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
 struct TurnedPartVerdict {
     std::string faults;
     int machinings = 0, refused = 0, notches = 0;
-    double worstShare = 0;  // the most stock a job left unnamed, as a share of its bound
+    double worstShare = 0;  // the most stock a job left unnamed, as a share of its bound and what messages name
 };
 
 namespace turned_sweep {
@@ -544,6 +544,15 @@ inline std::string NotchedMachining(const std::string& line) {
     if (at == std::string::npos) return {};
     const std::size_t end = line.find(',', at);
     return line.substr(at + 10, end == std::string::npos ? std::string::npos : end - at - 10);
+}
+
+// The stock a message of validate says is left ("… leaves … (about V mm³) …"):
+// V; none when it names no volume.
+inline std::optional<double> NamedVolume(const std::string& line) {
+    const std::string about = "(about ", unit = " mm\u00b3)";
+    const std::size_t at = line.find(about), end = line.find(unit, at);
+    if (at == std::string::npos || end == std::string::npos) return std::nullopt;
+    return std::stod(line.substr(at + about.size(), end - at - about.size()));
 }
 
 inline double ReportedVolume(const ScratchFolder& scratch, const char* report) {
@@ -567,14 +576,19 @@ inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned 
         const Outcome validate = scratch.Kavricam("validate job.kcam.json");
         // Refused machinings: generate refuses them alike; the others go on.
         nlohmann::json kept = nlohmann::json::array();
+        // A message that says how much it leaves allows that much more; one
+        // that names no volume, whatever is left.
         bool named = false;
+        double allowed = job.bound;
         for (const nlohmann::json& m : job.machinings) {
             const std::string id = m["id"];
             std::string error;
             for (const std::string& line : Lines(validate.out)) {
                 if (!line.starts_with(id + "\t")) continue;
                 if (line.starts_with(id + "\terror\t") && error.empty()) error = line.substr(id.size() + 7);
-                if (line.find(" leaves ") != std::string::npos) named = true;
+                if (line.find(" leaves ") == std::string::npos) continue;
+                if (const std::optional<double> volume = NamedVolume(line)) allowed += *volume;
+                else named = true;
             }
             ++v.machinings;
             if (error.empty()) {
@@ -609,10 +623,10 @@ inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned 
         }
         const double left = ReportedVolume(scratch, "stock.json") - ReportedVolume(scratch, "part.json");
         if (named) continue;
-        v.worstShare = std::max(v.worstShare, left / job.bound);
-        if (left > job.bound)
+        v.worstShare = std::max(v.worstShare, left / allowed);
+        if (left > allowed)
             fault(job.name, "leaves " + TurnedPart::Number(left) + " mm³ beyond the part where at most " +
-                                TurnedPart::Number(job.bound) + " is allowed, and no message names it");
+                                TurnedPart::Number(allowed) + " is allowed, and no message names the rest");
     }
     return v;
 }

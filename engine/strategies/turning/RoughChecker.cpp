@@ -22,6 +22,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
@@ -133,6 +134,7 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
     ValidateStartOutsideLimits(checker, geometry, *aux.EntryAndExit->ApproachRetract.Get());
     if (usage(aux.Transition->AdaptiveLinkLength))
         ExpectGreater(checker, aux.Transition->AdaptiveLinkLength, DoubleValue(0.0), none);
+    warnOfStockLeft(checker);
     return checker.IsValid();
 }
 
@@ -149,6 +151,27 @@ void RoughValidator::validateToolInBore(BaseValidityChecker& checker) const {
     auto path = checker.WithParametersPath({&root.Geometry});
     auto scope = checker.ForceAssertedParameter(root.Geometry->CuttingSide);
     checker.ExpectTrue(false, CString(why.c_str()));
+}
+
+// The passes the calculation cuts short and the stock it leaves beyond the
+// allowance, in the words generating reports them: the rough as the
+// conversion hands it over.
+void RoughValidator::warnOfStockLeft(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    const std::vector<cadcam::mwTurningStockLeft> lines =
+        AskConverted<RoughConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningRoughReport(geo); })
+            .value_or(std::vector<cadcam::mwTurningStockLeft>());
+    // What the holder or a pass cut short leaves is a warning; what the
+    // insert's own edges cannot reach is told.
+    for (const auto& line : lines) {
+        if (line.byHolder) {
+            auto warning = checker.Warning();
+            checker.ExpectTrue(false, CString(line.text.c_str()));
+        } else {
+            auto information = checker.Info();
+            checker.ExpectTrue(false, CString(line.text.c_str()));
+        }
+    }
 }
 
 }  // namespace Kavri::Cam::MW::Turning

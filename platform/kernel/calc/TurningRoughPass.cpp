@@ -35,6 +35,15 @@ using poly::Polyline;
 namespace {
 
 constexpr const wchar_t* kTurningRoughJob = L"Turning rough";
+// Why the rough leaves stock beyond its allowance. What the insert's own
+// edges cannot reach, the part hides or the levels step over is told; what
+// the holder keeps the passes off, or passes cut short, is warned of.
+constexpr const wchar_t* kCutShort = L"as passes were cut short to keep the tool off stock still uncut";
+constexpr const wchar_t* kBetweenLevels = L"between the levels";
+constexpr const wchar_t* kHidden = L"as the part stands over it seen from where the passes come in";
+constexpr const wchar_t* kByEdges = L"as the insert's edges would meet the part there";
+constexpr const wchar_t* kByHolder = L"as the holder would meet the part there";
+constexpr const wchar_t* kByEdgesAndHolder = L"as the insert's edges and the holder would meet the part there";
 constexpr double kFar = 1000.0;
 constexpr double kProbe = 0.05;
 
@@ -77,6 +86,25 @@ int ShapeOf(const Area& a, P2 p) {
         if (poly::Contains(one, p)) return static_cast<int>(i);
     }
     return -1;
+}
+
+// The area of the region and its first moment about the spindle axis
+// (the integral of x over it): 2π times the moment is the volume the region
+// spins, the radial frame's x being the radius.
+struct Spun {
+    double area = 0, moment = 0;
+};
+
+Spun SpunOf(const Area& a) {
+    Spun s;
+    for (const Polyline& loop : a.Loops())
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const P2 p = loop[i], q = loop[(i + 1) % loop.size()];
+            const double cross = p.x * q.y - q.x * p.y;
+            s.area += cross / 2;
+            s.moment += (p.x + q.x) * cross / 6;
+        }
+    return s;
 }
 
 // A straight edge of the insert, as offsets from the reference point, with
@@ -161,6 +189,9 @@ private:
     // (false: nothing of it is left), and the report says so. The insert's
     // sweep of what is cut is then taken off the stock.
     bool KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry);
+    // Where the stock the cuts leave stands beyond the allowance: a line of
+    // the report for each piece, saying where, how much and why.
+    void ReportStockLeft() const;
     // The point of the way down from `above` to `entry` where the insert
     // first meets the stock the cuts so far leave (less a touch), or `entry`
     // when it keeps off all the way: rapids end there, the rest is fed.
@@ -256,7 +287,7 @@ private:
     const mw5axParams& mp_;
     const mwTurningTpCalcParams& t_;
     double side_ = 1;
-    Area part_, f_, shadow_, stock_, limits_, within_, region_;
+    Area part_, grown_, f_, shadow_, stock_, limits_, within_, region_;
     Area shadowCore_;  // F's shadow less a hair
     Area farF_;  // inside a bore: F of the bore's far wall
     Polyline insert_;
@@ -264,6 +295,7 @@ private:
     std::vector<Polyline> holder_;
     Area material_;  // the stock the cuts written so far leave
     bool limited_ = false;
+    bool shortened_ = false;  // a pass was cut short to keep the tool off stock still uncut
     double step_ = 1;
     double spacing_ = 1;  // the levels' spacing, at most the step
 };
@@ -281,8 +313,9 @@ void RoughPlanner::Prepare() {
     if (!(step_ > 0) || !std::isfinite(step_))
         Refuse(L"Turning rough: the depth step DepthStep must be above 0 mm (it is {0}); give a step between layers",
                {step_});
-    f_ = ToolObstacle(GrownPart(part_, mp_), geo_, kTurningRoughJob);
-    farF_ = FarWallObstacle(GrownPart(part_, mp_), geo_, kTurningRoughJob);
+    grown_ = GrownPart(part_, mp_);
+    f_ = ToolObstacle(grown_, geo_, kTurningRoughJob);
+    farF_ = FarWallObstacle(grown_, geo_, kTurningRoughJob);
     insert_ = InsertOffsets(geo_, kTurningRoughJob);
     nonCutting_ = NonCuttingEdges(insert_, InsertNose(geo_, kTurningRoughJob));
     holder_ = HolderOffsets(geo_);
@@ -479,6 +512,7 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
             const P2 end = plane(*last);
             text += L" stops at X = " + Millimetres(end.x) + L" mm, Z = " + Millimetres(end.y) + L" mm";
         }
+        shortened_ = true;
         report_.AddCollision(text + (byTheHolder ? L"; rough that stock first, or use a holder that clears it"
                                                  : L"; rough that stock first, or use an insert that clears it"));
         if (none) return false;
@@ -492,6 +526,73 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
     }
     material_ = poly::Difference(material_, SweptAlong(insert_, cut));
     return true;
+}
+
+void RoughPlanner::ReportStockLeft() const {
+    // Beyond the allowance by more than the levels' own error, thicker than
+    // a sliver and more than a little: the nose's fillets in inside corners
+    // and what the levels leave on a slope stay below it.
+    constexpr double kBeyond = 0.05, kSliver = 0.05, kLeast = 0.5;  // mm, mm, mm²
+    Area left = poly::Difference(poly::Intersection(material_, within_),
+                                 poly::Offset(grown_, kBeyond, kContourTolerance));
+    // Stock with the part between it and the axis is the outside's (and the
+    // face's); stock with a free way to the axis, a bore's, the inside's.
+    const Area beyondPart = Swept(grown_, P2{kFar, 0});
+    left = t_.GetCuttingSide() == 1 ? poly::Difference(left, beyondPart) : poly::Intersection(left, beyondPart);
+    left = poly::Offset(poly::Offset(left, -kSliver, kContourTolerance), kSliver, kContourTolerance);
+    if (left.Empty()) return;
+    const Area byInsert = Obstacle(grown_, insert_);
+    // Whether the grown part stands beside the piece at Z `z`, across the
+    // piece's radii above its foot.
+    const auto wallAt = [&](double z, double r0, double r1) {
+        for (int k = 1; k <= 4; ++k)
+            if (poly::Contains(grown_, P2{r0 + (r1 - r0) * k / 4, z})) return true;
+        return false;
+    };
+    for (const poly::Shape& shape : left.shapes) {
+        Area piece;
+        piece.shapes.push_back(shape);
+        const Spun spun = SpunOf(piece);
+        if (spun.area < kLeast) continue;
+        double r0 = 1e300, r1 = -1e300, z0 = 1e300, z1 = -1e300;
+        for (const Polyline& loop : piece.Loops())
+            for (P2 p : loop)
+                r0 = std::min(r0, p.x), r1 = std::max(r1, p.x), z0 = std::min(z0, p.y), z1 = std::max(z1, p.y);
+        // How thick it stands over the allowance: its farthest point from
+        // the grown part, on a grid of a few thousand points at most.
+        double most = 0;
+        const double cell = std::max(0.1, std::sqrt((r1 - r0) * (z1 - z0) / 4000));
+        for (double r = r0 + cell / 2; r < r1; r += cell)
+            for (double z = z0 + cell / 2; z < z1; z += cell)
+                if (poly::Contains(piece, P2{r, z})) most = std::max(most, poly::BoundaryDistance(grown_, P2{r, z}));
+        // Why: the passes could reach it but were cut short or stepped over
+        // it; or where the reference point would have to go the insert's
+        // edges or the holder meet the part; or the part stands over it
+        // seen from where the passes come in.
+        const double reached = SpunOf(poly::Intersection(piece, region_)).area;
+        const double byTool = SpunOf(poly::Intersection(piece, f_)).area;
+        const double byEdges = SpunOf(poly::Intersection(piece, byInsert)).area;
+        const wchar_t* why = reached >= spun.area / 2              ? (shortened_ ? kCutShort : kBetweenLevels)
+                             : byTool < (spun.area - reached) / 2 ? kHidden
+                             : byEdges >= 0.9 * byTool            ? kByEdges
+                             : byEdges <= 0.1 * byTool            ? kByHolder
+                                                                  : kByEdgesAndHolder;
+        constexpr double kBeside = 0.5;
+        const bool below = wallAt(z0 - kBeside, r0, r1), above = wallAt(z1 + kBeside, r0, r1);
+        std::wstring where;
+        if (below && above)
+            where = L" in the recess from Z = " + Millimetres(z0) + L" mm to Z = " + Millimetres(z1) + L" mm";
+        else if (above)
+            where = L" beside the shoulder at Z = " + Millimetres(z1) + L" mm that faces -Z";
+        else if (below)
+            where = L" beside the shoulder at Z = " + Millimetres(z0) + L" mm that faces +Z";
+        const double volume = 2 * std::acos(-1.0) * std::abs(spun.moment);
+        report_.AddCollision(L"Turning rough: from Z = " + Millimetres(z0) + L" mm to Z = " + Millimetres(z1) +
+                             L" mm, between \u00d8" + Millimetres(2 * r0) + L" mm and \u00d8" +
+                             Millimetres(2 * r1) + L" mm, the rough leaves up to " + Millimetres(most) +
+                             L" mm beyond the allowance (about " + std::to_wstring(std::lround(volume)) +
+                             L" mm\u00b3)" + where + L", " + why + L"; cut it with a tool that reaches there");
+    }
 }
 
 cadcam::mwToolPath RoughPlanner::Run() {
@@ -647,6 +748,7 @@ cadcam::mwToolPath RoughPlanner::Run() {
         if (toClearance) w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
         isFirst = false;
     }
+    ReportStockLeft();
     w.Section(kRapidLinkSection);
     const P2 here = ToRadial(w.Current(), side_);
     const P2 back = at(levelOf(here), open);
@@ -668,6 +770,22 @@ cadcam::mwToolPath Rough(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& repo
 namespace cadcam {
 
 std::wstring TurningToolInBore(const mwGeoLib& geo) { return TurningToolInBore(geo, L"Turning rough"); }
+
+std::vector<mwTurningStockLeft> TurningRoughReport(const mwGeoLib& geo) {
+    namespace t = kvmw::calc::turning;
+    mwGeoLib::mwCollisionsReport report(0);
+    try {
+        t::Rough(geo, report);
+    } catch (const misc::mwException&) {
+        return {};  // what the calculation refuses, generating reports
+    }
+    std::vector<mwTurningStockLeft> out;
+    for (const std::wstring& line : report.GetCollisions()) {
+        const auto says = [&line](const wchar_t* why) { return line.find(why) != std::wstring::npos; };
+        out.push_back({line, !says(t::kByEdges) && !says(t::kHidden) && !says(t::kBetweenLevels)});
+    }
+    return out;
+}
 
 std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job) {
     namespace t = kvmw::calc::turning;

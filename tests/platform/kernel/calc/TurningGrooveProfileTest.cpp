@@ -478,7 +478,8 @@ TEST(TurningRough, TheHolderKeepsOffAShoulderTheInsertWouldClear) {
 // level's spacing, 0.9125, above and behind its start). Once the tip is under
 // radius 10.5 the holder, 2 mm above it and 4 mm long, would meet that stock:
 // the two outer levels are cut, the six below are left out and reported,
-// the first where the holder meets the stock at radius 10.5.
+// the first where the holder meets the stock at radius 10.5; the stock they
+// leave is reported last, up to the second level.
 TEST(TurningRough, APassTheHolderCannotMakeIsLeftOutAndReported) {
     Job j;
     j.pattern = 0;
@@ -495,12 +496,17 @@ TEST(TurningRough, APassTheHolderCannotMakeIsLeftOutAndReported) {
         if (s.kind == "Line3D") lowest = std::min(lowest, s.point.x);
     EXPECT_NEAR(lowest, 12.5 - 2 * 0.9125, 1e-3) << "the second level is the last cut";
     const auto& lines = report.GetCollisions();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     const std::string first(lines.front().begin(), lines.front().end());
     const std::string at = "holder would meet stock still uncut at X = ";
     ASSERT_NE(first.find(at), std::string::npos) << first;
     EXPECT_NEAR(std::stod(first.substr(first.find(at) + at.size())), 10.5, 0.05) << first;
     EXPECT_NE(first.find("pass 3 is left out"), std::string::npos) << first;
+    const std::wstring& left = lines.back();
+    const std::wstring upTo = L" mm and \u00d8";
+    ASSERT_NE(left.find(upTo), std::wstring::npos) << first;
+    EXPECT_NEAR(std::stod(left.substr(left.find(upTo) + upTo.size())), 2 * (12.5 - 2 * 0.9125), 0.1);
+    EXPECT_NE(left.find(L"as passes were cut short to keep the tool off stock still uncut"), std::wstring::npos);
 }
 
 // The headed pin finished with the square insert and its holder (4 mm along

@@ -33,6 +33,12 @@ struct mwTurningStockLeft {
     bool byHolder = false;
 };
 std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo);
+// What a turning rough reports on generating, a line each: the passes it
+// cuts short to keep the tool off stock still uncut, and where it leaves
+// stock beyond its allowance, how much and why. None when it refuses the
+// job. `byHolder`: the holder, or a pass cut short, leaves it, not the
+// insert's own edges, the part standing over it or the levels' steps.
+std::vector<mwTurningStockLeft> TurningRoughReport(const mwGeoLib& geo);
 
 // The stock left once the geometry's turning path has run: `before` (closed
 // loops of the XZ plane, X the radius) less what the tool's insert sweeps
