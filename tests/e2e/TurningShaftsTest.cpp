@@ -315,10 +315,11 @@ TEST(TurningShafts, AReverseConeIsRoughedAndFinishedWithoutANotch) {
                                        {"Strategy/CutTolerance", 0.02},
                                        {"MachiningRegimes/SpindleDirection", 1}}}});
     std::ofstream(scratch.Folder() / "job.kcam.json") << job;
-    // The right-hand finish keeps its holder off the cone by standing off the
-    // neck: validate and generate say where, by how much and why.
-    const std::string left = "Turning profile: from X = 11 mm, Z = 34.321 mm to X = 10.048 mm, Z = 20.238 mm the "
-                             "finish leaves up to 1 mm beyond the allowance, as the holder would meet the part nearer";
+    // The right-hand finish keeps its holder off the cone (by the cut
+    // tolerance, 0.02 mm) by standing off the neck: validate and generate say
+    // where, by how much and why.
+    const std::string left = "Turning profile: from X = 11.02 mm, Z = 34.419 mm to X = 10.068 mm, Z = 20.237 mm the "
+                             "finish leaves up to 1.02 mm beyond the allowance, as the holder would meet the part nearer";
     const Outcome validate = scratch.Kavricam("validate job.kcam.json");
     EXPECT_NE(validate.out.find("finish-rhombic-35\twarning\t" + left), std::string::npos) << validate.out;
     const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");

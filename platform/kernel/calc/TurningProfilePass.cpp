@@ -518,7 +518,12 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
         Refuse(L"Turning profile: turning type {0} is not available; use 1 (the insert's nose) or 2 (the whole insert)",
                {turningType});
     const Area grownPart = GrownPart(part, mp);
-    Area f = turningType == 1 ? ToolObstacle(grownPart, geo, InsertNose(geo, what)) : ToolObstacle(grownPart, geo, what);
+    // The finished surface stands up to the cut tolerance off the part: the
+    // holder keeps that room from it.
+    const Area holderRoom = poly::Offset(grownPart, std::max(0.0, mp.GetCutTolerance()), kContourTolerance);
+    Area f = poly::Union(turningType == 1 ? NoseObstacle(grownPart, InsertNose(geo, what))
+                                          : Obstacle(grownPart, InsertOffsets(geo, what)),
+                         HolderObstacle(holderRoom, geo));
     if (!extra.Empty()) f = poly::Union(f, extra);
 
     int passes = 1;
