@@ -317,7 +317,7 @@ private:
 // Where the last pass keeps the insert's nose off the grown part: the
 // stretches where the nose stands more than `slack` beyond it, as the
 // insert's edges or the holder keep it there (off the part, or off the stock
-// `held` says the machinings before left), each a line of the report with
+// not yet cut that `held` says it meets), each a line of the report with
 // where, how much and why.
 void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, const Area& held, const mwGeoLib& geo,
                      double side, double slack, mwGeoLib::mwCollisionsReport& report) {
@@ -407,7 +407,7 @@ bool Meets(const std::vector<Polyline>& lines, const Area& area) {
     return false;
 }
 
-// Keeps the holder off the stock the machinings before this one left
+// Keeps the holder off the stock as it stands when the machining begins
 // (RemainingStock2d), as the pass meets it in its order: along the last pass,
 // a few millimetres at a time, the stock still there is that stock less the
 // grown part and what the insert has swept so far; where the holder would
