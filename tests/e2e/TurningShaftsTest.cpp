@@ -315,16 +315,67 @@ TEST(TurningShafts, AReverseConeIsRoughedAndFinishedWithoutANotch) {
                                        {"Strategy/CutTolerance", 0.02},
                                        {"MachiningRegimes/SpindleDirection", 1}}}});
     std::ofstream(scratch.Folder() / "job.kcam.json") << job;
-    // The right-hand finish keeps its holder off the cone by standing off the
-    // neck: validate and generate say where, by how much and why.
-    const std::string left = "Turning profile: from X = 11 mm, Z = 34.321 mm to X = 10.048 mm, Z = 20.238 mm the "
-                             "finish leaves up to 1 mm beyond the allowance, as the holder would meet the part nearer";
+    // The right-hand finish keeps its holder off the cone (by the cut
+    // tolerance, 0.02 mm) by standing off the neck: validate and generate say
+    // where, by how much and why.
+    const std::string left = "Turning profile: from X = 11.02 mm, Z = 34.419 mm to X = 10.068 mm, Z = 20.237 mm the "
+                             "finish leaves up to 1.02 mm beyond the allowance, as the holder would meet the part nearer";
     const Outcome validate = scratch.Kavricam("validate job.kcam.json");
     EXPECT_NE(validate.out.find("finish-rhombic-35\twarning\t" + left), std::string::npos) << validate.out;
     const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
     ASSERT_EQ(generate.exitCode, 0) << generate.err;
     EXPECT_NE(generate.err.find("finish-rhombic-35: warning: " + left), std::string::npos) << generate.err;
     const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 2");
+    EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+}
+
+// A Ø38 neck Z 12..36 between a Ø40 step at the chuck and a Ø48 collar at
+// the free end, finished with the 35° insert as the job's first machining
+// from the stock a rough leaves (the outside 0.3 mm over). Low on the neck,
+// the holder (3 mm above the tip, 25 mm behind it) reaches the allowance the
+// insert's back edge leaves in the collar's corner: the finish keeps it off
+// that stock as well as the part, and validate and generate say what it
+// leaves and why, alike.
+TEST(TurningShafts, AFinishKeepsItsHolderOffTheStockItIsToCut) {
+    const ScratchFolder scratch("shafts", "finish-holder-stock");
+    WriteShaft({{0, 0}, {20, 0}, {20, 12}, {19, 12}, {19, 36}, {24, 36}, {24, 47}, {0, 47}},
+               scratch.Folder() / "shaft.brep");
+    WriteShaft({{0, 0}, {20.3, 0}, {20.3, 12.3}, {19.3, 12.3}, {19.3, 35.7}, {24.3, 35.7}, {24.3, 47}, {0, 47}},
+               scratch.Folder() / "roughed.brep");
+    json job = ShaftJob(24.3, 47,
+                        {{"id", "rhombic-35"},
+                         {"logic", "TurningCutter"},
+                         {"parameters",
+                          {{"PlateType", "Rhombic"},
+                           {"Rhombic.SharpeningAngle", 35},
+                           {"Rhombic.EnteringAngle", 93},
+                           {"Rhombic.InscribedCircle", 9.525},
+                           {"Rhombic.RadiusCorner", 0.4}}}},
+                        {{"id", "finish"},
+                         {"strategy", kProfile},
+                         {"tool", "rhombic-35"},
+                         {"parameters",
+                          {{"Geometry/SourceGeometry", "UserDefined"},
+                           {"Geometry/Elements", {{{"object", "shaft"}}}},
+                           {"Geometry/CuttingSide", 1},
+                           {"Geometry/GlobalOffset", 0},
+                           {"Strategy/CutTolerance", 0.02},
+                           {"MachiningRegimes/SpindleDirection", 1}}}});
+    job["bodies"][1] = {{"id", "bar"}, {"file", "roughed.brep"}};
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    const std::string why = "beyond the allowance, as the holder would meet stock not yet cut there";
+    const std::string head = "finish\twarning\t";
+    const std::size_t at = validate.out.find(head + "Turning profile: ");
+    ASSERT_NE(at, std::string::npos) << validate.out;
+    const std::size_t from = at + head.size();
+    const std::string line = validate.out.substr(from, validate.out.find('\n', from) - from);
+    EXPECT_NE(line.find(why), std::string::npos) << line;
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    EXPECT_NE(generate.err.find("finish: warning: " + line), std::string::npos) << generate.err;
+    const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
     EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
     EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
 }

@@ -453,7 +453,13 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
                                            {"Geometry/GlobalOffset", 0},
                                            {"Strategy/CutTolerance", 0.02},
                                            {"MachiningRegimes/SpindleDirection", 1}}));
+    // The face groove is the features job's to cut: the finish runs along
+    // the outside only.
     finish.bound = film;
+    if (t.faceGroove) {
+        const TurnedGroove& g = *t.faceGroove;
+        finish.bound += std::numbers::pi * (g.r1 * g.r1 - g.r0 * g.r0) * (g.z1 - g.z0);
+    }
     jobs.push_back(finish);
 
     TurnedJob features;

@@ -24,6 +24,7 @@
 #include "kavri/kvpk/Error.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -161,8 +162,10 @@ bool ConvertContourGeometry(ToolPathTaskContext& context, mwGeoLib& geoLib, Para
             return nothing();
     }
     // What the job's turning machinings before this one leave of the stock:
-    // the holder keeps off it.
-    SetStockBefore(context, geoLib);
+    // the holder keeps off it. A profile first on its stock keeps it off the
+    // bar as it stands (the rough's own cuts judge its holder).
+    if constexpr (std::is_same_v<Strategy, ProfileStrategy>) SetStockAsItStands(context, geoLib);
+    else SetStockBefore(context, geoLib);
     frame.side =
         ApplyRoughGeometryCuttingSide(turning, geoLib, geometry.CuttingSide.GetValue(), tool, spindle, tilt);
 

@@ -187,8 +187,9 @@ std::vector<poly::Polyline> VisibleBoundary(const poly::Area& f, poly::P2 into);
 // The area of closed XZ curves in the radial frame of their own side (X the
 // radius); empty without curves.
 poly::Area RadialArea(const mwCurvArray& curves);
-// The stock the job's machinings before this one leave (RemainingStock2d),
-// in the radial frame; empty when not given.
+// The stock the job's machinings before this one leave (RemainingStock2d;
+// for a profile first on its stock, the bar itself), in the radial frame;
+// empty when not given.
 poly::Area RemainingStock(const mwGeoLib& geo);
 // The loops of the area as curves of the XZ plane, a line segment each edge.
 mwCurvArray LoopsAsCurves(const poly::Area& area);

@@ -143,6 +143,36 @@ std::vector<Step> StepsOf(const Polyline& piece, double tolerance, bool arcs) {
     return out;
 }
 
+// Who writes a segment of a run: the plunge onto the pass, a step of it, or
+// the feed out past the stock's end.
+constexpr int kPlungeSegment = -1, kOutSegment = -2;
+
+// The steps as written from `from`, a polyline (arcs by chords within a
+// micron of them); `owner` gets the step each segment belongs to.
+Polyline StepsAsRun(P2 from, const std::vector<Step>& steps, std::vector<int>& owner) {
+    Polyline run{from};
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const Step& s = steps[k];
+        const P2 start = run.back(), a = start - s.centre;
+        const double radius = poly::Norm(a), turn = poly::Cross(s.through - start, s.to - s.through);
+        if (s.arc && radius > kEps && std::abs(turn) > 1e-12) {
+            const double dir = turn > 0 ? 1.0 : -1.0, b = poly::Norm(s.to - s.centre);
+            double sweep = dir * std::atan2(poly::Cross(a, s.to - s.centre), poly::Dot(a, s.to - s.centre));
+            if (sweep <= 0) sweep += 2 * std::numbers::pi;
+            constexpr double kChord = 0.001;
+            const double step = radius > kChord ? 2 * std::acos(1 - kChord / std::max(radius, b)) : sweep;
+            const int n = std::max(1, static_cast<int>(std::ceil(sweep / step)));
+            for (int i = 1; i < n; ++i) {
+                run.push_back(s.centre + poly::Rotate(a, dir * sweep * i / n));
+                owner.push_back(static_cast<int>(k));
+            }
+        }
+        run.push_back(s.to);
+        owner.push_back(static_cast<int>(k));
+    }
+    return run;
+}
+
 }  // namespace
 
 // The containment the passes keep to, in the radial frame: the stock and the
@@ -175,16 +205,119 @@ namespace {
 // Why a stretch is left: the holder, or the insert's own edges (a corner or
 // an undercut the insert does not reach into).
 constexpr const wchar_t* kByHolder = L"as the holder would meet the part nearer";
-constexpr const wchar_t* kByStockBefore =
-    L"as the holder would meet stock the machinings before this one left there";
-constexpr const wchar_t* kByHolderAndStockBefore =
-    L"as the holder would meet the part, and stock the machinings before this one left, nearer";
+constexpr const wchar_t* kByStockBefore = L"as the holder would meet stock not yet cut there";
+constexpr const wchar_t* kByHolderAndStockBefore = L"as the holder would meet the part, and stock not yet cut, nearer";
 constexpr const wchar_t* kByEdges = L"as the insert's edges cannot reach nearer";
+// Why the passes end short of their end.
+constexpr const wchar_t* kStopsForHolder = L"as the holder would meet stock not yet cut beyond it";
+
+double AreaOf(const Area& area) {
+    double sum = 0;
+    for (const Polyline& loop : area.Loops()) sum += poly::SignedArea(loop);
+    return std::abs(sum);
+}
+
+// The insert grown by `room`: what it counts as cut about its sweep, so that
+// stock within the written path's tolerance of it is not taken for uncut.
+Polyline GrownInsert(const mwGeoLib& geo, double room) {
+    Polyline insert = InsertOffsets(geo, L"Turning profile");
+    const Area larger = poly::Offset(poly::Nest({insert}), room, kContourTolerance);
+    double largest = 0;
+    for (const Polyline& loop : larger.Loops())
+        if (std::abs(poly::SignedArea(loop)) > largest) largest = std::abs(poly::SignedArea(loop)), insert = loop;
+    return insert;
+}
+
+// The stock not yet cut as the feed moves are written, in their order: the
+// stock as it stands when the machining begins (RemainingStock2d) less the
+// grown part and what the insert has swept so far. Told each run of feed
+// moves, it finds where the holder, placed along it, first comes into that
+// stock (touches of a few microns aside). The insert counts as cut what lies
+// within `room` of its sweep, the written path's tolerance about the runs.
+class UncutStock {
+public:
+    UncutStock(const mwGeoLib& geo, const Area& grownPart, double room)
+        : holder_(HolderOffsets(geo)), left_(poly::Difference(RemainingStock(geo), grownPart)) {
+        if (!left_.Empty() && !holder_.empty()) insert_ = GrownInsert(geo, room);
+    }
+    // Whether the holder can meet any.
+    bool Active() const { return !insert_.empty(); }
+    const Area& Left() const { return left_; }
+    const Polyline& Insert() const { return insert_; }
+
+    struct Stop {
+        std::size_t segment;  // the run's segment it lies on, from its point `segment`
+        P2 at;                // the last point clear of the stock
+    };
+    // The run's sweep taken off the stock. With `stop`, the run ends at the
+    // first place the holder would meet what is left, swept up to there;
+    // without, every place is noted (Hits) and the run swept whole.
+    std::optional<Stop> Run(const Polyline& run, bool stop) {
+        if (!Active() || run.size() < 2) return std::nullopt;
+        Polyline stretch{run.front()};
+        double length = 0;
+        P2 clear = run.front();
+        for (std::size_t i = 0; i + 1 < run.size(); ++i) {
+            const P2 a = run[i], b = run[i + 1];
+            const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / kSample)));
+            for (int k = 1; k <= n; ++k) {
+                const P2 q = a + (b - a) * (static_cast<double>(k) / n);
+                // Against the stock less what the stretch so far swept, but
+                // only where the holder meets it before that is taken off.
+                if (!Meet(left_, q).Empty()) {
+                    Polyline here = stretch;
+                    here.push_back(q);
+                    const Area hit = Meet(poly::Difference(left_, SweptAlong(insert_, here)), q);
+                    if (!hit.Empty()) {
+                        if (stop) {
+                            stretch.push_back(clear);
+                            Sweep(stretch);
+                            return Stop{i, clear};
+                        }
+                        // The stock about the hit, not the sliver alone: kept
+                        // off that, the holder is not brought against the rest.
+                        hits_ = poly::Union(hits_, poly::Intersection(left_, poly::Offset(hit, kAbout, kContourTolerance)));
+                    }
+                }
+                clear = q;
+            }
+            stretch.push_back(b);
+            length += poly::Dist(a, b);
+            if (length >= kStretch) Sweep(stretch), stretch = {b}, length = 0;
+        }
+        Sweep(stretch);
+        return std::nullopt;
+    }
+    // The stock about each place a run without stopping met.
+    const Area& Hits() const { return hits_; }
+
+private:
+    static constexpr double kTouch = 0.002, kSample = 0.2, kAbout = 0.5, kStretch = 5.0;
+
+    // What of `stock` the holder placed at the point holds, touches aside.
+    Area Meet(const Area& stock, P2 at) const {
+        Area met;
+        for (const Polyline& loop : holder_) {
+            Polyline placed = loop;
+            for (P2& v : placed) v = v + at;
+            met = poly::Union(met, poly::Offset(poly::Intersection(stock, poly::Nest({placed})), -kTouch,
+                                                kContourTolerance));
+        }
+        return met;
+    }
+    void Sweep(const Polyline& stretch) {
+        if (stretch.size() >= 2) left_ = poly::Difference(left_, SweptAlong(insert_, stretch));
+    }
+
+    std::vector<Polyline> holder_;
+    Area left_, hits_;
+    Polyline insert_;
+};
 
 // Where the last pass keeps the insert's nose off the grown part: the
 // stretches where the nose stands more than `slack` beyond it, as the
 // insert's edges or the holder keep it there (off the part, or off the stock
-// `held` says the machinings before left), each a line of the report with
+// not yet cut that `held` says it meets), each a line of the report with
 // where, how much and why.
 void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, const Area& held, const mwGeoLib& geo,
                      double side, double slack, mwGeoLib::mwCollisionsReport& report) {
@@ -232,6 +365,30 @@ void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, c
     }
 }
 
+// Where the passes end short for the holder: from there to the last pass's
+// end, how far beyond the allowance the stock still there stands, of what
+// the rest of that pass would have swept.
+void ReportStop(P2 at, const std::vector<Polyline>& unfinished, const UncutStock& uncut, const Area& grownPart,
+                double side, mwGeoLib::mwCollisionsReport& report) {
+    Area missed;
+    for (const Polyline& piece : unfinished)
+        if (piece.size() >= 2) missed = poly::Union(missed, SweptAlong(uncut.Insert(), piece));
+    double most = 0;
+    for (const Polyline& loop : poly::Intersection(uncut.Left(), missed).Loops())
+        for (P2 p : loop)
+            if (!poly::Contains(grownPart, p)) most = std::max(most, poly::BoundaryDistance(grownPart, p));
+    P2 end = at;
+    for (auto piece = unfinished.rbegin(); piece != unfinished.rend(); ++piece)
+        if (!piece->empty()) {
+            end = piece->back();
+            break;
+        }
+    report.AddCollision(L"Turning profile: the finish stops at X = " + Millimetres(side * at.x) + L" mm, Z = " +
+                        Millimetres(at.y) + L" mm, " + kStopsForHolder + L", and leaves up to " + Millimetres(most) +
+                        L" mm beyond the allowance from there to X = " + Millimetres(side * end.x) + L" mm, Z = " +
+                        Millimetres(end.y) + L" mm; cut it with a tool that reaches there");
+}
+
 // The last pass's pieces along F's boundary, within the containment.
 std::vector<Polyline> LastPass(const Area& f, P2 into, const Area& containment, bool contained) {
     std::vector<Polyline> pieces = VisibleBoundary(f, into);
@@ -250,7 +407,7 @@ bool Meets(const std::vector<Polyline>& lines, const Area& area) {
     return false;
 }
 
-// Keeps the holder off the stock the machinings before this one left
+// Keeps the holder off the stock as it stands when the machining begins
 // (RemainingStock2d), as the pass meets it in its order: along the last pass,
 // a few millimetres at a time, the stock still there is that stock less the
 // grown part and what the insert has swept so far; where the holder would
@@ -268,13 +425,7 @@ Area HolderOffStockBefore(const mwGeoLib& geo, const Area& grownPart, const Area
     if (remaining.Empty() || HolderOffsets(geo).empty()) return held;
     constexpr double kRoom = 0.05, kStretch = 5.0, kNear = 2.0;
     constexpr int kRounds = 6;
-    Polyline insert = InsertOffsets(geo, L"Turning profile");
-    {
-        const Area larger = poly::Offset(poly::Nest({insert}), kRoom + 0.01, kContourTolerance);
-        double largest = 0;
-        for (const Polyline& loop : larger.Loops())
-            if (std::abs(poly::SignedArea(loop)) > largest) largest = std::abs(poly::SignedArea(loop)), insert = loop;
-    }
+    const Polyline insert = GrownInsert(geo, kRoom + 0.01);
     for (int round = 0; round < kRounds; ++round) {
         std::vector<Polyline> pass;
         for (Polyline& piece : LastPass(f, into, containment, contained)) {
@@ -306,72 +457,37 @@ Area HolderOffStockBefore(const mwGeoLib& geo, const Area& grownPart, const Area
                 length = 0;
             }
         }
-        if (grow.Empty()) break;
+        // Grown where it already was, the pass stands as it is.
+        constexpr double kNothingNew = 1e-4;
+        if (grow.Empty() || AreaOf(poly::Difference(grow, f)) < kNothingNew) break;
         held = poly::Union(held, grow);
         f = poly::Union(f, grow);
     }
     return held;
 }
 
-// The stock the machinings before this one left (less the grown part) that
-// the holder reaches into along the written path, as the path meets it: the
-// insert's sweep of each feed move taken off first, the holder placed at
-// points a millimetre apart along it. Touches (a few microns) are no hits;
-// a hit gives the stock within half a millimetre of it.
-Area HolderHits(const mwGeoLib& geo, const cadcam::mwToolPath& path, const Area& grownPart, double side) {
-    Area left = poly::Difference(RemainingStock(geo), grownPart);
-    const std::vector<Polyline> holder = HolderOffsets(geo);
-    Area hits;
-    if (left.Empty() || holder.empty()) return hits;
-    const Polyline insert = InsertOffsets(geo, L"Turning profile");
-    constexpr double kTouch = 0.002, kSample = 1.0, kAbout = 0.5;
-    std::optional<P2> at;
-    for (const auto& move : path.GetAllMoves()) {
-        const P2 p = ToRadial(ToPlane(move->GetPosition()), side);
-        if (move->IsRapidMove() || !at) {
-            at = p;
-            continue;
-        }
-        const P2 from = *at;
-        at = p;
-        if (poly::Dist(from, p) < kEps) continue;
-        left = poly::Difference(left, SweptAlong(insert, Polyline{from, p}));
-        const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(from, p) / kSample)));
-        for (int k = 1; k <= n; ++k) {
-            const P2 q = from + (p - from) * (static_cast<double>(k) / n);
-            for (const Polyline& loop : holder) {
-                Polyline placed = loop;
-                for (P2& v : placed) v = v + q;
-                const Area hit =
-                    poly::Offset(poly::Intersection(left, poly::Nest({placed})), -kTouch, kContourTolerance);
-                // The stock about the hit, not the sliver alone: kept off
-                // that, the holder is not brought against the rest of it.
-                if (!hit.Empty())
-                    hits = poly::Union(hits, poly::Intersection(left, poly::Offset(hit, kAbout, kContourTolerance)));
-            }
-        }
-    }
-    return hits;
-}
 
+// One profile, F grown by `extra`: its feed moves run past the stock not yet
+// cut; `hits` gathers the stock about each place the holder would meet it or,
+// with `stopAtHolder`, the passes end at the first such place and the report
+// says where and what is left.
 cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report, const Area& extra,
-                                  Area& grownPartOut, double& sideOut);
+                                  bool stopAtHolder, Area& hits);
 
 }  // namespace
 
 // The profile, found again where its written path would still bring the
-// holder into stock the machinings before left: F grows by where the holder
-// would meet what it hit, a few times at most.
+// holder into stock not yet cut: F grows by where the holder would meet what
+// it hit, a few times at most; the last time the passes end where the holder
+// would still meet it.
 cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report) {
     constexpr int kAttempts = 4;
     constexpr double kRoom = 0.02;
     Area extra;
     for (int attempt = 1;; ++attempt) {
         mwGeoLib::mwCollisionsReport own(report.GetFlags());
-        Area grownPart;
-        double side = 1;
-        cadcam::mwToolPath path = ProfileAttempt(geo, own, extra, grownPart, side);
-        const Area hits = attempt < kAttempts ? HolderHits(geo, path, grownPart, side) : Area{};
+        Area hits;
+        cadcam::mwToolPath path = ProfileAttempt(geo, own, extra, attempt == kAttempts, hits);
         if (hits.Empty()) {
             for (const auto& line : own.GetCollisions()) report.AddCollision(line);
             return path;
@@ -383,7 +499,7 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& re
 namespace {
 
 cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report, const Area& extra,
-                                  Area& grownPartOut, double& sideOut) {
+                                  bool stopAtHolder, Area& hits) {
     const wchar_t* what = L"Turning profile";
     const mw5axParams& mp = geo.GetMachParam();
     const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
@@ -402,9 +518,12 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
         Refuse(L"Turning profile: turning type {0} is not available; use 1 (the insert's nose) or 2 (the whole insert)",
                {turningType});
     const Area grownPart = GrownPart(part, mp);
-    grownPartOut = grownPart;
-    sideOut = side;
-    Area f = turningType == 1 ? ToolObstacle(grownPart, geo, InsertNose(geo, what)) : ToolObstacle(grownPart, geo, what);
+    // The finished surface stands up to the cut tolerance off the part: the
+    // holder keeps that room from it.
+    const Area holderRoom = poly::Offset(grownPart, std::max(0.0, mp.GetCutTolerance()), kContourTolerance);
+    Area f = poly::Union(turningType == 1 ? NoseObstacle(grownPart, InsertNose(geo, what))
+                                          : Obstacle(grownPart, InsertOffsets(geo, what)),
+                         HolderObstacle(holderRoom, geo));
     if (!extra.Empty()) f = poly::Union(f, extra);
 
     int passes = 1;
@@ -476,9 +595,14 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
     TurningWriter w(feeds);
     w.KeepSide(side);
     ends.Open(w);
+    // The written path is judged: a room of a micron or two about the sweep.
+    UncutStock uncut(geo, grownPart, 0.002);
+    std::optional<P2> stoppedAt;       // where the passes end for the holder
+    std::vector<Polyline> unfinished;  // of the last pass, from there on
     bool first = true;
-    for (const auto& pass : cuts)
-        for (const Polyline& piece : pass) {
+    for (std::size_t c = 0; c < cuts.size() && !stoppedAt; ++c)
+        for (std::size_t k = 0; k < cuts[c].size() && !stoppedAt; ++k) {
+            const Polyline& piece = cuts[c][k];
             if (!first) w.Section(kRapidLinkSection);
             first = false;
             const P2 near = Approach(piece.front(), progress, up, stocked ? &stock : nullptr, f);
@@ -486,13 +610,6 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
             w.Rapid(plane(lifted(near)));
             w.Rapid(plane(near));
             w.Section(kWorkingSection);
-            w.Feed(plane(piece.front()), feeds.plunge);
-            for (const Step& s : StepsOf(piece, simplify, arcs)) {
-                if (s.arc)
-                    w.Arc(plane(s.through), plane(s.to), plane(s.centre), feeds.feed);
-                else
-                    w.Feed(plane(s.to), feeds.feed);
-            }
             // Out on past the stock's end where that is clear, so no step of
             // stock is left for the lift to run into; then off the cut, up and
             // back along it, so the rapids keep off the wall it ends against.
@@ -500,7 +617,47 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
             // lies beyond (the bar held in the chuck) is not the pass's to cut.
             const P2 out =
                 stocked ? Approach(piece.back(), progress * -1.0, up, &stock, f) : piece.back() + up * kClearance;
-            if (poly::Dist(out, piece.back() + up * kClearance) > kEps) w.Feed(plane(out), feeds.feed);
+            const bool outOnward = poly::Dist(out, piece.back() + up * kClearance) > kEps;
+            // The pass as it is written, judged against the stock not yet cut.
+            const std::vector<Step> steps = StepsOf(piece, simplify, arcs);
+            std::vector<int> owner{kPlungeSegment};
+            Polyline run = StepsAsRun(piece.front(), steps, owner);
+            run.insert(run.begin(), near);
+            if (outOnward) run.push_back(out), owner.push_back(kOutSegment);
+            const auto writeStep = [&](const Step& s) {
+                if (s.arc) w.Arc(plane(s.through), plane(s.to), plane(s.centre), feeds.feed);
+                else w.Feed(plane(s.to), feeds.feed);
+            };
+            if (const auto stop = uncut.Run(run, stopAtHolder)) {
+                // As far as the holder keeps off the stock not yet cut, and
+                // straight up from there, away from it.
+                const int at = owner[stop->segment];
+                if (at != kPlungeSegment) {
+                    w.Feed(plane(piece.front()), feeds.plunge);
+                    const std::size_t whole = at == kOutSegment ? steps.size() : static_cast<std::size_t>(at);
+                    for (std::size_t i = 0; i < whole; ++i) writeStep(steps[i]);
+                    // Within an arc, along its chords.
+                    for (std::size_t j = 0; j < stop->segment; ++j)
+                        if (owner[j] == at && at >= 0) w.Feed(plane(run[j + 1]), feeds.feed);
+                }
+                w.Feed(plane(stop->at), at == kPlungeSegment ? feeds.plunge : feeds.feed);
+                w.Feed(plane(stop->at + up * kClearance), feeds.retract);
+                stoppedAt = stop->at;
+                if (c + 1 == cuts.size()) {
+                    Polyline rest{stop->at};
+                    rest.insert(rest.end(), run.begin() + static_cast<std::ptrdiff_t>(stop->segment) + 1,
+                                run.end() - (outOnward ? 1 : 0));
+                    unfinished.push_back(std::move(rest));
+                    unfinished.insert(unfinished.end(), cuts[c].begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                                      cuts[c].end());
+                } else {
+                    unfinished = cuts.back();
+                }
+                break;
+            }
+            w.Feed(plane(piece.front()), feeds.plunge);
+            for (const Step& s : steps) writeStep(s);
+            if (outOnward) w.Feed(plane(out), feeds.feed);
             // With the nose alone kept clear the lift stays on the line the
             // nose has cut, so the rapid up from it runs where the nose has been.
             if (turningType == 1) {
@@ -513,6 +670,8 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
                 return true;
             });
         }
+    hits = uncut.Hits();
+    if (stoppedAt) ReportStop(*stoppedAt, unfinished, uncut, grownPart, side, report);
     ends.Close(w);
     return w.Take();
 }
@@ -534,7 +693,8 @@ std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo) {
     for (const std::wstring& line : report.GetCollisions())
         out.push_back({line, line.find(kvmw::calc::turning::kByHolder) != std::wstring::npos ||
                                  line.find(kvmw::calc::turning::kByStockBefore) != std::wstring::npos ||
-                                 line.find(kvmw::calc::turning::kByHolderAndStockBefore) != std::wstring::npos});
+                                 line.find(kvmw::calc::turning::kByHolderAndStockBefore) != std::wstring::npos ||
+                                 line.find(kvmw::calc::turning::kStopsForHolder) != std::wstring::npos});
     return out;
 }
 

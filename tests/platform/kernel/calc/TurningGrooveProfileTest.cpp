@@ -558,7 +558,7 @@ TEST(TurningProfile, TheHolderKeepsOffTheStockAMachiningBeforeLeft) {
             EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
             EXPECT_GE(lowest, 5.5 - 1e-3);
             EXPECT_LT(lowest, 5.6);
-            EXPECT_NE(lines.find("as the holder would meet stock the machinings before this one left there"),
+            EXPECT_NE(lines.find("as the holder would meet stock not yet cut there"),
                       std::string::npos)
                 << lines;
         } else {
