@@ -188,6 +188,17 @@ std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::m
     return variants;
 }
 
+// The plate's vice also clamps the plate down in its middle, higher than the
+// links between the holes either side of the clamp run: whether the fixture
+// is kept clear of shows on every hole machining whose links cross it.
+void FurnishTheExample(const StrategySweepCase& c, json& document) {
+    if (std::string_view(c.example) != "plate") return;
+    document["bodies"].push_back({{"id", "clamp"}, {"name", "Strap clamp"},
+                                  {"box", {{"min", {55, 36, 20}}, {"max", {65, 46, 32}}}}});
+    for (json& fixture : document["fixtures"])
+        if (fixture["id"] == "vice") fixture["bodies"].push_back("clamp");
+}
+
 class StrategyParameterSweepOf : public ::testing::TestWithParam<StrategySweepCase> {
 protected:
     // Each variant generated: the path changes, or validate refuses it as
@@ -196,6 +207,7 @@ protected:
         const StrategySweepCase& c = GetParam();
         Sweep sweep(c);
         json base = sweep.Base();
+        FurnishTheExample(c, base);
         for (const auto& [path, value] : c.set.items()) base["machinings"][0]["parameters"][path] = value;
         std::string refusal;
         const std::optional<json> basePath = sweep.Generate(base, refusal);
@@ -280,8 +292,6 @@ constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing
 constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
 constexpr const char* kGenerateRefuses = "generate refuses the value, which validate lets through";
 constexpr const char* kChangesNothing = "changes nothing on this example";
-constexpr const char* kRoughCompensation =
-    "the cutter compensation is listed in use for a rough, whose passes take none";
 
 // Holes linked both closer and farther than the gap (a share of the tool's
 // diameter), the closer ones by a line at the feed, the farther ones by a
@@ -427,7 +437,6 @@ const StrategySweepCase kCases[] = {
          {"Geometry/SectionLevel/", kChangesNothing},
          {"Geometry/UseStock", kChangesNothing},
          {"Strategy/ClosedPassages", kChangesNothing},
-         {"Strategy/CutterRadiusCompensation/", kRoughCompensation},
          {"Strategy/MachiningPriority", kChangesNothing},
          {"Strategy/ToleranceParams/ArcFitTolerance", kChangesNothing},
          {"Strategy/ToleranceParams/ArcInterpolation", kChangesNothing},
@@ -549,13 +558,11 @@ const StrategySweepCase kCases[] = {
      With(kHoleMaking, {
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/UseFixture", kNeedsObstacle},
      })},
     {"plate", "centre-holes", HolesLinked(1000),
      With(kHoleMaking, {
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/UseFixture", kNeedsObstacle},
      })},
     {"plate", "countersink",
      HolesLinked(120, json::parse(R"([{"Point": {"object": "hole-1"}, "Diameter": 12, "Depth": 5},
@@ -587,13 +594,11 @@ const StrategySweepCase kCases[] = {
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/ThreadDirection", kChangesNothing},
          {"Geometry/ThreadStandard", kChangesNothing},
-         {"Geometry/UseFixture", kNeedsObstacle},
      })},
     {"plate", "ream", HolesLinked(1300),
      With(kHoleMaking, {
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/UseFixture", kNeedsObstacle},
      })},
     {"plate", "thread-m8", HolesLinked(200),
      With(kHoleMaking, {
