@@ -290,7 +290,6 @@ constexpr const char* kNeedsObstacle =
 constexpr const char* kOffsetMode = "a height's offset mode or offset changes nothing on this example";
 constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
 constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
-constexpr const char* kGenerateRefuses = "generate refuses the value, which validate lets through";
 constexpr const char* kChangesNothing = "changes nothing on this example";
 
 // Holes linked both closer and farther than the gap (a share of the tool's
@@ -440,7 +439,6 @@ const StrategySweepCase kCases[] = {
          {"Strategy/MachiningPriority", kChangesNothing},
          {"Strategy/ToleranceParams/ArcFitTolerance", kChangesNothing},
          {"Strategy/ToleranceParams/ArcInterpolation", kChangesNothing},
-         {"Strategy/Zigzag", kChangesNothing},
      })},
     // Arcs given by width a size apart from the one by share: the switch between them shows.
     {"milling", "face-stock",
@@ -634,7 +632,6 @@ const StrategySweepCase kCases[] = {
      With(kTurning, {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
-         {"Geometry/CuttingSide", kGenerateRefuses},
          {"Geometry/FirstAxialLimitation/", kChangesNothing},
          {"Geometry/FirstRadialLimitation/", kChangesNothing},
          {"Geometry/GeometryQuality", kChangesNothing},
@@ -656,7 +653,6 @@ const StrategySweepCase kCases[] = {
      With(kTurning, {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
-         {"Geometry/CuttingSide", kGenerateRefuses},
          {"Geometry/FirstAxialLimitation/", kChangesNothing},
          {"Geometry/FirstRadialLimitation/", kChangesNothing},
          {"Geometry/GeometryQuality", kChangesNothing},

@@ -363,6 +363,7 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
 // holder into stock the machinings before left: F grows by where the holder
 // would meet what it hit, a few times at most.
 cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report) {
+    if (const std::wstring why = cadcam::TurningInsideWithoutBore(geo, L"Turning profile"); !why.empty()) Refuse(why);
     constexpr int kAttempts = 4;
     constexpr double kRoom = 0.02;
     Area extra;
