@@ -191,12 +191,22 @@ std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::m
 // The plate's vice also clamps the plate down in its middle, higher than the
 // links between the holes either side of the clamp run: whether the fixture
 // is kept clear of shows on every hole machining whose links cross it.
+// The block's facing, a clamp on the stock over its back right corner,
+// which the passes keep off.
 void FurnishTheExample(const StrategySweepCase& c, json& document) {
-    if (std::string_view(c.example) != "plate") return;
-    document["bodies"].push_back({{"id", "clamp"}, {"name", "Strap clamp"},
-                                  {"box", {{"min", {55, 36, 20}}, {"max", {65, 46, 32}}}}});
-    for (json& fixture : document["fixtures"])
-        if (fixture["id"] == "vice") fixture["bodies"].push_back("clamp");
+    const std::string_view example = c.example, machining = c.machining;
+    if (example == "plate") {
+        document["bodies"].push_back({{"id", "clamp"}, {"name", "Strap clamp"},
+                                      {"box", {{"min", {55, 36, 20}}, {"max", {65, 46, 32}}}}});
+        for (json& fixture : document["fixtures"])
+            if (fixture["id"] == "vice") fixture["bodies"].push_back("clamp");
+    }
+    if (example == "milling" && machining == "face-stock") {
+        document["bodies"].push_back({{"id", "clamp"}, {"name", "Corner clamp"},
+                                      {"box", {{"min", {160, 85, 32}}, {"max", {180, 110, 42}}}}});
+        document["fixtures"] = {{{"id", "clamps"}, {"name", "Clamps"}, {"bodies", {"clamp"}}, {"safetyDistance", 2}}};
+        document["machinings"][0]["geometry"]["fixture"] = "clamps";
+    }
 }
 
 class StrategyParameterSweepOf : public ::testing::TestWithParam<StrategySweepCase> {
@@ -357,7 +367,6 @@ const std::vector<Unmended> kMilling = {
     {"*/MovementLevel/Y", kMillingLevels},
     {"*/Transition/", kMillingTransitions},
     {"Geometry/CollisionControl", kNeedsObstacle},
-    {"Geometry/UseFixture", kNeedsObstacle},
 };
 
 // The ramp's members, unmended where a milling machining ramps into the cut.
@@ -411,6 +420,7 @@ const std::vector<Unmended> kSlopeEdge = {
     {"Geometry/PartAllowance", kChangesNothing},
     {"Geometry/SafeGap", kNeedsObstacle},
     {"Geometry/SourceGeometry", kChangesNothing},
+    {"Geometry/UseFixture", kNeedsObstacle},
     {"Strategy/ArcFitTolerance", kTolerance},
     {"Strategy/ArcInterpolation", kTolerance},
     {"Strategy/CutTolerance", kTolerance},
@@ -433,6 +443,7 @@ const StrategySweepCase kCases[] = {
          {"Geometry/MaxZ/", kChangesNothing},
          {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
          {"Geometry/SafeGap", kNeedsObstacle},
+         {"Geometry/UseFixture", kNeedsObstacle},
          {"Geometry/SectionLevel/", kChangesNothing},
          {"Geometry/UseStock", kChangesNothing},
          {"Strategy/ClosedPassages", kChangesNothing},
@@ -491,6 +502,7 @@ const StrategySweepCase kCases[] = {
          {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
+         {"Geometry/UseFixture", kNeedsObstacle},
          {"Strategy/CalculateByDepth", kChangesNothing},
          {"Strategy/ClosedOffset", kChangesNothing},
          {"Strategy/FinalContourPass", kChangesNothing},
@@ -530,6 +542,7 @@ const StrategySweepCase kCases[] = {
          {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
+         {"Geometry/UseFixture", kNeedsObstacle},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/StrategyImprove", kChangesNothing},
          {"Strategy/ToolPointContact", kChangesNothing},
@@ -550,6 +563,7 @@ const StrategySweepCase kCases[] = {
          {"Geometry/MinZ/TotalOffset", kOffsetMode},
          {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
          {"Geometry/SourceGeometry", kChangesNothing},
+         {"Geometry/UseFixture", kNeedsObstacle},
          {"Strategy/Zigzag", kChangesNothing},
      })},
     {"plate", "drill-through", HolesLinked(1300),
