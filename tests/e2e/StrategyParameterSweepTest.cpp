@@ -188,19 +188,26 @@ std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::m
     return variants;
 }
 
-// The plate's vice also clamps the plate down in its middle, higher than the
-// links between the holes either side of the clamp run: whether the fixture
-// is kept clear of shows on every hole machining whose links cross it.
-// The block's facing, a clamp on the stock over its back right corner,
-// which the passes keep off.
+// What the examples lack for some values to show, added to the case's
+// document before its own values.
 void FurnishTheExample(const StrategySweepCase& c, json& document) {
     const std::string_view example = c.example, machining = c.machining;
+    // The plate's vice also clamps the plate down in its middle, higher than
+    // the links between the holes either side of the clamp run: whether the
+    // fixture is kept clear of shows on every hole machining whose links
+    // cross it.
     if (example == "plate") {
         document["bodies"].push_back({{"id", "clamp"}, {"name", "Strap clamp"},
                                       {"box", {{"min", {55, 36, 20}}, {"max", {65, 46, 32}}}}});
         for (json& fixture : document["fixtures"])
             if (fixture["id"] == "vice") fixture["bodies"].push_back("clamp");
     }
+    // An exit below the holes' bottoms: whether they are left through the
+    // bottom then shows.
+    if (example == "plate" && (machining == "counterbore" || machining == "thread-m8"))
+        document["machinings"][0]["parameters"]["Strategy/ExitValue"] = 1;
+    // The block's facing, a clamp on the stock over its back right corner,
+    // which the passes keep off.
     if (example == "milling" && machining == "face-stock") {
         document["bodies"].push_back({{"id", "clamp"}, {"name", "Corner clamp"},
                                       {"box", {{"min", {160, 85, 32}}, {"max", {180, 110, 42}}}}});
@@ -594,7 +601,6 @@ const StrategySweepCase kCases[] = {
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/UseFixture", kNeedsObstacle},
-         {"Strategy/HoleBottom", kChangesNothing},
      })},
     {"plate", "tap", HolesLinked(200),
      With(kHoleMaking, {
@@ -623,7 +629,6 @@ const StrategySweepCase kCases[] = {
          {"*/Transition/HoleMovementType", kOneLink},
          {"*/Transition/HoleTransitionType", kOneLink},
          {"Geometry/ThreadPitch", kChangesNothing},
-         {"Strategy/HoleBottom", kChangesNothing},
          {"Strategy/CutTolerance", kThreadMillLinks},
          {"Strategy/PauseTime", kChangesNothing},
          {"Strategy/StepSelectionMethod", kChangesNothing},
