@@ -206,6 +206,9 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
     // bottom then shows.
     if (example == "plate" && (machining == "counterbore" || machining == "thread-m8"))
         document["machinings"][0]["parameters"]["Strategy/ExitValue"] = 1;
+    // The threads' pitch left to the geometry's.
+    if (example == "plate" && machining == "thread-m8")
+        for (json& hole : document["machinings"][0]["parameters"]["Geometry/ThreadMillingHoles"]) hole.erase("Pitch");
     // The block's facing, a clamp on the stock over its back right corner,
     // which the passes keep off.
     if (example == "milling" && machining == "face-stock") {
@@ -628,7 +631,6 @@ const StrategySweepCase kCases[] = {
          {"*/Transition/AreaMinDistancePercent", kOneLink},
          {"*/Transition/HoleMovementType", kOneLink},
          {"*/Transition/HoleTransitionType", kOneLink},
-         {"Geometry/ThreadPitch", kChangesNothing},
          {"Strategy/CutTolerance", kThreadMillLinks},
          {"Strategy/PauseTime", kChangesNothing},
          {"Strategy/StepSelectionMethod", kChangesNothing},
