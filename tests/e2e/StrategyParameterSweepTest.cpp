@@ -206,9 +206,13 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
     // bottom then shows.
     if (example == "plate" && (machining == "counterbore" || machining == "thread-m8"))
         document["machinings"][0]["parameters"]["Strategy/ExitValue"] = 1;
-    // The threads' pitch left to the geometry's.
-    if (example == "plate" && machining == "thread-m8")
-        for (json& hole : document["machinings"][0]["parameters"]["Geometry/ThreadMillingHoles"]) hole.erase("Pitch");
+    // The threads' pitch left to the geometry's; three radial cuts, where
+    // cuts by the radial step make two.
+    if (example == "plate" && machining == "thread-m8") {
+        json& parameters = document["machinings"][0]["parameters"];
+        for (json& hole : parameters["Geometry/ThreadMillingHoles"]) hole.erase("Pitch");
+        parameters["Strategy/CutsStep"] = 3;
+    }
     // The block's facing, a clamp on the stock over its back right corner,
     // which the passes keep off.
     if (example == "milling" && machining == "face-stock") {
@@ -453,8 +457,8 @@ const StrategySweepCase kCases[] = {
          {"Geometry/MaxZ/", kChangesNothing},
          {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
          {"Geometry/SafeGap", kNeedsObstacle},
-         {"Geometry/UseFixture", kNeedsObstacle},
          {"Geometry/SectionLevel/", kChangesNothing},
+         {"Geometry/UseFixture", kNeedsObstacle},
          {"Geometry/UseStock", kChangesNothing},
          {"Strategy/ClosedPassages", kChangesNothing},
          {"Strategy/MachiningPriority", kChangesNothing},
@@ -633,7 +637,6 @@ const StrategySweepCase kCases[] = {
          {"*/Transition/HoleTransitionType", kOneLink},
          {"Strategy/CutTolerance", kThreadMillLinks},
          {"Strategy/PauseTime", kChangesNothing},
-         {"Strategy/StepSelectionMethod", kChangesNothing},
      })},
     {"shaft", "face", TurningLinked(),
      With(kTurning, {
