@@ -188,6 +188,41 @@ std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::m
     return variants;
 }
 
+// What the examples lack for some values to show, added to the case's
+// document before its own values.
+void FurnishTheExample(const StrategySweepCase& c, json& document) {
+    const std::string_view example = c.example, machining = c.machining;
+    // The plate's vice also clamps the plate down in its middle, higher than
+    // the links between the holes either side of the clamp run: whether the
+    // fixture is kept clear of shows on every hole machining whose links
+    // cross it.
+    if (example == "plate") {
+        document["bodies"].push_back({{"id", "clamp"}, {"name", "Strap clamp"},
+                                      {"box", {{"min", {55, 36, 20}}, {"max", {65, 46, 32}}}}});
+        for (json& fixture : document["fixtures"])
+            if (fixture["id"] == "vice") fixture["bodies"].push_back("clamp");
+    }
+    // An exit below the holes' bottoms: whether they are left through the
+    // bottom then shows.
+    if (example == "plate" && (machining == "counterbore" || machining == "thread-m8"))
+        document["machinings"][0]["parameters"]["Strategy/ExitValue"] = 1;
+    // The threads' pitch left to the geometry's; three radial cuts, where
+    // cuts by the radial step make two.
+    if (example == "plate" && machining == "thread-m8") {
+        json& parameters = document["machinings"][0]["parameters"];
+        for (json& hole : parameters["Geometry/ThreadMillingHoles"]) hole.erase("Pitch");
+        parameters["Strategy/CutsStep"] = 3;
+    }
+    // The block's facing, a clamp on the stock over its back right corner,
+    // which the passes keep off.
+    if (example == "milling" && machining == "face-stock") {
+        document["bodies"].push_back({{"id", "clamp"}, {"name", "Corner clamp"},
+                                      {"box", {{"min", {160, 85, 32}}, {"max", {180, 110, 42}}}}});
+        document["fixtures"] = {{{"id", "clamps"}, {"name", "Clamps"}, {"bodies", {"clamp"}}, {"safetyDistance", 2}}};
+        document["machinings"][0]["geometry"]["fixture"] = "clamps";
+    }
+}
+
 class StrategyParameterSweepOf : public ::testing::TestWithParam<StrategySweepCase> {
 protected:
     // Each variant generated: the path changes, or validate refuses it as
@@ -196,6 +231,7 @@ protected:
         const StrategySweepCase& c = GetParam();
         Sweep sweep(c);
         json base = sweep.Base();
+        FurnishTheExample(c, base);
         for (const auto& [path, value] : c.set.items()) base["machinings"][0]["parameters"][path] = value;
         std::string refusal;
         const std::optional<json> basePath = sweep.Generate(base, refusal);
@@ -278,10 +314,7 @@ constexpr const char* kNeedsObstacle =
 constexpr const char* kOffsetMode = "a height's offset mode or offset changes nothing on this example";
 constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
 constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
-constexpr const char* kGenerateRefuses = "generate refuses the value, which validate lets through";
 constexpr const char* kChangesNothing = "changes nothing on this example";
-constexpr const char* kRoughCompensation =
-    "the cutter compensation is listed in use for a rough, whose passes take none";
 
 // Holes linked both closer and farther than the gap (a share of the tool's
 // diameter), the closer ones by a line at the feed, the farther ones by a
@@ -348,7 +381,6 @@ const std::vector<Unmended> kMilling = {
     {"*/MovementLevel/Y", kMillingLevels},
     {"*/Transition/", kMillingTransitions},
     {"Geometry/CollisionControl", kNeedsObstacle},
-    {"Geometry/UseFixture", kNeedsObstacle},
 };
 
 // The ramp's members, unmended where a milling machining ramps into the cut.
@@ -402,6 +434,7 @@ const std::vector<Unmended> kSlopeEdge = {
     {"Geometry/PartAllowance", kChangesNothing},
     {"Geometry/SafeGap", kNeedsObstacle},
     {"Geometry/SourceGeometry", kChangesNothing},
+    {"Geometry/UseFixture", kNeedsObstacle},
     {"Strategy/ArcFitTolerance", kTolerance},
     {"Strategy/ArcInterpolation", kTolerance},
     {"Strategy/CutTolerance", kTolerance},
@@ -425,13 +458,12 @@ const StrategySweepCase kCases[] = {
          {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
          {"Geometry/SafeGap", kNeedsObstacle},
          {"Geometry/SectionLevel/", kChangesNothing},
+         {"Geometry/UseFixture", kNeedsObstacle},
          {"Geometry/UseStock", kChangesNothing},
          {"Strategy/ClosedPassages", kChangesNothing},
-         {"Strategy/CutterRadiusCompensation/", kRoughCompensation},
          {"Strategy/MachiningPriority", kChangesNothing},
          {"Strategy/ToleranceParams/ArcFitTolerance", kChangesNothing},
          {"Strategy/ToleranceParams/ArcInterpolation", kChangesNothing},
-         {"Strategy/Zigzag", kChangesNothing},
      })},
     // Arcs given by width a size apart from the one by share: the switch between them shows.
     {"milling", "face-stock",
@@ -484,6 +516,7 @@ const StrategySweepCase kCases[] = {
          {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
+         {"Geometry/UseFixture", kNeedsObstacle},
          {"Strategy/CalculateByDepth", kChangesNothing},
          {"Strategy/ClosedOffset", kChangesNothing},
          {"Strategy/FinalContourPass", kChangesNothing},
@@ -523,6 +556,7 @@ const StrategySweepCase kCases[] = {
          {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
+         {"Geometry/UseFixture", kNeedsObstacle},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/StrategyImprove", kChangesNothing},
          {"Strategy/ToolPointContact", kChangesNothing},
@@ -543,19 +577,18 @@ const StrategySweepCase kCases[] = {
          {"Geometry/MinZ/TotalOffset", kOffsetMode},
          {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
          {"Geometry/SourceGeometry", kChangesNothing},
+         {"Geometry/UseFixture", kNeedsObstacle},
          {"Strategy/Zigzag", kChangesNothing},
      })},
     {"plate", "drill-through", HolesLinked(1300),
      With(kHoleMaking, {
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/UseFixture", kNeedsObstacle},
      })},
     {"plate", "centre-holes", HolesLinked(1000),
      With(kHoleMaking, {
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/UseFixture", kNeedsObstacle},
      })},
     {"plate", "countersink",
      HolesLinked(120, json::parse(R"([{"Point": {"object": "hole-1"}, "Diameter": 12, "Depth": 5},
@@ -575,7 +608,6 @@ const StrategySweepCase kCases[] = {
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/UseFixture", kNeedsObstacle},
-         {"Strategy/HoleBottom", kChangesNothing},
      })},
     {"plate", "tap", HolesLinked(200),
      With(kHoleMaking, {
@@ -587,13 +619,11 @@ const StrategySweepCase kCases[] = {
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/ThreadDirection", kChangesNothing},
          {"Geometry/ThreadStandard", kChangesNothing},
-         {"Geometry/UseFixture", kNeedsObstacle},
      })},
     {"plate", "ream", HolesLinked(1300),
      With(kHoleMaking, {
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/UseFixture", kNeedsObstacle},
      })},
     {"plate", "thread-m8", HolesLinked(200),
      With(kHoleMaking, {
@@ -605,11 +635,8 @@ const StrategySweepCase kCases[] = {
          {"*/Transition/AreaMinDistancePercent", kOneLink},
          {"*/Transition/HoleMovementType", kOneLink},
          {"*/Transition/HoleTransitionType", kOneLink},
-         {"Geometry/ThreadPitch", kChangesNothing},
-         {"Strategy/HoleBottom", kChangesNothing},
          {"Strategy/CutTolerance", kThreadMillLinks},
          {"Strategy/PauseTime", kChangesNothing},
-         {"Strategy/StepSelectionMethod", kChangesNothing},
      })},
     {"shaft", "face", TurningLinked(),
      With(kTurning, {
@@ -629,7 +656,6 @@ const StrategySweepCase kCases[] = {
      With(kTurning, {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
-         {"Geometry/CuttingSide", kGenerateRefuses},
          {"Geometry/FirstAxialLimitation/", kChangesNothing},
          {"Geometry/FirstRadialLimitation/", kChangesNothing},
          {"Geometry/GeometryQuality", kChangesNothing},
@@ -651,7 +677,6 @@ const StrategySweepCase kCases[] = {
      With(kTurning, {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
-         {"Geometry/CuttingSide", kGenerateRefuses},
          {"Geometry/FirstAxialLimitation/", kChangesNothing},
          {"Geometry/FirstRadialLimitation/", kChangesNothing},
          {"Geometry/GeometryQuality", kChangesNothing},

@@ -189,6 +189,13 @@ VariantValue HoleThreadMillingDefaultGetter::AxialPasses(HoleThreadMillingParame
     return answer;
 }
 
+DoubleValue HoleThreadMillingDefaultGetter::HoleValue(const DoubleParameterAccessor& own,
+                                                      const DoubleParameterAccessor* shared) {
+    if (!IsFromSource(own)) return own.GetValue();
+    if (shared && !IsFromSource(*shared)) return shared->GetValue();
+    return GetDefaultValue(own).AsDoubleValue();
+}
+
 DoubleValue HoleThreadMillingDefaultGetter::ThreadPitch(HoleThreadMillingParametersAccessor& root) {
     DoubleValue pitch(0.0, Mm());
     if (const auto mill = GetThreadMill(GetMachining())) {

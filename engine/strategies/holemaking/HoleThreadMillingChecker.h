@@ -39,6 +39,11 @@ public:
     // threads per inch and height; the hole auxiliary defaults for the rest.
     VariantValue GetDefaultValue(BaseParameterAccessor parameter) override;
 
+    // A hole's own thread value (its pitch, threads per inch or thread height)
+    // in effect: the stored one unless it is taken from source, else the
+    // geometry's `shared` value where that is typed, else the model's.
+    DoubleValue HoleValue(const DoubleParameterAccessor& own, const DoubleParameterAccessor* shared);
+
     // The thread height in millimetres of a 60, 55 or 30 degree profile (0 for
     // any other angle).
     static double GetGOSTThreadHeight(const DoubleValue& angle, const DoubleValue& pitch);

@@ -5,6 +5,7 @@
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/parameters/holemaking/ThreadMillingParametersAccessors.h"
+#include "engine/strategies/holemaking/HoleThreadMillingChecker.h"
 #include "engine/strategies/holemaking/ThreadMillingConversion.h"
 #include "engine/strategies/holemaking/ThreadMillingLinking.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
@@ -166,6 +167,7 @@ void HoleThreadMillingTask::TakeHoles(ToolPathTaskContext& context) {
                Number(leftover) + L" %, " + Number(minCut) + L" mm and " + Number(maxCut) + L" mm).");
 
     const HoleMakingLinesSettings settings = GetThreadMillingLinesSettings(machining);
+    HoleThreadMillingDefaultGetter getter(machining);
     const int count = geometry.ThreadMillingHoles.GetCount();
     for (int position = 0; position < count; ++position) {
         const std::shared_ptr<ThreadMillingPointParametersAccessor> point = geometry.ThreadMillingHoles.GetAt(position);
@@ -174,9 +176,10 @@ void HoleThreadMillingTask::TakeHoles(ToolPathTaskContext& context) {
         hole.position = position;
         hole.diameter = point->Diameter.GetValue().GetValueAs(KVUnits::Millimeter);
         if (hole.diameter < 1e-8) continue;  // no thread to cut
-        hole.pitch = point->Pitch.GetValue().GetValueAs(KVUnits::Millimeter);
-        hole.tpi = point->TPI.GetValue().GetValue();
-        hole.height = point->ThreadHeight.GetValue().GetValueAs(KVUnits::Millimeter);
+        // A value left to its source is cut as the hole is regenerated to.
+        hole.pitch = getter.HoleValue(point->Pitch, &geometry.ThreadPitch).GetValueAs(KVUnits::Millimeter);
+        hole.tpi = getter.HoleValue(point->TPI, &geometry.TPI).GetValue();
+        hole.height = getter.HoleValue(point->ThreadHeight, nullptr).GetValueAs(KVUnits::Millimeter);
 
         // The radial depth each pass reaches.
         const double h = std::max(0.0, hole.height);

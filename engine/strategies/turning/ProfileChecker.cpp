@@ -78,8 +78,23 @@ bool ProfileValidator::Validate(BaseValidityChecker& checker) const {
     auto& aux = *root.AuxiliaryTransformations.Get();
     ValidateTurningLeads(checker, *aux.LeadInOut.Get());
     ValidateStartOutsideLimits(checker, geometry, *aux.EntryAndExit->ApproachRetract.Get());
+    refuseInsideWithoutBore(checker);
     warnOfStockLeft(checker);
     return checker.IsValid();
+}
+
+// A finish set to cut inside a part with no bore: refused as generating
+// refuses it, on the cutting side.
+void ProfileValidator::refuseInsideWithoutBore(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    const std::wstring why = AskConverted<ProfileConverter>(machining, [](const mwGeoLib& geo) {
+                                 return cadcam::TurningInsideWithoutBore(geo, L"Turning profile");
+                             }).value_or(std::wstring());
+    if (why.empty()) return;
+    auto root = GetProfileParameters(machining);
+    auto path = checker.WithParametersPath({&root.Geometry});
+    auto scope = checker.ForceAssertedParameter(root.Geometry->CuttingSide);
+    checker.ExpectTrue(false, CString(why.c_str()));
 }
 
 // Where the finish leaves stock beyond its allowance, as the calculation

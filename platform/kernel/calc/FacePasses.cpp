@@ -74,6 +74,52 @@ double LongSideAngle(std::vector<P2> points) {
     return best;
 }
 
+// The pieces of a pass along which the tool, grown by the gap `keepOff`
+// was built with, stays clear of the check meshes standing above the level
+// `z`: a fixture in the pass's way ends the pass before it and takes it up
+// again beyond.
+std::vector<Polyline> ClearPieces(const Polyline& pass, const HeightField& keepOff, double z, double step,
+                                  double tolerance) {
+    const auto blocked = [&](P2 p) {
+        const double top = keepOff.TopAt(p.x, p.y);
+        return std::isfinite(top) && top > z + tolerance;
+    };
+    std::vector<Polyline> pieces;
+    Polyline current;
+    bool wasBlocked = pass.empty() || blocked(pass.front());
+    if (!wasBlocked) current.push_back(pass.front());
+    for (std::size_t i = 0; i + 1 < pass.size(); ++i) {
+        const P2 a = pass[i], b = pass[i + 1];
+        const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step)));
+        P2 previous = a;
+        for (int k = 1; k <= n; ++k) {
+            const P2 p = a + (b - a) * (static_cast<double>(k) / n);
+            const bool isBlocked = blocked(p);
+            if (isBlocked != wasBlocked) {
+                // Where the tool meets the meshes, to within the tolerance.
+                P2 lo = previous, hi = p;
+                for (int it = 0; it < 40 && poly::Dist(lo, hi) > tolerance / 4; ++it) {
+                    const P2 mid = (lo + hi) * 0.5;
+                    (blocked(mid) == wasBlocked ? lo : hi) = mid;
+                }
+                if (wasBlocked) {
+                    current = {hi};
+                } else {
+                    current.push_back(lo);
+                    pieces.push_back(std::move(current));
+                    current.clear();
+                }
+                wasBlocked = isBlocked;
+            }
+            if (!isBlocked && k == n) current.push_back(p);
+            previous = p;
+        }
+    }
+    if (!wasBlocked) pieces.push_back(std::move(current));
+    std::erase_if(pieces, [](const Polyline& piece) { return piece.size() < 2 || poly::Length(piece, false) < 1e-6; });
+    return pieces;
+}
+
 }  // namespace
 
 cadcam::mwToolPath FacePasses(CalcContext& ctx) {
@@ -156,11 +202,30 @@ cadcam::mwToolPath FacePasses(CalcContext& ctx) {
     const double bottom = plane + (std::isfinite(mp.GetStockRemain()) ? mp.GetStockRemain() : 0.0);
     const double top = bottom + (layers - 1) * depthStep;
     Motion2DSettings motion = MillingMotionSettings(geo, radius, tolerance, top + depthStep, L"Face passes");
+    // The check meshes of the part and fixture operations; the passes keep
+    // off them by the operations' distance (a fixture's safe gap).
     std::vector<const mwMeshArray*> meshes;
-    for (const mwMeshArray* m : {&geo.GetCheckSurfArray1(), &geo.GetCheckSurfArray2()})
-        if (!m->GetMeshes().empty()) meshes.push_back(m);
-    const HeightField check(meshes, std::max(0.0, radius - 0.01));
-    if (!meshes.empty()) motion.check = &check;
+    double gap = 0;
+    const auto& ops = mp.GetCollisionControlOperations();
+    const mwMeshArray* arrays[] = {&geo.GetCheckSurfArray1(), &geo.GetCheckSurfArray2()};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (arrays[i]->GetMeshes().empty()) continue;
+        meshes.push_back(arrays[i]);
+        if (i < ops.size() && std::isfinite(ops[i].GetCheckSurfDistance1()))
+            gap = std::max(gap, ops[i].GetCheckSurfDistance1());
+    }
+    // Passes, leads and links keep the tool that far off sideways, and pass
+    // over the meshes that far above.
+    const HeightField check(meshes, std::max(0.0, radius + gap - 0.01));
+    if (!meshes.empty()) {
+        motion.check = &check;
+        motion.checkClearance = gap;
+        std::vector<Polyline> clear;
+        for (const Polyline& pass : passes)
+            for (Polyline& piece : ClearPieces(pass, check, bottom, std::max(0.25, radius / 4), tolerance))
+                clear.push_back(std::move(piece));
+        passes = std::move(clear);
+    }
 
     // A pass leads in along itself up to where the tool first touches the
     // area, and out from where it last does: those runs at the lead-in and

@@ -481,6 +481,7 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
 // it hit, a few times at most; the last time the passes end where the holder
 // would still meet it.
 cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report) {
+    if (const std::wstring why = cadcam::TurningInsideWithoutBore(geo, L"Turning profile"); !why.empty()) Refuse(why);
     constexpr int kAttempts = 4;
     constexpr double kRoom = 0.02;
     Area extra;

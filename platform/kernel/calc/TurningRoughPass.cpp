@@ -767,27 +767,11 @@ cadcam::mwToolPath Rough(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& repo
 
 }  // namespace kvmw::calc::turning
 
-namespace cadcam {
+namespace {
 
-std::wstring TurningToolInBore(const mwGeoLib& geo) { return TurningToolInBore(geo, L"Turning rough"); }
-
-std::vector<mwTurningStockLeft> TurningRoughReport(const mwGeoLib& geo) {
-    namespace t = kvmw::calc::turning;
-    mwGeoLib::mwCollisionsReport report(0);
-    try {
-        t::Rough(geo, report);
-    } catch (const misc::mwException&) {
-        return {};  // what the calculation refuses, generating reports
-    }
-    std::vector<mwTurningStockLeft> out;
-    for (const std::wstring& line : report.GetCollisions()) {
-        const auto says = [&line](const wchar_t* why) { return line.find(why) != std::wstring::npos; };
-        out.push_back({line, !says(t::kByEdges) && !says(t::kHidden) && !says(t::kBetweenLevels)});
-    }
-    return out;
-}
-
-std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job) {
+// Whether a job cutting inside has a bore to work in and, `withTool`,
+// whether the geometry's tool can work in it: the first refusal.
+std::wstring BoreRefusal(const mwGeoLib& geo, const wchar_t* job, bool withTool) {
     namespace t = kvmw::calc::turning;
     using kvmw::calc::poly::P2;
     using kvmw::calc::poly::Polyline;
@@ -795,7 +779,8 @@ std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job) {
     if (mp.GetTpCalcMethodsParams().GetTurningTpCalcParams().GetCuttingSide() != 1) return {};
     const auto drive = t::PlaneContours(geo.GetDriveCurves(), t::kContourTolerance);
     const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
-    if (drive.empty() || !tool || tool->GetContour().IsEmpty()) return {};
+    if (drive.empty()) return {};
+    if (withTool && (!tool || tool->GetContour().IsEmpty())) return {};
     const auto outline = t::PartRegion(drive, t::SideOfCurves(drive));
     const auto part = t::GrownPart(outline, mp);
     // The bore: where a line out from the axis first meets the part away
@@ -816,7 +801,10 @@ std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job) {
         const double r = boreAt(lo + 1e-3 + (hi - lo - 2e-3) * i / n);
         if (r > kAtAxis) narrowest = std::min(narrowest, r);
     }
-    if (narrowest >= kFarOut) return {};  // no bore: nothing to enter
+    if (narrowest >= kFarOut)
+        return std::wstring(job) + L": the part has no bore to cut inside; set the cutting side to outside, or pick "
+               L"a part with a bore";
+    if (!withTool) return {};
     const bool openLow = boreAt(lo + 1e-3) > kAtAxis, openHigh = boreAt(hi - 1e-3) > kAtAxis;
 
     const Polyline insert = t::InsertOffsets(geo, job);
@@ -844,5 +832,31 @@ std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job) {
                L"its open end; use a tool of the other hand";
     return {};
 }
+
+}  // namespace
+
+namespace cadcam {
+
+std::wstring TurningToolInBore(const mwGeoLib& geo) { return TurningToolInBore(geo, L"Turning rough"); }
+
+std::vector<mwTurningStockLeft> TurningRoughReport(const mwGeoLib& geo) {
+    namespace t = kvmw::calc::turning;
+    mwGeoLib::mwCollisionsReport report(0);
+    try {
+        t::Rough(geo, report);
+    } catch (const misc::mwException&) {
+        return {};  // what the calculation refuses, generating reports
+    }
+    std::vector<mwTurningStockLeft> out;
+    for (const std::wstring& line : report.GetCollisions()) {
+        const auto says = [&line](const wchar_t* why) { return line.find(why) != std::wstring::npos; };
+        out.push_back({line, !says(t::kByEdges) && !says(t::kHidden) && !says(t::kBetweenLevels)});
+    }
+    return out;
+}
+
+std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job) { return BoreRefusal(geo, job, true); }
+
+std::wstring TurningInsideWithoutBore(const mwGeoLib& geo, const wchar_t* job) { return BoreRefusal(geo, job, false); }
 
 }  // namespace cadcam

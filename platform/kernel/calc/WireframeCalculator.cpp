@@ -673,8 +673,14 @@ std::vector<ProfileCut> RoughCuts(const WireframeJob& j, const Area& region, con
             cuts.push_back({std::move(l), false});
         rings.clear();
     }
-    for (auto& ring : rings)
-        for (auto& l : Directed(std::move(ring), false, j.climb)) cuts.push_back({std::move(l), true});
+    // Zig-zag offsets run every other ring the other way round: climb and
+    // conventional in turn.
+    const bool zigzag = j.mp->GetCurMachType() == 1;
+    bool climb = j.climb;
+    for (auto& ring : rings) {
+        for (auto& l : Directed(std::move(ring), false, climb)) cuts.push_back({std::move(l), true});
+        if (zigzag) climb = !climb;
+    }
     if (profileSpacing > 0)
         for (auto& l : Directed(centre.Loops(), false, j.climb)) cuts.push_back({std::move(l), true});
     return cuts;

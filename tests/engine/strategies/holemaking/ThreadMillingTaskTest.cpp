@@ -289,6 +289,28 @@ TEST(ThreadMillingTask, StepsThatMakeNoPassesAreRefusedAndLeftoverStepsCloseIn) 
     EXPECT_FALSE(HoleThreadMillingTask{ToolPathTaskContext(drill)}.HasThreadMill());
 }
 
+// A hole's pitch left to its source is cut at the geometry's typed pitch,
+// and with that one left to its source too, at the tool's.
+TEST(ThreadMillingTask, AHolesPitchLeftToItsSourceFollowsTheGeometryThenTheTool) {
+    Plate plate;
+    Machining& m = plate.Get("thread-m8");
+    auto p = Parameters(m);
+    DoubleValue fromSource(0.0, KVUnits::Millimeter);
+    fromSource.SetFromSource(true);
+    p.Geometry->ThreadMillingHoles.GetAt(0)->Pitch.SetValue(fromSource);
+    p.Geometry->ThreadPitch.SetValueAs(1.5, KVUnits::Millimeter);
+    {
+        HoleThreadMillingTask task{ToolPathTaskContext(m)};
+        ASSERT_EQ(task.GetHoles().size(), 2u);
+        EXPECT_NEAR(task.GetHoles()[0].pitch, 1.5, 1e-12);
+        EXPECT_NEAR(task.GetHoles()[1].pitch, 1.25, 1e-12);  // its own
+    }
+    p.Geometry->ThreadPitch.SetValue(fromSource);
+    HoleThreadMillingTask task{ToolPathTaskContext(m)};
+    ASSERT_EQ(task.GetHoles().size(), 2u);
+    EXPECT_NEAR(task.GetHoles()[0].pitch, 0.5, 1e-12);  // the smallest the tool's range cuts
+}
+
 TEST(ThreadMillingTask, TheWorkerCutsEachHoleOnItsAxisAndLinksThem) {
     Plate plate;
     Machining& m = plate.Get("thread-m8");

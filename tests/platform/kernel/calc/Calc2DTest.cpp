@@ -87,6 +87,7 @@ TEST(TwoAxisRough, PocketAroundIslandsIsClearedWithinTheWallsInTheAskedDirection
     for (const RoughCase& c : {RoughCase{"offsets inside out", 0, 0, false, true},
                                RoughCase{"offsets outside in, conventional", 0, 0, true, false},
                                RoughCase{"offsets entered by zig-zag ramps", 0, 0, false, true, 2},
+                               RoughCase{"zig-zag offsets", 0, 1, false, true},
                                RoughCase{"adaptive clearing", 2, 0, false, true},
                                RoughCase{"spiral inside out", 0, 2, false, true},
                                RoughCase{"spiral outside in, conventional", 0, 2, true, false},
@@ -104,8 +105,9 @@ TEST(TwoAxisRough, PocketAroundIslandsIsClearedWithinTheWallsInTheAskedDirection
         geo.GetMachParam().SetMachDirForOneWay(c.climb ? 2 : 3);
         geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().SetRampType(c.ramp);
         TwoAxisCheckOptions o = PocketRules(s);
-        // Lines pass walls and islands on either hand; only offsets keep one direction.
-        o.climb = c.roughType == 1 ? std::nullopt : std::optional<bool>(c.climb);
+        // Lines pass walls and islands on either hand, and so do zig-zag
+        // offsets; only one-way offsets keep one direction.
+        o.climb = c.roughType == 1 || c.machType == 1 ? std::nullopt : std::optional<bool>(c.climb);
         const auto path = Calc(geo);
         const auto faults = CheckTwoAxisPath(Stages(path), o);
         EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
@@ -133,6 +135,33 @@ TEST(TwoAxisRough, OffsetsRunFromTheMiddleOutOrFromTheWallsIn) {
             EXPECT_GT(wallDistance(first), 10.0);
             EXPECT_NEAR(wallDistance(last), 3.0, 0.05);
         }
+    }
+}
+
+// Zig-zag offsets turn the other way round ring after ring; one-way offsets
+// all turn alike.
+TEST(TwoAxisRough, ZigzagOffsetsAlternateTheirTurnRingByRing) {
+    for (int machType : {0, 1}) {
+        SCOPED_TRACE(machType);
+        Inputs s;
+        s.pattern = 1;
+        s.bottom = s.top;  // one level
+        mwGeoLib geo = Make(s, {Polygon({{0, 0}, {60, 0}, {60, 40}, {0, 40}}, 0)});
+        geo.GetMachParam().SetCurMachType(machType);
+        std::vector<int> turns;
+        for (const auto& section : Calc(geo).GetAllSections()) {
+            if (dynamic_cast<const cadcam::mwTPLinkSection*>(section.get())) continue;
+            std::vector<P> pts;
+            for (const auto& fit : section->GetFits())
+                for (const auto& m : fit->GetMoves()) pts.push_back(m->GetPosition());
+            double area = 0;
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                area += pts[i].x() * pts[i + 1].y() - pts[i + 1].x() * pts[i].y();
+            if (std::abs(area) > 1) turns.push_back(area > 0 ? 1 : -1);
+        }
+        ASSERT_GE(turns.size(), 3u);
+        for (std::size_t i = 1; i < turns.size(); ++i)
+            EXPECT_EQ(turns[i], machType == 1 ? -turns[i - 1] : turns[i - 1]) << "ring " << i;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Fixtures2D.h"
+#include "KernelFixtures.h"
 #include "PathChecker2D.h"
 
 namespace KAVRI_UNIT_ID {
@@ -183,6 +184,40 @@ TEST(FacePasses, NoLayersOrNoDepthStepIsRefused) {
     mwGeoLib flat = Face();
     flat.GetMachParam().GetMultiCutsRoughParams().SetRoughPassSpacing(0);
     EXPECT_THROW(Calc2D::Calc(flat), misc::mwException);
+}
+
+// A clamp standing over the outline's corner, above the top layer: the
+// passes stop short of it by the fixture's gap and go on beyond it, the
+// links pass over it, and no tool part meets it; a wider gap keeps them
+// farther off.
+TEST(FacePasses, PassesKeepOffAFixtureByItsGap) {
+    const cadcam::mwTPoint3d<double> lo(28, 12, 2.5), hi(50, 30, 8);
+    double nearest[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const double gap = i == 0 ? 1.0 : 3.0;
+        SCOPED_TRACE(gap);
+        mwGeoLib geo = Face();
+        geo.SetCheckSurfArray2(KernelTests::BoxMeshes(lo, hi));
+        geo.GetMachParam().GetCollisionControlOperations()[1].SetCheckSurfDistance1(gap);
+        const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+        Mesh fixture;
+        fixture.AddBox({lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()});
+        CheckOptions o;
+        o.tool = ToolShape::Flat(6);
+        o.fixture = &fixture;
+        o.fixtureAllowance = gap - 0.05;
+        o.clearanceHeight = 10;
+        const auto faults = CheckPath(list, o);
+        EXPECT_TRUE(faults.empty()) << DescribeFaults(faults);
+        // The cuts' nearest approach to the clamp's footprint, sideways.
+        nearest[i] = 1e9;
+        for (const P3& p : BottomCuts(list)) {
+            const double dx = std::max({lo.x() - p.x, 0.0, p.x - hi.x()}), dy = std::max({lo.y() - p.y, 0.0, p.y - hi.y()});
+            nearest[i] = std::min(nearest[i], std::hypot(dx, dy));
+        }
+        EXPECT_GE(nearest[i], 3 + gap - 0.02);
+    }
+    EXPECT_GT(nearest[1], nearest[0] + 1.5);
 }
 
 TEST(FacePasses, TheCheckerFindsAGapBetweenPasses) {

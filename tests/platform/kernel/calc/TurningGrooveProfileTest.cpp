@@ -601,6 +601,36 @@ TEST(TurningProfile, TheStockAfterAPathIsTheStockLessTheInsertsSweep) {
     }
 }
 
+void InsideThePin(mwGeoLib& g) {
+    g.SetDriveCurves(Loop(kPin, 1));
+    g.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().SetCuttingSide(1);
+}
+
+// What a validator asks before sending the job: only a job inside a part
+// that is solid to its axis all along has no bore to cut.
+TEST(TurningGrooveProfile, InsideWithoutABoreIsToldOnlyForASolidPart) {
+    const std::vector<P2> tube{{5, -50}, {10, -50}, {10, 0}, {5, 0}};
+    const std::vector<P2> blindBore{{0, -50}, {10, -50}, {10, 0}, {5, 0}, {5, -20}, {0, -20}};
+    struct Case {
+        const char* name;
+        std::vector<P2> drive;
+        int side;
+        bool told;
+    };
+    const Case cases[] = {{"solid pin inside", kPin, 1, true}, {"solid pin outside", kPin, 0, false},
+                          {"tube inside", tube, 1, false}, {"blind bore inside", blindBore, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job j;
+        j.pattern = 2;
+        mwGeoLib geo = Make(j);
+        geo.SetDriveCurves(Loop(c.drive, 1));
+        geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().SetCuttingSide(c.side);
+        const std::wstring why = cadcam::TurningInsideWithoutBore(geo, L"Turning profile");
+        EXPECT_EQ(!why.empty(), c.told);
+    }
+}
+
 TEST(TurningGrooveProfile, RefusesWhatCannotBeCalculated) {
     struct Case {
         const char* name;
@@ -632,6 +662,8 @@ TEST(TurningGrooveProfile, RefusesWhatCannotBeCalculated) {
          "cutting side 3"},
         {"type 3", 2, [](mwGeoLib& g) { g.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().SetTurningType(3); },
          "turning type 3"},
+        {"profile inside a solid pin", 2, InsideThePin, "no bore to cut inside"},
+        {"rough inside a solid pin", 0, InsideThePin, "no bore to cut inside"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,6 +20,11 @@ std::wstring TurningToolInBore(const mwGeoLib& geo);
 // The same for another turning job, named at the message's head.
 std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job);
 
+// Why a turning job set to cut inside (cutting side 1) has nowhere to cut:
+// the part's outline is solid to the axis all along, so it has no bore. No
+// text on other sides, with a bore, or without a part outline.
+std::wstring TurningInsideWithoutBore(const mwGeoLib& geo, const wchar_t* job);
+
 // Why the groove of the geometry cannot be cut, as the calculation refuses
 // it; no text when it can.
 std::wstring TurningGrooveRefusal(const mwGeoLib& geo);
