@@ -279,13 +279,12 @@ TEST_P(StrategyParameterSweepOf, DISABLED_UnmendedParametersChangeThePath) {
 
 // Why a value changes nothing yet, by kind of fault.
 constexpr const char* kHoleLeadShape = "a thread mill's helical lead is not flipped";
-constexpr const char* kLeadHeight = "a lead height above the approach level changes nothing on this example";
 constexpr const char* kThreadMillLinks =
     "a thread mill's movement between holes is a line whatever its movement type, so no spline is cut within the "
     "cut tolerance";
-constexpr const char* kOneLink =
-    "the example's two threaded holes make one link: the gap and the close holes' transition do not show";
-constexpr const char* kLevelNotCut = "an axial hole machining's safety movement (direct or horizontal) is not cut";
+constexpr const char* kLevelShowsOnAnotherDocument =
+    "a safe movement runs direct or horizontal only between holes of unequal height it links: the drill-through case "
+    "over the boss shows it";
 constexpr const char* kThreadOwnLevels =
     "a thread's links between passes run at its own levels, beyond those the safety gap of this document gives";
 constexpr const char* kTurningLevelDiameter =
@@ -350,6 +349,18 @@ json HolesLinked(int gapPercent, const json& holes) {
     return set;
 }
 
+// The thread mill's holes replaced by threads 20.6 mm and 60 mm apart,
+// linked as above, the farther ones by `farther` (a transition kind).
+json ThreadsLinked(int gapPercent, int farther) {
+    json set = HolesLinked(gapPercent);
+    set["AuxiliaryTransformation/Transition/AreaTransitionType"] = farther;
+    set["Geometry/ThreadMillingHoles"] = json::array();
+    for (const char* hole : {"sink-top", "thread-1", "thread-2"})
+        set["Geometry/ThreadMillingHoles"].push_back(
+            {{"Point", {{"object", hole}}}, {"Diameter", 8}, {"Depth", 10}, {"Pitch", 1.25}, {"ThreadHeight", 0.6766}});
+    return set;
+}
+
 // A turning machining entered and linked across at the rapid gap, left at
 // the safety gap (or the level's diameter, linked at the safety gap): the
 // gaps, their kinds, the last exit and the transition show.
@@ -405,7 +416,7 @@ const std::vector<Unmended> kMillingRamp = {
 
 // Unmended in every hole-making machining of the table.
 const std::vector<Unmended> kHoleMaking = {
-    {"*/MovementLevel/SafetyMovementType", kLevelNotCut},
+    {"*/MovementLevel/SafetyMovementType", kLevelShowsOnAnotherDocument},
 };
 
 // Unmended in every turning machining of the table.
@@ -609,12 +620,12 @@ const StrategySweepCase kCases[] = {
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/UseFixture", kNeedsObstacle},
      })},
-    {"plate", "tap", HolesLinked(200),
+    // The tap's holes 20.6 mm and 60 mm apart, either side of the gap (48 mm, 62.4 mm once moved).
+    {"plate", "tap",
+     HolesLinked(600, json::parse(R"([{"Point": {"object": "sink-top"}, "Diameter": 8, "Depth": 10},
+                                      {"Point": {"object": "thread-1"}, "Diameter": 8, "Depth": 10},
+                                      {"Point": {"object": "thread-2"}, "Diameter": 8, "Depth": 10}])")),
      With(kHoleMaking, {
-         {"*/Transition/AreaMinDistanceParams", kOneLink},
-         {"*/Transition/AreaMinDistancePercent", kOneLink},
-         {"*/Transition/HoleMovementType", kOneLink},
-         {"*/Transition/HoleTransitionType", kOneLink},
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/ThreadDirection", kChangesNothing},
@@ -625,19 +636,15 @@ const StrategySweepCase kCases[] = {
          {"Geometry/CollisionControl", kNeedsObstacle},
          {"Geometry/GougeCheck", kNeedsObstacle},
      })},
-    {"plate", "thread-m8", HolesLinked(200),
-     With(kHoleMaking, {
+    // Threads 20.6 mm and 60 mm apart, either side of the gap (48 mm, 62.4 mm once moved), the
+    // farther ones linked by a safe movement.
+    {"plate", "thread-m8", ThreadsLinked(800, 4),
+     {
          {"*/LeadInOut/LeadInFlip", kHoleLeadShape},
-         {"*/LeadInOut/LeadInHeight", kLeadHeight},
          {"*/LeadInOut/LeadOutFlip", kHoleLeadShape},
-         {"*/Transition/AreaMovementType", kThreadMillLinks},
-         {"*/Transition/AreaMinDistanceParams", kOneLink},
-         {"*/Transition/AreaMinDistancePercent", kOneLink},
-         {"*/Transition/HoleMovementType", kOneLink},
-         {"*/Transition/HoleTransitionType", kOneLink},
          {"Strategy/CutTolerance", kThreadMillLinks},
          {"Strategy/PauseTime", kChangesNothing},
-     })},
+     }},
     {"shaft", "face", TurningLinked(),
      With(kTurning, {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
@@ -744,6 +751,38 @@ const StrategySweepCase kCases[] = {
          {"Strategy/TurningParams/HolderClearance", kHolder},
          {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
+    // The boss's top, 6 mm above the holes, 51.4 mm from the hole before it
+    // and 69.3 mm from the one after, either side of the gap (56 mm, 72.8 mm
+    // once moved): the closer holes linked by a safe movement along their
+    // incremental levels, direct or horizontal.
+    {"plate", "drill-through", [] {
+         json set = HolesLinked(700, json::parse(R"([{"Point": {"object": "hole-1"}, "Diameter": 8, "Depth": 20},
+                                                    {"Point": {"object": "boss-top"}, "Diameter": 8, "Depth": 6},
+                                                    {"Point": {"object": "hole-4"}, "Diameter": 8, "Depth": 20}])"));
+         set["AuxiliaryTransformation/Transition/HoleTransitionType"] = 4;
+         return set;
+     }(),
+     {{"Geometry/CollisionControl", kNeedsObstacle},
+      {"Geometry/GougeCheck", kNeedsObstacle},
+      {"Geometry/UseFixture", kNeedsObstacle}},
+     "unequal_heights"},
+    // The spindle turned the other way round: the pass starts at the thread's
+    // top, where the lead-in's height sets the safe point.
+    {"plate", "thread-m8", [] {
+         json set = ThreadsLinked(800, 4);
+         set["MachiningRegimes/SpindleDirection"] = 1;
+         return set;
+     }(),
+     {
+         {"*/LeadInOut/LeadInFlip", kHoleLeadShape},
+         {"*/LeadInOut/LeadOutFlip", kHoleLeadShape},
+         {"Geometry/ThreadPitch", kChangesNothing},
+         {"Strategy/HoleBottom", kChangesNothing},
+         {"Strategy/CutTolerance", kThreadMillLinks},
+         {"Strategy/PauseTime", kChangesNothing},
+         {"Strategy/StepSelectionMethod", kChangesNothing},
+     },
+     "counter_clockwise"},
 };
 
 // A lead situation's values are in use only where the machining's conversion

@@ -12,6 +12,7 @@
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
+#include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 #include "kavri/host/Machining.h"
 #include "ui/framework/GeneralFormMarkup.h"
@@ -24,6 +25,7 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace Kavri::Cam::MW::UI::HoleMaking {
@@ -138,6 +140,8 @@ public:
 
     void UpdateSelectionFilters(kvpf::ObjectSelectControl*, CFilterOrSet&) override {}
     DoubleValue getToolDiameter() override { return this->machiningToolDiameter(); }
+    // A thread mill's task links its holes by the transition kind alone.
+    bool takesMovementShapes() override { return !std::is_same_v<S, MW::HoleMaking::HoleThreadMillingStrategy>; }
 };
 
 // ---------------------------------------------------------- movement levels

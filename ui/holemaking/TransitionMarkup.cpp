@@ -30,8 +30,8 @@ kvpf::FrameControl* Frame(StrategyFormBuilder& builder, const CString& name) {
 }
 
 // A movement shape is chosen only for plain movements; any other transition moves in a line.
-void FollowTransition(const kvpf::SelectControl* transition, kvpf::SelectControl* movement) {
-    const bool shaped = transition->GetCustomId() == kMovement;
+void FollowTransition(const kvpf::SelectControl* transition, kvpf::SelectControl* movement, bool takesShapes) {
+    const bool shaped = takesShapes && transition->GetCustomId() == kMovement;
     movement->SetVisible(shaped);
     if (!shaped) movement->SetIndexByCustomId(kLine);
 }
@@ -109,8 +109,8 @@ void TransitionMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccessorL
     c_.percentToggle->SetLocked(byPercent);
     c_.valueToggle->SetLocked(!byPercent);
 
-    FollowTransition(c_.holeTransitionSelect, c_.holeMovementSelect);
-    FollowTransition(c_.areaTransitionSelect, c_.areaMovementSelect);
+    FollowTransition(c_.holeTransitionSelect, c_.holeMovementSelect, takesMovementShapes());
+    FollowTransition(c_.areaTransitionSelect, c_.areaMovementSelect, takesMovementShapes());
     applyStrategyTexts();
 }
 
@@ -139,8 +139,8 @@ void TransitionMarkup::subscribeActivation(Cam::UI::BaseStrategyForm* form) {
 void TransitionMarkup::updateMarkupDialog() {
     if (!isBuilt()) return;
     TransitionAccessor accessor = getTransitionAccessor();
-    FollowTransition(c_.holeTransitionSelect, c_.holeMovementSelect);
-    FollowTransition(c_.areaTransitionSelect, c_.areaMovementSelect);
+    FollowTransition(c_.holeTransitionSelect, c_.holeMovementSelect, takesMovementShapes());
+    FollowTransition(c_.areaTransitionSelect, c_.areaMovementSelect, takesMovementShapes());
     if (!c_.percentToggle->IsLocked() && accessor.Get()->AreaMinDistanceParams.GetValue() == kToolDiameterPercent)
         c_.percentToggle->SetLocked(true);
 }

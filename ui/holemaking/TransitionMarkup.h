@@ -43,7 +43,8 @@ public:
     // IFormMarkup: the page needs the chain down to the transition group (two
     // entries at least); with a shorter one it stays empty.
     void BuildUI(StrategyFormBuilder&& builder, AggregateAccessorList&& path) override;
-    // Shows a movement shape only for the Movement transitions (Line otherwise)
+    // Shows a movement shape only for the Movement transitions of a strategy
+    // that takes shapes (Line otherwise)
     // and keeps one of the two toggles locked.
     void updateMarkupDialog() override;
     void updateMarkupModel() override {}
@@ -57,6 +58,9 @@ public:
     // The page is shown (or not); on showing, the derived input follows the tool.
     virtual void setActive(bool active);
     virtual int getHeaderPageIndex() { return kHeaderPage; }
+    // Whether the path takes a movement's shape at all (a strategy that links
+    // its holes by the transition kind alone hides both shape selects).
+    virtual bool takesMovementShapes() { return true; }
     // Texts a strategy puts in place of the page's own; run once after building.
     virtual void applyStrategyTexts() {}
 

@@ -6,6 +6,7 @@
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleMovementLevelUse.h"
+#include "engine/strategies/holemaking/HoleTransitionUse.h"
 #include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
 #include "kavri/host/ToolLogics.h"
 
@@ -60,6 +61,8 @@ bool HoleCutterChecker<Strategy>::Check(BaseParameterAccessor parameter) {
         return *lead;
     if (const std::optional<bool> level = MovementLevelMemberUse(parameter, *root.AuxiliaryTransformation->MovementLevel.Get()))
         return *level;
+    if (const std::optional<bool> transition = TransitionMemberUse(parameter, *root.AuxiliaryTransformation->Transition.Get()))
+        return *transition;
     // The regime's members answer as the regime tab and the conversion see them.
     return HoleMachiningRegimesChecker<Strategy>(GetMachining()).Check(parameter);
 }

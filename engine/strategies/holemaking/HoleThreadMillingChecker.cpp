@@ -110,6 +110,11 @@ bool HoleThreadMillingChecker::Check(BaseParameterAccessor parameter) {
     if (const std::optional<bool> level = MovementLevelMemberUse(parameter, *root.AuxiliaryTransformation->MovementLevel.Get()))
         return *level;
     auto& l = *root.AuxiliaryTransformation->LeadInOut.Get();
+    // One height is sent, as the task's safe point above each thread: the
+    // lead-out's where the pass starts at the hole's end, the lead-in's otherwise.
+    const bool fromHoleEnd = HoleThreadMillingStrategy::IsPathStartFromHoleEnd(GetMachining());
+    if (Compare(parameter, l.LeadInHeight)) return !fromHoleEnd;
+    if (Compare(parameter, l.LeadOutHeight)) return fromHoleEnd;
     const bool external = geometry.ThreadMillingStrategy.GetValue() == 1;
     if (const std::optional<bool> in = LeadShapeUse(parameter, external, l.LeadInUse, l.LeadInType, l.LeadInMovementParams,
                                                     l.LeadInLength, l.LeadInWidth, l.LeadInArcDiameterPercent,
@@ -122,6 +127,10 @@ bool HoleThreadMillingChecker::Check(BaseParameterAccessor parameter) {
                                                      l.LeadOutTanExtPercent, l.LeadOutTanExtValue, l.LeadOutFlip,
                                                      l.LeadOutUseToolEntryPart))
         return *out;
+    // The task runs each pass with move handlings of its own and links the
+    // holes by the transition kind alone: no movement shape reaches the path.
+    auto& transition = *root.AuxiliaryTransformation->Transition.Get();
+    if (CompareAny(parameter, transition.HoleMovementType, transition.AreaMovementType)) return false;
     // The regime's members answer as the regime tab and the conversion see them.
     return HoleMachiningRegimesChecker<HoleThreadMillingStrategy>(GetMachining()).Check(parameter);
 }

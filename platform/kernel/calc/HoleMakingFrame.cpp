@@ -103,6 +103,7 @@ HoleFrame::HoleFrame(const CalcContext& context, const mwHoleMakingSharedParams&
     RequireFinite(gap_, "GapSize");
     smallAction_ = gaps.GetSmallMoveHandling().GetAction();
     largeAction_ = gaps.GetLargeMoveHandling().GetAction();
+    incrementalMode_ = link.GetIncrementalClearanceMode();
     RequireFinite(mp.GetCutTolerance(), "CutTolerance");
     cutTolerance_ = std::clamp(mp.GetCutTolerance() > 0 ? mp.GetCutTolerance() : 0.01, 1e-4, 1.0);
 
@@ -186,7 +187,18 @@ bool HoleFrame::LinkAlongClearancePlane(const HoleLine& from, const HoleLine& to
     return ObstacleLevel(from, to) <= low;
 }
 
+bool HoleFrame::DirectSafetyMovement(const HoleLine& from, const HoleLine& to) const {
+    if (incrementalMode_ != 1 || ActionBetween(from, to) != 11) return false;
+    // Straight only where the slope clears what lies between.
+    return ObstacleLevel(from, to) <= std::min(IncrementalLevel(from), IncrementalLevel(to));
+}
+
+double HoleFrame::LinkEndLevel(const HoleLine& from, const HoleLine& to) const {
+    return DirectSafetyMovement(from, to) ? IncrementalLevel(to) : LinkLevel(from, to);
+}
+
 double HoleFrame::LinkLevel(const HoleLine& from, const HoleLine& to) const {
+    if (DirectSafetyMovement(from, to)) return IncrementalLevel(from);
     double level = 0;
     switch (ActionBetween(from, to)) {
         case 2:  // along the clearance plane: its height above the line left
@@ -258,6 +270,10 @@ void HoleFrame::LinkTo(PathBuilder& b, const HoleLine& from, const HoleLine& to)
         return;
     }
     const Point end(to.start.x(), to.start.y(), p.z());
+    if (DirectSafetyMovement(from, to)) {
+        b.Line(Point(to.start.x(), to.start.y(), LinkEndLevel(from, to)), rapidFeed_, true);
+        return;
+    }
     const int action = ActionBetween(from, to);
     if (action == 12) {
         // A cubic from the level straight up, across and straight down onto

@@ -49,6 +49,10 @@ public:
     // check meshes (part and fixture, and the check surfaces for linking) the
     // link passes.
     double LinkLevel(const HoleLine& from, const HoleLine& to) const;
+    // The level the link arrives at above `to`: the link level, but for a
+    // direct safety movement along the incremental levels, which runs
+    // straight from the level above one hole to the level above the next.
+    double LinkEndLevel(const HoleLine& from, const HoleLine& to) const;
     bool LinkAlongClearancePlane(const HoleLine& from, const HoleLine& to) const;
 
     Feed Rapid() const { return {rapidFeed_, true}; }
@@ -73,12 +77,16 @@ public:
     // Link section (type LINK) from above `from` to above `to` at their link
     // level: at rapid, or at the feed rate for a movement (action 0 or 1 a line, 12
     // a spline that rises off the level and comes back down tangent to the way
-    // up and the way down, within the cut tolerance).
+    // up and the way down, within the cut tolerance). A direct safety
+    // movement (action 11) slopes from the level above `from` to the one
+    // above `to`.
     void LinkTo(PathBuilder& b, const HoleLine& from, const HoleLine& to) const;
 
 private:
     // The gap move handling's action between two lines: small or large by their distance in XY.
     int ActionBetween(const HoleLine& from, const HoleLine& to) const;
+    // A safety movement that runs straight between the incremental levels.
+    bool DirectSafetyMovement(const HoleLine& from, const HoleLine& to) const;
     double EntryLevel(const HoleLine& line) const;
     double ExitLevel(const HoleLine& line) const;
     // The highest the tool meets over the part and fixture meshes between two
@@ -97,6 +105,9 @@ private:
     Point home_;
     double gap_ = 0;
     int smallAction_ = 0, largeAction_ = 0;
+    // How a link along the incremental levels runs between holes of unequal
+    // height: 1 straight from level to level, else across at the higher.
+    int incrementalMode_ = 0;
     double cutTolerance_ = 0.01;
     double feed_ = 0, rapidFeed_ = 0;
     double leadInPercent_ = 100, leadOutPercent_ = 100;

@@ -164,6 +164,52 @@ TEST(DrillingCycle, LinksByTheGapsMoveHandlingRaisedOverTheCheckMeshes) {
     }
 }
 
+// A safety movement between holes of unequal height runs along their
+// incremental levels: straight from one to the other when direct (mode 1),
+// across at the higher one when horizontal (mode 0), and across whatever the
+// mode where a clamp stands above the slope.
+TEST(DrillingCycle, ADirectSafetyMovementSlopesBetweenTheIncrementalLevels) {
+    const auto link = [](int mode, bool clamp) {
+        mwGeoLib geo = DrillJob({{10, 10}, {40, 10}});
+        mwCurvArray lines;
+        lines.AddCurve(Line({10, 10, 0}, {10, 10, -5}));
+        lines.AddCurve(Line({40, 10, 6}, {40, 10, 1}));
+        geo.SetHoleMakingLines(lines);
+        auto& l = geo.GetMachParam().GetLinkParams();
+        l.SetClearancePlaneIncrementalHeightFlg(true);
+        l.SetClearancePlaneIncrementalHeight(8);
+        l.SetIncrementalClearanceMode(mode);
+        l.GetGapsAlongCut().GetLargeMoveHandling().SetAction(11);
+        if (clamp) geo.SetCheckSurfArray2(KernelTests::BoxMeshes(P(20, 0, -10), P(30, 20, 13)));
+        // The way up out of the first hole and across to the second.
+        std::vector<Move> out;
+        for (const Section& s : Sections(Calc(geo))) {
+            if (s.type == mwTPLinkSection::LINK || s.type == mwTPLinkSection::RETRACT)
+                out.insert(out.end(), s.moves.begin(), s.moves.end());
+            if (s.type == mwTPLinkSection::LINK) break;
+        }
+        return out;
+    };
+    // Up from the first hole to its level (R 2 + 8), straight to the second's (6 + 2 + 8).
+    const std::vector<Move> direct = link(1, false);
+    ASSERT_FALSE(direct.empty());
+    EXPECT_NEAR(direct.back().at.x(), 40, 1e-9);
+    EXPECT_NEAR(direct.back().at.z(), 16, 1e-9);
+    EXPECT_TRUE(direct.back().rapid);
+    EXPECT_NEAR(direct[direct.size() - 2].at.x(), 10, 1e-9);
+    EXPECT_NEAR(direct[direct.size() - 2].at.z(), 10, 1e-9);
+    for (bool clamp : {false, true}) {
+        const std::vector<Move> across = link(clamp ? 1 : 0, clamp);
+        ASSERT_FALSE(across.empty());
+        const double high = 16;  // the higher level, above the clamp and its R gap (15)
+        for (const Move& m : across) {
+            if (m.at.x() > 10 + 1e-9) {
+                EXPECT_NEAR(m.at.z(), high, 1e-9) << clamp;
+            }
+        }
+    }
+}
+
 // A movement between holes runs at the feed rate; a spline leaves the link
 // level straight up and comes back down onto it over the next hole, never
 // below it (nor below a clamp between), in more chords the finer the cut

@@ -70,6 +70,15 @@ TEST(HoleCutterCheckers, InUseRules) {
     EXPECT_FALSE(countersink.Check(s.Strategy->TotalHoleDepth));
     s.Strategy->HoleDepth.SetValue(1);
     EXPECT_TRUE(countersink.Check(s.Strategy->TotalHoleDepth));
+
+    // A movement's shape only with a plain movement between the holes.
+    auto& t = *c.AuxiliaryTransformation->Transition.Get();
+    for (int transition : {2, 3, 4, 5}) {
+        t.HoleTransitionType.SetValue(transition);
+        t.AreaTransitionType.SetValue(transition == 2 ? 3 : 2);
+        EXPECT_EQ(centering.Check(t.HoleMovementType), transition == 2) << transition;
+        EXPECT_EQ(centering.Check(t.AreaMovementType), transition != 2) << transition;
+    }
 }
 
 // An axial tool's leads run straight along the axis: of the lead group the

@@ -108,6 +108,28 @@ TEST(ThreadMillingCheckers, LeadShapesAsSent) {
     EXPECT_FALSE(used(l.LeadOutTanExtValue) || used(l.LeadOutArcSweep) || used(l.LeadOutLength));
 }
 
+// One lead height is sent, the safe point of the end the pass starts at;
+// the task links the threads by the transition kind alone, so no movement
+// shape is in use whatever the transition.
+TEST(ThreadMillingCheckers, TheStartingLeadsHeightAndNoMovementShape) {
+    HoleScene scene;
+    auto p = scene.Type<HoleThreadMillingStrategy>();
+    auto& l = *p.AuxiliaryTransformation->LeadInOut.Get();
+    auto& t = *p.AuxiliaryTransformation->Transition.Get();
+    HoleThreadMillingChecker checker(scene.machining);
+    for (int spindle : {0, 1}) {
+        p.MachiningRegimes->SpindleDirection.SetValue(spindle);
+        const bool fromEnd = HoleThreadMillingStrategy::IsPathStartFromHoleEnd(scene.machining);
+        EXPECT_EQ(checker(l.LeadOutHeight), fromEnd) << spindle;
+        EXPECT_EQ(checker(l.LeadInHeight), !fromEnd) << spindle;
+    }
+    t.HoleTransitionType.SetValue(2);
+    t.AreaTransitionType.SetValue(2);
+    EXPECT_FALSE(checker(t.HoleMovementType));
+    EXPECT_FALSE(checker(t.AreaMovementType));
+    EXPECT_TRUE(checker(t.AreaTransitionType));
+}
+
 TEST(ThreadMillingDefaults, ThreadFromTheTool) {
     HoleScene scene;
     auto p = scene.Type<HoleThreadMillingStrategy>();
