@@ -2,6 +2,7 @@
 
 #include "engine/strategies/trianglebased/ConstantCuspStrategyTraits.h"
 #include "engine/framework/OneOf.h"
+#include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
@@ -30,6 +31,10 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
     const int geometry = g.MachiningGeometry.GetValue();
     const int form = s.PassForm.GetValue();
     const bool meshParallel = geometry == kMesh && form == kParallelPasses;
+    // No ramp and no feed heights: the passes come down from the lead-in
+    // height, and the leads' heights are their own (the page shows no feed heights).
+    if (const auto used = Milling::RampMemberUsed(*aux.ExtLeadInOut.Get(), parameter, {.rampHeights = true}))
+        return *used;
 
     if (is(s.PassForm)) return geometry == kMesh;
     if (is(s.MultiPassesNumber)) return geometry == kAngles;

@@ -48,6 +48,15 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
             slots.betweenLayers = slots.betweenLayersGroup = slots.largeArea = layers;
         }
         if (const auto used = Milling::LeadSituationUsed(*aux.ExtLeadInOut.Get(), parameter, slots)) return *used;
+        // The rough and the trochoidal constant Z take the ramp and its heights;
+        // the other passes the leads and their feed heights.
+        const bool trochoidal = strategies == kConstantZ && cycloid;
+        const bool ramp = strategies == kRough || trochoidal;
+        const bool leads = strategies != kRough && !cycloid;
+        const Milling::LeadGroupTaken taken{.ramp = ramp, .cycloid = cycloid, .adaptive = form == kAdaptive,
+                                            .trochoidal = trochoidal, .leads = leads, .feedPlanes = leads,
+                                            .rampHeights = ramp, .firstLeadIn = strategies == kRough && form == kAdaptive};
+        if (const auto used = Milling::RampMemberUsed(*aux.ExtLeadInOut.Get(), parameter, taken)) return *used;
     }
 
     if (is(g.SafeGap)) return g.UseFixture.GetValue() && !cycloid;

@@ -37,8 +37,9 @@ bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
                                                      {.common = true, .first = true, .last = true, .betweenLayers = true,
                                                       .betweenLayersGroup = true, .smallArea = true, .largeArea = true}))
         return *used;
-    // Its leads take no ramp.
-    if (const auto used = Milling::RampMemberUsed(*aux.ExtLeadInOut.Get(), parameter, false)) return *used;
+    // Its leads take no ramp, and rise from the feed heights.
+    if (const auto used = Milling::RampMemberUsed(*aux.ExtLeadInOut.Get(), parameter, {.leads = true, .feedPlanes = true}))
+        return *used;
     if (is(g.PartAllowance)) return side != kCenter;
     if (is(g.RadialOffset)) return Check(g.PartAllowance) && allowance == kRadialAxial;
     if (is(g.AxialOffset)) return (Check(g.PartAllowance) && allowance == kRadialAxial) || side == kCenter;

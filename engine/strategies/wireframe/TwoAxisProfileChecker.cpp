@@ -67,6 +67,12 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
         else if (rough && form == kAdaptive)
             slots = {.common = true, .first = true};
         if (const auto used = Milling::LeadSituationUsed(*aux.ExtLeadInOut.Get(), parameter, slots)) return *used;
+        // A rough and a cycloid take the ramp and its heights, a profile the feed heights of its leads.
+        const bool ramp = rough || cycloid;
+        const Milling::LeadGroupTaken taken{.ramp = ramp, .cycloid = cycloid, .adaptive = form == kAdaptive,
+                                            .leads = !ramp, .feedPlanes = !ramp, .rampHeights = ramp,
+                                            .firstLeadIn = rough && form == kAdaptive};
+        if (const auto used = Milling::RampMemberUsed(*aux.ExtLeadInOut.Get(), parameter, taken)) return *used;
     }
     if (is(g.Elements)) return g.SourceGeometry.GetValue() != kPart;
     if (is(g.PathsConnection)) return profile && !cycloid;
@@ -112,8 +118,6 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     }
     if (is(links.MaxTransitionDistance)) return profile && !cycloid;
     if (is(entryExit.UseRampOnEntry)) return !cycloid;
-    // A cycloid slot enters by its own leads: the ramp's type sets nothing.
-    if (is(aux.ExtLeadInOut->LeadInType)) return !cycloid;
     if (is(entryExit.UseRampOnExit)) return profile && !cycloid;
     for (auto* lead : {leads.LeadIn.Get(), leads.LeadOut.Get()}) {
         const int leadType = lead->Type.GetValue();

@@ -191,6 +191,61 @@ TEST_F(TwoAxisChecker, SingleSwitchRules) {
     }
 }
 
+// The lead group's ramp and heights count as the conversion reads them: a
+// rough and a cycloid take the ramp and its heights, a profile the feed
+// heights of its leads; of a ramp, the members its type reads.
+TEST_F(TwoAxisChecker, RampMembersFollowTheBranchAndTheRampType) {
+    constexpr int kAuto = 0, kHelical = 3, kZigzag = 4, kProfileRamp = 5;
+    using Leads = Kavri::Cam::MW::Milling::AuxiliaryLeadInOutParametersAccessor;
+    using Of = std::function<const BaseParameterAccessor&(Leads&)>;
+    struct Case {
+        int type, form, ramp;
+        bool byPitch;
+        Of member;
+        bool expected;
+    };
+    const Case cases[] = {
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInAngle; }, true},
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInTypePriorities; }, true},
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInConeAngle; }, false},
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInMaxDiameterPercent; }, false},
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInHeight; }, true},
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInFeed; }, false},
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInArcSweep; }, false},
+        {kRough, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInConeAngle; }, true},
+        {kRough, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInMaxDiameterPercent; }, true},
+        {kRough, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInMaxDiameterValue; }, false},
+        {kRough, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInPitch; }, false},
+        {kRough, kEquidistant, kHelical, true, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInPitch; }, true},
+        {kRough, kEquidistant, kHelical, true, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInAngle; }, false},
+        {kRough, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInTypePriorities; }, false},
+        {kRough, kAdaptive, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInConeAngle; }, false},
+        {kRough, kAdaptive, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInFeed; }, true},
+        {kRough, kEquidistant, kZigzag, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInMinLengthPercent; }, true},
+        {kRough, kEquidistant, kZigzag, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInMinDiameterPercent; }, false},
+        {kRough, kEquidistant, kProfileRamp, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInWidthPercent; }, true},
+        {kRough, kCycloid, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInType; }, false},
+        {kRough, kCycloid, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInConeAngle; }, false},
+        {kRough, kCycloid, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInHeight; }, true},
+        {kProfile, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInType; }, false},
+        {kProfile, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInHeight; }, false},
+        {kProfile, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadOutHeight; }, false},
+        {kProfile, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadOutFeed; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", pass form " << c.form << ", ramp " << c.ramp
+                                        << (c.byPitch ? " by pitch" : "") << ", case " << (&c - cases));
+        machining.GetParameters().SetType(TwoAxisProfileParametersAccessor::GetType(), true);
+        auto r = Root();
+        r.Strategy->StrategyType.SetValue(c.type);
+        r.Strategy->PassForm.SetValue(c.form);
+        auto& leads = *r.AuxiliaryTransformations->ExtLeadInOut.Get();
+        leads.LeadInType.SetValue(c.ramp);
+        leads.LeadInIsPitch.SetValue(c.byPitch);
+        EXPECT_EQ(TwoAxisProfileChecker(machining).Check(c.member(leads)), c.expected);
+    }
+}
+
 TEST_F(TwoAxisChecker, BeyondStockCountsWithAStock) {
     SetStock(&Block("stock", {0, 0, 0}, {100, 60, 30}));
     Root().Geometry->UseStock.SetValue(true);
