@@ -45,6 +45,9 @@ struct StrategySweepCase {
     json set = json::object();
     std::vector<Unmended> unmended = {};
     const char* variant = nullptr;  // names a second case of the same machining
+    // Where given, only the parameters whose path holds this are tried (a
+    // variant that shows one group's values on another setting).
+    const char* only = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const StrategySweepCase& c) {
@@ -265,6 +268,7 @@ protected:
 TEST_P(StrategyParameterSweepOf, EveryParameterInUseChangesThePathOrIsRefused) {
     const StrategySweepCase& c = GetParam();
     SweepOver([&](const std::string& path) {
+        if (c.only && path.find(c.only) == std::string::npos) return false;
         const char* fault = UnmendedFault(c, path);
         if (fault) std::cout << "unmended, left to the disabled test: " << path << " (" << fault << ")\n";
         return fault == nullptr;
@@ -298,13 +302,8 @@ constexpr const char* kTurningTransition = "the cut-off's links do not follow th
 constexpr const char* kMillingLeadGroups =
     "the lead groups of the lead list (first, last, within and between groups and layers, small and large areas) are "
     "not cut as set";
-constexpr const char* kLeadInHeightNotSent =
-    "the lead-in height is shown, but leads that take the feed heights (face, curve and plunge passes) are sent none";
-constexpr const char* kMillingRampBounds =
-    "the ramp's bounds, pitch, cone, activations and the trochoidal entry and exit are not cut as set";
 constexpr const char* kLeadShowsOnlyOnAnotherDocument =
     "the link this lead slot serves does not occur on this example (the curve's layers and passes as it orders them)";
-constexpr const char* kMillingLeads = "the simple lead-in and lead-out group is not cut";
 constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
 constexpr const char* kMillingLevels = "the movement level's and links' values are not cut as set";
 constexpr const char* kNeedsObstacle =
@@ -394,26 +393,6 @@ const std::vector<Unmended> kMilling = {
     {"Geometry/CollisionControl", kNeedsObstacle},
 };
 
-// The ramp's members, unmended where a milling machining ramps into the cut.
-const std::vector<Unmended> kMillingRamp = {
-    {"*/ExtLeadInOut/IsLeadIn", kMillingRampBounds},
-    {"*/ExtLeadInOut/IsLeadOut", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadInArcRadiusPercent", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadInArcSweep", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadInConeAngle", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadInIsPitch", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadInLengthPercent", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadInMaxDiameterPercent", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadInMaxLengthPercent", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadInMinDiameterPercent", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadInMinLengthPercent", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadInPitch", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadInWidthPercent", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadOutArcRadiusPercent", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadOutArcSweep", kMillingRampBounds},
-    {"*/ExtLeadInOut/LeadOutLengthPercent", kMillingRampBounds},
-};
-
 // Unmended in every hole-making machining of the table.
 const std::vector<Unmended> kHoleMaking = {
     {"*/MovementLevel/SafetyMovementType", kLevelShowsOnAnotherDocument},
@@ -432,14 +411,8 @@ const std::vector<Unmended> kTurning = {
 
 // Unmended in both orders of the slope's edge.
 const std::vector<Unmended> kSlopeEdge = {
-    {"*/ExtLeadInOut/LeadInHeight", kLeadInHeightNotSent},
     {"*/ExtLeadInOut/LargeAreaLead", kLeadShowsOnlyOnAnotherDocument},
     {"*/ExtLeadInOut/IsLargeAreaLead", kLeadShowsOnlyOnAnotherDocument},
-    {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
-    {"*/LeadInOut/LeadIn/ArcDiameterAsToolPercent", kMillingLeads},
-    {"*/LeadInOut/LeadIn/ArcSweep", kMillingLeads},
-    {"*/LeadInOut/LeadOut/ArcDiameterAsToolPercent", kMillingLeads},
-    {"*/LeadInOut/LeadOut/ArcSweep", kMillingLeads},
     {"*/LinksParameters/", kMillingLevels},
     {"Geometry/AxisProjection", kChangesNothing},
     {"Geometry/PartAllowance", kChangesNothing},
@@ -455,13 +428,8 @@ const std::vector<Unmended> kSlopeEdge = {
 
 const StrategySweepCase kCases[] = {
     {"milling", "pocket-offsets", json::object(),
-     With(kMilling, kMillingRamp, {
-         {"*/ExtLeadInOut/LeadInAngle", kMillingRampBounds},
-         {"*/ExtLeadInOut/LeadInFeed", kMillingRampBounds},
-         {"*/ExtLeadInOut/LeadInType", kMillingRampBounds},
-         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
-         {"*/LeadInOut/", kMillingLeads},
-         {"*/LinksParameters/", kMillingLevels},
+     With(kMilling, {
+          {"*/LinksParameters/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
@@ -481,11 +449,7 @@ const StrategySweepCase kCases[] = {
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
      With(kMilling, {
-         {"*/ExtLeadInOut/LeadInHeight", kLeadInHeightNotSent},
-         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
-         {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
-         {"*/LeadInOut/", kMillingLeads},
-         {"*/LinksParameters/", kMillingLevels},
+              {"*/LinksParameters/", kMillingLevels},
          {"*/TransitionTypes/", kMillingTransitions},
          {"Geometry/DrivingPlane/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
@@ -515,11 +479,7 @@ const StrategySweepCase kCases[] = {
      }),
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
-     With(kMilling, kMillingRamp, {
-         {"*/ExtLeadInOut/LeadInFeed", kMillingRampBounds},
-         {"*/ExtLeadInOut/LeadInType", kMillingRampBounds},
-         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
-         {"*/LeadInOut/", kMillingLeads},
+     With(kMilling, {
          {"*/Links/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
@@ -538,11 +498,8 @@ const StrategySweepCase kCases[] = {
      })},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
-     With(kMilling, kMillingRamp, {
-         {"*/ExtLeadInOut/LeadInAngle", kMillingRampBounds},
-         {"*/ExtLeadInOut/LeadInFeed", kMillingRampBounds},
-         {"*/ExtLeadInOut/LeadInType", kMillingRampBounds},
-         {"*/ExtLeadInOut/IsBetween", kMillingLeadGroups},
+     With(kMilling, {
+          {"*/ExtLeadInOut/IsBetween", kMillingLeadGroups},
          {"*/ExtLeadInOut/IsFirstLeadIn", kMillingLeadGroups},
          {"*/ExtLeadInOut/IsLastLeadOut", kMillingLeadGroups},
          {"*/ExtLeadInOut/IsLargeArea", kMillingLeadGroups},
@@ -555,10 +512,7 @@ const StrategySweepCase kCases[] = {
          {"*/ExtLeadInOut/SmallArea", kMillingLeadGroups},
          {"*/ExtLeadInOut/LeadInCommon", kMillingLeadGroups},
          {"*/ExtLeadInOut/LeadOutCommon", kMillingLeadGroups},
-         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
-         {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
-         {"*/LeadInOut/", kMillingLeads},
-         {"*/Links/", kMillingLevels},
+              {"*/Links/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/ControlGeometryMode", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
@@ -573,12 +527,10 @@ const StrategySweepCase kCases[] = {
          {"Strategy/ToolPointContact", kChangesNothing},
          {"Strategy/ZigZag", kChangesNothing},
      })},
-    {"mould", "plunge-rough", json::object(),
+    // No lead sections: a lead length marks them whatever it is above zero.
+    {"mould", "plunge-rough",
+     {{"AuxiliaryTransformation/LeadInOut/LeadIn/Length", 0.0}, {"AuxiliaryTransformation/LeadInOut/LeadOut/Length", 0.0}},
      With(kMilling, {
-         {"*/ExtLeadInOut/LeadInHeight", kLeadInHeightNotSent},
-         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
-         {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
-         {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/AxisProjection", kChangesNothing},
          {"Geometry/CommonBorder", kChangesNothing},
@@ -783,6 +735,28 @@ const StrategySweepCase kCases[] = {
          {"Strategy/StepSelectionMethod", kChangesNothing},
      },
      "counter_clockwise"},
+    // The ramp of each type, its bounds and its angle or pitch, where an
+    // allowance leaves little room round the islands: the ramps shrink from
+    // their largest towards their smallest size.
+    {"milling", "pocket-offsets",
+     {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 3},
+      {"AuxiliaryTransformations/ExtLeadInOut/LeadInMaxDiameterPercent", 95},
+      {"Geometry/GlobalOffset", 5}},
+     {}, "helical_ramp", "/ExtLeadInOut/"},
+    {"milling", "pocket-offsets",
+     {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 3},
+      {"AuxiliaryTransformations/ExtLeadInOut/LeadInIsPitch", true},
+      {"AuxiliaryTransformations/ExtLeadInOut/IsLeadInMaxDiameterPercent", false},
+      {"AuxiliaryTransformations/ExtLeadInOut/LeadInMaxDiameterValue", 9},
+      {"Geometry/GlobalOffset", 5}},
+     {}, "helical_ramp_by_pitch", "/ExtLeadInOut/"},
+    {"milling", "pocket-offsets",
+     {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 4},
+      {"AuxiliaryTransformations/ExtLeadInOut/LeadInMaxLengthPercent", 95},
+      {"Geometry/GlobalOffset", 5}},
+     {}, "zigzag_ramp", "/ExtLeadInOut/"},
+    {"milling", "pocket-offsets", {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 5}}, {}, "profile_ramp",
+     "/ExtLeadInOut/"},
 };
 
 // A lead situation's values are in use only where the machining's conversion

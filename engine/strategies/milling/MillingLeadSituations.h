@@ -5,6 +5,9 @@
 
 #include "engine/parameters/ParameterIdentity.h"
 #include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
+#include "engine/parameters/milling/EntryExitParametersAccessors.h"
+#include "engine/parameters/milling/LeadInOutParametersAccessors.h"
+#include "engine/parameters/milling/MillingEnums.h"
 
 #include <optional>
 
@@ -63,22 +66,94 @@ inline std::optional<bool> LeadSituationUsed(AuxiliaryLeadInOutParametersAccesso
     return std::nullopt;
 }
 
-// False for a member of the ramp (the lead-in's type, bounds, priorities and
-// activations, the trochoidal lead-out) where the conversion takes no ramp;
-// nothing otherwise.
+// What a strategy's conversion takes of the lead group under the machining's
+// current values: the ramp into the material (with the pass form it reads,
+// and the rough's trochoidal entry and exit), the lead slots, the feed
+// heights of the leads, and the ramp's heights.
+struct LeadGroupTaken {
+    bool ramp = false;
+    bool cycloid = false, adaptive = false;
+    bool trochoidal = false;
+    bool leads = false;        // the lead slots, whose heights default to the feed heights
+    bool feedPlanes = false;   // LeadInFeed and LeadOutFeed as the approach and retract feed heights
+    bool rampHeights = false;  // LeadInHeight and LeadOutHeight as those heights
+    bool firstLeadIn = false;  // the first entry's lead-in alone (adaptive passes)
+};
+
+// False for a member of the lead group's ramp and heights that the
+// conversion does not take: the ramp's members where no ramp is taken, and of
+// a ramp only those its type reads (an angle or a pitch, the helix's cone and
+// diameters, the zig-zag's lengths, the profile's width, the trochoidal entry
+// and exit), each bound given as a length or a share by its switch; the
+// heights the branch taken does not send. Nothing otherwise.
 inline std::optional<bool> RampMemberUsed(AuxiliaryLeadInOutParametersAccessor& g, const BaseParameterAccessor& parameter,
-                                          bool rampWritten) {
-    if (rampWritten) return std::nullopt;
-    const bool ramp = IsAnyOfParameters(
-        parameter, g.LeadInType, g.LeadInTypePriorities, g.LeadInIsPitch, g.LeadInAngle, g.LeadInPitch, g.LeadInConeAngle,
-        g.LeadInMaxDiameterValue, g.LeadInMaxDiameterPercent, g.IsLeadInMaxDiameterPercent, g.LeadInMinDiameterValue,
-        g.LeadInMinDiameterPercent, g.IsLeadInMinDiameterPercent, g.LeadInMaxLengthValue, g.LeadInMaxLengthPercent,
-        g.IsLeadInMaxLengthPercent, g.LeadInMinLengthValue, g.LeadInMinLengthPercent, g.IsLeadInMinLengthPercent,
-        g.LeadInWidthValue, g.LeadInWidthPercent, g.IsLeadInWidthPercent, g.LeadInLengthValue, g.LeadInLengthPercent,
-        g.IsLeadInLengthPercent, g.LeadInArcRadiusValue, g.LeadInArcRadiusPercent, g.IsLeadInArcRadiusPercent,
-        g.LeadInArcSweep, g.LeadInActivations, g.LeadOutLengthValue, g.LeadOutLengthPercent, g.IsLeadOutLengthPercent,
-        g.LeadOutArcRadiusValue, g.LeadOutArcRadiusPercent, g.IsLeadOutArcRadiusPercent, g.LeadOutArcSweep);
-    return ramp ? std::optional<bool>(false) : std::nullopt;
+                                          const LeadGroupTaken& taken) {
+    const auto is = [&parameter](const auto&... candidates) { return IsAnyOfParameters(parameter, candidates...); };
+    const auto answer = [](bool used) { return used ? std::nullopt : std::optional<bool>(false); };
+    if (is(g.LeadInHeight, g.LeadOutHeight)) return answer(taken.rampHeights);
+    if (is(g.LeadInFeed)) return answer(taken.feedPlanes || taken.leads || taken.firstLeadIn);
+    if (is(g.LeadOutFeed)) return answer(taken.feedPlanes || taken.leads);
+
+    const int type = g.LeadInType.GetValue();
+    const auto typed = [&](LeadInTypes t) { return taken.ramp && !taken.cycloid && type == static_cast<int>(t); };
+    const bool helical = typed(LeadInTypes::Helical);
+    const bool byAngle = !((type == static_cast<int>(LeadInTypes::Line) && taken.adaptive) ||
+                           (g.LeadInIsPitch.GetValue() && type == static_cast<int>(LeadInTypes::Helical)));
+    // A bound given as a share or as a length: the switch, and the one of the two it picks.
+    const auto bound = [&](bool used, const BoolParameterAccessor& isPercent, const DoubleParameterAccessor& percent,
+                           const DoubleParameterAccessor& value) -> std::optional<std::optional<bool>> {
+        if (is(isPercent)) return answer(used);
+        if (is(percent)) return answer(used && isPercent.GetValue());
+        if (is(value)) return answer(used && !isPercent.GetValue());
+        return std::nullopt;
+    };
+    const bool zigzag = typed(LeadInTypes::Zigzag), profile = typed(LeadInTypes::Profile);
+    for (const auto& member :
+         {bound(helical, g.IsLeadInMaxDiameterPercent, g.LeadInMaxDiameterPercent, g.LeadInMaxDiameterValue),
+          bound(helical, g.IsLeadInMinDiameterPercent, g.LeadInMinDiameterPercent, g.LeadInMinDiameterValue),
+          bound(zigzag, g.IsLeadInMaxLengthPercent, g.LeadInMaxLengthPercent, g.LeadInMaxLengthValue),
+          bound(zigzag, g.IsLeadInMinLengthPercent, g.LeadInMinLengthPercent, g.LeadInMinLengthValue),
+          bound(profile, g.IsLeadInWidthPercent, g.LeadInWidthPercent, g.LeadInWidthValue),
+          bound(taken.ramp && taken.trochoidal, g.IsLeadInLengthPercent, g.LeadInLengthPercent, g.LeadInLengthValue),
+          bound(taken.ramp && taken.trochoidal, g.IsLeadInArcRadiusPercent, g.LeadInArcRadiusPercent,
+                g.LeadInArcRadiusValue),
+          bound(taken.ramp && taken.trochoidal, g.IsLeadOutLengthPercent, g.LeadOutLengthPercent, g.LeadOutLengthValue),
+          bound(taken.ramp && taken.trochoidal, g.IsLeadOutArcRadiusPercent, g.LeadOutArcRadiusPercent,
+                g.LeadOutArcRadiusValue)})
+        if (member) return *member;
+    if (is(g.LeadInArcSweep, g.LeadOutArcSweep)) return answer(taken.ramp && taken.trochoidal);
+    if (is(g.LeadInType)) return answer(taken.ramp && !taken.cycloid);
+    if (is(g.LeadInTypePriorities)) return answer(typed(LeadInTypes::Auto));
+    if (is(g.LeadInIsPitch)) return answer(helical);
+    if (is(g.LeadInAngle)) return answer(taken.ramp && !taken.cycloid && byAngle);
+    if (is(g.LeadInPitch)) return answer(taken.ramp && !taken.cycloid && !byAngle);
+    if (is(g.LeadInConeAngle)) return answer(helical && !taken.adaptive);
+    if (is(g.LeadInActivations)) return answer(taken.ramp);
+    return std::nullopt;
+}
+
+// The simple lead group (its lead-in and lead-out, and the axial and
+// peripheral lead-ins of its extended kind) and the entry-and-exit ramp
+// switches: the milling conversions read none of them (the leads and ramps
+// are the lead group's), except the lengths of the lead-in and lead-out that
+// mark a plunge's and a cycloid's lead sections. False for their members,
+// nothing for those lengths while `lengthsTaken` and for any other parameter.
+template <class Leads>
+std::optional<bool> SimpleLeadMemberUsed(Leads& leads, EntryAndExitBaseParametersAccessor& entryExit,
+                                         const BaseParameterAccessor& parameter, bool lengthsTaken) {
+    if (IsAnyOfParameters(parameter, entryExit.UseRampOnEntry, entryExit.UseRampOnExit)) return false;
+    const Parameters* set = parameter.GetParameters();
+    if (!set) return std::nullopt;
+    auto& in = *leads.LeadIn.Get();
+    auto& out = *leads.LeadOut.Get();
+    if (lengthsTaken && IsAnyOfParameters(parameter, in.Length, out.Length)) return std::nullopt;
+    bool member = set == leads.m_parameters || set == in.m_parameters || set == out.m_parameters;
+    if constexpr (requires { leads.AxialLeadIn; })
+        member = member || set == leads.AxialLeadIn->m_parameters || set == leads.PeripheralLeadIn->m_parameters;
+    if (!member) return std::nullopt;
+    // The lead-in and lead-out groups hold the lengths taken.
+    if (lengthsTaken && IsAnyOfParameters(parameter, leads.LeadIn, leads.LeadOut)) return std::nullopt;
+    return false;
 }
 
 }  // namespace Kavri::Cam::MW::Milling

@@ -51,8 +51,14 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
     // Plunges take no lead of the lead slots: only the feed heights.
     if (const auto used = Milling::LeadSituationUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter, {}))
         return *used;
-    // Its leads take no ramp.
-    if (const auto used = Milling::RampMemberUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter, false)) return *used;
+    // Nor a ramp: the plunges come down from the feed heights.
+    if (const auto used =
+            Milling::RampMemberUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter, {.feedPlanes = true}))
+        return *used;
+    // The lead-in and lead-out lengths mark the plunges' lead sections.
+    if (const auto used = Milling::SimpleLeadMemberUsed(*root.AuxiliaryTransformation->LeadInOut.Get(),
+                                                        *root.AuxiliaryTransformation->EntryAndExit.Get(), parameter, true))
+        return *used;
 
     if (is(g.Elements, g.GeometryQuality)) return source == kUserDefined;
     if (is(g.SectionLevel)) return source != kPart && g.ContourControlMode.GetValue() == kFirstLayer;

@@ -48,8 +48,13 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
                                                      {.common = true, .first = true, .last = true, .withinGroup = true,
                                                       .smallArea = true}))
         return *used;
-    // Its leads take no ramp.
-    if (const auto used = Milling::RampMemberUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter, false)) return *used;
+    // Its leads take no ramp, and rise from the feed heights.
+    if (const auto used = Milling::RampMemberUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter,
+                                                  {.leads = true, .feedPlanes = true}))
+        return *used;
+    if (const auto used = Milling::SimpleLeadMemberUsed(*root.AuxiliaryTransformation->LeadInOut.Get(),
+                                                        *root.AuxiliaryTransformation->EntryAndExit.Get(), parameter, false))
+        return *used;
 
     if (is(g.GeometryQuality))
         return g.SourceGeometry.GetValue() != static_cast<int>(FaceSourceGeometry::UserDefined) ||

@@ -19,6 +19,44 @@ bool InsideOrOn(const poly::Area& area, P2 p, double tol) {
     return poly::Contains(area, p) || poly::BoundaryDistance(area, p) <= tol;
 }
 
+// The ramp the triangle-mesh parameters give: its type (Auto tries the
+// fall-back sequence, else a helix, a zig-zag and a line in turn), its angle
+// or pitch, and the bounds of the type set as shares of the tool's diameter;
+// the kinds Auto tries keep bounds of their own.
+void ReadRamp(const mwTriangleMeshBasedTpCalcParams& tm, double toolRadius, Motion2DSettings& m) {
+    const auto share = [&](double percent) { return std::isfinite(percent) && percent > 0 ? 2 * toolRadius * percent / 100 : 0.0; };
+    const int type = tm.GetRampType();
+    m.rampKinds.clear();
+    if (type == 0) {
+        for (const auto& entry : tm.GetRampFallBackSequence()) m.rampKinds.push_back(entry.GetType());
+        if (m.rampKinds.empty()) m.rampKinds = {kHelixRamp, kZigZagRamp, kLineRamp};
+    } else {
+        m.rampKinds = {type};
+    }
+    const double angle = tm.GetRampAngle();
+    m.rampAngleDeg = std::isfinite(angle) && angle > 0 ? std::clamp(angle, 0.5, 89.0) : 5.0;
+    const double pitch = tm.GetRampPitch();
+    m.rampPitch = tm.GetRampMode() == 1 && std::isfinite(pitch) && pitch > 0 ? pitch : 0.0;
+    const double cone = tm.GetConeAngle();
+    m.rampConeDeg = std::isfinite(cone) ? std::clamp(cone, 0.0, 80.0) : 0.0;
+    const double largest = share(tm.GetRampLengthPercent());
+    const double smallest = tm.GetUseMinRampDiameterFlg() ? share(tm.GetMinRampDiameterPercent()) : 0.0;
+    m.helixRadius = toolRadius / 2;
+    m.minHelixRadius = toolRadius / 8;
+    m.zigZagLength = 4 * toolRadius;
+    m.minZigZagLength = toolRadius;
+    m.profileWidth = 4 * toolRadius;
+    if (type == kHelixRamp && largest > 0) {
+        m.helixRadius = largest / 2;
+        m.minHelixRadius = smallest > 0 ? std::min(smallest / 2, m.helixRadius) : m.helixRadius / 4;
+    } else if (type == kZigZagRamp && largest > 0) {
+        m.zigZagLength = largest;
+        m.minZigZagLength = smallest > 0 ? std::min(smallest, largest) : largest / 4;
+    } else if (type == kProfileRamp && largest > 0) {
+        m.profileWidth = largest;
+    }
+}
+
 }  // namespace
 
 Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, double tolerance, double top,
@@ -47,12 +85,7 @@ Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, d
     if (!std::isfinite(m.safeHeight))
         throw misc::mwException(misc::mwErrorCodes::InvalidInput,
                                 std::wstring(what) + L": the clearance plane height is not a finite number");
-    const auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
-    m.rampType = tm.GetRampType() == 2 ? 2 : 1;
-    m.rampAngleDeg = positive(tm.GetRampAngle(), 5.0);
-    m.helixRadius = toolRadius / 2;
-    if (tm.GetUseMinRampDiameterFlg() && tm.GetMinRampDiameterPercent() > 0)
-        m.helixRadius = std::max(m.helixRadius, 2 * toolRadius * tm.GetMinRampDiameterPercent() / 200.0);
+    ReadRamp(mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams(), toolRadius, m);
     const mwLeadParams& lead = link.GetLeadInDefaultParams();
     m.leadRadius = toolRadius;
     m.leadSweepDeg = 90;
@@ -128,70 +161,155 @@ void PassWriter::Retract() {
 }
 
 bool PassWriter::Ramp(P2 p, double z, double zFrom, const poly::Area* area, P2 towards) {
+    if (zFrom - z <= 1e-9 || !area) return false;
+    for (int kind : s_.rampKinds) {
+        const bool done =
+            kind == kHelixRamp    ? HelixRamp(p, z, zFrom, *area, towards)
+            : kind == kZigZagRamp ? BackAndForth(p, z, zFrom, *area, towards, s_.zigZagLength, s_.minZigZagLength)
+            // A line is one leg as long as the drop at the angle asks.
+            : kind == kLineRamp ? BackAndForth(p, z, zFrom, *area, towards, -1, -1)
+            : kind == kProfileRamp ? AlongProfile(p, z, zFrom, *area) : false;
+        if (done) return true;
+    }
+    return false;
+}
+
+namespace {
+
+double Slope(const Motion2DSettings& s) { return std::tan(s.rampAngleDeg * std::numbers::pi / 180.0); }
+
+// The sizes a bound tries, in even steps from the largest down to the smallest.
+std::vector<double> Sizes(double largest, double smallest) {
+    smallest = std::max(std::min(smallest, largest), 0.05);
+    if (largest <= smallest * (1 + 1e-9)) return {std::max(largest, 0.05)};
+    constexpr int kSteps = 4;
+    std::vector<double> sizes;
+    for (int k = 0; k <= kSteps; ++k) sizes.push_back(largest - (largest - smallest) * k / kSteps);
+    return sizes;
+}
+
+// The point `v` along a polyline from its start (its end beyond its length).
+P2 Along(const poly::Polyline& way, double v) {
+    for (std::size_t i = 1; i < way.size(); ++i) {
+        const double d = poly::Dist(way[i - 1], way[i]);
+        if (v <= d) return way[i - 1] + (way[i] - way[i - 1]) * (d > 1e-12 ? v / d : 0.0);
+        v -= d;
+    }
+    return way.back();
+}
+
+// The first `length` of a polyline.
+poly::Polyline Head(const poly::Polyline& line, double length) {
+    poly::Polyline head{line.front()};
+    for (std::size_t i = 1; i < line.size() && length > 1e-9; ++i) {
+        const double d = poly::Dist(line[i - 1], line[i]);
+        head.push_back(d <= length ? line[i] : line[i - 1] + (line[i] - line[i - 1]) * (length / d));
+        length -= d;
+    }
+    return head;
+}
+
+}  // namespace
+
+// Down round the centre to `at` at height z from zFrom: a turn drops the
+// pitch, else the circle's length at the angle; the last turn a part of one.
+// With a cone the circle widens upwards, in chords within the tolerance.
+void PassWriter::Helix(P2 at, P2 centre, double radius, double z, double zFrom) {
     const double drop = zFrom - z;
-    if (drop <= 1e-9 || !area || s_.rampType < 1 || s_.rampType > 2) return false;
-    const double slope = std::tan(std::clamp(s_.rampAngleDeg, 0.5, 89.0) * std::numbers::pi / 180.0);
+    const double widen = std::tan(s_.rampConeDeg * std::numbers::pi / 180.0);
+    const double endAngle = std::atan2(at.y - centre.y, at.x - centre.x);
+    // The angle turned as the tool descends, by the drop per turn at the mean radius.
+    const double meanRadius = radius + widen * drop / 2;
+    const double perTurn = s_.rampPitch > 0 ? s_.rampPitch : 2 * std::numbers::pi * meanRadius * Slope(s_);
+    const double total = 2 * std::numbers::pi * drop / perTurn;
+    const auto point = [&](double turned) {  // turned: the angle still to go down to `at`
+        const double h = drop * turned / total, r = radius + widen * h;
+        const double a = endAngle - turned;
+        return Point(centre.x + r * std::cos(a), centre.y + r * std::sin(a), z + h);
+    };
+    const Point start = point(total);
+    if ((b_.Current() - Point(start.x(), start.y(), zFrom)).Length() > 1e-9) b_.Line(start, s_.plungeFeed, false);
+    if (widen > 1e-12) {
+        const double tol = std::max(s_.tolerance, 1e-3);
+        const double step = 2 * std::acos(std::max(0.0, 1 - tol / (radius + widen * drop)));
+        const int n = std::max(8, static_cast<int>(std::ceil(total / std::max(step, 1e-3))));
+        for (int i = n - 1; i >= 0; --i) b_.Line(point(total * i / n), s_.plungeFeed, false);
+        return;
+    }
+    for (double left = total; left > 1e-9;) {
+        const double sweep = std::min(left, 2 * std::numbers::pi);
+        Element e;
+        e.arc = true;
+        e.start = point(left);
+        e.end = point(left - sweep);
+        e.center = At(centre, e.start.z());
+        e.axis = Point(0, 0, 1);
+        e.radius = radius;
+        e.sweep = sweep;
+        b_.Follow(e, s_.plungeFeed);
+        left -= sweep;
+    }
+}
+
+bool PassWriter::HelixRamp(P2 p, double z, double zFrom, const poly::Area& area, P2 towards) {
     const double tol = std::max(s_.tolerance, 1e-3);
-    if (s_.rampType == 1) {
-        auto helix = [&](P2 at, P2 c, double rh) {
-            const double perTurn = 2 * std::numbers::pi * rh * slope;
-            const int turns = std::max(1, static_cast<int>(std::ceil(drop / perTurn - 1e-9)));
-            if ((b_.Current() - At(at, zFrom)).Length() > 1e-9) b_.Line(At(at, zFrom), s_.plungeFeed, false);
-            for (int t = 0; t < turns; ++t) {
-                Element e;
-                e.arc = true;
-                e.start = At(at, zFrom - drop * t / turns);
-                e.end = At(at, zFrom - drop * (t + 1) / turns);
-                e.center = At(c, e.start.z());
-                e.axis = Point(0, 0, 1);
-                e.radius = rh;
-                e.sweep = 2 * std::numbers::pi;
-                b_.Follow(e, s_.plungeFeed);
-            }
-        };
-        // A helix about a centre beside p whose circle lies inside the area, ending at p.
-        for (double rh = s_.helixRadius; rh >= std::max(s_.helixRadius / 4, 0.05); rh /= 2) {
-            for (int k = 0; k < 16; ++k) {
-                P2 dir = poly::Rotate(poly::Unit(towards), k * std::numbers::pi / 8);
-                if (poly::Norm(dir) < 0.5) dir = poly::Rotate(P2{1, 0}, k * std::numbers::pi / 8);
-                P2 c = p + dir * rh;
-                if (!poly::Contains(*area, c) || poly::BoundaryDistance(*area, c) < rh + tol) continue;
-                helix(p, c, rh);
-                return true;
-            }
-        }
-        // p lies at the area's edge: a helix about the nearest place where its circle
-        // fits, reached across the level above, then straight on to p.
-        for (double rh = s_.helixRadius; rh >= std::max(s_.helixRadius / 4, 0.05); rh /= 2) {
-            const poly::Area inner = poly::Offset(*area, -(rh + 2 * tol), tol / 4);
-            std::optional<P2> centre;
-            double best = std::numeric_limits<double>::infinity();
-            for (const auto& loop : inner.Loops()) {
-                const P2 q = poly::NearestOnLoop(loop, p).point;
-                if (const double d = poly::Dist(q, p); d < best) best = d, centre = q;
-            }
-            if (!centre) continue;
-            const P2 away = poly::Dist(p, *centre) > 1e-9 ? poly::Unit(p - *centre) : P2{1, 0};
-            const P2 at = *centre + away * rh;
-            if (!poly::SegmentInside(*area, at, p)) continue;
-            helix(at, *centre, rh);
-            b_.Line(At(p, z), s_.plungeFeed, false);
+    const double widen = std::tan(s_.rampConeDeg * std::numbers::pi / 180.0) * (zFrom - z);
+    const std::vector<double> radii = Sizes(s_.helixRadius, s_.minHelixRadius);
+    // A helix about a centre beside p whose widest circle lies inside the area, ending at p.
+    for (double rh : radii) {
+        for (int k = 0; k < 16; ++k) {
+            P2 dir = poly::Rotate(poly::Unit(towards), k * std::numbers::pi / 8);
+            if (poly::Norm(dir) < 0.5) dir = poly::Rotate(P2{1, 0}, k * std::numbers::pi / 8);
+            const P2 c = p + dir * rh;
+            if (!poly::Contains(area, c) || poly::BoundaryDistance(area, c) < rh + widen + tol) continue;
+            Helix(p, c, rh, z, zFrom);
             return true;
         }
-        return false;
     }
-    // Zig-zag along a straight way inside the area, back at p at the level.
-    for (double len = 4 * s_.toolRadius; len >= s_.toolRadius; len /= 2) {
+    // p lies at the area's edge: a helix about the nearest place where its circle
+    // fits, reached across the level above, then straight on to p.
+    for (double rh : radii) {
+        const poly::Area inner = poly::Offset(area, -(rh + widen + 2 * tol), tol / 4);
+        std::optional<P2> centre;
+        double best = std::numeric_limits<double>::infinity();
+        for (const auto& loop : inner.Loops()) {
+            const P2 q = poly::NearestOnLoop(loop, p).point;
+            if (const double d = poly::Dist(q, p); d < best) best = d, centre = q;
+        }
+        if (!centre) continue;
+        const P2 away = poly::Dist(p, *centre) > 1e-9 ? poly::Unit(p - *centre) : P2{1, 0};
+        const P2 at = *centre + away * rh;
+        if (!poly::SegmentInside(area, at, p)) continue;
+        Helix(at, *centre, rh, z, zFrom);
+        b_.Line(At(p, z), s_.plungeFeed, false);
+        return true;
+    }
+    return false;
+}
+
+// Down along a straight way inside the area at the angle, back and forth on
+// legs from the longest to the shortest that fits, back at p at the level; a
+// negative longest is one leg as long as the drop at the angle asks.
+bool PassWriter::BackAndForth(P2 p, double z, double zFrom, const poly::Area& area, P2 towards, double longest,
+                              double shortest) {
+    const double drop = zFrom - z, slope = Slope(s_);
+    const double travel = drop / slope;
+    const std::vector<double> lengths = longest < 0 ? std::vector<double>{travel} : Sizes(longest, shortest);
+    for (double len : lengths) {
         for (int k = 0; k < 8; ++k) {
             P2 dir = poly::Rotate(poly::Unit(towards), k * std::numbers::pi / 4);
             if (poly::Norm(dir) < 0.5) dir = poly::Rotate(P2{1, 0}, k * std::numbers::pi / 4);
-            P2 q = p + dir * len;
-            if (!poly::SegmentInside(*area, p, q)) continue;
-            int legs = std::max(2, static_cast<int>(std::ceil(drop / (len * slope) - 1e-9)));
-            legs += legs % 2;
-            if ((b_.Current() - At(p, zFrom)).Length() > 1e-9) b_.Line(At(p, zFrom), s_.plungeFeed, false);
-            for (int i = 1; i <= legs; ++i)
-                b_.Line(At(i % 2 ? q : p, zFrom - drop * i / legs), s_.plungeFeed, false);
+            const P2 q = p + dir * len;
+            if (!poly::SegmentInside(area, p, q)) continue;
+            // Counted back from p: the way still to go at each turn of the legs.
+            const auto at = [&](double u) {
+                const double along = std::fmod(u, 2 * len);
+                return At(p + dir * (along <= len ? along : 2 * len - along), z + u * slope);
+            };
+            const Point start = at(travel);
+            if ((b_.Current() - start).Length() > 1e-9) b_.Line(start, s_.plungeFeed, false);
+            for (double u = std::floor(travel / len - 1e-9) * len; u > 1e-9; u -= len) b_.Line(at(u), s_.plungeFeed, false);
+            b_.Line(At(p, z), s_.plungeFeed, false);
             return true;
         }
     }
@@ -382,6 +500,52 @@ void PassWriter::CutSpiral(const poly::Polyline& loop, const std::vector<double>
         b_.NewSection(Section::LEAD_OUT);
         b_.Follow(*out, s_.leadOutFeed);
     }
+}
+
+// Down along the area's own outline next to p, back and forth on legs as
+// long as the width from the longest to half of it, then across to p.
+bool PassWriter::AlongProfile(P2 p, double z, double zFrom, const poly::Area& area) {
+    const double tol = std::max(s_.tolerance, 1e-3);
+    const double slope = Slope(s_), travel = (zFrom - z) / slope;
+    const poly::Area inner = poly::Offset(area, -2 * tol, tol / 4);
+    poly::Polyline nearest;
+    poly::LoopPoint at;
+    double best = std::numeric_limits<double>::infinity();
+    for (const auto& loop : inner.Loops()) {
+        const poly::LoopPoint q = poly::NearestOnLoop(loop, p);
+        if (const double d = poly::Dist(q.point, p); d < best) best = d, at = q, nearest = loop;
+    }
+    if (nearest.size() < 3 || !poly::SegmentInside(area, at.point, p)) return false;
+    poly::Polyline loop = poly::StartLoopAt(nearest, at);
+    loop.push_back(loop.front());
+    for (double width : Sizes(s_.profileWidth, s_.profileWidth / 2)) {
+        const poly::Polyline way = Head(loop, width);
+        const double legLength = poly::Length(way, false);
+        if (legLength < 4 * tol) continue;
+        // Counted back from the way's start: where each leg turns and passes a corner.
+        std::vector<double> stops{travel, 0.0};
+        std::vector<double> corners{0.0};
+        for (std::size_t i = 1; i < way.size(); ++i) corners.push_back(corners.back() + poly::Dist(way[i - 1], way[i]));
+        for (int leg = 0; leg * legLength < travel; ++leg)
+            for (double c : corners) {
+                const double u = leg * legLength + (leg % 2 ? legLength - c : c);
+                if (u > 1e-9 && u < travel - 1e-9) stops.push_back(u);
+            }
+        std::sort(stops.rbegin(), stops.rend());
+        const auto point = [&](double u) {
+            const double phase = std::fmod(u, 2 * legLength);
+            return At(Along(way, phase <= legLength ? phase : 2 * legLength - phase), z + u * slope);
+        };
+        if ((b_.Current() - point(travel)).Length() > 1e-9) {
+            // Across the level above to where the ramp starts, if the way is free.
+            if (!poly::SegmentInside(area, Xy(b_.Current()), Xy(point(travel)))) return false;
+            b_.Line(point(travel), s_.plungeFeed, false);
+        }
+        for (double u : stops) b_.Line(point(u), s_.plungeFeed, false);
+        b_.Line(At(p, z), s_.plungeFeed, false);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace kvmw::calc

@@ -7,6 +7,7 @@
 // and down again. Cuts that would enter a check mesh are raised over it.
 
 #include <optional>
+#include <vector>
 
 #include "calc/Geom.h"
 #include "calc/Poly2D.h"
@@ -18,6 +19,9 @@ namespace kvmw::calc {
 inline poly::P2 Xy(const Point& p) { return {p.x(), p.y()}; }
 inline Point At(poly::P2 p, double z) { return {p.x, p.y, z}; }
 
+// The kernel's ramp types.
+constexpr int kHelixRamp = 1, kZigZagRamp = 2, kLineRamp = 3, kProfileRamp = 4;
+
 struct Motion2DSettings {
     double toolRadius = 0;
     double safeHeight = 0;       // the clearance plane: every rapid across runs here
@@ -28,10 +32,19 @@ struct Motion2DSettings {
     double leadInFeed = 1, leadOutFeed = 1;
     bool rapidRetract = false;
     double tolerance = 0.01;
-    // Ramps: 1 helix, 2 zig-zag, other values a straight plunge.
-    int rampType = 1;
+    // Ramps into the material: the kinds tried in turn (kHelixRamp,
+    // kZigZagRamp, kLineRamp, kProfileRamp; where none fits the tool comes
+    // straight down), descending at the angle (degrees) or a helix by the
+    // pitch a turn when that is above 0; a helix widens upwards by the cone
+    // angle. Bounds: the helix's radius, the zig-zag's leg and the leg of the
+    // profile ramp (along the area's outline), tried from the largest down.
+    std::vector<int> rampKinds = {kHelixRamp};
     double rampAngleDeg = 5;
-    double helixRadius = 0;
+    double rampPitch = 0;
+    double rampConeDeg = 0;
+    double helixRadius = 0, minHelixRadius = 0;
+    double zigZagLength = 0, minZigZagLength = 0;
+    double profileWidth = 0;
     // Lead arcs: radius and sweep (degrees); a radius of 0 gives no arcs.
     double leadRadius = 0;
     double leadSweepDeg = 90;
@@ -91,6 +104,11 @@ public:
 private:
     void ComeDown(poly::P2 p, double z, double enteredFrom, const poly::Area* rampArea, poly::P2 towards);
     bool Ramp(poly::P2 p, double z, double zFrom, const poly::Area* rampArea, poly::P2 towards);
+    bool HelixRamp(poly::P2 p, double z, double zFrom, const poly::Area& area, poly::P2 towards);
+    void Helix(poly::P2 at, poly::P2 centre, double radius, double z, double zFrom);
+    bool AlongProfile(poly::P2 p, double z, double zFrom, const poly::Area& area);
+    bool BackAndForth(poly::P2 p, double z, double zFrom, const poly::Area& area, poly::P2 towards, double longest,
+                      double shortest);
     std::optional<Element> LeadArc(poly::P2 at, poly::P2 tangent, bool freeLeft, bool in, double z,
                                    const poly::Area* free) const;
     void Line3(const Point& p, double feed);

@@ -105,18 +105,18 @@ TEST_F(TwoAxisChecker, RuleMatrixOverStrategyPassFormAndSource) {
         const char* expected;
     };
     const Case cases[] = {
-        {"rough equidistant (new)", {}, "NNNNN YNNYY NYNNY YYNYY NNNYY YYYYN YNNYN N"},
+        {"rough equidistant (new)", {}, "NNNNN YNNYY NYNNY YYNYY NNNYY NNNNN NNNYN N"},
         {"profile cycloid on picked elements", {.type = kProfile, .form = kCycloid, .source = 2, .pathsConnection = 3},
          "YNNNN NNNYN YNYNN YNNNN NNNYY NNNNN NNNYN N"},
         {"profile equidistant from a start point", {.type = kProfile, .form = kEquidistant, .source = 2, .pathsConnection = 3},
-         "YYNYN NNNYY NYYYY YNNYN NNNYY NNNNY YYYYY Y"},
-        {"rough adaptive zigzag", {.form = kAdaptive, .zigzag = true}, "NNNNN NNNYY NYNNY YNNYN NYYNY YYNNN YNNYN N"},
+         "YYNYN NNNYY NYYYY YNNYN NNNYY NNNNY NNYYY Y"},
+        {"rough adaptive zigzag", {.form = kAdaptive, .zigzag = true}, "NNNNN NNNYY NYNNY YNNYN NYYNY NNNNN NNNYN N"},
         {"rough parallel with an additional pass", {.form = kParallel, .additionalPass = true},
-         "NNNNN NNNYY NYNNY YNNYN YNNYY YYYNN YNNYN N"},
+         "NNNNN NNNYY NYNNY YNNYN YNNYY NNNNN NNNYN N"},
         {"rough spiral with an additional pass", {.form = kSpiral, .additionalPass = true},
-         "NNNNN YNNYY NYNNY YYYNY NNNYY YYYYN YNNYN N"},
-        {"profile spiral from the part", {.type = kProfile, .form = kSpiral}, "NYNNN NNNYY NYYNN YNNNN NNNYY NNNNY YYYYY Y"},
-        {"rough with start points set is no profile", {.pathsConnection = 3}, "NNNNN YNNYY NYNNY YYNYY NNNYY YYYYN YNNYN N"},
+         "NNNNN YNNYY NYNNY YYNNY NNNYY NNNNN NNNYN N"},
+        {"profile spiral from the part", {.type = kProfile, .form = kSpiral}, "NYNNN NNNYY NYYNN YNNNN NNNYY NNNNY NNYYY Y"},
+        {"rough with start points set is no profile", {.pathsConnection = 3}, "NNNNN YNNYY NYNNY YYNYY NNNYY NNNNN NNNYN N"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,28 +147,20 @@ TEST_F(TwoAxisChecker, SingleSwitchRules) {
          [](Params& r) { return r.AuxiliaryTransformations->LinksParameters->GapSize; }, false},
         {"no fixture: no safe gap", [](Params& r) { r.Geometry->UseFixture.SetValue(false); },
          [](Params& r) { return r.Geometry->SafeGap; }, false},
-        {"line ramp: no minimal width", [&](Params& r) { lead(r)->AxialLeadIn->LeadInType.SetValue(1); },
+        // The leads and ramps are the lead group's: the simple group is read
+        // only for a cycloid's lead lengths.
+        {"profile ramp of the simple group: read by nothing", [&](Params& r) { lead(r)->AxialLeadIn->LeadInType.SetValue(4); },
          [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->AxialLeadIn->MinCuttingWidth; }, false},
-        {"profile ramp: minimal width", [&](Params& r) { lead(r)->AxialLeadIn->LeadInType.SetValue(4); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->AxialLeadIn->MinCuttingWidth; }, true},
-        {"profile ramp: no maximal width", [&](Params& r) { lead(r)->AxialLeadIn->LeadInType.SetValue(4); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->AxialLeadIn->MaxCuttingWidth; }, false},
-        {"section lead-in: length", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(4); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->Length; }, true},
-        {"section lead-in: direction", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(4); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->DirectionAngle; }, true},
-        {"section lead-in: no arc", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(4); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->ArcSweep; }, false},
-        {"arc lead-in: no length", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(0); },
+        {"section lead-in of the simple group: read by nothing", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(4); },
          [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->Length; }, false},
-        {"screw lead-in: screw height", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(8); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->HeightOfScrew; }, true},
-        {"the lead-out follows its own type", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(8); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadOut->HeightOfScrew; }, false},
-        {"tangent lead-out: length", [&](Params& r) { lead(r)->LeadOut->Type.SetValue(5); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadOut->InclinationAngle; }, true},
-        {"tangent lead-out: no direction", [&](Params& r) { lead(r)->LeadOut->Type.SetValue(5); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadOut->DirectionAngle; }, false},
+        {"a cycloid's lead-in length marks its lead sections", [](Params& r) { r.Strategy->PassForm.SetValue(kCycloid); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->Length; }, true},
+        {"a cycloid's lead-out length too", [](Params& r) { r.Strategy->PassForm.SetValue(kCycloid); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadOut->Length; }, true},
+        {"but not its arc", [](Params& r) { r.Strategy->PassForm.SetValue(kCycloid); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->ArcSweep; }, false},
+        {"nor the ramp switches of the entry and exit", [](Params&) {},
+         [](Params& r) { return r.AuxiliaryTransformations->EntryAndExit->UseRampOnEntry; }, false},
         {"extra pass off: no overlap", [](Params& r) { r.Strategy->UseAdditionalProfilePass.SetValue(false); },
          [](Params& r) { return r.Strategy->ClosedPassesOverlapLength; }, false},
         {"extra pass on: its spacing", [](Params& r) { r.Strategy->UseAdditionalProfilePass.SetValue(true); },
@@ -191,6 +183,61 @@ TEST_F(TwoAxisChecker, SingleSwitchRules) {
         auto r = Root();
         c.set(r);
         EXPECT_EQ(InUse(c.member), c.expected);
+    }
+}
+
+// The lead group's ramp and heights count as the conversion reads them: a
+// rough and a cycloid take the ramp and its heights, a profile the feed
+// heights of its leads; of a ramp, the members its type reads.
+TEST_F(TwoAxisChecker, RampMembersFollowTheBranchAndTheRampType) {
+    constexpr int kAuto = 0, kHelical = 3, kZigzag = 4, kProfileRamp = 5;
+    using Leads = Kavri::Cam::MW::Milling::AuxiliaryLeadInOutParametersAccessor;
+    using Of = std::function<const BaseParameterAccessor&(Leads&)>;
+    struct Case {
+        int type, form, ramp;
+        bool byPitch;
+        Of member;
+        bool expected;
+    };
+    const Case cases[] = {
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInAngle; }, true},
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInTypePriorities; }, true},
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInConeAngle; }, false},
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInMaxDiameterPercent; }, false},
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInHeight; }, true},
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInFeed; }, false},
+        {kRough, kEquidistant, kAuto, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInArcSweep; }, false},
+        {kRough, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInConeAngle; }, true},
+        {kRough, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInMaxDiameterPercent; }, true},
+        {kRough, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInMaxDiameterValue; }, false},
+        {kRough, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInPitch; }, false},
+        {kRough, kEquidistant, kHelical, true, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInPitch; }, true},
+        {kRough, kEquidistant, kHelical, true, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInAngle; }, false},
+        {kRough, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInTypePriorities; }, false},
+        {kRough, kAdaptive, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInConeAngle; }, false},
+        {kRough, kAdaptive, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInFeed; }, true},
+        {kRough, kEquidistant, kZigzag, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInMinLengthPercent; }, true},
+        {kRough, kEquidistant, kZigzag, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInMinDiameterPercent; }, false},
+        {kRough, kEquidistant, kProfileRamp, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInWidthPercent; }, true},
+        {kRough, kCycloid, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInType; }, false},
+        {kRough, kCycloid, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInConeAngle; }, false},
+        {kRough, kCycloid, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInHeight; }, true},
+        {kProfile, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInType; }, false},
+        {kProfile, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadInHeight; }, false},
+        {kProfile, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadOutHeight; }, false},
+        {kProfile, kEquidistant, kHelical, false, [](Leads& l) -> const BaseParameterAccessor& { return l.LeadOutFeed; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", pass form " << c.form << ", ramp " << c.ramp
+                                        << (c.byPitch ? " by pitch" : "") << ", case " << (&c - cases));
+        machining.GetParameters().SetType(TwoAxisProfileParametersAccessor::GetType(), true);
+        auto r = Root();
+        r.Strategy->StrategyType.SetValue(c.type);
+        r.Strategy->PassForm.SetValue(c.form);
+        auto& leads = *r.AuxiliaryTransformations->ExtLeadInOut.Get();
+        leads.LeadInType.SetValue(c.ramp);
+        leads.LeadInIsPitch.SetValue(c.byPitch);
+        EXPECT_EQ(TwoAxisProfileChecker(machining).Check(c.member(leads)), c.expected);
     }
 }
 

@@ -115,6 +115,145 @@ TEST(TwoAxisRough, PocketAroundIslandsIsClearedWithinTheWallsInTheAskedDirection
     }
 }
 
+// The first ramp into the material: its helix turns (radius, angle turned,
+// drop) and every point it passes, from the top down.
+struct RampMoves {
+    struct Turn {
+        double radius, sweep, drop;
+    };
+    std::vector<Turn> turns;
+    std::vector<P> points;
+};
+
+RampMoves FirstRamp(const cadcam::mwToolPath& path) {
+    for (const auto& section : path.GetAllSections()) {
+        auto* l = dynamic_cast<const cadcam::mwTPLinkSection*>(section.get());
+        if (!l || l->GetSectionType() != 0) continue;
+        RampMoves ramp;
+        for (const auto& fit : section->GetFits()) {
+            if (auto* helix = dynamic_cast<const cadcam::mwTPSectionHelixFit*>(fit.get()); helix && helix->GetHelix())
+                ramp.turns.push_back({helix->GetHelix()->GetRadius(), helix->GetHelix()->GetArcSweep(),
+                                      -helix->GetHelix()->GetHelixHeight()});
+            for (const auto& m : fit->GetMoves())
+                if (!m->IsRapidMove()) ramp.points.push_back(m->GetPosition());
+        }
+        // Only the feed moves below the approach height count: the ramp.
+        while (ramp.points.size() > 1 && std::abs(ramp.points[1].z() - ramp.points[0].z()) < 1e-9 &&
+               std::hypot(ramp.points[1].x() - ramp.points[0].x(), ramp.points[1].y() - ramp.points[0].y()) > 1e-9)
+            ramp.points.erase(ramp.points.begin());
+        if (ramp.points.size() >= 2 && ramp.points.front().z() > ramp.points.back().z() + 1e-6) return ramp;
+    }
+    return {};
+}
+
+// The ramp's legs: horizontal length and slope of each straight move.
+std::vector<std::pair<double, double>> Legs(const RampMoves& ramp) {
+    std::vector<std::pair<double, double>> legs;
+    for (std::size_t i = 1; i < ramp.points.size(); ++i) {
+        const P& a = ramp.points[i - 1];
+        const P& b = ramp.points[i];
+        const double run = std::hypot(b.x() - a.x(), b.y() - a.y());
+        if (run > 1e-6 && a.z() > b.z()) legs.push_back({run, (a.z() - b.z()) / run});
+    }
+    return legs;
+}
+
+// The ramp as the conversion sets it: its type (the fall-back sequence for
+// Auto), its angle or pitch, the cone, the largest and smallest size.
+struct RampCase {
+    const char* name;
+    int type;
+    double angle = 5, pitch = 0, cone = 0;
+    double largest = 0, smallest = 0;  // shares of the tool's diameter
+    std::vector<int> fallBack = {};
+};
+
+TEST(TwoAxisRough, RampsDescendAsTheirTypeAngleOrPitchAndBoundsSay) {
+    const double d = 6;  // the tool's diameter
+    const RampCase cases[] = {
+        {"helix at 5 degrees, 80 % wide", 1, 5, 0, 0, 80, 50},
+        {"helix at 10 degrees", 1, 10, 0, 0, 80, 50},
+        {"helix narrower", 1, 5, 0, 0, 40, 20},
+        {"helix by a pitch of 0.7 mm", 1, 0, 0.7, 0, 80, 50},
+        {"helix widening by a cone", 1, 5, 0, 20, 80, 50},
+        {"zig-zag on legs of a diameter", 2, 5, 0, 0, 100, 50},
+        {"zig-zag steeper on shorter legs", 2, 12, 0, 0, 50, 25},
+        {"one line", 3, 8},
+        {"along the profile on legs of half a diameter", 4, 5, 0, 0, 50},
+        {"auto, a zig-zag first", 0, 5, 0, 0, 0, 0, {2, 1}},
+    };
+    for (const RampCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Inputs s;
+        s.pattern = 1;
+        mwGeoLib geo = Make(s, PocketWithIslands());
+        auto& tm = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+        tm.SetRampType(c.type);
+        tm.SetRampMode(c.pitch > 0 ? 1 : 0);
+        tm.SetRampAngle(c.angle);
+        tm.SetRampPitch(c.pitch);
+        tm.SetConeAngle(c.cone);
+        tm.SetRampLengthPercent(c.largest);
+        tm.SetUseMinRampDiameterFlg(c.smallest > 0);
+        tm.SetMinRampDiameterPercent(c.smallest);
+        std::vector<mwTriangleMeshBasedTpCalcParams::RampParams> sequence;
+        for (int type : c.fallBack) sequence.emplace_back().SetType(type);
+        tm.SetRampFallBackSequence(sequence);
+        const auto path = Calc(geo);
+        const auto faults = CheckTwoAxisPath(Stages(path), PocketRules(s));
+        EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+
+        const RampMoves ramp = FirstRamp(path);
+        ASSERT_GE(ramp.points.size(), 2u);
+        const double drop = ramp.points.front().z() - ramp.points.back().z();
+        EXPECT_NEAR(drop, s.depthStep, 1e-6) << "the ramp comes down from the level above";
+        const double slope = std::tan(c.angle * std::numbers::pi / 180);
+        const int kind = c.type == 0 ? c.fallBack.front() : c.type;
+        if (kind == 1 && c.cone == 0) {
+            ASSERT_FALSE(ramp.turns.empty()) << "no helix";
+            double turned = 0;
+            for (const auto& turn : ramp.turns) {
+                EXPECT_NEAR(turn.radius, d * c.largest / 200, 1e-6) << "the widest helix that fits";
+                const double perTurn = c.pitch > 0 ? c.pitch : 2 * std::numbers::pi * turn.radius * slope;
+                EXPECT_NEAR(turn.drop, perTurn * turn.sweep / (2 * std::numbers::pi), 1e-6);
+                turned += turn.sweep;
+            }
+            EXPECT_NEAR(turned, 2 * std::numbers::pi * drop / (c.pitch > 0 ? c.pitch : 2 * std::numbers::pi * ramp.turns[0].radius * slope), 1e-6);
+        } else if (kind == 1) {
+            // Chords of a helix whose radius grows by the cone upwards: the
+            // circle through three points at the top is wider than at the bottom.
+            EXPECT_TRUE(ramp.turns.empty());
+            const auto radiusAt = [&](std::size_t i) {
+                const P &a = ramp.points[i], &b = ramp.points[i + 1], &c3 = ramp.points[i + 2];
+                const double ab = std::hypot(b.x() - a.x(), b.y() - a.y()), bc = std::hypot(c3.x() - b.x(), c3.y() - b.y()),
+                             ca = std::hypot(a.x() - c3.x(), a.y() - c3.y());
+                const double area2 = std::abs((b.x() - a.x()) * (c3.y() - a.y()) - (b.y() - a.y()) * (c3.x() - a.x()));
+                return ab * bc * ca / (2 * area2);
+            };
+            ASSERT_GT(ramp.points.size(), 8u);
+            const double widening = radiusAt(1) - radiusAt(ramp.points.size() - 3);
+            EXPECT_NEAR(widening, drop * std::tan(c.cone * std::numbers::pi / 180), 0.1);
+            EXPECT_NEAR(radiusAt(ramp.points.size() - 3), d * c.largest / 200, 0.1);
+        } else {
+            EXPECT_TRUE(ramp.turns.empty());
+            const auto legs = Legs(ramp);
+            ASSERT_FALSE(legs.empty());
+            double run = 0;
+            for (const auto& [length, legSlope] : legs) {
+                EXPECT_NEAR(legSlope, slope, 1e-6) << "every leg at the angle";
+                if (kind != 3) {
+                    EXPECT_LE(length, d * (c.largest > 0 ? c.largest : 4 * 50) / 100 + 1e-6);
+                }
+                run += length;
+            }
+            if (kind == 3) {
+                EXPECT_EQ(legs.size(), 1u) << "a line is one leg";
+            }
+            EXPECT_NEAR(run, drop / slope, 1e-6);
+        }
+    }
+}
+
 TEST(TwoAxisRough, OffsetsRunFromTheMiddleOutOrFromTheWallsIn) {
     for (bool outsideIn : {false, true}) {
         Inputs s;
