@@ -262,9 +262,11 @@ constexpr const char* kOneLink =
     "the example's two threaded holes make one link: the gap and the close holes' transition do not show";
 constexpr const char* kLevelNotCut = "an axial hole machining's safety movement (direct or horizontal) is not cut";
 constexpr const char* kThreadOwnLevels =
-    "a thread's links between passes run at its own levels, beyond those the safety gap of this document gives";
+    "a thread's links between passes run at its own levels, beyond those the safety gap of this document gives "
+    "(the transition shows on the thread linked at the rapid gap below)";
 constexpr const char* kTurningLevelDiameter =
-    "whether the level's diameter is inherited or follows the safety zone changes no link on this document";
+    "whether the level's diameter is inherited or follows the safety zone changes no link on this document (the "
+    "rough linked at the level's diameter below shows it)";
 constexpr const char* kInheritedPosition = "the inherited approach and retract coordinates are not cut";
 constexpr const char* kStartEndZone = "the start and end points' movement zone and 'as start' are not cut";
 constexpr const char* kEntryExitNotCut =
@@ -745,6 +747,19 @@ const StrategySweepCase kCases[] = {
      {{"*/LeadInOut/AsDefaultLeadIn", kAsDefaultLeadIn}}, "leads", {"*/LeadInOut/"}},
     // Parted off down to an inside diameter: the lead-outs have room.
     {"shaft", "part-off", {{"Geometry/InsideDiameter/Numeric", 10}}, kTurning, "inside_diameter", {"*/LeadInOut/"}},
+    // Entered, linked and left at the level's diameter, taken from the part
+    // and the stock rather than the safety zone: where the diameter comes
+    // from shows.
+    {"shaft", "rough",
+     [] {
+         json set = TurningLinked(5, 5);
+         set["AuxiliaryTransformations/EntryAndExit/ApproachRetract/FirstEntry"] = 5;
+         set["AuxiliaryTransformations/MovementLevel/SafetyZoneUse"] = false;
+         return set;
+     }(),
+     kTurning, "level_diameter", {"*/MovementLevel/InheritedX", "*/MovementLevel/SafetyZoneUse"}},
+    // A thread linked at the rapid gap, beyond its own level: the transition shows.
+    {"shaft", "thread", TurningLinked(4, 3), kTurning, "rapid_gap_links", {"*/Transition/Type"}},
 };
 
 // A lead situation's values are in use only where the machining's conversion
