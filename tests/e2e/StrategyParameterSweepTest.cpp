@@ -45,9 +45,9 @@ struct StrategySweepCase {
     json set = json::object();
     std::vector<Unmended> unmended = {};
     const char* variant = nullptr;  // names a second case of the same machining
-    // Where given, only the parameters whose path holds this are tried (a
-    // variant that shows one group's values on another setting).
-    const char* only = nullptr;
+    // Where set, only the parameters below these prefixes are tried (a case
+    // that shows a few values on its own document).
+    std::vector<const char*> only = {};
 };
 
 std::ostream& operator<<(std::ostream& out, const StrategySweepCase& c) {
@@ -67,6 +67,11 @@ const char* UnmendedFault(const StrategySweepCase& c, const std::string& path) {
     for (const Unmended& u : c.unmended)
         if (Names(u, path)) return u.fault;
     return nullptr;
+}
+
+bool Tried(const StrategySweepCase& c, const std::string& path) {
+    return c.only.empty() ||
+           std::any_of(c.only.begin(), c.only.end(), [&](const char* prefix) { return Names({prefix, nullptr}, path); });
 }
 
 std::vector<Unmended> With(std::vector<Unmended> family, std::initializer_list<Unmended> own) {
@@ -268,7 +273,7 @@ protected:
 TEST_P(StrategyParameterSweepOf, EveryParameterInUseChangesThePathOrIsRefused) {
     const StrategySweepCase& c = GetParam();
     SweepOver([&](const std::string& path) {
-        if (c.only && path.find(c.only) == std::string::npos) return false;
+        if (!Tried(c, path)) return false;
         const char* fault = UnmendedFault(c, path);
         if (fault) std::cout << "unmended, left to the disabled test: " << path << " (" << fault << ")\n";
         return fault == nullptr;
@@ -278,7 +283,9 @@ TEST_P(StrategyParameterSweepOf, EveryParameterInUseChangesThePathOrIsRefused) {
 // The values known to change nothing yet: run by hand to see what is left.
 TEST_P(StrategyParameterSweepOf, DISABLED_UnmendedParametersChangeThePath) {
     const StrategySweepCase& c = GetParam();
-    SweepOver([&](const std::string& path) { return UnmendedFault(c, path) != nullptr; }, true);
+    SweepOver([&](const std::string& path) {
+        return Tried(c, path) && UnmendedFault(c, path) != nullptr;
+    }, true);
 }
 
 // Why a value changes nothing yet, by kind of fault.
@@ -290,15 +297,21 @@ constexpr const char* kLevelShowsOnAnotherDocument =
     "a safe movement runs direct or horizontal only between holes of unequal height it links: the drill-through case "
     "over the boss shows it";
 constexpr const char* kThreadOwnLevels =
-    "a thread's links between passes run at its own levels, beyond those the safety gap of this document gives";
+    "a thread's links between passes run at its own levels, beyond those the safety gap of this document gives "
+    "(the transition shows on the thread linked at the rapid gap below)";
 constexpr const char* kTurningLevelDiameter =
-    "whether the level's diameter is inherited or follows the safety zone changes no link on this document";
+    "whether the level's diameter is inherited or follows the safety zone changes no link on this document (the "
+    "rough linked at the level's diameter below shows it)";
 constexpr const char* kInheritedPosition = "the inherited approach and retract coordinates are not cut";
 constexpr const char* kStartEndZone = "the start and end points' movement zone and 'as start' are not cut";
 constexpr const char* kEntryExitNotCut =
     "the first entry and last exit types and links, ramps and home positions are not cut";
-constexpr const char* kTurningLeads = "turning leads (default, first entry, last exit) are not cut";
-constexpr const char* kTurningTransition = "the cut-off's links do not follow the transition type";
+constexpr const char* kDefaultLeadsWhereTaken =
+    "the default leads show only where a lead on takes them (the case of turning leads below)";
+constexpr const char* kLeadOutAtTheAxis =
+    "a cut parted off to the spindle axis leaves no room for a lead-out (the case of an inside diameter below)";
+constexpr const char* kAsDefaultLeadIn =
+    "the default lead-out repeating the default lead-in is the form's; a document keeps the lead-out it holds";
 constexpr const char* kMillingLeadGroups =
     "the lead groups of the lead list (first, last, within and between groups and layers, small and large areas) are "
     "not cut as set";
@@ -400,13 +413,8 @@ const std::vector<Unmended> kHoleMaking = {
 
 // Unmended in every turning machining of the table.
 const std::vector<Unmended> kTurning = {
-    {"*/EntryAndExit/FirstEntryLink", kEntryExitNotCut},
-    {"*/EntryAndExit/LastExitLink", kEntryExitNotCut},
-    {"*/EntryAndExit/ReturnToHomePosition", kEntryExitNotCut},
-    {"*/EntryAndExit/StartFromHomePosition", kEntryExitNotCut},
-    {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
-    {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
-    {"*/LeadInOut/", kTurningLeads},
+    {"*/LeadInOut/AsDefaultLeadIn", kAsDefaultLeadIn},
+    {"*/LeadInOut/Default", kDefaultLeadsWhereTaken},
 };
 
 // Unmended in both orders of the slope's edge.
@@ -629,8 +637,6 @@ const StrategySweepCase kCases[] = {
          {"Strategy/LayersNumber", kChangesNothing},
          {"Strategy/MachiningPriority", kChangesNothing},
          {"Strategy/TotalDepth", kChangesNothing},
-         {"Strategy/TurningParams/HolderClearance", kHolder},
-         {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
     {"shaft", "finish", TurningLinked(),
      With(kTurning, {
@@ -647,8 +653,6 @@ const StrategySweepCase kCases[] = {
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
-         {"Strategy/TurningParams/HolderClearance", kHolder},
-         {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
     // The second limit half a millimetre inside the groove's wall (the
     // groove is Z -52..-48, its limits a millimetre beyond): moved out it
@@ -675,22 +679,19 @@ const StrategySweepCase kCases[] = {
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/ArcInterpolation", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
-         {"Strategy/TurningParams/HolderClearance", kHolder},
-         {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
     {"shaft", "part-off", TurningLinked(),
      With(kTurning, {
+         {"*/LeadInOut/LastExitLeadOutUse", kLeadOutAtTheAxis},
+         {"*/LeadInOut/LeadOutUse", kLeadOutAtTheAxis},
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
-         {"*/Transition/Type", kTurningTransition},
          {"Geometry/Axis/", kChangesNothing},
          {"Geometry/HolderClearance", kHolder},
          {"Geometry/InsideDiameter/", kChangesNothing},
          {"Geometry/OuterDiameter/", kChangesNothing},
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/CutTolerance", kTolerance},
-         {"Strategy/TurningParams/HolderClearance", kHolder},
-         {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
     {"shaft", "thread", TurningLinked(5, 4),
      With(kTurning, {
@@ -700,8 +701,6 @@ const StrategySweepCase kCases[] = {
          {"*/Transition/Type", kThreadOwnLevels},
          {"Geometry/ThreadProfileAngle", kChangesNothing},
          {"Geometry/UseConicalThread", kChangesNothing},
-         {"Strategy/TurningParams/HolderClearance", kHolder},
-         {"Strategy/TurningParams/UseHolderClearance", kHolder},
      })},
     // The boss's top, 6 mm above the holes, 51.4 mm from the hole before it
     // and 69.3 mm from the one after, either side of the gap (56 mm, 72.8 mm
@@ -742,21 +741,59 @@ const StrategySweepCase kCases[] = {
      {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 3},
       {"AuxiliaryTransformations/ExtLeadInOut/LeadInMaxDiameterPercent", 95},
       {"Geometry/GlobalOffset", 5}},
-     {}, "helical_ramp", "/ExtLeadInOut/"},
+     {}, "helical_ramp", {"*/ExtLeadInOut/"}},
     {"milling", "pocket-offsets",
      {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 3},
       {"AuxiliaryTransformations/ExtLeadInOut/LeadInIsPitch", true},
       {"AuxiliaryTransformations/ExtLeadInOut/IsLeadInMaxDiameterPercent", false},
       {"AuxiliaryTransformations/ExtLeadInOut/LeadInMaxDiameterValue", 9},
       {"Geometry/GlobalOffset", 5}},
-     {}, "helical_ramp_by_pitch", "/ExtLeadInOut/"},
+     {}, "helical_ramp_by_pitch", {"*/ExtLeadInOut/"}},
     {"milling", "pocket-offsets",
      {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 4},
       {"AuxiliaryTransformations/ExtLeadInOut/LeadInMaxLengthPercent", 95},
       {"Geometry/GlobalOffset", 5}},
-     {}, "zigzag_ramp", "/ExtLeadInOut/"},
+     {}, "zigzag_ramp", {"*/ExtLeadInOut/"}},
     {"milling", "pocket-offsets", {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 5}}, {}, "profile_ramp",
-     "/ExtLeadInOut/"},
+     {"*/ExtLeadInOut/"}},
+    // Every lead on, each of its own length and angle, the links' lead-in
+    // and lead-out from the defaults, the first entry's of its own, the last
+    // exit's its own as a lead-out given from the default lead-in's kind.
+    {"shaft", "rough",
+     {{"AuxiliaryTransformations/LeadInOut/DefaultLeadInLength", 4},
+      {"AuxiliaryTransformations/LeadInOut/DefaultLeadInAngle", 10},
+      {"AuxiliaryTransformations/LeadInOut/DefaultLeadOutLength", 6},
+      {"AuxiliaryTransformations/LeadInOut/DefaultLeadOutAngle", 40},
+      {"AuxiliaryTransformations/LeadInOut/FirstEntryLeadInUse", true},
+      {"AuxiliaryTransformations/LeadInOut/FirstEntryLeadInInherited", 2},
+      {"AuxiliaryTransformations/LeadInOut/FirstEntryLeadInLength", 3},
+      {"AuxiliaryTransformations/LeadInOut/FirstEntryLeadInAngle", 20},
+      {"AuxiliaryTransformations/LeadInOut/LastExitLeadOutUse", true},
+      {"AuxiliaryTransformations/LeadInOut/LastExitLeadOutInherited", 0},
+      {"AuxiliaryTransformations/LeadInOut/LastExitLeadOutLength", 7},
+      {"AuxiliaryTransformations/LeadInOut/LastExitLeadOutAngle", 30},
+      {"AuxiliaryTransformations/LeadInOut/LeadInUse", true},
+      {"AuxiliaryTransformations/LeadInOut/LeadInLength", 2},
+      {"AuxiliaryTransformations/LeadInOut/LeadInAngle", 15},
+      {"AuxiliaryTransformations/LeadInOut/LeadOutUse", true},
+      {"AuxiliaryTransformations/LeadInOut/LeadOutLength", 8},
+      {"AuxiliaryTransformations/LeadInOut/LeadOutAngle", 50}},
+     {{"*/LeadInOut/AsDefaultLeadIn", kAsDefaultLeadIn}}, "leads", {"*/LeadInOut/"}},
+    // Parted off down to an inside diameter: the lead-outs have room.
+    {"shaft", "part-off", {{"Geometry/InsideDiameter/Numeric", 10}}, kTurning, "inside_diameter", {"*/LeadInOut/"}},
+    // Entered, linked and left at the level's diameter, taken from the part
+    // and the stock rather than the safety zone: where the diameter comes
+    // from shows.
+    {"shaft", "rough",
+     [] {
+         json set = TurningLinked(5, 5);
+         set["AuxiliaryTransformations/EntryAndExit/ApproachRetract/FirstEntry"] = 5;
+         set["AuxiliaryTransformations/MovementLevel/SafetyZoneUse"] = false;
+         return set;
+     }(),
+     kTurning, "level_diameter", {"*/MovementLevel/InheritedX", "*/MovementLevel/SafetyZoneUse"}},
+    // A thread linked at the rapid gap, beyond its own level: the transition shows.
+    {"shaft", "thread", TurningLinked(4, 3), kTurning, "rapid_gap_links", {"*/Transition/Type"}},
 };
 
 // A lead situation's values are in use only where the machining's conversion

@@ -224,7 +224,7 @@ bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     }
     regimes.SetTurningRegimes(&fits, tool);
 
-    SetContourLinks(links, aux, place->mirrored, false);
+    SetContourLinks(links, aux, place->mirrored, false, machining);
     return true;
 }
 

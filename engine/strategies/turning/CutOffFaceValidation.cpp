@@ -141,4 +141,43 @@ bool TurningLevelPlacementInUse(const BaseParameterAccessor& parameter, Auxiliar
     return true;
 }
 
+bool TurningLeadInUse(const BaseParameterAccessor& parameter, AuxiliaryLeadInOutParametersAccessor& leads, bool groove,
+                      bool& inUse) {
+    constexpr int kAsDefaultLeadIn = 0, kAsDefaultLeadOut = 1;
+    const struct {
+        const BoolParameterAccessor& use;
+        const IntParameterAccessor& inherited;
+        const DoubleParameterAccessor& length;
+        const DoubleParameterAccessor& angle;
+        int ownDefault;
+        bool taken;
+    } moves[] = {
+        {leads.FirstEntryLeadInUse, leads.FirstEntryLeadInInherited, leads.FirstEntryLeadInLength,
+         leads.FirstEntryLeadInAngle, kAsDefaultLeadIn, true},
+        {leads.LastExitLeadOutUse, leads.LastExitLeadOutInherited, leads.LastExitLeadOutLength,
+         leads.LastExitLeadOutAngle, kAsDefaultLeadOut, !groove},
+        {leads.LeadInUse, leads.LeadInInherited, leads.LeadInLength, leads.LeadInAngle, kAsDefaultLeadIn, true},
+        {leads.LeadOutUse, leads.LeadOutInherited, leads.LeadOutLength, leads.LeadOutAngle, kAsDefaultLeadOut, !groove},
+    };
+    for (const auto& move : moves) {
+        if (!IsAnyOfParameters(parameter, move.use, move.inherited, move.length, move.angle)) continue;
+        const bool on = move.taken && move.use.GetValue();
+        if (IsSameParameter(parameter, move.use)) inUse = move.taken;
+        else if (IsSameParameter(parameter, move.inherited)) inUse = on;
+        else inUse = on && move.inherited.GetValue() != move.ownDefault;
+        return true;
+    }
+    return false;
+}
+
+bool TurningNotSentInUse(const BaseParameterAccessor& parameter, EntryAndExitBaseParametersAccessor& entryExit,
+                         TurningStrategyBaseParametersAccessor& turning, bool& inUse) {
+    if (!IsAnyOfParameters(parameter, entryExit.StartFromHomePosition, entryExit.FirstEntryLink, entryExit.UseRampOnEntry,
+                           entryExit.UseRampOnExit, entryExit.LastExitLink, entryExit.ReturnToHomePosition,
+                           turning.UseHolderClearance, turning.HolderClearance))
+        return false;
+    inUse = false;
+    return true;
+}
+
 }  // namespace Kavri::Cam::MW::Turning

@@ -39,4 +39,20 @@ bool TurningLinkPointInUse(const BaseParameterAccessor& parameter, EntryAndExitB
 bool TurningLevelPlacementInUse(const BaseParameterAccessor& parameter, AuxiliaryMovementLevelParametersAccessor& level,
                                 bool& inUse);
 
+// Whether `parameter` is a lead move's source, length or angle, or a lead
+// move of its own that the calculation does not take: a lead move's source
+// only while the move is on, its length and angle only while it is on and
+// not taken from its default (the conversion copies the default then); in a
+// groove (`groove`) neither the last exit's lead-out nor the links' lead-out
+// at all (the last exit then takes the links' leads, which have none).
+bool TurningLeadInUse(const BaseParameterAccessor& parameter, AuxiliaryLeadInOutParametersAccessor& leads, bool groove,
+                      bool& inUse);
+// Whether `parameter` is one the turning conversions never hand the
+// calculation, nor the turning forms draw: the entry and exit group's home
+// positions, link kinds and ramps (the approach group sets the path's ends),
+// and the strategy group's own holder clearance (the geometry group's is the
+// one sent). Then out of use.
+bool TurningNotSentInUse(const BaseParameterAccessor& parameter, EntryAndExitBaseParametersAccessor& entryExit,
+                         TurningStrategyBaseParametersAccessor& turning, bool& inUse);
+
 }  // namespace Kavri::Cam::MW::Turning

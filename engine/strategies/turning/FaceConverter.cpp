@@ -157,7 +157,8 @@ bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLi
         .SetTurningEntryExit(approach, mirrored)
         .SetTurningLinkThreshold(transition)
         .SetTurningClearance(approach->FirstEntry.GetValue(), approach->LastExit.GetValue(),
-                             transition->Type.GetValue(), false, true, aux.MovementLevel.Get());
+                             transition->Type.GetValue(), false, true,
+                             LevelValuesInUse(*context.GetMachining(), *aux.MovementLevel.Get()));
     return true;
 }
 

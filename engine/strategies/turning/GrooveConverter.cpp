@@ -211,7 +211,7 @@ bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     if (usage(geometry.HolderClearance)) turning.SetHolderClearance(geometry.HolderClearance.GetValue());
     if (profile) kernel.SetProfilePassFlg(true);
     regimes.SetTurningRegimes(&fits, tool);
-    SetContourLinks(links, *root.AuxiliaryTransformations.Get(), mirrored, side == kFace);
+    SetContourLinks(links, *root.AuxiliaryTransformations.Get(), mirrored, side == kFace, machining);
     return true;
 }
 

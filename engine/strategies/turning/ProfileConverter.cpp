@@ -61,7 +61,7 @@ bool ProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& ge
         kernel.SetArcFitFactor(strategy.ArcFitTolerance.GetValue().GetValue());
     regimes.SetTurningRegimes(root.MachiningRegimes.Get(), tool);
     SetContourLinks(links, *root.AuxiliaryTransformations.Get(), DiffersFromIdentity(frame.mirror),
-                    frame.side == kContourFaceSide);
+                    frame.side == kContourFaceSide, *context.GetMachining());
     return true;
 }
 

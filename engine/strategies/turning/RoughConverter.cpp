@@ -78,7 +78,7 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
     regimes.SetTurningRegimes(&fits, tool);
     MachiningRegimesConverter::MillingSetter(context, geoLib).SetAdaptiveLinkFeedRate(fits.TransferFeedRate.GetValue());
     SetContourLinks(links, *root.AuxiliaryTransformations.Get(), DiffersFromIdentity(frame.mirror),
-                    frame.side == kContourFaceSide);
+                    frame.side == kContourFaceSide, *context.GetMachining());
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/strategies/turning/TurningRegimesFromSource.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Text.h"
+#include "kavri/host/UsedValue.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 #include <vector>
@@ -86,16 +87,26 @@ void SetRoughGeometryStockRemain(GeneralParametersConverter& general, Part* part
 int ApplyRoughGeometryCuttingSide(TurningConverter& turning, mwGeoLib& geoLib, int cuttingSide, Tool* tool,
                                   RotationDirection spindle, const DoubleValue& tilt);
 
+// The movement level's values as the links take them: its diameter the one
+// in use (worked out from the safety zone, the part or the stock while it is
+// taken from them), the gaps and their kinds as held.
+template <class Level>
+TurningLevelValues LevelValuesInUse(Machining& machining, Level& level) {
+    return {ResolvedDoubleValue(machining, level.X), level.RapidMovementGap.GetValue(), level.SafetyMovementGap.GetValue(),
+            level.RapidMovementType.GetValue(), level.SafetyMovementType.GetValue()};
+}
+
 // The turning leads, approach and retract, link threshold and clearance.
 template <class Aux>
-void SetContourLinks(LinkParametersConverter& links, Aux& aux, bool mirrored, bool face) {
+void SetContourLinks(LinkParametersConverter& links, Aux& aux, bool mirrored, bool face, Machining& machining) {
     auto* approach = aux.EntryAndExit->ApproachRetract.Get();
     auto* transition = aux.Transition.Get();
     links.SetTurningLeads(aux.LeadInOut.Get())
         .SetTurningEntryExit(approach, mirrored)
         .SetTurningLinkThreshold(transition)
         .SetTurningClearance(approach->FirstEntry.GetValue(), approach->LastExit.GetValue(),
-                             transition->Type.GetValue(), mirrored, face, aux.MovementLevel.Get());
+                             transition->Type.GetValue(), mirrored, face,
+                             LevelValuesInUse(machining, *aux.MovementLevel.Get()));
 }
 
 // Whether the matrix differs from the identity by more than 1e-8 anywhere.

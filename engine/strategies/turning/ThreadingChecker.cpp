@@ -24,6 +24,11 @@ bool ThreadingChecker::Check(BaseParameterAccessor parameter) {
     // Only an adaptive rough's links take the link length.
     if (Compare(parameter, root.AuxiliaryTransformations->Transition->AdaptiveLinkLength)) return false;
     if (bool inUse = true; TurningLevelPlacementInUse(parameter, *root.AuxiliaryTransformations->MovementLevel.Get(), inUse)) return inUse;
+    if (bool inUse = true; TurningNotSentInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(),
+                                               *root.Strategy->TurningParams.Get(), inUse))
+        return inUse;
+    if (bool inUse = true; TurningLeadInUse(parameter, *root.AuxiliaryTransformations->LeadInOut.Get(), false, inUse))
+        return inUse;
     // The passes of equal depth and their step count for that method alone;
     // the first cut, the least cut and the finishing allowance for equal area.
     auto& strategy = *root.Strategy.Get();

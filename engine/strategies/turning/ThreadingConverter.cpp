@@ -167,7 +167,7 @@ bool ThreadingConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& 
                             perMinute(feeds.process), fits.SpindleSpeedLimit.GetValue(), fits.RapidFeedRate.GetValue(),
                             fits.RapidFeedFlg.GetValue(), fits.RapidFeed.GetValue()},
         tool);
-    SetContourLinks(links, aux, GetThreadSideSign(machining) == -1, false);
+    SetContourLinks(links, aux, GetThreadSideSign(machining) == -1, false, machining);
     mp.GetLinkParams().GetTurningLinksParams().SetRetractToClearanceAreaFlg(strategy.StrategyType.GetValue() == kOutside);
     return true;
 }

@@ -2,8 +2,9 @@
 // X radial (negative on the mirrored side), Z along the spindle, Y = 0. The
 // path carries the tool's reference point. Pattern 3 faces the end of a part in
 // passes across X; pattern 4 parts it off with a radial plunge, pecked when
-// asked; patterns 0 (rough), 1 (groove), 2 (profile) and 6 (thread) live in
-// their own units.
+// asked (the pecks leaving the kerf to the links' level between them where
+// the links ask for one above the bar); patterns 0 (rough), 1 (groove),
+// 2 (profile) and 6 (thread) live in their own units.
 //
 // Every path starts and ends with a rapid link section (the host completion
 // turns the first into the approach and the last into the retract); the cuts
@@ -82,7 +83,10 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
     // The radial frame's up is away from the axis: the levels asked are radii.
     const LinkLevels asked = LinkLevelsOf(links, P2{1, 0}, start, start);
     const double approach = asked.approach, retract = asked.retract;
-    const double safe = std::max({approach, retract, std::abs(home.x)});
+    // Pecks leave the kerf to the links' level between them where one above
+    // the bar is asked; otherwise they only back off in the kerf.
+    const bool leaveBetweenPecks = pecks && asked.links > start + kEps;
+    const double safe = std::max({approach, retract, std::abs(home.x), asked.links});
 
     TurningWriter w(feeds);
     w.KeepSide(side);
@@ -97,7 +101,16 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
         const double next = pecks ? std::max(end, depth - step) : end;
         w.Feed({side * next, z}, feeds.feed);
         depth = next;
-        if (depth > end + kEps && backUp > 0) {
+        if (depth > end + kEps && leaveBetweenPecks) {
+            // Out of the kerf and up to the links' level, then back down the
+            // cut kerf to just above the depth reached, onto it at the plunge feed.
+            w.Section(kRapidLinkSection);
+            w.Feed({side * start, z}, feeds.retract);
+            w.Rapid({side * asked.links, z});
+            w.Rapid({side * std::min(start, depth + std::max(backUp, kClearance)), z});
+            w.Section(kWorkingSection);
+            w.Feed({side * depth, z}, feeds.plunge);
+        } else if (depth > end + kEps && backUp > 0) {
             // Back off to break the chip, then down the kerf to the depth reached.
             w.Feed({side * std::min(start, depth + backUp), z}, feeds.retract);
             w.Feed({side * depth, z}, feeds.plunge);

@@ -66,6 +66,8 @@ Feeds FeedsOf(const mw5axParams& mp) {
     f.rapid = Positive(mp.GetRapidFeedrate(), feed);
     const double link = mp.GetLinkFeedRate();
     if (!mp.GetRapidRetractFlg() && link > 0 && std::isfinite(link)) f.link = link;
+    f.leads = LeadMovesOf(mp.GetLinkParams().GetTurningLinksParams());
+    f.outward = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams().GetCuttingSide() == 1 ? -1.0 : 1.0;
     return f;
 }
 
@@ -86,16 +88,99 @@ void TurningWriter::Arc(P2 through, P2 to, P2 centre, double feed) {
     e.axis = Point(0, -s, 0);
     e.radius = radius;
     e.sweep = sweep;
-    b_.Follow(e, feed);
+    Op op;
+    op.move = op.arc = true;
+    op.to = to;
+    op.feed = feed;
+    op.e = e;
+    Push(op);
 }
 
 void TurningWriter::To(P2 p, double feed, bool rapid) {
-    if (b_.HasPoint() && poly::Dist(Current(), p) < 1e-9) return;
+    if (placed_ && poly::Dist(Current(), p) < 1e-9) return;
     if (working_ && side_ != 0.0 && side_ * p.x < -over_ - kEps)
         Refuse(L"Turning: pass {0} runs across the spindle axis to X = {1} mm, into the other side of the part; "
                L"check the depths and diameters of the machining",
                {pass_, p.x});
-    b_.Line(ToPoint(p), feed, rapid);
+    Op op;
+    op.move = true;
+    op.rapid = rapid;
+    op.to = p;
+    op.feed = feed;
+    Push(op);
+}
+
+void TurningWriter::Push(Op op) {
+    op.from = current_;
+    op.section = working_ ? kWorkingSection : kRapidLinkSection;
+    // The first point of the path has no move onto it to lead from.
+    if (!placed_) op.from = op.to;
+    ops_.push_back(op);
+    current_ = op.to;
+    placed_ = true;
+}
+
+cadcam::mwToolPath TurningWriter::Take() {
+    // Each cut's moves: from the section's start to the op before the next.
+    struct Cut {
+        std::size_t begin, first, last;  // the section op, its first and last move
+    };
+    std::vector<Cut> cuts;
+    for (std::size_t i = 0; i < ops_.size(); ++i) {
+        if (ops_[i].move || ops_[i].section != kWorkingSection) continue;
+        Cut c{i, 0, 0};
+        std::size_t j = i + 1;
+        for (; j < ops_.size() && ops_[j].move; ++j) c.last = j;
+        if (c.last > i) c.first = i + 1, cuts.push_back(c);
+        i = j - 1;
+    }
+    // The way a move runs at a point of it: along a line, or along an arc's
+    // tangent (counter-clockwise in X, Z when its axis is -Y).
+    const auto way = [](const Op& op, P2 at) {
+        if (!op.arc) return op.to - op.from;
+        const P2 r = at - ToPlane(op.e.center);
+        return poly::Left(r) * -op.e.axis.y();
+    };
+    // Per op: the point its move goes to instead, and a lead move after it.
+    std::vector<std::optional<P2>> movedTo(ops_.size()), leadAfter(ops_.size());
+    std::vector<double> leadFeed(ops_.size(), 0);
+    const double side = side_ != 0.0 ? side_ : 1.0;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const Cut& c = cuts[k];
+        const std::optional<LineLead>& in = k == 0 ? f_.leads.firstIn : f_.leads.in;
+        const std::optional<LineLead>& out = k + 1 == cuts.size() ? f_.leads.lastOut : f_.leads.out;
+        // A lead-in takes the place of the link's last move onto the cut.
+        std::size_t link = c.begin;
+        while (link > 0 && !ops_[link - 1].move) --link;
+        if (in && link > 0 && ops_[link - 1].section != kWorkingSection && !ops_[link - 1].arc) {
+            const P2 start = ops_[c.first].from, before = ops_[link - 1].from;
+            if (const auto from = LeadEnd(*in, start, way(ops_[c.first], start), true, before, side, f_.outward)) {
+                movedTo[link - 1] = *from;
+                leadAfter[c.begin] = start;
+                leadFeed[c.begin] = ops_[c.first].feed;
+            }
+        }
+        if (out) {
+            const Op& last = ops_[c.last];
+            // The next point the tool goes to, through the air.
+            std::size_t next = c.last + 1;
+            while (next < ops_.size() && !ops_[next].move) ++next;
+            const P2 after = next < ops_.size() ? ops_[next].to : last.to;
+            if (const auto to = LeadEnd(*out, last.to, way(last, last.to), false, after, side, f_.outward)) {
+                leadAfter[c.last] = *to;
+                leadFeed[c.last] = last.feed;
+            }
+        }
+    }
+    PathBuilder b;
+    for (std::size_t i = 0; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
+        if (!op.move) b.NewSection(op.section);
+        else if (op.arc) b.Follow(op.e, op.feed);
+        else b.Line(ToPoint(movedTo[i].value_or(op.to)), op.feed, op.rapid);
+        if (leadAfter[i]) b.Line(ToPoint(*leadAfter[i]), leadFeed[i], false);
+    }
+    return b.Take();
 }
 
 void RapidAround(TurningWriter& w, P2 from, P2 to, double safeRadius, double side) {

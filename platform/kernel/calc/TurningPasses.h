@@ -17,6 +17,7 @@
 
 #include "calc/CalcRegistry.h"
 #include "calc/Refusal.h"
+#include "calc/TurningLeads.h"
 #include "calc/TurningPlane.h"
 
 namespace kvmw::calc::turning {
@@ -33,13 +34,19 @@ struct Feeds {
     // With the rapid retract off and a link feed given, the links between
     // cuts run at that feed rather than at rapid; 0 otherwise.
     double link = 0;
+    // The cuts' line leads, and the way off the material: +1 away from the
+    // spindle axis, -1 towards it (in a bore).
+    TurningLeadMoves leads;
+    double outward = 1;
 };
 // The feeds of the machining; refuses a feed rate not above 0.
 Feeds FeedsOf(const mw5axParams& mp);
 
 // Writes moves in the plane, dropping moves that go nowhere. Told the tool's
 // side, it refuses a pass (a working section, counted from 1) that runs to the
-// other side of the spindle axis, past it by more than `over`.
+// other side of the spindle axis, past it by more than `over`. The moves are
+// kept until Take, which adds the feeds' leads to the cuts (their first and
+// last are known only then).
 class TurningWriter {
 public:
     explicit TurningWriter(const Feeds& f) : f_(f) {}
@@ -47,26 +54,39 @@ public:
     void Section(int type) {
         working_ = type == kWorkingSection;
         pass_ += working_ ? 1 : 0;
-        b_.NewSection(type);
+        Op op;
+        op.section = type;
+        ops_.push_back(op);
     }
     // A link move: at rapid, or at the link feed when there is one (the move
     // onto the path's first point always rapid).
     void Rapid(poly::P2 p) {
-        if (f_.link > 0 && b_.HasPoint()) To(p, f_.link, false);
+        if (f_.link > 0 && placed_) To(p, f_.link, false);
         else To(p, f_.rapid, true);
     }
     void Feed(poly::P2 p, double feed) { To(p, feed, false); }
     // An arc from the current point through `through` to `to` about `centre`.
     void Arc(poly::P2 through, poly::P2 to, poly::P2 centre, double feed);
-    bool Placed() const { return b_.HasPoint(); }
+    bool Placed() const { return placed_; }
     const Feeds& GetFeeds() const { return f_; }
-    poly::P2 Current() const { return ToPlane(b_.Current()); }
-    cadcam::mwToolPath Take() { return b_.Take(); }
+    poly::P2 Current() const { return current_; }
+    cadcam::mwToolPath Take();
 
 private:
+    // A section's start (`move` false) or a move to `to` (an arc when `arc`).
+    struct Op {
+        bool move = false, rapid = false, arc = false;
+        int section = 0;
+        poly::P2 from, to;
+        double feed = 0;
+        Element e;
+    };
     void To(poly::P2 p, double feed, bool rapid);
+    void Push(Op op);
     Feeds f_;
-    PathBuilder b_;
+    std::vector<Op> ops_;
+    poly::P2 current_;
+    bool placed_ = false;
     double side_ = 0.0, over_ = 0.0;
     int pass_ = 0;
     bool working_ = false;

@@ -85,6 +85,7 @@ TEST(GrooveUsage, SwitchesBringTheirValuesIntoUse) {
     auto& g = *root.Geometry.Get();
     auto& s = *root.Strategy.Get();
     auto& links = *root.AuxiliaryTransformations->EntryAndExit.Get();
+    auto& leads = *root.AuxiliaryTransformations->LeadInOut.Get();
     GrooveChecker checker(scene.machining);
     const struct {
         const char* name;
@@ -113,6 +114,11 @@ TEST(GrooveUsage, SwitchesBringTheirValuesIntoUse) {
         {"always: total depth", [] {}, s.TotalDepth, true},
         {"exit as entry, entry from a point", [&] { links.FirstEntryLink.SetValue(1); }, links.ExitLinkPoint, true},
         {"exit as entry, no entry point", [&] { links.FirstEntryLink.SetValue(0); }, links.ExitLinkPoint, false},
+        // A groove is left without a lead-out, whatever is set.
+        {"lead-out on: its switch", [&] { leads.LeadOutUse.SetValue(true); }, leads.LeadOutUse, false},
+        {"lead-out on: its source", [] {}, leads.LeadOutInherited, false},
+        {"last exit's lead-out on", [&] { leads.LastExitLeadOutUse.SetValue(true); }, leads.LastExitLeadOutLength, false},
+        {"lead-in on: its switch", [] {}, leads.LeadInUse, true},
     };
     for (const auto& c : cases) {
         c.set();

@@ -46,6 +46,14 @@ std::function<void(Root&)> Links(int first, int last) {
         entryExit.LastExitLink.SetValue(last);
     };
 }
+// The links' lead-in on or off, from the default lead-in or of its own.
+std::function<void(Root&)> LeadIn(bool use, int inherited) {
+    return [use, inherited](Root& r) {
+        auto& leads = *r.AuxiliaryTransformations->LeadInOut.Get();
+        leads.LeadInUse.SetValue(use);
+        leads.LeadInInherited.SetValue(inherited);
+    };
+}
 std::function<void(Root&)> Allowance(int kind) {
     return [kind](Root& r) { r.Geometry->PartAllowance.SetValue(kind); };
 }
@@ -98,6 +106,29 @@ TEST(TurningRoughUsage, EachRuleAnswersForItsParameters) {
                                                        r.MachiningRegimes->TransferFeedRate};
          },
          {{"adaptive", Forms(kAdaptive, kAxial), true}, {"parallel", Forms(kParallel, kAxial), false}}},
+        // A lead's source while it is on; its length and angle while it is
+        // on and not the default of its kind, which the calculation takes then.
+        {15, [](Root& r) { return std::vector<BaseParameterAccessor>{r.AuxiliaryTransformations->LeadInOut->LeadInInherited}; },
+         {{"on", LeadIn(true, 0), true}, {"off", LeadIn(false, 2), false}}},
+        {16, [](Root& r) {
+             return std::vector<BaseParameterAccessor>{r.AuxiliaryTransformations->LeadInOut->LeadInLength,
+                                                       r.AuxiliaryTransformations->LeadInOut->LeadInAngle};
+         },
+         {{"of its own", LeadIn(true, 2), true},
+          {"as the default lead-out", LeadIn(true, 1), true},
+          {"as the default lead-in", LeadIn(true, 0), false},
+          {"off", LeadIn(false, 2), false}}},
+        // What no turning conversion takes: the home positions, link kinds and
+        // ramps of the entry and exit group, the strategy group's own holder clearance.
+        {17, [](Root& r) {
+             auto& entryExit = *r.AuxiliaryTransformations->EntryAndExit.Get();
+             auto& turning = *r.Strategy->TurningParams.Get();
+             return std::vector<BaseParameterAccessor>{entryExit.StartFromHomePosition, entryExit.FirstEntryLink,
+                                                       entryExit.UseRampOnEntry, entryExit.UseRampOnExit,
+                                                       entryExit.LastExitLink, entryExit.ReturnToHomePosition,
+                                                       turning.UseHolderClearance, turning.HolderClearance};
+         },
+         {{"entry from a point", Links(kFromPoint, kToPoint), false}, {"no entry link", Links(kNoEntry, kAsEntry), false}}},
         // Anything else is always in use.
         {14, [](Root& r) {
              return std::vector<BaseParameterAccessor>{r.Strategy->CutTolerance, r.Strategy->RemoveCusps,

@@ -37,6 +37,18 @@ std::vector<Move> Moves(const cadcam::mwToolPath& path) {
     return out;
 }
 
+// The working sections' moves, each after the point the tool stands at when
+// the section begins.
+std::vector<std::vector<Move>> Cuts(const std::vector<Move>& moves) {
+    std::vector<std::vector<Move>> cuts;
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+        if (moves[i].section != -1) continue;
+        if (moves[i - 1].section != -1) cuts.push_back({moves[i - 1]});
+        cuts.back().push_back(moves[i]);
+    }
+    return cuts;
+}
+
 std::vector<int> SectionKinds(const cadcam::mwToolPath& path) {
     std::vector<int> out;
     for (const auto& section : path.GetAllSections()) {
@@ -139,6 +151,43 @@ TEST(TurningCalc, CutOffPecksAtMostTheStepBackingOffBetween) {
     t.SetMultipleCutsFlg(false);
     t.SetDepthStep(0);
     EXPECT_EQ(WorkingX(Moves(Calc(geo))).size(), 2u);
+}
+
+TEST(TurningCalc, CutOffPecksLeaveTheKerfToTheLinksLevelWhereOneIsAsked) {
+    mwGeoLib geo = CutOffGeo();
+    auto& t = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    t.SetMultipleCutsFlg(true);
+    t.SetDepthStep(5);
+    t.SetBackUpRetract(0.5);
+    auto& links = geo.GetMachParam().GetLinkParams().GetTurningLinksParams();
+    // The links in the work plane: the pecks only back off in the kerf.
+    links.SetRetractToClearanceAreaFlg(true);
+    links.SetClearancePlaneHeight(0);
+    EXPECT_EQ(WorkingX(Moves(Calc(geo))).size(), 14u);
+    // A level of 40 mm: out of the kerf and up to it between the pecks,
+    // back down the kerf in rapid to a millimetre above the depth reached.
+    links.SetClearancePlaneHeight(40);
+    const auto moves = Moves(Calc(geo));
+    const auto cuts = Cuts(moves);
+    ASSERT_EQ(cuts.size(), 5u);
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        SCOPED_TRACE(k);
+        const double reached = 25.4 - 5.0 * k;
+        if (k > 0) {
+            EXPECT_NEAR(cuts[k].front().x, reached + 1, 1e-9) << "the rapid down the kerf";
+        }
+        EXPECT_NEAR(cuts[k].back().x, std::max(4.0, reached - 5), 1e-9);
+        for (std::size_t i = 1; i < cuts[k].size(); ++i) EXPECT_FALSE(cuts[k][i].rapid);
+    }
+    double highest = 0;
+    for (const Move& m : moves)
+        if (m.section != -1 && std::abs(m.z + 59.5) < 1e-9) highest = std::max(highest, m.x);
+    EXPECT_NEAR(highest, 40, 1e-9);
+    for (const Move& m : moves) {
+        if (m.rapid && m.x < 25.4 - 1e-9) {
+            EXPECT_GE(m.x, 5.4 - 1e-9) << "no rapid below the depth reached";
+        }
+    }
 }
 
 // A closed contour through the points (u along the axis, v negative away
@@ -320,6 +369,74 @@ TEST(TurningCalc, RefusesStepsNotAboveZeroAndOtherPatterns) {
 
     mwGeoLib other = Base(9);
     EXPECT_NE(Refusal(other).find("pattern 9 is not available"), std::string::npos) << Refusal(other);
+}
+
+double Length(const Move& a, const Move& b) { return std::hypot(b.x - a.x, b.z - a.z); }
+// The angle in degrees between the moves a->b and b->c.
+double Turn(const Move& a, const Move& b, const Move& c) {
+    const double u = std::atan2(b.z - a.z, b.x - a.x), v = std::atan2(c.z - b.z, c.x - b.x);
+    return std::abs(std::remainder(v - u, 2 * M_PI)) * 180 / M_PI;
+}
+
+void LineLead(mwLeadParams& lead, double length, double angle) {
+    lead.SetType(13);
+    lead.SetLength(length);
+    lead.SetAngle(angle);
+}
+
+TEST(TurningCalc, CutsAreEnteredAndLeftAlongTheirLineLeads) {
+    mwGeoLib geo = FaceGeo();
+    const auto plain = Cuts(Moves(Calc(geo)));
+    auto& links = geo.GetMachParam().GetLinkParams().GetTurningLinksParams();
+    LineLead(links.GetLeadInDefaultParams(), 2, 30);
+    LineLead(links.GetLeadOutDefaultParams(), 3, 60);
+    links.GetLeads().GetLeadInController().SetUseFlg(true);
+    links.GetLeads().GetLeadOutController().SetUseFlg(true);
+    // The first entry and the last exit of their own.
+    links.SetFirstEntryUseLeads(false);
+    links.GetFirstEntryLeadInController().SetUseDefaultFlg(false);
+    LineLead(links.GetFirstEntryLeadInController().GetLeadParams(), 4, 0);
+    links.SetLastExitUseLeads(false);
+    links.GetLastExitLeadOutController().SetUseDefaultFlg(false);
+    LineLead(links.GetLastExitLeadOutController().GetLeadParams(), 5, 90);
+    const auto led = Cuts(Moves(Calc(geo)));
+    ASSERT_EQ(plain.size(), 3u);
+    ASSERT_EQ(led.size(), plain.size());
+    for (std::size_t k = 0; k < led.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto& cut = plain[k];
+        const auto& with = led[k];
+        // The lead, the cut as it was, the lead-out.
+        ASSERT_EQ(with.size(), cut.size() + 2);
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+            EXPECT_NEAR(with[i + 1].x, cut[i].x, 1e-9);
+            EXPECT_NEAR(with[i + 1].z, cut[i].z, 1e-9);
+        }
+        const double inLength = k == 0 ? 4 : 2, inAngle = k == 0 ? 0 : 30;
+        const double outLength = k + 1 == led.size() ? 5 : 3, outAngle = k + 1 == led.size() ? 90 : 60;
+        EXPECT_NEAR(Length(with[0], with[1]), inLength, 1e-9);
+        EXPECT_NEAR(Turn(with[0], with[1], with[2]), inAngle, 1e-6);
+        EXPECT_EQ(with[1].feed, with[2].feed) << "the lead-in runs at the cut's feed";
+        const std::size_t n = with.size();
+        EXPECT_NEAR(Length(with[n - 2], with[n - 1]), outLength, 1e-9);
+        EXPECT_NEAR(Turn(with[n - 3], with[n - 2], with[n - 1]), outAngle, 1e-6);
+        // Turned to the side the tool comes from: the lead starts beyond the
+        // face, the lead-out leaves away from it.
+        EXPECT_GE(with[0].z, cut[1].z - 1e-9);
+        EXPECT_GE(with[n - 1].z, with[n - 2].z - 1e-9);
+    }
+}
+
+TEST(TurningCalc, LeadsStopAtTheSpindleAxis) {
+    mwGeoLib geo = CutOffGeo();
+    auto& links = geo.GetMachParam().GetLinkParams().GetTurningLinksParams();
+    links.SetLastExitUseLeads(false);
+    links.GetLastExitLeadOutController().SetUseDefaultFlg(false);
+    // In line with the plunge, beyond the inside radius of 4 mm.
+    LineLead(links.GetLastExitLeadOutController().GetLeadParams(), 10, 0);
+    const auto xs = WorkingX(Moves(Calc(geo)));
+    EXPECT_NEAR(xs.back(), 0, 1e-9);
+    for (double x : xs) EXPECT_GE(x, -1e-9);
 }
 
 }  // namespace
