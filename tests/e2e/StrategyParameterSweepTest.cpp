@@ -317,6 +317,7 @@ constexpr const char* kMillingLeadGroups =
     "not cut as set";
 constexpr const char* kLeadShowsOnlyOnAnotherDocument =
     "the link this lead slot serves does not occur on this example (the curve's layers and passes as it orders them)";
+constexpr const char* kMillingLeads = "the simple lead-in and lead-out group is not cut";
 constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
 constexpr const char* kMillingLevels = "the movement level's and links' values are not cut as set";
 constexpr const char* kNeedsObstacle =
@@ -421,6 +422,11 @@ const std::vector<Unmended> kTurning = {
 const std::vector<Unmended> kSlopeEdge = {
     {"*/ExtLeadInOut/LargeAreaLead", kLeadShowsOnlyOnAnotherDocument},
     {"*/ExtLeadInOut/IsLargeAreaLead", kLeadShowsOnlyOnAnotherDocument},
+    {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
+    {"*/LeadInOut/LeadIn/ArcDiameterAsToolPercent", kMillingLeads},
+    {"*/LeadInOut/LeadIn/ArcSweep", kMillingLeads},
+    {"*/LeadInOut/LeadOut/ArcDiameterAsToolPercent", kMillingLeads},
+    {"*/LeadInOut/LeadOut/ArcSweep", kMillingLeads},
     {"*/LinksParameters/", kMillingLevels},
     {"Geometry/AxisProjection", kChangesNothing},
     {"Geometry/PartAllowance", kChangesNothing},
@@ -437,7 +443,9 @@ const std::vector<Unmended> kSlopeEdge = {
 const StrategySweepCase kCases[] = {
     {"milling", "pocket-offsets", json::object(),
      With(kMilling, {
-          {"*/LinksParameters/", kMillingLevels},
+         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
+         {"*/LeadInOut/", kMillingLeads},
+         {"*/LinksParameters/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
@@ -457,7 +465,10 @@ const StrategySweepCase kCases[] = {
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
      With(kMilling, {
-              {"*/LinksParameters/", kMillingLevels},
+         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
+         {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
+         {"*/LeadInOut/", kMillingLeads},
+         {"*/LinksParameters/", kMillingLevels},
          {"*/TransitionTypes/", kMillingTransitions},
          {"Geometry/DrivingPlane/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
@@ -488,6 +499,8 @@ const StrategySweepCase kCases[] = {
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
      With(kMilling, {
+         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
+         {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
@@ -520,7 +533,10 @@ const StrategySweepCase kCases[] = {
          {"*/ExtLeadInOut/SmallArea", kMillingLeadGroups},
          {"*/ExtLeadInOut/LeadInCommon", kMillingLeadGroups},
          {"*/ExtLeadInOut/LeadOutCommon", kMillingLeadGroups},
-              {"*/Links/", kMillingLevels},
+         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
+         {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
+         {"*/LeadInOut/", kMillingLeads},
+         {"*/Links/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/ControlGeometryMode", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
@@ -535,10 +551,11 @@ const StrategySweepCase kCases[] = {
          {"Strategy/ToolPointContact", kChangesNothing},
          {"Strategy/ZigZag", kChangesNothing},
      })},
-    // No lead sections: a lead length marks them whatever it is above zero.
-    {"mould", "plunge-rough",
-     {{"AuxiliaryTransformation/LeadInOut/LeadIn/Length", 0.0}, {"AuxiliaryTransformation/LeadInOut/LeadOut/Length", 0.0}},
+    {"mould", "plunge-rough", json::object(),
      With(kMilling, {
+         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
+         {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
+         {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/AxisProjection", kChangesNothing},
          {"Geometry/CommonBorder", kChangesNothing},

@@ -5,8 +5,6 @@
 
 #include "engine/parameters/ParameterIdentity.h"
 #include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
-#include "engine/parameters/milling/EntryExitParametersAccessors.h"
-#include "engine/parameters/milling/LeadInOutParametersAccessors.h"
 #include "engine/parameters/milling/MillingEnums.h"
 
 #include <optional>
@@ -130,30 +128,6 @@ inline std::optional<bool> RampMemberUsed(AuxiliaryLeadInOutParametersAccessor& 
     if (is(g.LeadInConeAngle)) return answer(helical && !taken.adaptive);
     if (is(g.LeadInActivations)) return answer(taken.ramp);
     return std::nullopt;
-}
-
-// The simple lead group (its lead-in and lead-out, and the axial and
-// peripheral lead-ins of its extended kind) and the entry-and-exit ramp
-// switches: the milling conversions read none of them (the leads and ramps
-// are the lead group's), except the lengths of the lead-in and lead-out that
-// mark a plunge's and a cycloid's lead sections. False for their members,
-// nothing for those lengths while `lengthsTaken` and for any other parameter.
-template <class Leads>
-std::optional<bool> SimpleLeadMemberUsed(Leads& leads, EntryAndExitBaseParametersAccessor& entryExit,
-                                         const BaseParameterAccessor& parameter, bool lengthsTaken) {
-    if (IsAnyOfParameters(parameter, entryExit.UseRampOnEntry, entryExit.UseRampOnExit)) return false;
-    const Parameters* set = parameter.GetParameters();
-    if (!set) return std::nullopt;
-    auto& in = *leads.LeadIn.Get();
-    auto& out = *leads.LeadOut.Get();
-    if (lengthsTaken && IsAnyOfParameters(parameter, in.Length, out.Length)) return std::nullopt;
-    bool member = set == leads.m_parameters || set == in.m_parameters || set == out.m_parameters;
-    if constexpr (requires { leads.AxialLeadIn; })
-        member = member || set == leads.AxialLeadIn->m_parameters || set == leads.PeripheralLeadIn->m_parameters;
-    if (!member) return std::nullopt;
-    // The lead-in and lead-out groups hold the lengths taken.
-    if (lengthsTaken && IsAnyOfParameters(parameter, leads.LeadIn, leads.LeadOut)) return std::nullopt;
-    return false;
 }
 
 }  // namespace Kavri::Cam::MW::Milling

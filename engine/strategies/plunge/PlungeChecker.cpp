@@ -55,10 +55,6 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
     if (const auto used =
             Milling::RampMemberUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter, {.feedPlanes = true}))
         return *used;
-    // The lead-in and lead-out lengths mark the plunges' lead sections.
-    if (const auto used = Milling::SimpleLeadMemberUsed(*root.AuxiliaryTransformation->LeadInOut.Get(),
-                                                        *root.AuxiliaryTransformation->EntryAndExit.Get(), parameter, true))
-        return *used;
 
     if (is(g.Elements, g.GeometryQuality)) return source == kUserDefined;
     if (is(g.SectionLevel)) return source != kPart && g.ContourControlMode.GetValue() == kFirstLayer;

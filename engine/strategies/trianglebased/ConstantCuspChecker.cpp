@@ -14,6 +14,7 @@ constexpr int kAdaptivePassForm = 4;
 constexpr int kPerpendicular = 1, kAdaptive = 2, kAdaptiveCut = 3;
 constexpr int kInside = 0, kOutside = 1, kUserPasses = 1;
 constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0, kUnused = 0, kUserDefinedPlane = 1;
+constexpr int kSection = 4, kTangentSection = 5, kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
 }  // namespace
 
 // The rules in the order they are tried; the first that names the parameter decides.
@@ -33,8 +34,6 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
     // No ramp and no feed heights: the passes come down from the lead-in
     // height, and the leads' heights are their own (the page shows no feed heights).
     if (const auto used = Milling::RampMemberUsed(*aux.ExtLeadInOut.Get(), parameter, {.rampHeights = true}))
-        return *used;
-    if (const auto used = Milling::SimpleLeadMemberUsed(*aux.LeadInOut.Get(), *aux.EntryAndExit.Get(), parameter, false))
         return *used;
 
     if (is(s.PassForm)) return geometry == kMesh;
@@ -83,6 +82,17 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
     {
         auto& links = *aux.Links->LinksParameters.Get();
         if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
+    }
+    auto& leads = *aux.LeadInOut.Get();
+    for (auto* leadGroup : {&leads.LeadIn, &leads.LeadOut}) {
+        auto& lead = *leadGroup->Get();
+        const int type = lead.Type.GetValue();
+        if (is(lead.Length)) return OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
+        if (is(lead.DirectionAngle)) return type == kSection;
+        if (is(lead.ArcSweep, lead.ArcDiameterAsToolPercent))
+            return !OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
+        if (is(lead.InclinationAngle)) return OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead, kScrew});
+        if (is(lead.HeightOfScrew)) return type == kScrew;
     }
     if (is(regimes.ConventionalFeedRate, regimes.AdaptiveLinkFeedRate))
         return Check(s.ZigZag) && s.ZigZag.GetValue() && form == kAdaptivePassForm;

@@ -52,9 +52,6 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     if (const auto used = Milling::RampMemberUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter,
                                                   {.leads = true, .feedPlanes = true}))
         return *used;
-    if (const auto used = Milling::SimpleLeadMemberUsed(*root.AuxiliaryTransformation->LeadInOut.Get(),
-                                                        *root.AuxiliaryTransformation->EntryAndExit.Get(), parameter, false))
-        return *used;
 
     if (is(g.GeometryQuality))
         return g.SourceGeometry.GetValue() != static_cast<int>(FaceSourceGeometry::UserDefined) ||

@@ -13,6 +13,10 @@ namespace {
 constexpr int kCenter = static_cast<int>(ThreeAxisMachiningSide::Center);
 constexpr int kUserDefined = static_cast<int>(ThreeAxisSourceGeometry::UserDefined);
 constexpr int kGlobal = 0, kRadialAxial = 1, kUserDefinedPlane = 1;
+
+// The lead types of LeadInOutBase.Type whose parameters count.
+constexpr int kArc = 0, kHorizontalArc = 1, kVerticalArc = 2, kOrthogonalArc = 3, kSection = 4, kTangentSection = 5,
+              kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
 }  // namespace
 
 bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
@@ -36,8 +40,6 @@ bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     // Its leads take no ramp, and rise from the feed heights.
     if (const auto used = Milling::RampMemberUsed(*aux.ExtLeadInOut.Get(), parameter, {.leads = true, .feedPlanes = true}))
         return *used;
-    if (const auto used = Milling::SimpleLeadMemberUsed(*aux.LeadInOut.Get(), *aux.EntryAndExit.Get(), parameter, false))
-        return *used;
     if (is(g.PartAllowance)) return side != kCenter;
     if (is(g.RadialOffset)) return Check(g.PartAllowance) && allowance == kRadialAxial;
     if (is(g.AxialOffset)) return (Check(g.PartAllowance) && allowance == kRadialAxial) || side == kCenter;
@@ -48,6 +50,16 @@ bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     if (is(s.ArcFitTolerance)) return s.ArcInterpolation.GetValue();
     auto& links = *aux.LinksParameters.Get();
     if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
+    auto& leads = *aux.LeadInOut.Get();
+    for (auto* lead : {leads.LeadIn.Get(), leads.LeadOut.Get()}) {
+        const int type = lead->Type.GetValue();
+        if (is(lead->Length, lead->InclinationAngle))
+            return OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
+        if (is(lead->DirectionAngle)) return type == kSection;
+        if (is(lead->ArcDiameterAsToolPercent, lead->ArcSweep))
+            return OneOf(type, {kArc, kHorizontalArc, kVerticalArc, kOrthogonalArc, kScrew});
+        if (is(lead->HeightOfScrew)) return type == kScrew;
+    }
     return true;
 }
 

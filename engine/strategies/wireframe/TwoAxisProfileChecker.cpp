@@ -15,7 +15,11 @@ constexpr int kRough = 0, kProfile = 1;
 constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
 constexpr int kPart = 0, kUserDefined = 2;
 constexpr int kUponLWA = 1, kUserDefinedStartPoint = 3, kRadialAxial = 1, kGlobal = 0;
-constexpr int kUserDefinedPlane = 1;
+constexpr int kLineRamp = 1, kProfileRamp = 4, kUserDefinedPlane = 1;
+
+// The lead types of LeadInOutBase.Type whose parameters count.
+constexpr int kArc = 0, kHorizontalArc = 1, kVerticalArc = 2, kOrthogonalArc = 3, kSection = 4, kTangentSection = 5,
+              kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
 }  // namespace
 
 bool TwoAxisProfileChecker::HasFacetedGeometry() {
@@ -41,6 +45,7 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     auto& regimes = *root.MachiningRegimes.Get();
     auto& aux = *root.AuxiliaryTransformations.Get();
     auto& leads = *aux.LeadInOut.Get();
+    auto& axial = *leads.AxialLeadIn.Get();
     auto& links = *aux.LinksParameters.Get();
     auto& entryExit = *aux.EntryAndExit.Get();
 
@@ -69,8 +74,6 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
                                             .firstLeadIn = rough && form == kAdaptive};
         if (const auto used = Milling::RampMemberUsed(*aux.ExtLeadInOut.Get(), parameter, taken)) return *used;
     }
-    // A cycloid's lead sections are as long as the simple group's lead-in and lead-out.
-    if (const auto used = Milling::SimpleLeadMemberUsed(leads, entryExit, parameter, cycloid)) return *used;
     if (is(g.Elements)) return g.SourceGeometry.GetValue() != kPart;
     if (is(g.PathsConnection)) return profile && !cycloid;
     if (is(g.CommonBorderOffset)) return g.CommonBorder.GetValue() != kUponLWA;
@@ -96,6 +99,7 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     // The extra pass's spacing, overlap and order are converted only while the pass is on.
     if (is(s.ClosedPassesOverlapLength, s.AdditionalProfilePassStepOver, s.MachiningPassMachiningOrder))
         return Check(s.UseAdditionalProfilePass) && s.UseAdditionalProfilePass.GetValue();
+    if (is(leads.PeripheralLeadIn)) return Check(s.UseAdditionalProfilePass) && s.UseAdditionalProfilePass.GetValue();
     if (is(s.Zigzag)) return (rough && form != kSpiral) || (profile && form == kEquidistant);
     if (is(s.ClosedPassages)) return rough && OneOf(form, {kSpiral, kEquidistant});
     if (is(s.MachiningAngle)) return rough && form == kParallelPasses;
@@ -103,7 +107,27 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
         return rough && form == kAdaptive && Check(s.Zigzag) && s.Zigzag.GetValue();
     if (is(regimes.FeedRate)) return !Check(regimes.ConventionalFeedRate);
     if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
+    const int ramp = axial.LeadInType.GetValue();
+    if (is(axial.MinCuttingWidth)) return rough && ramp != kLineRamp;
+    if (is(axial.MaxCuttingWidth)) return rough && !OneOf(ramp, {kLineRamp, kProfileRamp});
+    if (is(axial.LeadInAngle)) return rough && ramp != kLineRamp && form != kAdaptive;
+    {
+        auto& peripheral = *leads.PeripheralLeadIn.Get();
+        if (is(peripheral.ArcSweep, peripheral.LinearExtension, peripheral.ArcRadius))
+            return rough && !OneOf(form, {kAdaptive, kParallelPasses});
+    }
     if (is(links.MaxTransitionDistance)) return profile && !cycloid;
+    if (is(entryExit.UseRampOnEntry)) return !cycloid;
+    if (is(entryExit.UseRampOnExit)) return profile && !cycloid;
+    for (auto* lead : {leads.LeadIn.Get(), leads.LeadOut.Get()}) {
+        const int leadType = lead->Type.GetValue();
+        if (is(lead->Length, lead->InclinationAngle))
+            return OneOf(leadType, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
+        if (is(lead->DirectionAngle)) return leadType == kSection;
+        if (is(lead->ArcSweep, lead->ArcDiameterAsToolPercent))
+            return OneOf(leadType, {kArc, kHorizontalArc, kVerticalArc, kOrthogonalArc, kScrew});
+        if (is(lead->HeightOfScrew)) return leadType == kScrew;
+    }
     if (is(s.NumOfPasses)) return profile && OneOf(form, {kEquidistant, kSpiral});
     // Only a profile's passes (not a cycloid's) are sent a cutter compensation.
     if (is(s.CutterRadiusCompensation) || parameter.GetParameters() == s.CutterRadiusCompensation->m_parameters)

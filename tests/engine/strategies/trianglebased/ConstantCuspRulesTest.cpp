@@ -103,17 +103,15 @@ TEST_F(ConstantCuspRules, UsageFollowsTheMachiningGeometryAndPassForm) {
                &root.MachiningRegimes->AdaptiveLinkFeedRate});
 }
 
-// The passes' leads are the lead group's: the simple lead group and the
-// entry's ramp switches are read by nothing, whatever the lead's type.
-TEST_F(ConstantCuspRules, TheSimpleLeadGroupIsInUseWithNoType) {
+TEST_F(ConstantCuspRules, LeadShapesByType) {
     auto root = Root();
     auto& lead = *root.AuxiliaryTransformation->LeadInOut->LeadIn.Get();
-    auto& entry = *root.AuxiliaryTransformation->EntryAndExit.Get();
-    for (int type : {8, 4}) {  // a screw, a section
-        lead.Type.SetValue(type);
-        ExpectUse({}, {&lead.HeightOfScrew, &lead.InclinationAngle, &lead.ArcSweep, &lead.ArcDiameterAsToolPercent,
-                       &lead.Length, &lead.DirectionAngle, &entry.UseRampOnEntry, &entry.UseRampOnExit});
-    }
+    lead.Type.SetValue(8);  // screw
+    ExpectUse({&lead.HeightOfScrew, &lead.InclinationAngle, &lead.ArcSweep, &lead.ArcDiameterAsToolPercent},
+              {&lead.Length, &lead.DirectionAngle});
+    lead.Type.SetValue(4);  // section
+    ExpectUse({&lead.Length, &lead.DirectionAngle, &lead.InclinationAngle},
+              {&lead.HeightOfScrew, &lead.ArcSweep, &lead.ArcDiameterAsToolPercent});
 }
 
 TEST_F(ConstantCuspRules, AllowancesFromThePartAndTheCutToleranceLimit) {

@@ -105,23 +105,30 @@ TEST_F(ThreeAxisScene, UsageOfOrdersDirectionToleranceGapAndFixture) {
     EXPECT_TRUE(InUse(ThreeAxisProfileStrategy::GetParameters(other).Geometry->SafeGap));
 }
 
-// The curve's leads and ramp are the lead group's: the simple lead group and
-// the entry's ramp switches are read by nothing, whatever the lead's type.
-TEST_F(ThreeAxisScene, TheSimpleLeadGroupIsInUseWithNoType) {
-    auto aux = Three().ProfileAuxiliaryTransformation;
-    auto& in = *aux->LeadInOut->LeadIn.Get();
-    auto& out = *aux->LeadInOut->LeadOut.Get();
-    for (int type : {0, 4, 5, 8}) {
-        SCOPED_TRACE(type);
-        in.Type.SetValue(type);
-        out.Type.SetValue(type);
-        const std::vector<const BaseParameterAccessor*> members = {
-            &in.Type, &in.Length, &in.InclinationAngle, &in.DirectionAngle, &in.ArcDiameterAsToolPercent,
-            &in.ArcSweep, &in.HeightOfScrew, &out.Length, &out.HeightOfScrew};
-        for (const BaseParameterAccessor* member : members) EXPECT_FALSE(InUse(*member));
+TEST_F(ThreeAxisScene, LeadMembersFollowTheirOwnLeadType) {
+    auto leads = Three().ProfileAuxiliaryTransformation->LeadInOut;
+    auto& in = *leads->LeadIn.Get();
+    auto& out = *leads->LeadOut.Get();
+    struct Case {
+        int type;
+        bool length, direction, arc, screw;
+    };
+    const Case cases[] = {{8, false, false, true, true}, {4, true, true, false, false}, {5, true, false, false, false},
+                          {0, false, false, true, false}};
+    out.Type.SetValue(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        in.Type.SetValue(c.type);
+        EXPECT_EQ(InUse(in.Length), c.length);
+        EXPECT_EQ(InUse(in.InclinationAngle), c.length);
+        EXPECT_EQ(InUse(in.DirectionAngle), c.direction);
+        EXPECT_EQ(InUse(in.ArcDiameterAsToolPercent), c.arc);
+        EXPECT_EQ(InUse(in.ArcSweep), c.arc);
+        EXPECT_EQ(InUse(in.HeightOfScrew), c.screw);
+        // The lead-out keeps its section.
+        EXPECT_TRUE(InUse(out.DirectionAngle));
+        EXPECT_FALSE(InUse(out.HeightOfScrew));
     }
-    EXPECT_FALSE(InUse(aux->EntryAndExit->UseRampOnEntry));
-    EXPECT_FALSE(InUse(aux->EntryAndExit->UseRampOnExit));
 }
 
 TEST_F(ThreeAxisScene, AllowancesWithoutAPartAreTheDeclaredOnes) {
