@@ -520,7 +520,7 @@ const StrategySweepCase kCases[] = {
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
      With(kMilling, {
-          {"*/ExtLeadInOut/IsBetween", kMillingLeadGroups},
+         {"*/ExtLeadInOut/IsBetween", kMillingLeadGroups},
          {"*/ExtLeadInOut/IsFirstLeadIn", kMillingLeadGroups},
          {"*/ExtLeadInOut/IsLastLeadOut", kMillingLeadGroups},
          {"*/ExtLeadInOut/IsLargeArea", kMillingLeadGroups},
