@@ -79,6 +79,39 @@ int ShapeOf(const Area& a, P2 p) {
     return -1;
 }
 
+// The narrowest radius of the stock's bore along the axis, where it has one
+// (a bar drilled short of the part's bore floor has one above the drill's
+// point); 0 for a stock solid along the axis.
+double StockBoreRadius(const Area& stock) {
+    constexpr double kFarOut = 1e4, kAtAxis = 1e-3, kSample = 0.25;
+    const double lo = Extreme(stock, P2{0, 1}, false), hi = Extreme(stock, P2{0, 1}, true);
+    double narrowest = kFarOut;
+    const int n = std::max(2, static_cast<int>(std::ceil((hi - lo) / kSample)));
+    for (int i = 0; i <= n; ++i) {
+        const double z = lo + 1e-3 + (hi - lo - 2e-3) * i / n;
+        double r = kFarOut;
+        for (const Polyline& piece : poly::ClipInside({Polyline{{0, z}, {kFarOut, z}}}, stock))
+            for (P2 p : piece) r = std::min(r, p.x);
+        if (r > kAtAxis && r < kFarOut) narrowest = std::min(narrowest, r);
+    }
+    return narrowest < kFarOut ? narrowest : 0.0;
+}
+
+// Inside a bore, the radius of the insert's tip at which the links run along
+// the axis: by the stock's bore less the clearance, unless the tool, reaching
+// across the axis, would then stand in the stock's far side; then centred on
+// the axis. Never past the axis.
+double InsideLinkRadius(const Area& stock, const Polyline& insert, const std::vector<Polyline>& holder) {
+    double lo = 0, hi = 0;  // the tool's extent across, from the tip
+    for (P2 p : insert) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+    for (const Polyline& loop : holder)
+        for (P2 p : loop) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+    const double room = std::max(0.0, StockBoreRadius(stock) - kClearance);
+    double r = room - hi;
+    if (r + lo < -room) r = -(lo + hi) / 2;
+    return std::max(0.0, r);
+}
+
 // A straight edge of the insert, as offsets from the reference point, with
 // its outward normal.
 struct InsertEdge {
@@ -551,8 +584,7 @@ cadcam::mwToolPath RoughPlanner::Run() {
     // Inside a bore the links run towards the axis, never past it: at the
     // stock's bore less the clearance (the axis when the stock has none).
     const bool inside = t_.GetCuttingSide() == 1;
-    const double own = inside ? -std::max(0.0, Extreme(stock_, P2{1, 0}, false) - kClearance)
-                              : Reach({&part_, &stock_}, {}, d.up) + kClearance;
+    const double own = inside ? -InsideLinkRadius(stock_, insert_, holder_) : Reach({&part_, &stock_}, {}, d.up) + kClearance;
     // The links, the first approach and the last retract at the levels the
     // links ask for, where they lie beyond the rough's own.
     const LinkLevels asked = LinkLevelsOf(links, d.up, own, own - kClearance);
@@ -566,6 +598,13 @@ cadcam::mwToolPath RoughPlanner::Run() {
     auto at = [&](double level, double along) { return d.up * level + d.progress * along; };
     auto liftedTo = [&](P2 p, double level) { return p + d.up * (level - levelOf(p)); };
     auto lifted = [&](P2 p) { return liftedTo(p, safe); };
+    // Inside a bore the levels nearer the axis than the links (a blind bore's
+    // floor, where the links keep a bar that reaches across the axis off the
+    // far wall) are come to and left along their level from beyond the stock,
+    // never across the levels still to cut.
+    auto nearerAxis = [&](P2 p) { return inside && levelOf(p) > safe + kEps; };
+    auto over = [&](P2 p) { return nearerAxis(p) ? at(levelOf(p), open) : lifted(p); };
+    auto headroom = [&](P2 p) { return nearerAxis(p) ? spacing_ : std::min(spacing_, safe - levelOf(p)); };
 
     const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
     const P2 first = cuts.front().openStart ? at(levelOf(cuts.front().points.front()), open) : cuts.front().points.front();
@@ -591,7 +630,7 @@ cadcam::mwToolPath RoughPlanner::Run() {
         const P2 here = ToRadial(w.Current(), side_);
         // Back along the level just cut to beyond the stock, then up or down
         // there; or up to the clearance level and across.
-        if (!isFirst && levelOf(here) < safe - kEps) {
+        if (!isFirst && std::abs(levelOf(here) - safe) > kEps) {
             const P2 back = at(levelOf(here), open);
             if (Clear(here, back)) w.Rapid(plane(back));
             w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
@@ -603,7 +642,7 @@ cadcam::mwToolPath RoughPlanner::Run() {
             // From above: down the open side of F to one level over the start,
             // back from it along the cut where that is clear, so that the
             // rapid down keeps off a wall the cut starts against.
-            const double rise = std::min(spacing_, safe - levelOf(s));
+            const double rise = headroom(s);
             const P2 first = c.points.size() >= 2 ? c.points[1] - s : d.progress;
             const P2 forward = d.progress * (Along(first, d.progress) < -kEps ? -1.0 : 1.0);
             entry = s + (d.up - forward) * rise;
@@ -612,17 +651,19 @@ cadcam::mwToolPath RoughPlanner::Run() {
         // Down to the entry at rapid only while the insert keeps off the
         // stock left so far (a level cut short above this one may stand over
         // it): the rest of the way down is fed.
-        P2 reachable = LastClearOnWayDown(lifted(entry), entry);
-        if (!c.openStart && NonCuttingEdgesMeetStock({reachable, entry, s}))
-            if (const std::optional<P2> over = WayDownClearOfTheBackEdges(s, d, safe)) {
-                entry = *over;
+        P2 reachable = LastClearOnWayDown(over(entry), entry);
+        if (!c.openStart && !nearerAxis(s) && NonCuttingEdgesMeetStock({reachable, entry, s}))
+            if (const std::optional<P2> clear = WayDownClearOfTheBackEdges(s, d, safe)) {
+                entry = *clear;
                 reachable = LastClearOnWayDown(lifted(entry), entry);
             }
-        if (!KeepToolOffStock(c, lifted(entry), reachable, entry)) continue;
+        const P2 above = over(entry);
+        if (!KeepToolOffStock(c, above, reachable, entry)) continue;
         if (poly::Dist(reachable, entry) > kEps)
             material_ = poly::Difference(material_, SweptAlong(insert_, Polyline{reachable, entry}));
-        if (isFirst) w.Rapid(plane(liftedTo(entry, approach)));
-        w.Rapid(plane(lifted(entry)));
+        if (isFirst) w.Rapid(plane(liftedTo(above, approach)));
+        w.Rapid(plane(lifted(above)));
+        if (poly::Dist(above, lifted(above)) > kEps) w.Rapid(plane(above));
         w.Rapid(plane(reachable));
         w.Section(kWorkingSection);
         if (poly::Dist(reachable, entry) > kEps) w.Feed(plane(entry), feeds.plunge);
@@ -633,24 +674,29 @@ cadcam::mwToolPath RoughPlanner::Run() {
         // way back runs into F. The rapids that follow then keep off the
         // material the cut ends against (F, or the stock beyond the range).
         const P2 e = c.points.back();
-        const double rise = std::max(kEps, std::min(spacing_, safe - levelOf(e)));
+        const double rise = std::max(kEps, headroom(e));
         const P2 last = c.points.size() >= 2 ? e - c.points[c.points.size() - 2] : d.progress;
         const P2 forward = d.progress * (Along(last, d.progress) < -kEps ? -1.0 : 1.0);
-        PullOff(w, e, d.up, forward * -1.0, rise, side_,
-                [this](P2 a, P2 b) { return Clear(a, b) && !NonCuttingEdgesMeetStock({a, b}); });
+        const auto clear = [this](P2 a, P2 b) { return Clear(a, b) && !NonCuttingEdgesMeetStock({a, b}); };
+        // Nearer the axis than the links a pull-off towards it would bring the
+        // bar's far side nearer the far wall: straight back along the cut.
+        if (nearerAxis(e) && clear(e, e - forward * rise))
+            w.Feed(plane(e - forward * rise), feeds.retract);
+        else
+            PullOff(w, e, d.up, forward * -1.0, rise, side_, clear);
         // Pulled straight up (no way back along the cut, as at the end of the
         // range): the scallops of the levels above stand over it, so the way
         // out of the stock is fed too.
         const P2 off = ToRadial(w.Current(), side_);
         if (std::abs(Along(off - e, d.progress)) < kEps && levelOf(off) < safe - kEps)
             w.Feed(plane(lifted(off)), feeds.retract);
-        if (toClearance) w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
+        if (toClearance && !nearerAxis(e)) w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
         isFirst = false;
     }
     w.Section(kRapidLinkSection);
     const P2 here = ToRadial(w.Current(), side_);
     const P2 back = at(levelOf(here), open);
-    if (levelOf(here) < safe - kEps && Clear(here, back)) w.Rapid(plane(back));
+    if (std::abs(levelOf(here) - safe) > kEps && Clear(here, back)) w.Rapid(plane(back));
     w.Rapid(plane(liftedTo(ToRadial(w.Current(), side_), retract)));
     w.Rapid(plane(liftedTo(ToRadial(finish, side_), retract)));
     w.Rapid(finish);
