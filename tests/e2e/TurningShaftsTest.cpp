@@ -586,7 +586,10 @@ TEST(TurningShafts, AThreadWarnsOfTheStockTheMachiningsBeforeItLeftOnItsFace) {
 // from Z 48, roughed inside (0.3 mm remain) from a tube Ø54/Ø16 by a rhombic
 // 80° insert (IC 6.35, R0.4) of each direction and hand, on its default holder
 // or a 10 mm bar. A tool that can work in the bore roughs it without a notch;
-// one that cannot is refused alike by validate and generate, saying why.
+// one that cannot is refused alike by validate and generate, saying why. The
+// blank may also be a bar drilled Ø16 to 1 mm short of the bore's floor: the
+// bar, reaching 12 mm across from the tip, then crosses the axis over the
+// floor and must keep off the stock's far side there too.
 struct BoreRow {
     const char* name;
     int direction;  // 1 axial, 2 radial, 3 radial turned over
@@ -594,6 +597,7 @@ struct BoreRow {
     const char* holder;  // "default", "round" or "square" (10 mm)
     double workingWidth;
     const char* refusal;  // words of the refusal; none: the bore is roughed
+    bool drilled = false;  // a bar drilled to Z 26, else a tube
 };
 
 class BushRoughedInside : public ::testing::TestWithParam<BoreRow> {};
@@ -603,7 +607,9 @@ TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
     const ScratchFolder scratch("shafts", std::string("bore-") + row.name);
     WriteShaft({{0, 0}, {25, 0}, {25, 60}, {14, 60}, {14, 48}, {10, 48}, {10, 25}, {0, 25}},
                scratch.Folder() / "shaft.brep");
-    WriteShaft({{8, 0}, {27, 0}, {27, 61}, {8, 61}}, scratch.Folder() / "tube.brep");
+    constexpr double kDrilledTo = 26;
+    if (row.drilled) WriteShaft({{0, 0}, {27, 0}, {27, 61}, {8, 61}, {8, kDrilledTo}, {0, kDrilledTo}}, scratch.Folder() / "tube.brep");
+    else WriteShaft({{8, 0}, {27, 0}, {27, 61}, {8, 61}}, scratch.Folder() / "tube.brep");
     json tool = {{"id", "bore"},
                  {"logic", "TurningCutter"},
                  {"parameters",
@@ -642,9 +648,12 @@ TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
     // The stock in the bore beyond the remain, Ø16 to Ø19.4 and Ø27.4 (its
     // last 12.3 mm): with the cusps removed roughing leaves no more than the
     // remain along the walls (short of a level's step, 1 mm across the
-    // Ø19.4 bore's 35 mm, some 180 mm³).
-    const double tube = std::numbers::pi * (27 * 27 - 8 * 8) * 61;
-    const double bore = std::numbers::pi * ((9.7 * 9.7 - 8 * 8) * 35 + (13.7 * 13.7 - 9.7 * 9.7) * 12);
+    // Ø19.4 bore's 35 mm, some 180 mm³); a drilled bar's floor over the remain
+    // besides.
+    const double drill = row.drilled ? 61 - kDrilledTo : 61;
+    const double tube = std::numbers::pi * (27 * 27 * 61 - 8 * 8 * drill);
+    const double floor = row.drilled ? std::numbers::pi * 8 * 8 * (kDrilledTo - 25.3) : 0.0;
+    const double bore = std::numbers::pi * ((9.7 * 9.7 - 8 * 8) * 35 + (13.7 * 13.7 - 9.7 * 9.7) * 12) + floor;
     const double removed = tube - VolumeLeft(scratch, "rough");
     EXPECT_GT(removed, bore - 100.0) << removed << " of " << bore;
     EXPECT_LT(removed, bore + std::numbers::pi * (27 * 27 - 8 * 8) * 1.0);
@@ -655,6 +664,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoreRow{"axial_left_round_bar", 1, 2, "round", 12, nullptr},
         BoreRow{"axial_left_square_bar", 1, 2, "square", 12, nullptr},
+        BoreRow{"axial_left_round_bar_drilled_blank", 1, 2, "round", 12, nullptr, true},
         BoreRow{"axial_right_round_bar", 1, 1, "round", 12,
                 "the holder lies towards Z 0 mm, the bore's closed end, so it cannot enter the bore from its open end"},
         BoreRow{"axial_left_bar_behind_the_tip", 1, 2, "round", 6,
