@@ -368,6 +368,64 @@ TEST(TurningShafts, ANeckNarrowerThanTheInsertIsRoughedAsFarAsItsBackEdgeClears)
     EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
 }
 
+// Shafts whose cones and steps stand where the 80° insert's holder would
+// meet the stock a level left above them: the rough stops those passes where
+// the holder is still clear of that stock (not within the touch it may graze
+// along the allowance), says so, and its path passes the check at its
+// finest: a cone Ø24..Ø28 Z 29..41 past a Ø20 neck; a groove r 12..14 Z 3.5..9
+// under a cone Ø28..Ø24 and a narrow neck before a Ø30 shoulder.
+struct HolderStopRow {
+    const char* name;
+    std::vector<std::pair<double, double>> section;
+    double bar, length;
+};
+
+class HolderStoppedPass : public ::testing::TestWithParam<HolderStopRow> {};
+
+TEST_P(HolderStoppedPass, EndsWithTheHolderClearOfTheStock) {
+    const HolderStopRow& row = GetParam();
+    const ScratchFolder scratch("shafts", std::string("holder-stop-") + row.name);
+    WriteShaft(row.section, scratch.Folder() / "shaft.brep");
+    const json rough80 = {{"id", "rhombic-80"},
+                          {"logic", "TurningCutter"},
+                          {"parameters",
+                           {{"PlateType", "Rhombic"},
+                            {"Rhombic.EnteringAngle", 95},
+                            {"Rhombic.InscribedCircle", 12.7},
+                            {"Rhombic.RadiusCorner", 0.8}}}};
+    std::ofstream(scratch.Folder() / "job.kcam.json")
+        << ShaftJob(row.bar, row.length, rough80,
+                    {{"id", "rough"},
+                     {"strategy", kRough},
+                     {"tool", "rhombic-80"},
+                     {"parameters",
+                      {{"Geometry/SourceGeometry", "Part"},
+                       {"Geometry/CuttingSide", 1},
+                       {"Geometry/GlobalOffset", 0.3},
+                       {"Strategy/RemoveCusps", true},
+                       {"MachiningRegimes/SpindleDirection", 1}}}});
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    EXPECT_NE(generate.err.find("Turning rough: the holder would meet stock still uncut at X = "), std::string::npos)
+        << generate.err;
+    const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
+    EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HolderStoppedPass,
+    ::testing::Values(HolderStopRow{"cone_past_a_neck",
+                                    {{0, 0}, {10, 0}, {10, 12}, {12, 12}, {12, 29}, {14, 41}, {14, 55}, {18, 61},
+                                     {18, 80}, {10, 80}, {10, 83}, {11, 83}, {11, 98}, {0, 98}},
+                                    20, 98},
+                      HolderStopRow{"groove_under_a_cone",
+                                    {{0, 0}, {14, 0}, {14, 3.5}, {12, 3.5}, {12, 9}, {14, 9}, {14, 12}, {12, 25},
+                                     {12, 35}, {8, 35}, {8, 40}, {9, 40}, {9, 45}, {15, 45}, {15, 64}, {20, 64},
+                                     {20, 78}, {0, 78}},
+                                    22, 78}),
+    [](const ::testing::TestParamInfo<HolderStopRow>& info) { return std::string(info.param.name); });
+
 // An M20×1.5 thread on a Ø20 journal Z 30..70 that rises from a Ø30
 // shoulder Z 0..30 (with a relief of 3 mm to radius 9 before it when asked),
 // cut by a 60° cutter set across its shank: a right-hand one cuts it from the

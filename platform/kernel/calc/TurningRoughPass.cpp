@@ -436,7 +436,7 @@ std::vector<Cut> RoughPlanner::CuspPieces(const Directions& d, double low, doubl
 bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
     Polyline cut{entry};
     cut.insert(cut.end(), c.points.begin(), c.points.end());
-    Area blocked;
+    Area blocked, met;  // met: where the holder overlaps the stock at all
     if (!holder_.empty()) {
         // Only the stock the holder can reach from the way matters.
         double reach = 0;
@@ -456,6 +456,7 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
         // A holder that only touches the stock (along the allowance the part's
         // obstacle keeps, or at the end of the range) does not meet it.
         constexpr double kTouch = 0.01;
+        met = blocked;
         blocked = poly::Offset(blocked, -kTouch, kContourTolerance);
     }
     // The way down to the entry, then along the cut, a twentieth of a
@@ -471,6 +472,15 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
     std::size_t reached = 0;  // the points of `way` passed clear
     std::optional<P2> last, meet;
     bool byTheHolder = true;
+    // The last samples passed, with the points of `way` passed by then: a cut
+    // the holder stops ends where the holder is clear of the stock, not
+    // within the touch it is let graze along.
+    struct Passed {
+        P2 at;
+        std::size_t reached;
+    };
+    std::vector<Passed> recent;
+    constexpr std::size_t kBackOff = 10;
     for (std::size_t i = 0; i < way.size() && !meet; ++i) {
         const P2 from = i == 0 ? way[0] : way[i - 1], to = way[i];
         const bool edgesLead = i > fedFrom && NonCuttingEdgesMeetStock({from, to});
@@ -492,8 +502,18 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
                 break;
             }
             last = p;
+            recent.push_back({p, i});
+            if (recent.size() > kBackOff) recent.erase(recent.begin());
         }
         if (!meet) reached = i + 1;
+    }
+    if (meet && byTheHolder && last && poly::Contains(met, *last)) {
+        for (auto r = recent.rbegin(); r != recent.rend(); ++r)
+            if (!poly::Contains(met, r->at)) {
+                last = r->at;
+                reached = r->reached;
+                break;
+            }
     }
     auto plane = [this](P2 p) { return ToRadial(p, side_); };
     if (meet) {
