@@ -371,9 +371,11 @@ TEST(TurningShafts, ANeckNarrowerThanTheInsertIsRoughedAsFarAsItsBackEdgeClears)
 // Shafts whose cones and steps stand where the 80° insert's holder would
 // meet the stock a level left above them: the rough stops those passes where
 // the holder is still clear of that stock (not within the touch it may graze
-// along the allowance), says so, and its path passes the check at its
-// finest: a cone Ø24..Ø28 Z 29..41 past a Ø20 neck; a groove r 12..14 Z 3.5..9
-// under a cone Ø28..Ø24 and a narrow neck before a Ø30 shoulder.
+// along the allowance, nor where the insert would have cut the stock beyond
+// the stop), says so, and its path passes the check: a cone Ø24..Ø28
+// Z 29..41 past a Ø20 neck; a groove r 12..14 Z 3.5..9 under a cone Ø28..Ø24
+// and a narrow neck before a Ø30 shoulder; a cone Ø20..Ø28 rising from the
+// chuck's step.
 struct HolderStopRow {
     const char* name;
     std::vector<std::pair<double, double>> section;
@@ -423,7 +425,10 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{0, 0}, {14, 0}, {14, 3.5}, {12, 3.5}, {12, 9}, {14, 9}, {14, 12}, {12, 25},
                                      {12, 35}, {8, 35}, {8, 40}, {9, 40}, {9, 45}, {15, 45}, {15, 64}, {20, 64},
                                      {20, 78}, {0, 78}},
-                                    22, 78}),
+                                    22, 78},
+                      HolderStopRow{"cone_from_the_chuck_step",
+                                    {{0, 0}, {10, 0}, {10, 12}, {14, 24}, {14, 42}, {19, 51}, {19, 67}, {0, 67}},
+                                    21, 67}),
     [](const ::testing::TestParamInfo<HolderStopRow>& info) { return std::string(info.param.name); });
 
 // An M20×1.5 thread on a Ø20 journal Z 30..70 that rises from a Ø30

@@ -193,7 +193,10 @@ private:
     // (fed from `reachable`), is shortened where either would meet that stock
     // (false: nothing of it is left), and the report says so. The insert's
     // sweep of what is cut is then taken off the stock.
-    bool KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry);
+    // The stock the insert would have cut beyond a stop is left, so a cut
+    // stopped is judged again, `again` times at most.
+    static constexpr int kJudgedAgain = 3;
+    bool KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, int again = kJudgedAgain);
     // The point of the way down from `above` to `entry` where the insert
     // first meets the stock the cuts so far leave (less a touch), or `entry`
     // when it keeps off all the way: rapids end there, the rest is fed.
@@ -433,7 +436,7 @@ std::vector<Cut> RoughPlanner::CuspPieces(const Directions& d, double low, doubl
     return cuts;
 }
 
-bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
+bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, int again) {
     Polyline cut{entry};
     cut.insert(cut.end(), c.points.begin(), c.points.end());
     Area blocked, met;  // met: where the holder overlaps the stock at all
@@ -455,7 +458,7 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
         for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
         // A holder that only touches the stock (along the allowance the part's
         // obstacle keeps, or at the end of the range) does not meet it.
-        constexpr double kTouch = 0.01;
+        constexpr double kTouch = 0.002;
         met = blocked;
         blocked = poly::Offset(blocked, -kTouch, kContourTolerance);
     }
@@ -532,14 +535,26 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
             const P2 end = plane(*last);
             text += L" stops at X = " + Millimetres(end.x) + L" mm, Z = " + Millimetres(end.y) + L" mm";
         }
-        report_.AddCollision(text + (byTheHolder ? L"; rough that stock first, or use a holder that clears it"
-                                                 : L"; rough that stock first, or use an insert that clears it"));
-        if (none) return false;
-        Polyline kept(c.points.begin(), c.points.begin() + static_cast<std::ptrdiff_t>(reached - firstOfCut));
-        if (poly::Dist(kept.back(), *last) > kEps) kept.push_back(*last);
+        text += byTheHolder ? L"; rough that stock first, or use a holder that clears it"
+                            : L"; rough that stock first, or use an insert that clears it";
+        Polyline kept;
+        if (!none) {
+            kept.assign(c.points.begin(), c.points.begin() + static_cast<std::ptrdiff_t>(reached - firstOfCut));
+            if (poly::Dist(kept.back(), *last) > kEps) kept.push_back(*last);
+        }
+        if (kept.size() < 2 || again <= 0) report_.AddCollision(text);
         if (kept.size() < 2) return false;
         c.points = std::move(kept);
         c.endsAtF = false;
+        if (again > 0) {
+            // Judged again, the shorter cut reports where it stops, or this
+            // stop holds.
+            const Polyline stopped = c.points;
+            if (!KeepToolOffStock(c, above, reachable, entry, again - 1)) return false;
+            if (c.points.size() == stopped.size() && poly::Dist(c.points.back(), stopped.back()) < kEps)
+                report_.AddCollision(text);
+            return true;
+        }
         cut.assign(1, entry);
         cut.insert(cut.end(), c.points.begin(), c.points.end());
     }
