@@ -156,7 +156,8 @@ TEST(TurningShafts, AThreadOnAConeIsWarnedOfItsVaryingDepth) {
 // is refused alike by validate and generate. In the bush the axial limits lie
 // on the relief's walls or beyond them, and the blank may be bored Ø22 only
 // (the groove is plunged from that bore), be drilled Ø8 (too narrow for the
-// tool to come in) or be solid (no way in).
+// tool to come in) or be solid (no way in); or the bush's bore may stop in a
+// floor 4 mm below the relief, which the blade plunges clear of.
 struct GrooveRow {
     const char* name;
     bool face;
@@ -164,6 +165,7 @@ struct GrooveRow {
     const char* refusal;  // words of the refusal; none: the groove is cut
     std::pair<double, double> axialLimits = {0, 0};  // none: on the walls (the bore's relief: 17 and 12)
     double blankBore = 14.2;  // the bush's blank, bored to this radius above the Ø22 (0: solid)
+    bool blind = false;  // the bore stops at Z 8, bored so in the blank
 };
 
 class GrooveInBoreOrFace : public ::testing::TestWithParam<GrooveRow> {};
@@ -177,6 +179,12 @@ TEST_P(GrooveInBoreOrFace, CutsTheGrooveOrRefusesTheBlade) {
                    scratch.Folder() / "shaft.brep");
         WriteShaft({{0, 0}, {30, 0}, {30, 20}, {0, 20}}, scratch.Folder() / "blank.brep");
         groove = std::numbers::pi * (19 * 19 - 15 * 15) * 5;
+    } else if (row.blind) {
+        WriteShaft({{0, 0}, {25, 0}, {25, 40}, {14.2, 40}, {14.2, 16}, {15.75, 16}, {15.75, 12}, {14.2, 12}, {14.2, 8},
+                    {0, 8}},
+                   scratch.Folder() / "shaft.brep");
+        WriteShaft({{0, 0}, {25, 0}, {25, 40}, {14.2, 40}, {14.2, 8}, {0, 8}}, scratch.Folder() / "blank.brep");
+        groove = std::numbers::pi * (15.75 * 15.75 - 14.2 * 14.2) * 4;
     } else {
         WriteShaft({{11, 0}, {25, 0}, {25, 40}, {14.2, 40}, {14.2, 16}, {15.75, 16}, {15.75, 12}, {11, 12}},
                    scratch.Folder() / "shaft.brep");
@@ -245,6 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
                    {"CutterExtension", 5}},
                   nullptr, {0, 0}, 11},
+        GrooveRow{"bore_relief_over_a_blind_bores_floor", false,
+                  {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
+                   {"CutterExtension", 5}},
+                  nullptr, {0, 0}, 14.2, true},
         GrooveRow{"bore_relief_through_a_drilled_hole", false,
                   {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
                    {"CutterExtension", 5}},
