@@ -50,6 +50,7 @@ struct RZ {
 // A groove's box in the half-section: radius r0..r1, Z z0..z1.
 struct TurnedGroove {
     double r0, r1, z0, z1;
+    double Volume() const { return std::numbers::pi * (r1 * r1 - r0 * r0) * (z1 - z0); }
 };
 
 // A metric thread over Z z0..z1; `hand` 1 right, -1 left.
@@ -453,7 +454,11 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
                                            {"Geometry/GlobalOffset", 0},
                                            {"Strategy/CutTolerance", 0.02},
                                            {"MachiningRegimes/SpindleDirection", 1}}));
+    // The grooves in the bore and on the face stay closed in its stock, out
+    // of an outside finish's reach; the features' job cuts them.
     finish.bound = film;
+    for (const std::optional<TurnedGroove>& g : {t.insideGroove, t.faceGroove})
+        if (g) finish.bound += g->Volume();
     jobs.push_back(finish);
 
     TurnedJob features;
