@@ -664,7 +664,12 @@ TEST(TurningShafts, AThreadWarnsOfTheStockTheMachiningsBeforeItLeftOnItsFace) {
 // one that cannot is refused alike by validate and generate, saying why. The
 // blank may also be a bar drilled Ø16 to 1 mm short of the bore's floor: the
 // bar, reaching 12 mm across from the tip, then crosses the axis over the
-// floor and must keep off the stock's far side there too.
+// floor and must keep off the stock's far side there too. A bar reaching
+// 16 mm across behind a small insert cannot bring it to the floor's middle
+// without its far side in the far wall, and one 20 mm long cannot go down to
+// the floor without its end in the stock: each cuts what it can and says,
+// alike in validate and generate, what it leaves and the bar that would take
+// it.
 struct BoreRow {
     const char* name;
     int direction;  // 1 axial, 2 radial, 3 radial turned over
@@ -673,6 +678,8 @@ struct BoreRow {
     double workingWidth;
     const char* refusal;  // words of the refusal; none: the bore is roughed
     bool drilled = false;  // a bar drilled to Z 26, else a tube
+    double insertCircle = 6.35, barLength = 150;
+    const char* leaves = nullptr;  // words of the warning of what the bar leaves
 };
 
 class BushRoughedInside : public ::testing::TestWithParam<BoreRow> {};
@@ -699,6 +706,8 @@ TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
                                    {"Rhombic.HolderDiameter", 10},
                                    {"Rhombic.HolderWidth", 10},
                                    {"Rhombic.HolderWorkingWidth", row.workingWidth}});
+    tool["parameters"].update({{"Rhombic.InscribedCircle", row.insertCircle}, {"Rhombic.HolderLength", row.barLength}});
+    if (row.barLength < 30) tool["parameters"]["Rhombic.HolderWorkingLength"] = row.barLength / 2;
     const json rough = {{"id", "rough"},
                         {"strategy", kRough},
                         {"tool", "bore"},
@@ -720,6 +729,17 @@ TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
         return;
     }
     EXPECT_EQ(validate.exitCode, 0) << validate.out;
+    if (row.leaves) {
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+        EXPECT_NE(validate.out.find(std::string("rough\twarning\tTurning rough: in the bore the bar leaves ")),
+                  std::string::npos)
+            << validate.out;
+        EXPECT_NE(validate.out.find(row.leaves), std::string::npos) << validate.out;
+        EXPECT_NE(generate.err.find(row.leaves), std::string::npos) << generate.err;
+        const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
+        EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+        return;
+    }
     // The stock in the bore beyond the remain, Ø16 to Ø19.4 and Ø27.4 (its
     // last 12.3 mm): with the cusps removed roughing leaves no more than the
     // remain along the walls (short of a level's step, 1 mm across the
@@ -740,6 +760,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoreRow{"axial_left_round_bar", 1, 2, "round", 12, nullptr},
         BoreRow{"axial_left_square_bar", 1, 2, "square", 12, nullptr},
         BoreRow{"axial_left_round_bar_drilled_blank", 1, 2, "round", 12, nullptr, true},
+        BoreRow{"axial_left_bar_reaching_far_across", 1, 2, "round", 16, nullptr, true, 4, 150,
+                "it reaches 16 mm across from the insert's tip towards the axis, so its far side would meet the "
+                "bore's far wall (\u00d819.4 mm with the remain); use a bar reaching at most 9.7 mm across"},
+        BoreRow{"axial_left_short_bar", 1, 2, "round", 12, nullptr, true, 6.35, 20,
+                "it reaches 20 mm along the axis from the insert's tip, too short to go deeper without its end "
+                "entering the stock; use a bar at least 37 mm long"},
         BoreRow{"axial_right_round_bar", 1, 1, "round", 12,
                 "the holder lies towards Z 0 mm, the bore's closed end, so it cannot enter the bore from its open end"},
         BoreRow{"axial_left_bar_behind_the_tip", 1, 2, "round", 6,

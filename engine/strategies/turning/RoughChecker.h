@@ -18,6 +18,7 @@ class RoughValidator : public IValidator {
 private:
     void validateAxialLimitations(Auxiliary::BaseValidityChecker& checker) const;
     void validateToolInBore(Auxiliary::BaseValidityChecker& checker) const;
+    void warnOfBarLeft(Auxiliary::BaseValidityChecker& checker) const;
 };
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -176,9 +176,20 @@ public:
           t_(mp_.GetTpCalcMethodsParams().GetTurningTpCalcParams()) {}
 
     cadcam::mwToolPath Run();
+    // What the bar leaves in a bore where it cannot reach (BarLeaves), the
+    // rough as it would be prepared; no text when it reaches all.
+    std::wstring BarLeft();
 
 private:
     void Prepare();
+    // The rough's directions, F's shadow and the region its reference point
+    // clears.
+    Directions Regions(int& type);
+    // Inside a bore, the stock the insert could cut were the bar not in the
+    // way, but cannot as it is: its far side would meet the bore's far wall,
+    // or its turret (past the bar's end) would enter the stock. No text when
+    // there is none.
+    std::wstring BarLeaves(const Directions& d) const;
     std::vector<Cut> Levels(const Directions& d);
     std::vector<Cut> Offsets(const Directions& d);
     // Pieces of F's boundary within the band of levels [low, high] (all when
@@ -295,6 +306,9 @@ private:
     Area part_, f_, shadow_, stock_, limits_, within_, region_;
     Area shadowCore_;  // F's shadow less a hair
     Area farF_;  // inside a bore: F of the bore's far wall
+    Area barTooShort_;  // inside a bore: where the bar's end would be in the stock
+    Area grown_;  // the part grown by the remain
+    double barLength_ = 0;  // the bar's reach along the axis from the tip
     Polyline insert_;
     std::vector<InsertEdge> nonCutting_;  // the insert's edges that must not cut
     std::vector<Polyline> holder_;
@@ -317,12 +331,28 @@ void RoughPlanner::Prepare() {
     if (!(step_ > 0) || !std::isfinite(step_))
         Refuse(L"Turning rough: the depth step DepthStep must be above 0 mm (it is {0}); give a step between layers",
                {step_});
-    f_ = ToolObstacle(GrownPart(part_, mp_), geo_, kTurningRoughJob);
-    farF_ = FarWallObstacle(GrownPart(part_, mp_), geo_, kTurningRoughJob);
+    grown_ = GrownPart(part_, mp_);
+    f_ = ToolObstacle(grown_, geo_, kTurningRoughJob);
+    farF_ = FarWallObstacle(grown_, geo_, kTurningRoughJob);
     insert_ = InsertOffsets(geo_, kTurningRoughJob);
     nonCutting_ = NonCuttingEdges(insert_, InsertNose(geo_, kTurningRoughJob));
     holder_ = HolderOffsets(geo_);
     stock_ = Mirrored(PlaneArea(geo_.GetStock2dContainment(), kContourTolerance), SideOfCurves(stockCurves));
+    if (t_.GetCuttingSide() == 1 && !holder_.empty()) {
+        // A bar along the axis reaches from the tip to its end; the tip goes
+        // no deeper than leaves that end out of the stock.
+        double along = 0, lo = 1e300, hi = -1e300;
+        for (const Polyline& loop : holder_)
+            for (P2 p : loop) along += p.y, lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+        const bool towardsHigh = along > 0;
+        barLength_ = towardsHigh ? hi : -lo;
+        constexpr double kWide = 1e4;
+        const double mouth = towardsHigh ? Extreme(stock_, P2{0, 1}, true) : Extreme(stock_, P2{0, 1}, false);
+        const double deepest = towardsHigh ? mouth + kClearance - barLength_ : mouth - kClearance + barLength_;
+        const double beyond = towardsHigh ? deepest - kWide : deepest + kWide;
+        barTooShort_ = poly::Nest({Polyline{{-kWide, std::min(deepest, beyond)}, {kWide, std::min(deepest, beyond)},
+                                            {kWide, std::max(deepest, beyond)}, {-kWide, std::max(deepest, beyond)}}});
+    }
     // The stock the machinings before this one left, where given: the
     // holder and the rapids keep off what is still there.
     material_ = stock_;
@@ -562,24 +592,72 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
     return true;
 }
 
-cadcam::mwToolPath RoughPlanner::Run() {
-    Prepare();
-    const mwTurningLinksParams& links = mp_.GetLinkParams().GetTurningLinksParams();
-    const Feeds feeds = FeedsOf(mp_);
-    int type = t_.GetRoughType();
+Directions RoughPlanner::Regions(int& type) {
+    type = t_.GetRoughType();
     if (type == 1) type = 3;  // adaptive clearing runs as offsets
     if (type != 0 && type != 2 && type != 3)
         Refuse(L"Turning rough: rough type {0} is not available; use 0 (along Z), 2 (across X) or 3 (offsets)", {type});
     const Directions d = RoughDirections(type, t_.GetCuttingSide(), t_.GetCuttingDirection());
     // The far wall of a bore keeps the tool from coming nearer the axis: no
-    // level lies beyond it, yet it casts no shadow back out to the wall.
-    shadow_ = poly::Union(Swept(f_, d.up * -kFar), farF_);
+    // level lies beyond it, yet it casts no shadow back out to the wall; nor
+    // does the depth a bar is too short for.
+    shadow_ = poly::Union(poly::Union(Swept(f_, d.up * -kFar), farF_), barTooShort_);
     region_ = poly::Difference(within_, shadow_);
     constexpr double kHair = 1e-3;
     shadowCore_ = poly::Offset(shadow_, -kHair, kContourTolerance);
     if (region_.Empty())
         Refuse(L"Turning rough: there is no stock to remove outside the part and its remain; check the stock and the "
                L"limits");
+    return d;
+}
+
+std::wstring RoughPlanner::BarLeaves(const Directions& d) const {
+    if (farF_.Empty() && barTooShort_.Empty()) return {};
+    const Area reachable = poly::Difference(within_, Swept(f_, d.up * -kFar));
+    const Area left = poly::Difference(poly::Intersection(MinkowskiSum(reachable, insert_), within_),
+                                       poly::Union(MinkowskiSum(region_, insert_), grown_));
+    double area = 0, r0 = 1e300, r1 = -1e300, z0 = 1e300, z1 = -1e300;
+    for (const Polyline& loop : left.Loops()) {
+        area += poly::SignedArea(loop);
+        for (P2 p : loop) r0 = std::min(r0, p.x), r1 = std::max(r1, p.x), z0 = std::min(z0, p.y), z1 = std::max(z1, p.y);
+    }
+    // Less than half a square millimetre of the section is the touch of the
+    // insert's chords, not stock left.
+    constexpr double kLeast = 0.5;
+    if (area < kLeast) return {};
+    double across = 0;  // how far the tool reaches from the tip towards the axis
+    for (P2 p : insert_) across = std::max(across, -p.x);
+    for (const Polyline& loop : holder_)
+        for (P2 p : loop) across = std::max(across, -p.x);
+    const double bore = StockBoreRadius(grown_);
+    const Area deep = poly::Intersection(left, barTooShort_);
+    std::wstring text = L"Turning rough: in the bore the bar leaves " + Millimetres(std::round(area * 100) / 100) +
+                        L" mm\u00b2 of the section uncut from X = " + Millimetres(r0) + L" to " + Millimetres(r1) +
+                        L" mm, Z = " + Millimetres(z0) + L" to " + Millimetres(z1) + L" mm: ";
+    if (!deep.Empty())
+        text += L"it reaches " + Millimetres(barLength_) + L" mm along the axis from the insert's tip, too short to "
+                L"go deeper without its end entering the stock; use a bar at least " +
+                Millimetres(std::ceil(barLength_ + Extreme(deep, P2{0, 1}, true) - Extreme(deep, P2{0, 1}, false))) +
+                L" mm long";
+    else
+        text += L"it reaches " + Millimetres(across) + L" mm across from the insert's tip towards the axis, so its "
+                L"far side would meet the bore's far wall (\u00d8" + Millimetres(2 * bore) + L" mm with the remain); "
+                L"use a bar reaching at most " + Millimetres(std::floor(bore * 10) / 10) + L" mm across";
+    return text;
+}
+
+std::wstring RoughPlanner::BarLeft() {
+    Prepare();
+    int type = 0;
+    return BarLeaves(Regions(type));
+}
+
+cadcam::mwToolPath RoughPlanner::Run() {
+    Prepare();
+    const mwTurningLinksParams& links = mp_.GetLinkParams().GetTurningLinksParams();
+    const Feeds feeds = FeedsOf(mp_);
+    int type = 0;
+    const Directions d = Regions(type);
 
     std::vector<Cut> cuts = type == 3 ? Offsets(d) : Levels(d);
     if (cuts.empty()) Refuse(L"Turning rough: no cut lies within the stock and the limits; check the stock and the limits");
@@ -749,6 +827,15 @@ cadcam::mwToolPath Rough(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& repo
 namespace cadcam {
 
 std::wstring TurningToolInBore(const mwGeoLib& geo) { return TurningToolInBore(geo, L"Turning rough"); }
+
+std::wstring TurningRoughBarLeft(const mwGeoLib& geo) {
+    mwGeoLib::mwCollisionsReport report(0);
+    try {
+        return kvmw::calc::turning::RoughPlanner(geo, report).BarLeft();
+    } catch (const misc::mwException&) {
+        return {};  // what the calculation refuses, generating reports
+    }
+}
 
 std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job) {
     namespace t = kvmw::calc::turning;
