@@ -156,7 +156,8 @@ TEST(TurningShafts, AThreadOnAConeIsWarnedOfItsVaryingDepth) {
 // is refused alike by validate and generate. In the bush the axial limits lie
 // on the relief's walls or beyond them, and the blank may be bored Ø22 only
 // (the groove is plunged from that bore), be drilled Ø8 (too narrow for the
-// tool to come in) or be solid (no way in).
+// tool to come in) or be solid (no way in); or the bush's bore may stop in a
+// floor 4 mm below the relief, which the blade plunges clear of.
 struct GrooveRow {
     const char* name;
     bool face;
@@ -164,6 +165,7 @@ struct GrooveRow {
     const char* refusal;  // words of the refusal; none: the groove is cut
     std::pair<double, double> axialLimits = {0, 0};  // none: on the walls (the bore's relief: 17 and 12)
     double blankBore = 14.2;  // the bush's blank, bored to this radius above the Ø22 (0: solid)
+    bool blind = false;  // the bore stops at Z 8, bored so in the blank
 };
 
 class GrooveInBoreOrFace : public ::testing::TestWithParam<GrooveRow> {};
@@ -177,6 +179,12 @@ TEST_P(GrooveInBoreOrFace, CutsTheGrooveOrRefusesTheBlade) {
                    scratch.Folder() / "shaft.brep");
         WriteShaft({{0, 0}, {30, 0}, {30, 20}, {0, 20}}, scratch.Folder() / "blank.brep");
         groove = std::numbers::pi * (19 * 19 - 15 * 15) * 5;
+    } else if (row.blind) {
+        WriteShaft({{0, 0}, {25, 0}, {25, 40}, {14.2, 40}, {14.2, 16}, {15.75, 16}, {15.75, 12}, {14.2, 12}, {14.2, 8},
+                    {0, 8}},
+                   scratch.Folder() / "shaft.brep");
+        WriteShaft({{0, 0}, {25, 0}, {25, 40}, {14.2, 40}, {14.2, 8}, {0, 8}}, scratch.Folder() / "blank.brep");
+        groove = std::numbers::pi * (15.75 * 15.75 - 14.2 * 14.2) * 4;
     } else {
         WriteShaft({{11, 0}, {25, 0}, {25, 40}, {14.2, 40}, {14.2, 16}, {15.75, 16}, {15.75, 12}, {11, 12}},
                    scratch.Folder() / "shaft.brep");
@@ -245,6 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
                    {"CutterExtension", 5}},
                   nullptr, {0, 0}, 11},
+        GrooveRow{"bore_relief_over_a_blind_bores_floor", false,
+                  {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
+                   {"CutterExtension", 5}},
+                  nullptr, {0, 0}, 14.2, true},
         GrooveRow{"bore_relief_through_a_drilled_hole", false,
                   {{"InsertWidth", 3}, {"InsertLength", 4}, {"HolderLength", 16}, {"HolderWorkingLength", 8},
                    {"CutterExtension", 5}},
@@ -507,6 +519,69 @@ TEST(TurningShafts, TheRoughNamesTheStockItLeavesUnderACollarAndInANarrowGroove)
     }
 }
 
+// Shafts whose cones and steps stand where the 80° insert's holder would
+// meet the stock a level left above them: the rough stops those passes where
+// the holder is still clear of that stock (not within the touch it may graze
+// along the allowance, nor where the insert would have cut the stock beyond
+// the stop), says so, and its path passes the check: a cone Ø24..Ø28
+// Z 29..41 past a Ø20 neck; a groove r 12..14 Z 3.5..9 under a cone Ø28..Ø24
+// and a narrow neck before a Ø30 shoulder; a cone Ø20..Ø28 rising from the
+// chuck's step.
+struct HolderStopRow {
+    const char* name;
+    std::vector<std::pair<double, double>> section;
+    double bar, length;
+};
+
+class HolderStoppedPass : public ::testing::TestWithParam<HolderStopRow> {};
+
+TEST_P(HolderStoppedPass, EndsWithTheHolderClearOfTheStock) {
+    const HolderStopRow& row = GetParam();
+    const ScratchFolder scratch("shafts", std::string("holder-stop-") + row.name);
+    WriteShaft(row.section, scratch.Folder() / "shaft.brep");
+    const json rough80 = {{"id", "rhombic-80"},
+                          {"logic", "TurningCutter"},
+                          {"parameters",
+                           {{"PlateType", "Rhombic"},
+                            {"Rhombic.EnteringAngle", 95},
+                            {"Rhombic.InscribedCircle", 12.7},
+                            {"Rhombic.RadiusCorner", 0.8}}}};
+    std::ofstream(scratch.Folder() / "job.kcam.json")
+        << ShaftJob(row.bar, row.length, rough80,
+                    {{"id", "rough"},
+                     {"strategy", kRough},
+                     {"tool", "rhombic-80"},
+                     {"parameters",
+                      {{"Geometry/SourceGeometry", "Part"},
+                       {"Geometry/CuttingSide", 1},
+                       {"Geometry/GlobalOffset", 0.3},
+                       {"Strategy/RemoveCusps", true},
+                       {"MachiningRegimes/SpindleDirection", 1}}}});
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    EXPECT_NE(generate.err.find("Turning rough: the holder would meet stock still uncut at X = "), std::string::npos)
+        << generate.err;
+    const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
+    EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HolderStoppedPass,
+    ::testing::Values(HolderStopRow{"cone_past_a_neck",
+                                    {{0, 0}, {10, 0}, {10, 12}, {12, 12}, {12, 29}, {14, 41}, {14, 55}, {18, 61},
+                                     {18, 80}, {10, 80}, {10, 83}, {11, 83}, {11, 98}, {0, 98}},
+                                    20, 98},
+                      HolderStopRow{"groove_under_a_cone",
+                                    {{0, 0}, {14, 0}, {14, 3.5}, {12, 3.5}, {12, 9}, {14, 9}, {14, 12}, {12, 25},
+                                     {12, 35}, {8, 35}, {8, 40}, {9, 40}, {9, 45}, {15, 45}, {15, 64}, {20, 64},
+                                     {20, 78}, {0, 78}},
+                                    22, 78},
+                      HolderStopRow{"cone_from_the_chuck_step",
+                                    {{0, 0}, {10, 0}, {10, 12}, {14, 24}, {14, 42}, {19, 51}, {19, 67}, {0, 67}},
+                                    21, 67}),
+    [](const ::testing::TestParamInfo<HolderStopRow>& info) { return std::string(info.param.name); });
+
 // An M20×1.5 thread on a Ø20 journal Z 30..70 that rises from a Ø30
 // shoulder Z 0..30 (with a relief of 3 mm to radius 9 before it when asked),
 // cut by a 60° cutter set across its shank: a right-hand one cuts it from the
@@ -725,7 +800,15 @@ TEST(TurningShafts, AThreadWarnsOfTheStockTheMachiningsBeforeItLeftOnItsFace) {
 // from Z 48, roughed inside (0.3 mm remain) from a tube Ø54/Ø16 by a rhombic
 // 80° insert (IC 6.35, R0.4) of each direction and hand, on its default holder
 // or a 10 mm bar. A tool that can work in the bore roughs it without a notch;
-// one that cannot is refused alike by validate and generate, saying why.
+// one that cannot is refused alike by validate and generate, saying why. The
+// blank may also be a bar drilled Ø16 to 1 mm short of the bore's floor: the
+// bar, reaching 12 mm across from the tip, then crosses the axis over the
+// floor and must keep off the stock's far side there too. A bar reaching
+// 16 mm across behind a small insert cannot bring it to the floor's middle
+// without its far side in the far wall, and one 20 mm long cannot go down to
+// the floor without its end in the stock: each cuts what it can and says,
+// alike in validate and generate, what it leaves and the bar that would take
+// it.
 struct BoreRow {
     const char* name;
     int direction;  // 1 axial, 2 radial, 3 radial turned over
@@ -733,6 +816,9 @@ struct BoreRow {
     const char* holder;  // "default", "round" or "square" (10 mm)
     double workingWidth;
     const char* refusal;  // words of the refusal; none: the bore is roughed
+    bool drilled = false;  // a bar drilled to Z 26, else a tube
+    double insertCircle = 6.35, barLength = 150;
+    const char* leaves = nullptr;  // words of the warning of what the bar leaves
 };
 
 class BushRoughedInside : public ::testing::TestWithParam<BoreRow> {};
@@ -742,7 +828,9 @@ TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
     const ScratchFolder scratch("shafts", std::string("bore-") + row.name);
     WriteShaft({{0, 0}, {25, 0}, {25, 60}, {14, 60}, {14, 48}, {10, 48}, {10, 25}, {0, 25}},
                scratch.Folder() / "shaft.brep");
-    WriteShaft({{8, 0}, {27, 0}, {27, 61}, {8, 61}}, scratch.Folder() / "tube.brep");
+    constexpr double kDrilledTo = 26;
+    if (row.drilled) WriteShaft({{0, 0}, {27, 0}, {27, 61}, {8, 61}, {8, kDrilledTo}, {0, kDrilledTo}}, scratch.Folder() / "tube.brep");
+    else WriteShaft({{8, 0}, {27, 0}, {27, 61}, {8, 61}}, scratch.Folder() / "tube.brep");
     json tool = {{"id", "bore"},
                  {"logic", "TurningCutter"},
                  {"parameters",
@@ -757,6 +845,8 @@ TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
                                    {"Rhombic.HolderDiameter", 10},
                                    {"Rhombic.HolderWidth", 10},
                                    {"Rhombic.HolderWorkingWidth", row.workingWidth}});
+    tool["parameters"].update({{"Rhombic.InscribedCircle", row.insertCircle}, {"Rhombic.HolderLength", row.barLength}});
+    if (row.barLength < 30) tool["parameters"]["Rhombic.HolderWorkingLength"] = row.barLength / 2;
     const json rough = {{"id", "rough"},
                         {"strategy", kRough},
                         {"tool", "bore"},
@@ -778,12 +868,26 @@ TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
         return;
     }
     EXPECT_EQ(validate.exitCode, 0) << validate.out;
+    if (row.leaves) {
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+        EXPECT_NE(validate.out.find(std::string("rough\twarning\tTurning rough: in the bore the bar leaves ")),
+                  std::string::npos)
+            << validate.out;
+        EXPECT_NE(validate.out.find(row.leaves), std::string::npos) << validate.out;
+        EXPECT_NE(generate.err.find(row.leaves), std::string::npos) << generate.err;
+        const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
+        EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+        return;
+    }
     // The stock in the bore beyond the remain, Ø16 to Ø19.4 and Ø27.4 (its
     // last 12.3 mm): with the cusps removed roughing leaves no more than the
     // remain along the walls (short of a level's step, 1 mm across the
-    // Ø19.4 bore's 35 mm, some 180 mm³).
-    const double tube = std::numbers::pi * (27 * 27 - 8 * 8) * 61;
-    const double bore = std::numbers::pi * ((9.7 * 9.7 - 8 * 8) * 35 + (13.7 * 13.7 - 9.7 * 9.7) * 12);
+    // Ø19.4 bore's 35 mm, some 180 mm³); a drilled bar's floor over the remain
+    // besides.
+    const double drill = row.drilled ? 61 - kDrilledTo : 61;
+    const double tube = std::numbers::pi * (27 * 27 * 61 - 8 * 8 * drill);
+    const double floor = row.drilled ? std::numbers::pi * 8 * 8 * (kDrilledTo - 25.3) : 0.0;
+    const double bore = std::numbers::pi * ((9.7 * 9.7 - 8 * 8) * 35 + (13.7 * 13.7 - 9.7 * 9.7) * 12) + floor;
     const double removed = tube - VolumeLeft(scratch, "rough");
     EXPECT_GT(removed, bore - 100.0) << removed << " of " << bore;
     EXPECT_LT(removed, bore + std::numbers::pi * (27 * 27 - 8 * 8) * 1.0);
@@ -794,6 +898,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoreRow{"axial_left_round_bar", 1, 2, "round", 12, nullptr},
         BoreRow{"axial_left_square_bar", 1, 2, "square", 12, nullptr},
+        BoreRow{"axial_left_round_bar_drilled_blank", 1, 2, "round", 12, nullptr, true},
+        BoreRow{"axial_left_bar_reaching_far_across", 1, 2, "round", 16, nullptr, true, 4, 150,
+                "it reaches 16 mm across from the insert's tip towards the axis, so its far side would meet the "
+                "bore's far wall (\u00d819.4 mm with the remain); use a bar reaching at most 9.7 mm across"},
+        BoreRow{"axial_left_short_bar", 1, 2, "round", 12, nullptr, true, 6.35, 20,
+                "it reaches 20 mm along the axis from the insert's tip, too short to go deeper without its end "
+                "entering the stock; use a bar at least 37 mm long"},
         BoreRow{"axial_right_round_bar", 1, 1, "round", 12,
                 "the holder lies towards Z 0 mm, the bore's closed end, so it cannot enter the bore from its open end"},
         BoreRow{"axial_left_bar_behind_the_tip", 1, 2, "round", 6,

@@ -50,6 +50,7 @@ struct RZ {
 // A groove's box in the half-section: radius r0..r1, Z z0..z1.
 struct TurnedGroove {
     double r0, r1, z0, z1;
+    double Volume() const { return std::numbers::pi * (r1 * r1 - r0 * r0) * (z1 - z0); }
 };
 
 // A metric thread over Z z0..z1; `hand` 1 right, -1 left.
@@ -453,13 +454,11 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
                                            {"Geometry/GlobalOffset", 0},
                                            {"Strategy/CutTolerance", 0.02},
                                            {"MachiningRegimes/SpindleDirection", 1}}));
-    // The face groove is the features job's to cut: the finish runs along
-    // the outside only.
+    // The grooves in the bore and on the face stay closed in its stock, out
+    // of an outside finish's reach; the features' job cuts them.
     finish.bound = film;
-    if (t.faceGroove) {
-        const TurnedGroove& g = *t.faceGroove;
-        finish.bound += std::numbers::pi * (g.r1 * g.r1 - g.r0 * g.r0) * (g.z1 - g.z0);
-    }
+    for (const std::optional<TurnedGroove>& g : {t.insideGroove, t.faceGroove})
+        if (g) finish.bound += g->Volume();
     jobs.push_back(finish);
 
     TurnedJob features;

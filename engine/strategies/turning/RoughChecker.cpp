@@ -131,6 +131,7 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
     }
     ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
     validateToolInBore(checker);
+    warnOfBarLeft(checker);
     auto& aux = *root.AuxiliaryTransformations.Get();
     ValidateTurningLeads(checker, *aux.LeadInOut.Get());
     ValidateStartOutsideLimits(checker, geometry, *aux.EntryAndExit->ApproachRetract.Get());
@@ -174,6 +175,18 @@ void RoughValidator::warnOfStockLeft(BaseValidityChecker& checker) const {
             checker.ExpectTrue(false, CString(line.text.c_str()));
         }
     }
+}
+
+// Where the bar cannot reach in the bore, the stock it leaves: a warning, as
+// generating warns of it with the same words.
+void RoughValidator::warnOfBarLeft(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    const std::wstring left =
+        AskConverted<RoughConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningRoughBarLeft(geo); })
+            .value_or(std::wstring());
+    if (left.empty()) return;
+    auto warning = checker.Warning();
+    checker.ExpectTrue(false, CString(left.c_str()));
 }
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -19,6 +19,7 @@ private:
     void validateAxialLimitations(Auxiliary::BaseValidityChecker& checker) const;
     void validateToolInBore(Auxiliary::BaseValidityChecker& checker) const;
     void warnOfStockLeft(Auxiliary::BaseValidityChecker& checker) const;
+    void warnOfBarLeft(Auxiliary::BaseValidityChecker& checker) const;
 };
 
 }  // namespace Kavri::Cam::MW::Turning

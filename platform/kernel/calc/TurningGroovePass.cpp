@@ -218,7 +218,23 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
                    L"insert");
         a1 = std::max(a0, a1);
     }
-    const double level = Reach({&part, &whole}, {}, up) + kClearance;
+    // Inside a bore the plunges start off its wall where the tool stands over
+    // the groove: a blind bore's floor, which reaches the axis farther along,
+    // is no level for them.
+    double level = Reach({&part, &whole}, {}, up) + kClearance;
+    if (t.GetCuttingSide() == 1) {
+        double t0 = i0, t1 = i1;  // the tool's extent along the axis, holder too
+        for (const Polyline& loop : HolderOffsets(geo)) {
+            double h0 = 0, h1 = 0;
+            Extent(loop, frame.across, h0, h1);
+            t0 = std::min(t0, h0), t1 = std::max(t1, h1);
+        }
+        constexpr double kWide = 1e4;
+        const double z0 = a0 + t0 - kClearance, z1 = a1 + t1 + kClearance;
+        const Area band = poly::Nest({Polyline{{-kWide, z0}, {kWide, z0}, {kWide, z1}, {-kWide, z1}}});
+        const Area partThere = poly::Intersection(part, band), stockThere = poly::Intersection(whole, band);
+        if (!partThere.Empty()) level = Reach({&partThere, &stockThere}, {}, up) + kClearance;
+    }
     double bottomReach = 0, topReach = 0;
     Polyline fPoints;
     for (const Polyline& loop : f.Loops()) fPoints.insert(fPoints.end(), loop.begin(), loop.end());

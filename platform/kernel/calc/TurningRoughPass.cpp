@@ -107,6 +107,39 @@ Spun SpunOf(const Area& a) {
     return s;
 }
 
+// The narrowest radius of the stock's bore along the axis, where it has one
+// (a bar drilled short of the part's bore floor has one above the drill's
+// point); 0 for a stock solid along the axis.
+double StockBoreRadius(const Area& stock) {
+    constexpr double kFarOut = 1e4, kAtAxis = 1e-3, kSample = 0.25;
+    const double lo = Extreme(stock, P2{0, 1}, false), hi = Extreme(stock, P2{0, 1}, true);
+    double narrowest = kFarOut;
+    const int n = std::max(2, static_cast<int>(std::ceil((hi - lo) / kSample)));
+    for (int i = 0; i <= n; ++i) {
+        const double z = lo + 1e-3 + (hi - lo - 2e-3) * i / n;
+        double r = kFarOut;
+        for (const Polyline& piece : poly::ClipInside({Polyline{{0, z}, {kFarOut, z}}}, stock))
+            for (P2 p : piece) r = std::min(r, p.x);
+        if (r > kAtAxis && r < kFarOut) narrowest = std::min(narrowest, r);
+    }
+    return narrowest < kFarOut ? narrowest : 0.0;
+}
+
+// Inside a bore, the radius of the insert's tip at which the links run along
+// the axis: by the stock's bore less the clearance, unless the tool, reaching
+// across the axis, would then stand in the stock's far side; then centred on
+// the axis. Never past the axis.
+double InsideLinkRadius(const Area& stock, const Polyline& insert, const std::vector<Polyline>& holder) {
+    double lo = 0, hi = 0;  // the tool's extent across, from the tip
+    for (P2 p : insert) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+    for (const Polyline& loop : holder)
+        for (P2 p : loop) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+    const double room = std::max(0.0, StockBoreRadius(stock) - kClearance);
+    double r = room - hi;
+    if (r + lo < -room) r = -(lo + hi) / 2;
+    return std::max(0.0, r);
+}
+
 // A straight edge of the insert, as offsets from the reference point, with
 // its outward normal.
 struct InsertEdge {
@@ -171,9 +204,20 @@ public:
           t_(mp_.GetTpCalcMethodsParams().GetTurningTpCalcParams()) {}
 
     cadcam::mwToolPath Run();
+    // What the bar leaves in a bore where it cannot reach (BarLeaves), the
+    // rough as it would be prepared; no text when it reaches all.
+    std::wstring BarLeft();
 
 private:
     void Prepare();
+    // The rough's directions, F's shadow and the region its reference point
+    // clears.
+    Directions Regions(int& type);
+    // Inside a bore, the stock the insert could cut were the bar not in the
+    // way, but cannot as it is: its far side would meet the bore's far wall,
+    // or its turret (past the bar's end) would enter the stock. No text when
+    // there is none.
+    std::wstring BarLeaves(const Directions& d) const;
     std::vector<Cut> Levels(const Directions& d);
     std::vector<Cut> Offsets(const Directions& d);
     // Pieces of F's boundary within the band of levels [low, high] (all when
@@ -188,7 +232,10 @@ private:
     // (fed from `reachable`), is shortened where either would meet that stock
     // (false: nothing of it is left), and the report says so. The insert's
     // sweep of what is cut is then taken off the stock.
-    bool KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry);
+    // The stock the insert would have cut beyond a stop is left, so a cut
+    // stopped is judged again, `again` times at most.
+    static constexpr int kJudgedAgain = 3;
+    bool KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, int again = kJudgedAgain);
     // Where the stock the cuts leave stands beyond the allowance: a line of
     // the report for each piece, saying where, how much and why.
     void ReportStockLeft() const;
@@ -290,6 +337,8 @@ private:
     Area part_, grown_, f_, shadow_, stock_, limits_, within_, region_;
     Area shadowCore_;  // F's shadow less a hair
     Area farF_;  // inside a bore: F of the bore's far wall
+    Area barTooShort_;  // inside a bore: where the bar's end would be in the stock
+    double barLength_ = 0;  // the bar's reach along the axis from the tip
     Polyline insert_;
     std::vector<InsertEdge> nonCutting_;  // the insert's edges that must not cut
     std::vector<Polyline> holder_;
@@ -320,6 +369,21 @@ void RoughPlanner::Prepare() {
     nonCutting_ = NonCuttingEdges(insert_, InsertNose(geo_, kTurningRoughJob));
     holder_ = HolderOffsets(geo_);
     stock_ = Mirrored(PlaneArea(geo_.GetStock2dContainment(), kContourTolerance), SideOfCurves(stockCurves));
+    if (t_.GetCuttingSide() == 1 && !holder_.empty()) {
+        // A bar along the axis reaches from the tip to its end; the tip goes
+        // no deeper than leaves that end out of the stock.
+        double along = 0, lo = 1e300, hi = -1e300;
+        for (const Polyline& loop : holder_)
+            for (P2 p : loop) along += p.y, lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+        const bool towardsHigh = along > 0;
+        barLength_ = towardsHigh ? hi : -lo;
+        constexpr double kWide = 1e4;
+        const double mouth = towardsHigh ? Extreme(stock_, P2{0, 1}, true) : Extreme(stock_, P2{0, 1}, false);
+        const double deepest = towardsHigh ? mouth + kClearance - barLength_ : mouth - kClearance + barLength_;
+        const double beyond = towardsHigh ? deepest - kWide : deepest + kWide;
+        barTooShort_ = poly::Nest({Polyline{{-kWide, std::min(deepest, beyond)}, {kWide, std::min(deepest, beyond)},
+                                            {kWide, std::max(deepest, beyond)}, {-kWide, std::max(deepest, beyond)}}});
+    }
     // The stock the machinings before this one left, where given: the
     // holder and the rapids keep off what is still there.
     material_ = stock_;
@@ -433,10 +497,10 @@ std::vector<Cut> RoughPlanner::CuspPieces(const Directions& d, double low, doubl
     return cuts;
 }
 
-bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
+bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, int again) {
     Polyline cut{entry};
     cut.insert(cut.end(), c.points.begin(), c.points.end());
-    Area blocked;
+    Area blocked, met;  // met: where the holder overlaps the stock at all
     if (!holder_.empty()) {
         // Only the stock the holder can reach from the way matters.
         double reach = 0;
@@ -455,7 +519,8 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
         for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
         // A holder that only touches the stock (along the allowance the part's
         // obstacle keeps, or at the end of the range) does not meet it.
-        constexpr double kTouch = 0.01;
+        constexpr double kTouch = 0.002;
+        met = blocked;
         blocked = poly::Offset(blocked, -kTouch, kContourTolerance);
     }
     // The way down to the entry, then along the cut, a twentieth of a
@@ -471,6 +536,15 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
     std::size_t reached = 0;  // the points of `way` passed clear
     std::optional<P2> last, meet;
     bool byTheHolder = true;
+    // The last samples passed, with the points of `way` passed by then: a cut
+    // the holder stops ends where the holder is clear of the stock, not
+    // within the touch it is let graze along.
+    struct Passed {
+        P2 at;
+        std::size_t reached;
+    };
+    std::vector<Passed> recent;
+    constexpr std::size_t kBackOff = 10;
     for (std::size_t i = 0; i < way.size() && !meet; ++i) {
         const P2 from = i == 0 ? way[0] : way[i - 1], to = way[i];
         const bool edgesLead = i > fedFrom && NonCuttingEdgesMeetStock({from, to});
@@ -492,8 +566,18 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
                 break;
             }
             last = p;
+            recent.push_back({p, i});
+            if (recent.size() > kBackOff) recent.erase(recent.begin());
         }
         if (!meet) reached = i + 1;
+    }
+    if (meet && byTheHolder && last && poly::Contains(met, *last)) {
+        for (auto r = recent.rbegin(); r != recent.rend(); ++r)
+            if (!poly::Contains(met, r->at)) {
+                last = r->at;
+                reached = r->reached;
+                break;
+            }
     }
     auto plane = [this](P2 p) { return ToRadial(p, side_); };
     if (meet) {
@@ -513,14 +597,26 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry) {
             text += L" stops at X = " + Millimetres(end.x) + L" mm, Z = " + Millimetres(end.y) + L" mm";
         }
         shortened_ = true;
-        report_.AddCollision(text + (byTheHolder ? L"; rough that stock first, or use a holder that clears it"
-                                                 : L"; rough that stock first, or use an insert that clears it"));
-        if (none) return false;
-        Polyline kept(c.points.begin(), c.points.begin() + static_cast<std::ptrdiff_t>(reached - firstOfCut));
-        if (poly::Dist(kept.back(), *last) > kEps) kept.push_back(*last);
+        text += byTheHolder ? L"; rough that stock first, or use a holder that clears it"
+                            : L"; rough that stock first, or use an insert that clears it";
+        Polyline kept;
+        if (!none) {
+            kept.assign(c.points.begin(), c.points.begin() + static_cast<std::ptrdiff_t>(reached - firstOfCut));
+            if (poly::Dist(kept.back(), *last) > kEps) kept.push_back(*last);
+        }
+        if (kept.size() < 2 || again <= 0) report_.AddCollision(text);
         if (kept.size() < 2) return false;
         c.points = std::move(kept);
         c.endsAtF = false;
+        if (again > 0) {
+            // Judged again, the shorter cut reports where it stops, or this
+            // stop holds.
+            const Polyline stopped = c.points;
+            if (!KeepToolOffStock(c, above, reachable, entry, again - 1)) return false;
+            if (c.points.size() == stopped.size() && poly::Dist(c.points.back(), stopped.back()) < kEps)
+                report_.AddCollision(text);
+            return true;
+        }
         cut.assign(1, entry);
         cut.insert(cut.end(), c.points.begin(), c.points.end());
     }
@@ -595,24 +691,72 @@ void RoughPlanner::ReportStockLeft() const {
     }
 }
 
-cadcam::mwToolPath RoughPlanner::Run() {
-    Prepare();
-    const mwTurningLinksParams& links = mp_.GetLinkParams().GetTurningLinksParams();
-    const Feeds feeds = FeedsOf(mp_);
-    int type = t_.GetRoughType();
+Directions RoughPlanner::Regions(int& type) {
+    type = t_.GetRoughType();
     if (type == 1) type = 3;  // adaptive clearing runs as offsets
     if (type != 0 && type != 2 && type != 3)
         Refuse(L"Turning rough: rough type {0} is not available; use 0 (along Z), 2 (across X) or 3 (offsets)", {type});
     const Directions d = RoughDirections(type, t_.GetCuttingSide(), t_.GetCuttingDirection());
     // The far wall of a bore keeps the tool from coming nearer the axis: no
-    // level lies beyond it, yet it casts no shadow back out to the wall.
-    shadow_ = poly::Union(Swept(f_, d.up * -kFar), farF_);
+    // level lies beyond it, yet it casts no shadow back out to the wall; nor
+    // does the depth a bar is too short for.
+    shadow_ = poly::Union(poly::Union(Swept(f_, d.up * -kFar), farF_), barTooShort_);
     region_ = poly::Difference(within_, shadow_);
     constexpr double kHair = 1e-3;
     shadowCore_ = poly::Offset(shadow_, -kHair, kContourTolerance);
     if (region_.Empty())
         Refuse(L"Turning rough: there is no stock to remove outside the part and its remain; check the stock and the "
                L"limits");
+    return d;
+}
+
+std::wstring RoughPlanner::BarLeaves(const Directions& d) const {
+    if (farF_.Empty() && barTooShort_.Empty()) return {};
+    const Area reachable = poly::Difference(within_, Swept(f_, d.up * -kFar));
+    const Area left = poly::Difference(poly::Intersection(MinkowskiSum(reachable, insert_), within_),
+                                       poly::Union(MinkowskiSum(region_, insert_), grown_));
+    double area = 0, r0 = 1e300, r1 = -1e300, z0 = 1e300, z1 = -1e300;
+    for (const Polyline& loop : left.Loops()) {
+        area += poly::SignedArea(loop);
+        for (P2 p : loop) r0 = std::min(r0, p.x), r1 = std::max(r1, p.x), z0 = std::min(z0, p.y), z1 = std::max(z1, p.y);
+    }
+    // Less than half a square millimetre of the section is the touch of the
+    // insert's chords, not stock left.
+    constexpr double kLeast = 0.5;
+    if (area < kLeast) return {};
+    double across = 0;  // how far the tool reaches from the tip towards the axis
+    for (P2 p : insert_) across = std::max(across, -p.x);
+    for (const Polyline& loop : holder_)
+        for (P2 p : loop) across = std::max(across, -p.x);
+    const double bore = StockBoreRadius(grown_);
+    const Area deep = poly::Intersection(left, barTooShort_);
+    std::wstring text = L"Turning rough: in the bore the bar leaves " + Millimetres(std::round(area * 100) / 100) +
+                        L" mm\u00b2 of the section uncut from X = " + Millimetres(r0) + L" to " + Millimetres(r1) +
+                        L" mm, Z = " + Millimetres(z0) + L" to " + Millimetres(z1) + L" mm: ";
+    if (!deep.Empty())
+        text += L"it reaches " + Millimetres(barLength_) + L" mm along the axis from the insert's tip, too short to "
+                L"go deeper without its end entering the stock; use a bar at least " +
+                Millimetres(std::ceil(barLength_ + Extreme(deep, P2{0, 1}, true) - Extreme(deep, P2{0, 1}, false))) +
+                L" mm long";
+    else
+        text += L"it reaches " + Millimetres(across) + L" mm across from the insert's tip towards the axis, so its "
+                L"far side would meet the bore's far wall (\u00d8" + Millimetres(2 * bore) + L" mm with the remain); "
+                L"use a bar reaching at most " + Millimetres(std::floor(bore * 10) / 10) + L" mm across";
+    return text;
+}
+
+std::wstring RoughPlanner::BarLeft() {
+    Prepare();
+    int type = 0;
+    return BarLeaves(Regions(type));
+}
+
+cadcam::mwToolPath RoughPlanner::Run() {
+    Prepare();
+    const mwTurningLinksParams& links = mp_.GetLinkParams().GetTurningLinksParams();
+    const Feeds feeds = FeedsOf(mp_);
+    int type = 0;
+    const Directions d = Regions(type);
 
     std::vector<Cut> cuts = type == 3 ? Offsets(d) : Levels(d);
     if (cuts.empty()) Refuse(L"Turning rough: no cut lies within the stock and the limits; check the stock and the limits");
@@ -652,8 +796,7 @@ cadcam::mwToolPath RoughPlanner::Run() {
     // Inside a bore the links run towards the axis, never past it: at the
     // stock's bore less the clearance (the axis when the stock has none).
     const bool inside = t_.GetCuttingSide() == 1;
-    const double own = inside ? -std::max(0.0, Extreme(stock_, P2{1, 0}, false) - kClearance)
-                              : Reach({&part_, &stock_}, {}, d.up) + kClearance;
+    const double own = inside ? -InsideLinkRadius(stock_, insert_, holder_) : Reach({&part_, &stock_}, {}, d.up) + kClearance;
     // The links, the first approach and the last retract at the levels the
     // links ask for, where they lie beyond the rough's own.
     const LinkLevels asked = LinkLevelsOf(links, d.up, own, own - kClearance);
@@ -667,6 +810,13 @@ cadcam::mwToolPath RoughPlanner::Run() {
     auto at = [&](double level, double along) { return d.up * level + d.progress * along; };
     auto liftedTo = [&](P2 p, double level) { return p + d.up * (level - levelOf(p)); };
     auto lifted = [&](P2 p) { return liftedTo(p, safe); };
+    // Inside a bore the levels nearer the axis than the links (a blind bore's
+    // floor, where the links keep a bar that reaches across the axis off the
+    // far wall) are come to and left along their level from beyond the stock,
+    // never across the levels still to cut.
+    auto nearerAxis = [&](P2 p) { return inside && levelOf(p) > safe + kEps; };
+    auto over = [&](P2 p) { return nearerAxis(p) ? at(levelOf(p), open) : lifted(p); };
+    auto headroom = [&](P2 p) { return nearerAxis(p) ? spacing_ : std::min(spacing_, safe - levelOf(p)); };
 
     const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
     const P2 first = cuts.front().openStart ? at(levelOf(cuts.front().points.front()), open) : cuts.front().points.front();
@@ -692,7 +842,7 @@ cadcam::mwToolPath RoughPlanner::Run() {
         const P2 here = ToRadial(w.Current(), side_);
         // Back along the level just cut to beyond the stock, then up or down
         // there; or up to the clearance level and across.
-        if (!isFirst && levelOf(here) < safe - kEps) {
+        if (!isFirst && std::abs(levelOf(here) - safe) > kEps) {
             const P2 back = at(levelOf(here), open);
             if (Clear(here, back)) w.Rapid(plane(back));
             w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
@@ -704,7 +854,7 @@ cadcam::mwToolPath RoughPlanner::Run() {
             // From above: down the open side of F to one level over the start,
             // back from it along the cut where that is clear, so that the
             // rapid down keeps off a wall the cut starts against.
-            const double rise = std::min(spacing_, safe - levelOf(s));
+            const double rise = headroom(s);
             const P2 first = c.points.size() >= 2 ? c.points[1] - s : d.progress;
             const P2 forward = d.progress * (Along(first, d.progress) < -kEps ? -1.0 : 1.0);
             entry = s + (d.up - forward) * rise;
@@ -713,17 +863,19 @@ cadcam::mwToolPath RoughPlanner::Run() {
         // Down to the entry at rapid only while the insert keeps off the
         // stock left so far (a level cut short above this one may stand over
         // it): the rest of the way down is fed.
-        P2 reachable = LastClearOnWayDown(lifted(entry), entry);
-        if (!c.openStart && NonCuttingEdgesMeetStock({reachable, entry, s}))
-            if (const std::optional<P2> over = WayDownClearOfTheBackEdges(s, d, safe)) {
-                entry = *over;
+        P2 reachable = LastClearOnWayDown(over(entry), entry);
+        if (!c.openStart && !nearerAxis(s) && NonCuttingEdgesMeetStock({reachable, entry, s}))
+            if (const std::optional<P2> clear = WayDownClearOfTheBackEdges(s, d, safe)) {
+                entry = *clear;
                 reachable = LastClearOnWayDown(lifted(entry), entry);
             }
-        if (!KeepToolOffStock(c, lifted(entry), reachable, entry)) continue;
+        const P2 above = over(entry);
+        if (!KeepToolOffStock(c, above, reachable, entry)) continue;
         if (poly::Dist(reachable, entry) > kEps)
             material_ = poly::Difference(material_, SweptAlong(insert_, Polyline{reachable, entry}));
-        if (isFirst) w.Rapid(plane(liftedTo(entry, approach)));
-        w.Rapid(plane(lifted(entry)));
+        if (isFirst) w.Rapid(plane(liftedTo(above, approach)));
+        w.Rapid(plane(lifted(above)));
+        if (poly::Dist(above, lifted(above)) > kEps) w.Rapid(plane(above));
         w.Rapid(plane(reachable));
         w.Section(kWorkingSection);
         if (poly::Dist(reachable, entry) > kEps) w.Feed(plane(entry), feeds.plunge);
@@ -734,25 +886,30 @@ cadcam::mwToolPath RoughPlanner::Run() {
         // way back runs into F. The rapids that follow then keep off the
         // material the cut ends against (F, or the stock beyond the range).
         const P2 e = c.points.back();
-        const double rise = std::max(kEps, std::min(spacing_, safe - levelOf(e)));
+        const double rise = std::max(kEps, headroom(e));
         const P2 last = c.points.size() >= 2 ? e - c.points[c.points.size() - 2] : d.progress;
         const P2 forward = d.progress * (Along(last, d.progress) < -kEps ? -1.0 : 1.0);
-        PullOff(w, e, d.up, forward * -1.0, rise, side_,
-                [this](P2 a, P2 b) { return Clear(a, b) && !NonCuttingEdgesMeetStock({a, b}); });
+        const auto clear = [this](P2 a, P2 b) { return Clear(a, b) && !NonCuttingEdgesMeetStock({a, b}); };
+        // Nearer the axis than the links a pull-off towards it would bring the
+        // bar's far side nearer the far wall: straight back along the cut.
+        if (nearerAxis(e) && clear(e, e - forward * rise))
+            w.Feed(plane(e - forward * rise), feeds.retract);
+        else
+            PullOff(w, e, d.up, forward * -1.0, rise, side_, clear);
         // Pulled straight up (no way back along the cut, as at the end of the
         // range): the scallops of the levels above stand over it, so the way
         // out of the stock is fed too.
         const P2 off = ToRadial(w.Current(), side_);
         if (std::abs(Along(off - e, d.progress)) < kEps && levelOf(off) < safe - kEps)
             w.Feed(plane(lifted(off)), feeds.retract);
-        if (toClearance) w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
+        if (toClearance && !nearerAxis(e)) w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
         isFirst = false;
     }
     ReportStockLeft();
     w.Section(kRapidLinkSection);
     const P2 here = ToRadial(w.Current(), side_);
     const P2 back = at(levelOf(here), open);
-    if (levelOf(here) < safe - kEps && Clear(here, back)) w.Rapid(plane(back));
+    if (std::abs(levelOf(here) - safe) > kEps && Clear(here, back)) w.Rapid(plane(back));
     w.Rapid(plane(liftedTo(ToRadial(w.Current(), side_), retract)));
     w.Rapid(plane(liftedTo(ToRadial(finish, side_), retract)));
     w.Rapid(finish);
@@ -853,6 +1010,15 @@ std::vector<mwTurningStockLeft> TurningRoughReport(const mwGeoLib& geo) {
         out.push_back({line, !says(t::kByEdges) && !says(t::kHidden) && !says(t::kBetweenLevels)});
     }
     return out;
+}
+
+std::wstring TurningRoughBarLeft(const mwGeoLib& geo) {
+    mwGeoLib::mwCollisionsReport report(0);
+    try {
+        return kvmw::calc::turning::RoughPlanner(geo, report).BarLeft();
+    } catch (const misc::mwException&) {
+        return {};  // what the calculation refuses, generating reports
+    }
 }
 
 std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job) { return BoreRefusal(geo, job, true); }

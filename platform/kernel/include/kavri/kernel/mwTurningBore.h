@@ -25,6 +25,13 @@ std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job);
 // text on other sides, with a bore, or without a part outline.
 std::wstring TurningInsideWithoutBore(const mwGeoLib& geo, const wchar_t* job);
 
+// Where the inside turning rough's bar leaves stock in the part's bore that
+// its insert could cut, as the calculation reports it: the bar's far side
+// would meet the bore's far wall, or the bar is too short for the bore's
+// depth; with the bar it would take. No text when it reaches all, on other
+// sides, or when the calculation refuses the job.
+std::wstring TurningRoughBarLeft(const mwGeoLib& geo);
+
 // Why the groove of the geometry cannot be cut, as the calculation refuses
 // it; no text when it can.
 std::wstring TurningGrooveRefusal(const mwGeoLib& geo);
