@@ -265,8 +265,8 @@ constexpr const char* kEntryExitNotCut =
 constexpr const char* kTurningLeads = "turning leads (default, first entry, last exit) are not cut";
 constexpr const char* kTurningTransition = "the cut-off's links do not follow the transition type";
 constexpr const char* kMillingLeadGroups =
-    "the lead groups of the lead list (first, last, within and between groups and layers, small and large areas) are "
-    "not cut as set";
+    "the lead groups of the lead list (first and last of their own type, within and between groups and layers, small "
+    "and large areas, an arc's fillet) are not cut as set";
 constexpr const char* kLeadShowsOnlyOnAnotherDocument =
     "the link this lead slot serves does not occur on this example (the curve's layers and passes as it orders them)";
 constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
@@ -456,8 +456,6 @@ const StrategySweepCase kCases[] = {
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
      With(kMilling, {
           {"*/ExtLeadInOut/IsBetween", kMillingLeadGroups},
-         {"*/ExtLeadInOut/IsFirstLeadIn", kMillingLeadGroups},
-         {"*/ExtLeadInOut/IsLastLeadOut", kMillingLeadGroups},
          {"*/ExtLeadInOut/IsLargeArea", kMillingLeadGroups},
          {"*/ExtLeadInOut/IsSmallArea", kMillingLeadGroups},
          {"*/ExtLeadInOut/IsWithinGroup", kMillingLeadGroups},
@@ -466,8 +464,8 @@ const StrategySweepCase kCases[] = {
          {"*/ExtLeadInOut/LastLeadOut", kMillingLeadGroups},
          {"*/ExtLeadInOut/LargeArea", kMillingLeadGroups},
          {"*/ExtLeadInOut/SmallArea", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon", kMillingLeadGroups},
+         {"*/ExtLeadInOut/LeadInCommon/Fillet", kMillingLeadGroups},
+         {"*/ExtLeadInOut/LeadOutCommon/Fillet", kMillingLeadGroups},
               {"*/Links/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/ControlGeometryMode", kChangesNothing},
