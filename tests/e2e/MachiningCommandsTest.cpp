@@ -141,9 +141,10 @@ TEST(MachiningCommands, ValidateGivesEachMessageWithItsLevelAndHonoursTheUsageRu
     EXPECT_EQ(job.Run("validate job.kcam.json --machining deep").exitCode, 0);
 }
 
-// The lead-in and the lead-out are groups of one type: a wrong lead-out is
-// named as the lead-out, with its own value, while the lead-in is fine.
-TEST(MachiningCommands, ValidateNamesTheGroupWhereTheFailingValueIs) {
+// The simple lead group is read by no milling machining but for a plunge's
+// and a cycloid's lead lengths: a pocket's wrong lead-out there is not in
+// use, so validate lets it through and names nothing of the group.
+TEST(MachiningCommands, ValidateLetsThroughAValueTheMachiningDoesNotRead) {
     const Job job(Machining("fine", ""));
     fs::copy_file(Kavri::Testing::SourcePath("examples/plate/plate.step"), job.Folder() / "plate.step");
     std::string plate = ReadFile(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"));
@@ -153,10 +154,8 @@ TEST(MachiningCommands, ValidateNamesTheGroupWhereTheFailingValueIs) {
                   rough + R"("AuxiliaryTransformations/LeadInOut/LeadOut/ArcDiameterAsToolPercent": 0, )");
     std::ofstream(job.Folder() / "plate.kcam.json") << plate;
     const Outcome run = job.Run("validate plate.kcam.json --machining pocket");
-    EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.out.find("\tAuxiliaryTransformations/LeadInOut/LeadOut/ArcDiameterAsToolPercent = 0\n"), std::string::npos)
-        << run.out;
-    EXPECT_EQ(run.out.find("LeadInOut/LeadIn/"), std::string::npos) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("LeadInOut/"), std::string::npos) << run.out;
 }
 
 // validate, generate and simulate name a refused parameter alike, with its
@@ -184,8 +183,8 @@ TEST(MachiningCommands, EveryCommandNamesTheRefusedParameterWithItsValueAsWritte
     }
 }
 
-// A wrong lead-in, lead-out or link value is told in words, each parameter by
-// its name from the catalogue, never by its key.
+// A wrong link value is told in words, each parameter by its name from the
+// catalogue, never by its key.
 TEST(MachiningCommands, ValidateTellsWrongLeadsAndLinksInWords) {
     const Job job(Machining("fine", ""));
     fs::copy_file(Kavri::Testing::SourcePath("examples/plate/plate.step"), job.Folder() / "plate.step");
@@ -198,11 +197,6 @@ TEST(MachiningCommands, ValidateTellsWrongLeadsAndLinksInWords) {
         const char* message;
     };
     for (const Case& c : std::initializer_list<Case>{
-             {"LeadInOut/LeadOut/ArcDiameterAsToolPercent", "0", "Arc diameter, % of the tool diameter > 0"},
-             {"LeadInOut/AxialLeadIn/LeadInAngle", "100", "Lead-in angle \u2264 90 \u00b0"},
-             {"LeadInOut/AxialLeadIn/MinCuttingWidth", "0", "Least cutting width > 0"},
-             {"LeadInOut/PeripheralLeadIn/ArcRadius", "-5", "Arc radius > 0"},
-             {"LeadInOut/PeripheralLeadIn/LinearExtension", "0", "Straight extension > 0 mm"},
              {"LinksParameters/GapSize", "-5", "Gap > 0 mm"},
          }) {
         SCOPED_TRACE(c.parameter);
