@@ -35,7 +35,7 @@ struct Case {
 // One machining of each strategy that uses speed groups (tapping uses none).
 const Case kCases[] = {
     {"milling", "pocket-offsets"}, {"milling", "slot"},       {"milling", "face-stock", false},
-    {"milling", "slope-edge"},     {"mould", "rough-offsets"}, {"mould", "finish-cusp-offsets", false},
+    {"milling", "slope-edge"},     {"mould", "rough-offsets"}, {"mould", "finish-cusp-offsets"},
     {"mould", "plunge-rough"},     {"plate", "centre-holes"},  {"plate", "countersink"},
     {"plate", "counterbore"},      {"plate", "drill-through"}, {"plate", "ream"},             {"plate", "thread-m8"},
 };

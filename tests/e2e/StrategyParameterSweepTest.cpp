@@ -313,8 +313,8 @@ constexpr const char* kLeadOutAtTheAxis =
 constexpr const char* kAsDefaultLeadIn =
     "the default lead-out repeating the default lead-in is the form's; a document keeps the lead-out it holds";
 constexpr const char* kMillingLeadGroups =
-    "the lead groups of the lead list (first, last, within and between groups and layers, small and large areas) are "
-    "not cut as set";
+    "the lead groups of the lead list (first and last of their own type, within and between groups and layers, small "
+    "and large areas, an arc's fillet) are not cut as set";
 constexpr const char* kLeadShowsOnlyOnAnotherDocument =
     "the link this lead slot serves does not occur on this example (the curve's layers and passes as it orders them)";
 constexpr const char* kMillingLeads = "the simple lead-in and lead-out group is not cut";
@@ -521,8 +521,6 @@ const StrategySweepCase kCases[] = {
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
      With(kMilling, {
          {"*/ExtLeadInOut/IsBetween", kMillingLeadGroups},
-         {"*/ExtLeadInOut/IsFirstLeadIn", kMillingLeadGroups},
-         {"*/ExtLeadInOut/IsLastLeadOut", kMillingLeadGroups},
          {"*/ExtLeadInOut/IsLargeArea", kMillingLeadGroups},
          {"*/ExtLeadInOut/IsSmallArea", kMillingLeadGroups},
          {"*/ExtLeadInOut/IsWithinGroup", kMillingLeadGroups},
@@ -531,8 +529,8 @@ const StrategySweepCase kCases[] = {
          {"*/ExtLeadInOut/LastLeadOut", kMillingLeadGroups},
          {"*/ExtLeadInOut/LargeArea", kMillingLeadGroups},
          {"*/ExtLeadInOut/SmallArea", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon", kMillingLeadGroups},
+         {"*/ExtLeadInOut/LeadInCommon/Fillet", kMillingLeadGroups},
+         {"*/ExtLeadInOut/LeadOutCommon/Fillet", kMillingLeadGroups},
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
          {"*/LeadInOut/", kMillingLeads},

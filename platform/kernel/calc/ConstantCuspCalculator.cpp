@@ -49,6 +49,7 @@
 #include "calc/CalcRegistry.h"
 #include "calc/DropCutter.h"
 #include "calc/Geom.h"
+#include "calc/LeadPaths.h"
 #include "calc/MeshIndex.h"
 #include "calc/Motion2D.h"
 #include "calc/Poly2D.h"
@@ -685,10 +686,39 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
         if (up > cur.z() + 1e-9) b.Line(Point(cur.x(), cur.y(), up), m.retractFeed, m.rapidRetract);
         if (m.safeHeight > b.Current().z() + 1e-9) b.Line(Point(cur.x(), cur.y(), m.safeHeight), m.rapidFeed, true);
     };
+    // The leads the links give a pass's ends where the tool comes down onto
+    // them or leaves them upwards (the first entry, the last exit, a link over
+    // the part: the large move along the cut or between passes), on whichever
+    // side they keep off the part. Links along the surface take none.
+    const mwLinkParams& links = j.mp->GetLinkParams();
+    const auto clear = [&](const Point& p) {
+        const Drop d = j.cutter->At(p.x(), p.y());
+        return !d.hit || p.z() >= j.Location(d).z() - j.tolerance;
+    };
+    const auto lead = [&](LeadPlace place, bool in, const Pass& pass) -> std::optional<std::vector<Element>> {
+        const auto& pts = pass.points;
+        if (pts.size() < 2) return std::nullopt;
+        const mwLeadParams* params = LeadAt(links, place, in, false);
+        if (!params) return std::nullopt;
+        const Point at = in ? pts.front() : pts.back();
+        const Point along = in ? pts[1] - pts[0] : pts.back() - pts[pts.size() - 2];
+        for (int side : {1, -1})
+            if (auto way = LeadPath(*params, LeadFrame{at, {along.x(), along.y()}, side, in, j.tool.radius, {}, {}}, clear))
+                return way;
+        return std::nullopt;
+    };
+    const auto follow = [&](const std::optional<std::vector<Element>>& way, int section, double feed) {
+        if (!way) return;
+        b.NewSection(section);
+        for (const Element& e : *way) b.Follow(e, feed);
+    };
+    const Pass* previous = nullptr;
     for (const Pass& pass : passes) {
         const Point& first = pass.points.front();
         if (!started) {
-            approach(first);
+            const auto in = lead(LeadPlace::FirstEntry, true, pass);
+            approach(in ? in->front().start : first);
+            follow(in, Section::LEAD_IN, m.leadInFeed);
         } else {
             const Point cur = b.Current();
             const double gap = std::hypot(first.x() - cur.x(), first.y() - cur.y());
@@ -707,10 +737,15 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
                 }
             }
             if (!linked) {
+                const LeadPlace place = pass.joined ? LeadPlace::GapsAlongCut : LeadPlace::BetweenPasses;
+                follow(previous ? lead(place, false, *previous) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
                 retract();
-                approach(first);
+                const auto in = lead(place, true, pass);
+                approach(in ? in->front().start : first);
+                follow(in, Section::LEAD_IN, m.leadInFeed);
             }
         }
+        previous = &pass;
         b.NewSection(-1);
         for (std::size_t i = 1; i < pass.points.size(); ++i)
             b.Line(pass.points[i],
@@ -718,7 +753,10 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
                             pass.points[i]),
                    false);
     }
-    if (started) retract();
+    if (started) {
+        follow(previous ? lead(LeadPlace::LastExit, false, *previous) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
+        retract();
+    }
     return b.Take();
 }
 

@@ -227,8 +227,11 @@ void PassWriter::Helix(P2 at, P2 centre, double radius, double z, double zFrom) 
         const double a = endAngle - turned;
         return Point(centre.x + r * std::cos(a), centre.y + r * std::sin(a), z + h);
     };
-    const Point start = point(total);
-    if ((b_.Current() - Point(start.x(), start.y(), zFrom)).Length() > 1e-9) b_.Line(start, s_.plungeFeed, false);
+    // Over `at`, then across the circle to where the descent starts: both
+    // ways lie in the room the helix was given.
+    const Point start = point(total), over(at.x, at.y, zFrom);
+    if ((b_.Current() - over).Length() > 1e-9) b_.Line(over, s_.plungeFeed, false);
+    if ((b_.Current() - start).Length() > 1e-9) b_.Line(start, s_.plungeFeed, false);
     if (widen > 1e-12) {
         const double tol = std::max(s_.tolerance, 1e-3);
         const double step = 2 * std::acos(std::max(0.0, 1 - tol / (radius + widen * drop)));

@@ -208,6 +208,55 @@ TEST(ConstantCuspPasses, LinksStayDownUpToTheGapSizeAndOneSpiralHasOneApproach) 
     EXPECT_EQ(approaches(Dome(), {4, 8, 2, 0, 0, 2}), 1);
 }
 
+// Where the tool comes down onto a pass and leaves it upwards it takes the
+// leads the links give (the first entry's, the large link's between passes,
+// the last exit's) at the lead feeds, on the side where the ball keeps off
+// the surface; links without a lead in use take none.
+TEST(ConstantCuspPasses, PassesEnteredFromAboveTakeTheLinksLeadsOffTheSurface) {
+    const Surface plane = TiltedPlane();
+    const double ball = 6;
+    for (const bool leadsOn : {true, false}) {
+        SCOPED_TRACE(leadsOn ? "leads in use" : "no lead in use");
+        mwGeoLib geo = Make(plane, {1, ball, 1.5, 0, 0, 0});  // one way: every pass from above
+        auto& links = geo.GetMachParam().GetLinkParams();
+        for (mwLeadParams* lead : {&links.GetLeadInDefaultParams(), &links.GetLeadOutDefaultParams()}) {
+            lead->SetType(4);  // a horizontal arc
+            lead->SetUseWidthLength(false);
+            lead->SetArcSweep(90);
+            lead->SetArcDiaOverToolDia(100);
+        }
+        links.GetLeadInDefaultParams().SetFeedRatePercent(30);
+        links.GetLeadOutDefaultParams().SetFeedRatePercent(60);
+        links.GetFirstEntry().GetLeadInController().SetUseFlg(leadsOn);
+        links.GetLastExit().GetLeadOutController().SetUseFlg(leadsOn);
+        auto& large = links.GetLinkBetweenPasses().GetLargeMoveHandling();
+        large.GetLeadInController().SetUseFlg(leadsOn);
+        large.GetLeadOutController().SetUseFlg(leadsOn);
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        int leadIns = 0, leadOuts = 0;
+        for (const auto& st : stages.stages)
+            if (st.kind == "SectionBegin") leadIns += st.section == 2, leadOuts += st.section == 7;
+        const int approaches = Approaches(stages);
+        ASSERT_GT(approaches, 10);
+        EXPECT_EQ(leadIns, leadsOn ? approaches : 0);
+        EXPECT_EQ(leadOuts, leadsOn ? approaches : 0);
+        // The ball's centre stays a radius off the plane's patch along each lead.
+        const double k = std::tan(40 * kPi / 180);
+        const auto off = [&](const P3& p) {
+            const double cx = p.x, cy = p.y, cz = p.z + ball / 2;
+            const double x = std::clamp(cx, plane.x0, plane.x1);
+            const double y = std::clamp((cy + k * cz) / (1 + k * k), plane.y0, plane.y1);
+            return std::sqrt((cx - x) * (cx - x) + (cy - y) * (cy - y) + (cz - k * y) * (cz - k * y));
+        };
+        for (const PathMove& m : WalkMoves(stages)) {
+            if (m.section != 2 && m.section != 7) continue;
+            EXPECT_NEAR(m.feed, 1000 * (m.section == 2 ? 0.3 : 0.6), 1e-6);
+            const P3 p = m.source->point;
+            EXPECT_GE(off(p), ball / 2 - 0.01) << "a lead cuts into the surface at " << p.x << " " << p.y << " " << p.z;
+        }
+    }
+}
+
 // The first cutting move's start.
 P3 FirstCut(const StageList& stages) {
     P3 last;
