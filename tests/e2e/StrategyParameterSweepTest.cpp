@@ -365,12 +365,13 @@ json HolesLinked(int gapPercent, const json& holes) {
 // The thread mill's holes replaced by threads 20.6 mm and 60 mm apart,
 // linked as above, the farther ones by `farther` (a transition kind).
 json ThreadsLinked(int gapPercent, int farther) {
+    // (Their pitch is left to the geometry's, so that the geometry's shows.)
     json set = HolesLinked(gapPercent);
     set["AuxiliaryTransformation/Transition/AreaTransitionType"] = farther;
     set["Geometry/ThreadMillingHoles"] = json::array();
     for (const char* hole : {"sink-top", "thread-1", "thread-2"})
         set["Geometry/ThreadMillingHoles"].push_back(
-            {{"Point", {{"object", hole}}}, {"Diameter", 8}, {"Depth", 10}, {"Pitch", 1.25}, {"ThreadHeight", 0.6766}});
+            {{"Point", {{"object", hole}}}, {"Diameter", 8}, {"Depth", 10}, {"ThreadHeight", 0.6766}});
     return set;
 }
 
