@@ -253,8 +253,6 @@ constexpr const char* kThreadOwnLevels =
     "a thread's links between passes run at its own levels, beyond those the safety gap of this document gives";
 constexpr const char* kTurningLevelDiameter =
     "whether the level's diameter is inherited or follows the safety zone changes no link on this document";
-constexpr const char* kInheritedPosition = "the inherited approach and retract coordinates are not cut";
-constexpr const char* kStartEndZone = "the start and end points' movement zone and 'as start' are not cut";
 constexpr const char* kEntryExitNotCut =
     "the first entry and last exit types and links, ramps and home positions are not cut";
 constexpr const char* kTurningLeads = "turning leads (default, first entry, last exit) are not cut";
@@ -340,17 +338,8 @@ json TurningLinked(int lastExit = 4, int transition = 3) {
 // Unmended in every milling machining of the table.
 const std::vector<Unmended> kMilling = {
     {"*/EntryAndExit/ApproachRetract/FirstEntry", kEntryExitNotCut},
-    {"*/EntryAndExit/ApproachRetract/InheritedEndPosZ", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedStartPosZ", kInheritedPosition},
     {"*/EntryAndExit/ApproachRetract/LastExit", kEntryExitNotCut},
     {"*/EntryAndExit/ApproachRetract/StartPosUse", kEntryExitNotCut},
-    {"*/EntryAndExit/FirstEntryLink", kEntryExitNotCut},
-    {"*/EntryAndExit/LastExitLink", kEntryExitNotCut},
-    {"*/EntryAndExit/ReturnToHomePosition", kEntryExitNotCut},
-    {"*/EntryAndExit/StartEndPoint/AsStart", kStartEndZone},
-    {"*/EntryAndExit/StartEndPoint/EndMovementZoneUse", kStartEndZone},
-    {"*/EntryAndExit/StartEndPoint/StartMovementZoneUse", kStartEndZone},
-    {"*/EntryAndExit/StartFromHomePosition", kEntryExitNotCut},
     {"*/MovementLevel/Orientation/", kMillingLevels},
     {"*/MovementLevel/RapidMovementGap", kMillingLevels},
     {"*/MovementLevel/SafetyZoneMode", kMillingLevels},
@@ -453,8 +442,6 @@ const StrategySweepCase kCases[] = {
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
          {"*/LeadInOut/", kMillingLeads},
-         {"*/LinksParameters/", kMillingLevels},
-         {"*/TransitionTypes/", kMillingTransitions},
          {"Geometry/DrivingPlane/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},

@@ -64,6 +64,17 @@ TEST_F(FaceScene, UsageFollowsTheOtherValues) {
         links.SafeTransitionDefinition.SetValue(definition);
         EXPECT_EQ(InUse(links.GapSize), used) << definition;
     }
+    // The conversion reads neither the transition types nor the links group
+    // but for its gap, nor the home positions and the first and last links.
+    auto& types = *root.AuxiliaryTransformation->TransitionTypes.Get();
+    EXPECT_FALSE(InUse(types.LinksBetweenLines->PassLinkType));
+    EXPECT_FALSE(InUse(types.AdaptiveStratagyTransition->AdaptiveLinkLength));
+    EXPECT_FALSE(InUse(links.MaxTransitionDistance) || InUse(links.RetractPlaneIncremental) ||
+                 InUse(links.SafeTransitionDefinition));
+    auto& entryExit = *root.AuxiliaryTransformation->EntryAndExit.Get();
+    EXPECT_FALSE(InUse(entryExit.StartFromHomePosition) || InUse(entryExit.FirstEntryLink) ||
+                 InUse(entryExit.LastExitLink) || InUse(entryExit.ReturnToHomePosition));
+    EXPECT_TRUE(InUse(entryExit.ApproachRetract->FirstEntry));
 
     // The same member of another machining's set names no rule.
     Machining& other = doc.AddMachining(std::make_unique<Machining>());
