@@ -76,6 +76,19 @@ TEST_F(FaceScene, UsageFollowsTheOtherValues) {
                  InUse(entryExit.LastExitLink) || InUse(entryExit.ReturnToHomePosition));
     EXPECT_TRUE(InUse(entryExit.ApproachRetract->FirstEntry));
 
+    // The level's own orientation tilts the plane (no safety zone here), and
+    // the plane point counts once it is tilted; a point level takes neither.
+    // Face passes take no working gap.
+    auto& level = *root.AuxiliaryTransformation->MovementLevel.Get();
+    auto& orientation = *level.Orientation.Get();
+    EXPECT_FALSE(InUse(level.WorkingMovementGap));
+    EXPECT_TRUE(InUse(orientation.Rzy));
+    EXPECT_FALSE(InUse(level.X) || InUse(level.Y));
+    orientation.Rzy.SetValue(DoubleValue(0.5));
+    EXPECT_TRUE(InUse(level.X) && InUse(level.Y));
+    level.SafetyZoneMode.SetValue(1);
+    EXPECT_FALSE(InUse(level.X) || InUse(orientation.Rzy));
+
     // The same member of another machining's set names no rule.
     Machining& other = doc.AddMachining(std::make_unique<Machining>());
     other.GetParameters().SetType(FaceParametersAccessor::GetType(), true);
