@@ -74,6 +74,11 @@ bool Tried(const StrategySweepCase& c, const std::string& path) {
            std::any_of(c.only.begin(), c.only.end(), [&](const char* prefix) { return Names({prefix, nullptr}, path); });
 }
 
+std::vector<Unmended> Without(std::vector<Unmended> family, std::string_view prefix) {
+    std::erase_if(family, [prefix](const Unmended& u) { return u.prefix == prefix; });
+    return family;
+}
+
 std::vector<Unmended> With(std::vector<Unmended> family, std::initializer_list<Unmended> own) {
     family.insert(family.end(), own.begin(), own.end());
     return family;
@@ -302,8 +307,6 @@ constexpr const char* kThreadOwnLevels =
 constexpr const char* kTurningLevelDiameter =
     "whether the level's diameter is inherited or follows the safety zone changes no link on this document (the "
     "rough linked at the level's diameter below shows it)";
-constexpr const char* kInheritedPosition = "the inherited approach and retract coordinates are not cut";
-constexpr const char* kStartEndZone = "the start and end points' movement zone and 'as start' are not cut";
 constexpr const char* kEntryExitNotCut =
     "the first entry and last exit types and links, ramps and home positions are not cut";
 constexpr const char* kDefaultLeadsWhereTaken =
@@ -320,6 +323,12 @@ constexpr const char* kLeadShowsOnlyOnAnotherDocument =
 constexpr const char* kMillingLeads = "the simple lead-in and lead-out group is not cut";
 constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
 constexpr const char* kMillingLevels = "the movement level's and links' values are not cut as set";
+constexpr const char* kTypedLevel =
+    "with the level's height typed, what an inherited height is worked out from changes nothing, and the typed "
+    "height stays when inheriting is switched on";
+constexpr const char* kLevelTiltShowsOnAnotherDocument =
+    "a plane level and a point level give the same clearance plane while the level is not tilted: the face case with "
+    "the tilted level shows it";
 constexpr const char* kNeedsObstacle =
     "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
     "document of the table has";
@@ -334,10 +343,19 @@ constexpr const char* kChangesNothing = "changes nothing on this example";
 // level and left at the movement level, which is tilted and not the safety
 // zone's: the gap, both transitions and movements, the tolerance, the safety
 // gap, the last exit and the level's point and orientation show.
-json HolesLinked(int gapPercent) {
+// A movement level's orientation turned 10 degrees about X, then 10 degrees
+// about Y, under the group `level` ("AuxiliaryTransformation/MovementLevel/").
+json TiltedLevel(const std::string& level) {
     const double c = std::cos(M_PI / 18), s = std::sin(M_PI / 18);
-    // Turned 10 degrees about X, then 10 degrees about Y.
     const double turned[3][3] = {{c, 0, s}, {s * s, c, -s * c}, {-c * s, s, c * c}};
+    const char* names[3][3] = {{"Rxx", "Rxy", "Rxz"}, {"Ryx", "Ryy", "Ryz"}, {"Rzx", "Rzy", "Rzz"}};
+    json set = json::object();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) set[level + "Orientation/" + names[row][column]] = turned[row][column];
+    return set;
+}
+
+json HolesLinked(int gapPercent) {
     json set = {{"AuxiliaryTransformation/Transition/HoleTransitionType", 2},
                 {"AuxiliaryTransformation/Transition/HoleMovementType", 0},
                 {"AuxiliaryTransformation/Transition/AreaTransitionType", 2},
@@ -347,10 +365,7 @@ json HolesLinked(int gapPercent) {
                 {"AuxiliaryTransformation/EntryAndExit/ApproachRetract/LastExit", 5},
                 {"AuxiliaryTransformation/MovementLevel/InheritedZ", false},
                 {"AuxiliaryTransformation/MovementLevel/Z", 50}};
-    const char* names[3][3] = {{"Rxx", "Rxy", "Rxz"}, {"Ryx", "Ryy", "Ryz"}, {"Rzx", "Rzy", "Rzz"}};
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            set[std::string("AuxiliaryTransformation/MovementLevel/Orientation/") + names[row][column]] = turned[row][column];
+    set.update(TiltedLevel("AuxiliaryTransformation/MovementLevel/"));
     return set;
 }
 
@@ -387,23 +402,11 @@ json TurningLinked(int lastExit = 4, int transition = 3) {
 // Unmended in every milling machining of the table.
 const std::vector<Unmended> kMilling = {
     {"*/EntryAndExit/ApproachRetract/FirstEntry", kEntryExitNotCut},
-    {"*/EntryAndExit/ApproachRetract/InheritedEndPosZ", kInheritedPosition},
-    {"*/EntryAndExit/ApproachRetract/InheritedStartPosZ", kInheritedPosition},
     {"*/EntryAndExit/ApproachRetract/LastExit", kEntryExitNotCut},
     {"*/EntryAndExit/ApproachRetract/StartPosUse", kEntryExitNotCut},
-    {"*/EntryAndExit/FirstEntryLink", kEntryExitNotCut},
-    {"*/EntryAndExit/LastExitLink", kEntryExitNotCut},
-    {"*/EntryAndExit/ReturnToHomePosition", kEntryExitNotCut},
-    {"*/EntryAndExit/StartEndPoint/AsStart", kStartEndZone},
-    {"*/EntryAndExit/StartEndPoint/EndMovementZoneUse", kStartEndZone},
-    {"*/EntryAndExit/StartEndPoint/StartMovementZoneUse", kStartEndZone},
-    {"*/EntryAndExit/StartFromHomePosition", kEntryExitNotCut},
-    {"*/MovementLevel/Orientation/", kMillingLevels},
     {"*/MovementLevel/RapidMovementGap", kMillingLevels},
-    {"*/MovementLevel/SafetyZoneMode", kMillingLevels},
+    {"*/MovementLevel/SafetyZoneMode", kLevelTiltShowsOnAnotherDocument},
     {"*/MovementLevel/WorkingMovementGap", kMillingLevels},
-    {"*/MovementLevel/X", kMillingLevels},
-    {"*/MovementLevel/Y", kMillingLevels},
     {"*/Transition/", kMillingTransitions},
     {"Geometry/CollisionControl", kNeedsObstacle},
 };
@@ -469,8 +472,6 @@ const StrategySweepCase kCases[] = {
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
          {"*/LeadInOut/", kMillingLeads},
-         {"*/LinksParameters/", kMillingLevels},
-         {"*/TransitionTypes/", kMillingTransitions},
          {"Geometry/DrivingPlane/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
@@ -810,6 +811,35 @@ const StrategySweepCase kCases[] = {
      kTurning, "level_diameter", {"*/MovementLevel/InheritedX", "*/MovementLevel/SafetyZoneUse"}},
     // A thread linked at the rapid gap, beyond its own level: the transition shows.
     {"shaft", "thread", TurningLinked(4, 3), kTurning, "rapid_gap_links", {"*/Transition/Type"}},
+    // The movement level typed 60 mm high and tilted: the clearance plane runs
+    // through the level's point along its orientation, a point level keeps it flat.
+    {"milling", "face-stock", [] {
+         json set = TiltedLevel("AuxiliaryTransformation/MovementLevel/");
+         set["AuxiliaryTransformation/MovementLevel/InheritedZ"] = false;
+         set["AuxiliaryTransformation/MovementLevel/Z"] = 60;
+         set["AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth"] = 7;
+         set["AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth"] = 7;
+         return set;
+     }(),
+     With(Without(kMilling, "*/MovementLevel/SafetyZoneMode"), {
+         {"*/MovementLevel/InheritedZ", kTypedLevel},
+         {"*/MovementLevel/SafetyMovementGap", kTypedLevel},
+         {"*/MovementLevel/SafetyZoneGap", kTypedLevel},
+         {"Geometry/MaxZ/TotalOffset", kTypedLevel},
+         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
+         {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
+         {"*/LeadInOut/", kMillingLeads},
+         {"Geometry/DrivingPlane/TotalOffsetMode", kOffsetMode},
+         {"Geometry/GeometryQuality", kChangesNothing},
+         {"Geometry/GougeCheck", kNeedsObstacle},
+         {"Geometry/MaxZ/Numeric", kOffsetMode},
+         {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
+         {"Geometry/MinZ/", kChangesNothing},
+         {"Geometry/ShapeBorder", kChangesNothing},
+         {"Geometry/SourceGeometry", kChangesNothing},
+         {"Strategy/AutomaticOrientation", kChangesNothing},
+     }),
+     "tilted_level"},
 };
 
 // A lead situation's values are in use only where the machining's conversion

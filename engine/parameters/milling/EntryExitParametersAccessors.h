@@ -6,6 +6,7 @@
 // transition (TransitionTypes), and the adaptive links (AdaptiveBase).
 
 #include "engine/parameters/ParameterGroup.h"
+#include "engine/parameters/ParameterIdentity.h"
 #include "engine/parameters/milling/AuxiliaryApproachRetractParametersAccessor.h"
 #include "engine/parameters/shared/AuxiliaryStartEndPointParametersAccessor.h"
 
@@ -122,6 +123,13 @@ inline bool HoldsMember(TransitionTypesParametersAccessor& types, const BasePara
     return set && (set == types.m_parameters || set == types.LinksBetweenLayers->m_parameters ||
                    set == types.LinksBetweenLines->m_parameters || set == types.LinksBetweenZones->m_parameters ||
                    set == types.AdaptiveStratagyTransition->m_parameters);
+}
+
+// Whether `parameter` is a member of the entry-and-exit group that no milling
+// conversion sends and no milling form shows: the home positions to start
+// from and return to, and the first entry's and last exit's links.
+inline bool IsUnsentEntryExitMember(EntryAndExitBaseParametersAccessor& g, const BaseParameterAccessor& parameter) {
+    return IsAnyOfParameters(parameter, g.StartFromHomePosition, g.FirstEntryLink, g.LastExitLink, g.ReturnToHomePosition);
 }
 
 }  // namespace Kavri::Cam::MW::Milling

@@ -1,5 +1,6 @@
 #include "engine/strategies/plunge/PlungeChecker.h"
 
+#include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
 #include "engine/framework/ConverterFunctions.h"
@@ -48,6 +49,13 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
     auto& g = *root.Geometry.Get();
     const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
     const int source = g.SourceGeometry.GetValue();
+    // No milling conversion sends these members of the entry and exit.
+    if (Milling::IsUnsentEntryExitMember(*root.AuxiliaryTransformation->EntryAndExit.Get(), parameter)) return false;
+    // The movement level as the clearance conversion reads it; the working gap
+    // with the layer passes of a plunge rough.
+    if (const auto used = Milling::MovementLevelMemberUsed(*root.AuxiliaryTransformation->MovementLevel.Get(), parameter,
+                                                           GetMachining(), root.Strategy->Strategy.GetValue() == 0))
+        return *used;
     // Plunges take no lead of the lead slots: only the feed heights.
     if (const auto used = Milling::LeadSituationUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter, {}))
         return *used;

@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/ConstantCuspChecker.h"
 
+#include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyTraits.h"
 #include "engine/framework/OneOf.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
@@ -28,6 +29,11 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
     auto& aux = *root.AuxiliaryTransformation.Get();
 
     const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
+    // No milling conversion sends these members of the entry and exit.
+    if (Milling::IsUnsentEntryExitMember(*aux.EntryAndExit.Get(), parameter)) return false;
+    // The movement level as the clearance conversion reads it; the working gap
+    // only where the passes take the feed distance mode.
+    if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(), false)) return *used;
     const int geometry = g.MachiningGeometry.GetValue();
     const int form = s.PassForm.GetValue();
     const bool meshParallel = geometry == kMesh && form == kParallelPasses;

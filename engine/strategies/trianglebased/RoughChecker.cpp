@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/RoughChecker.h"
 
+#include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/trianglebased/RoughStrategyTraits.h"
 #include "engine/framework/OneOf.h"
@@ -28,6 +29,13 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
     auto& entryExit = *aux.EntryAndExit.Get();
 
     const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
+    // No milling conversion sends these members of the entry and exit.
+    if (Milling::IsUnsentEntryExitMember(*aux.EntryAndExit.Get(), parameter)) return false;
+    // The movement level as the clearance conversion reads it; the working gap
+    // only where the passes take the feed distance mode.
+    if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(),
+                                                           s.Strategies.GetValue() == kRough))
+        return *used;
     const int strategies = s.Strategies.GetValue();
     const int form = s.PassForm.GetValue();
     const bool cycloid = form == kCycloid;

@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/FaceChecker.h"
 
+#include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -43,6 +44,19 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     auto& s = *root.Strategy.Get();
     auto& links = *root.AuxiliaryTransformation->LinksParameters.Get();
     const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
+    // The conversion reads neither the transition types nor, but for the gap
+    // its rule names, the links group: the links come from the transition group.
+    auto& aux = *root.AuxiliaryTransformation.Get();
+    if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
+    if (is(links.MaxTransitionDistance) || is(links.RetractPlaneIncremental) || is(links.SafeTransitionDefinition))
+        return false;
+    // No milling conversion sends these members of the entry and exit.
+    if (Milling::IsUnsentEntryExitMember(*root.AuxiliaryTransformation->EntryAndExit.Get(), parameter)) return false;
+    // The movement level as the clearance conversion reads it; the working gap
+    // only where the passes take the feed distance mode.
+    if (const auto used = Milling::MovementLevelMemberUsed(*root.AuxiliaryTransformation->MovementLevel.Get(), parameter,
+                                                           GetMachining(), false))
+        return *used;
     // The face passes' lead slots: the first and last, within a group and small areas.
     if (const auto used = Milling::LeadSituationUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter,
                                                      {.common = true, .first = true, .last = true, .withinGroup = true,

@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
 
+#include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategyTraits.h"
 #include "engine/framework/OneOf.h"
@@ -30,6 +31,11 @@ bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     const int side = g.MachiningSide.GetValue();
     const int allowance = g.PartAllowance.GetValue();
 
+    // No milling conversion sends these members of the entry and exit.
+    if (Milling::IsUnsentEntryExitMember(*aux.EntryAndExit.Get(), parameter)) return false;
+    // The movement level as the clearance conversion reads it; the working gap
+    // only where the passes take the feed distance mode.
+    if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(), false)) return *used;
     // The conversion reads no transition type: the links come from the transition group.
     if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
     // The curve passes' lead slots: all but those within a group and between groups.

@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
 
+#include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 #include "engine/framework/OneOf.h"
@@ -54,6 +55,11 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     const int form = s.PassForm.GetValue();
     const bool rough = type == kRough, profile = type == kProfile, cycloid = form == kCycloid;
 
+    // No milling conversion sends these members of the entry and exit.
+    if (Milling::IsUnsentEntryExitMember(*aux.EntryAndExit.Get(), parameter)) return false;
+    // The movement level as the clearance conversion reads it; the working gap
+    // only where the passes take the feed distance mode.
+    if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(), rough)) return *used;
     // The conversion reads no transition type: the links come from the transition group.
     if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
     // A profile writes the lead slots but between groups and large areas; a

@@ -666,25 +666,27 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
     const CutFeeds feeds(*j.mp, m.feed);
     bool started = false;
     const auto approach = [&](const Point& p) {
+        const double safe = m.SafeAt(p.x(), p.y());
         if (started) {
             b.NewSection(Section::RAPID_LINK);
-            b.Line(Point(p.x(), p.y(), m.safeHeight), m.rapidFeed, true);
+            b.Line(Point(p.x(), p.y(), safe), m.rapidFeed, true);
         }
         b.NewContour();
         b.NewSection(Section::APPROACH);
-        if (!started || (b.Current() - Point(p.x(), p.y(), m.safeHeight)).Length() > 1e-9)
-            b.Line(Point(p.x(), p.y(), m.safeHeight), m.rapidFeed, true);
-        const double feedFrom = std::min(m.safeHeight, p.z() + m.approachDistance);
-        if (feedFrom < m.safeHeight - 1e-9) b.Line(Point(p.x(), p.y(), feedFrom), m.rapidFeed, true);
+        if (!started || (b.Current() - Point(p.x(), p.y(), safe)).Length() > 1e-9)
+            b.Line(Point(p.x(), p.y(), safe), m.rapidFeed, true);
+        const double feedFrom = std::min(safe, p.z() + m.approachDistance);
+        if (feedFrom < safe - 1e-9) b.Line(Point(p.x(), p.y(), feedFrom), m.rapidFeed, true);
         b.Line(p, m.plungeFeed, false);
         started = true;
     };
     const auto retract = [&]() {
         const Point cur = b.Current();
         b.NewSection(Section::RETRACT);
-        const double up = std::min(m.safeHeight, cur.z() + m.retractDistance);
+        const double safe = m.SafeAt(cur.x(), cur.y());
+        const double up = std::min(safe, cur.z() + m.retractDistance);
         if (up > cur.z() + 1e-9) b.Line(Point(cur.x(), cur.y(), up), m.retractFeed, m.rapidRetract);
-        if (m.safeHeight > b.Current().z() + 1e-9) b.Line(Point(cur.x(), cur.y(), m.safeHeight), m.rapidFeed, true);
+        if (safe > b.Current().z() + 1e-9) b.Line(Point(cur.x(), cur.y(), safe), m.rapidFeed, true);
     };
     // The leads the links give a pass's ends where the tool comes down onto
     // them or leaves them upwards (the first entry, the last exit, a link over

@@ -491,16 +491,17 @@ public:
         if (started_) Retract();
         // Across at the clearance plane, down in rapid to the approach distance
         // above the entry, then at the plunge feed.
+        const double safe = m_.SafeAt(entry.x(), entry.y());
         if (started_) {
             b_.NewSection(Section::RAPID_LINK);
-            b_.Line(Point(entry.x(), entry.y(), m_.safeHeight), m_.rapidFeed, true);
+            b_.Line(Point(entry.x(), entry.y(), safe), m_.rapidFeed, true);
         }
         b_.NewContour();
         b_.NewSection(Section::APPROACH);
-        if (!started_) b_.Line(Point(entry.x(), entry.y(), m_.safeHeight), m_.rapidFeed, true);
+        if (!started_) b_.Line(Point(entry.x(), entry.y(), safe), m_.rapidFeed, true);
         started_ = true;
-        const double feedFrom = std::min(m_.safeHeight, entry.z() + m_.approachDistance);
-        if (feedFrom < m_.safeHeight - 1e-9) b_.Line(Point(entry.x(), entry.y(), feedFrom), m_.rapidFeed, true);
+        const double feedFrom = std::min(safe, entry.z() + m_.approachDistance);
+        if (feedFrom < safe - 1e-9) b_.Line(Point(entry.x(), entry.y(), feedFrom), m_.rapidFeed, true);
         b_.Line(entry, m_.plungeFeed, false);
         if (in) {
             b_.NewSection(Section::LEAD_IN);
@@ -539,9 +540,10 @@ private:
         if (!started_) return;
         const Point cur = b_.Current();
         b_.NewSection(Section::RETRACT);
-        const double up = std::min(m_.safeHeight, cur.z() + m_.retractDistance);
+        const double safe = m_.SafeAt(cur.x(), cur.y());
+        const double up = std::min(safe, cur.z() + m_.retractDistance);
         if (up > cur.z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), up), m_.retractFeed, m_.rapidRetract);
-        if (m_.safeHeight > b_.Current().z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), m_.safeHeight), m_.rapidFeed, true);
+        if (safe > b_.Current().z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), safe), m_.rapidFeed, true);
     }
 
     // The lead's way, kept above the floor.

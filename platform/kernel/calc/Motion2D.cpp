@@ -81,10 +81,26 @@ Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, d
     m.leadOutFeed = feed * positive(link.GetLeadOutDefaultParams().GetFeedRatePercent(), 100.0) / 100.0;
     m.approachDistance = std::max(0.0, link.GetApproachFeedPlaneIncremental());
     m.retractDistance = std::max(0.0, link.GetRetractFeedPlaneIncremental());
-    m.safeHeight = std::max(link.GetClearancePlaneHeight(), top + std::max(m.approachDistance, m.retractDistance));
+    m.safeFloor = top + std::max(m.approachDistance, m.retractDistance);
+    m.safeHeight = std::max(link.GetClearancePlaneHeight(), m.safeFloor);
     if (!std::isfinite(m.safeHeight))
         throw misc::mwException(misc::mwErrorCodes::InvalidInput,
                                 std::wstring(what) + L": the clearance plane height is not a finite number");
+    // A custom direction, connected along the tool axis, tilts the plane.
+    if (link.GetClearanceAxis() == 2 && link.GetConnectToClearanceAlongToolAxisFlag()) {
+        const auto& axis = link.GetPlaneCustomDirectionDef();
+        const Point n = axis.GetDirection(), q = axis.GetBasePoint();
+        const bool finite = std::isfinite(n.x()) && std::isfinite(n.y()) && std::isfinite(n.z()) &&
+                            std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z());
+        if (!finite)
+            throw misc::mwException(misc::mwErrorCodes::InvalidInput,
+                                    std::wstring(what) + L": the inclined clearance plane is not finite");
+        if (n.z() > 1e-8 && std::hypot(n.x(), n.y()) > 1e-9 * n.Length()) {
+            m.inclined = true;
+            m.planePoint = q;
+            m.planeNormal = n;
+        }
+    }
     ReadRamp(mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams(), toolRadius, m);
     const mwLeadParams& lead = link.GetLeadInDefaultParams();
     m.leadRadius = toolRadius;
@@ -97,6 +113,13 @@ Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, d
         m.leadSweepDeg = std::clamp(positive(lead.GetArcSweep(), 90.0), 1.0, 180.0);
     }
     return m;
+}
+
+double Motion2DSettings::SafeAt(double x, double y) const {
+    if (!inclined) return safeHeight;
+    const Point& q = planePoint;
+    const Point& n = planeNormal;
+    return std::max(safeFloor, q.z() - (n.x() * (x - q.x()) + n.y() * (y - q.y())) / n.z());
 }
 
 double PassWriter::Lift(double x, double y, double z) const {
@@ -154,9 +177,10 @@ void PassWriter::Retract() {
     if (!started_) return;
     const Point cur = b_.Current();
     b_.NewSection(Section::RETRACT);
-    const double up = std::min(s_.safeHeight, cur.z() + s_.retractDistance);
+    const double safe = s_.SafeAt(cur.x(), cur.y());
+    const double up = std::min(safe, cur.z() + s_.retractDistance);
     if (up > cur.z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), up), s_.retractFeed, s_.rapidRetract);
-    if (s_.safeHeight > b_.Current().z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), s_.safeHeight), s_.rapidFeed, true);
+    if (safe > b_.Current().z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), safe), s_.rapidFeed, true);
     inCut_ = false;
 }
 
@@ -320,21 +344,21 @@ bool PassWriter::BackAndForth(P2 p, double z, double zFrom, const poly::Area& ar
 }
 
 void PassWriter::ComeDown(P2 p, double z, double enteredFrom, const poly::Area* rampArea, P2 towards) {
+    const double safe = s_.SafeAt(p.x, p.y);
     if (!started_) {
         b_.NewContour();
         b_.NewSection(Section::APPROACH);
         started_ = true;
     } else {
         b_.NewSection(Section::RAPID_LINK);
-        b_.Line(At(p, s_.safeHeight), s_.rapidFeed, true);
+        b_.Line(At(p, safe), s_.rapidFeed, true);
         b_.NewContour();
         b_.NewSection(Section::APPROACH);
     }
-    if (!b_.HasPoint() || (b_.Current() - At(p, s_.safeHeight)).Length() > 1e-9)
-        b_.Line(At(p, s_.safeHeight), s_.rapidFeed, true);
+    if (!b_.HasPoint() || (b_.Current() - At(p, safe)).Length() > 1e-9) b_.Line(At(p, safe), s_.rapidFeed, true);
     const double top = std::max(z, enteredFrom);
-    const double feedFrom = std::min(s_.safeHeight, top + s_.approachDistance);
-    if (feedFrom < s_.safeHeight - 1e-9) b_.Line(At(p, feedFrom), s_.rapidFeed, true);
+    const double feedFrom = std::min(safe, top + s_.approachDistance);
+    if (feedFrom < safe - 1e-9) b_.Line(At(p, feedFrom), s_.rapidFeed, true);
     if (!Ramp(p, z, top, rampArea, towards)) b_.Line(At(p, z), s_.plungeFeed, false);
     inCut_ = true;
 }

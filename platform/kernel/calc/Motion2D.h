@@ -25,6 +25,13 @@ constexpr int kHelixRamp = 1, kZigZagRamp = 2, kLineRamp = 3, kProfileRamp = 4;
 struct Motion2DSettings {
     double toolRadius = 0;
     double safeHeight = 0;       // the clearance plane: every rapid across runs here
+    // An inclined clearance plane through `planePoint` square to `planeNormal`
+    // (which is not along Z), never below `safeFloor`; flat at safeHeight without.
+    bool inclined = false;
+    Point planePoint, planeNormal{0, 0, 1};
+    double safeFloor = 0;
+    // The clearance plane's height above (x, y).
+    double SafeAt(double x, double y) const;
     double approachDistance = 0;  // rapid down to this far above where the cut starts
     double retractDistance = 0;   // feed up this far before the rapid up
     double feed = 1, plungeFeed = 1, retractFeed = 1, rapidFeed = 1;

@@ -123,7 +123,8 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
     PathBuilder b;
     b.NewContour();
     b.NewSection(Section::APPROACH);
-    b.Line(Point(points.front().at.x(), points.front().at.y(), m.safeHeight), m.rapidFeed, true);
+    const Point& first = points.front().at;
+    b.Line(Point(first.x(), first.y(), m.SafeAt(first.x(), first.y())), m.rapidFeed, true);
     const int total = static_cast<int>(points.size());
     for (int i = 0; i < total; ++i) {
         const Point& p = points[i].at;
@@ -133,10 +134,12 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
             const Point& q = points[i - 1].at;
             // Along a pass the tool hops over the stock; to another pass it
             // crosses at the clearance plane.
-            const double h = points[i].newPass ? std::max(m.safeHeight, travelHeight(q, p)) : travelHeight(q, p);
+            const double travel = travelHeight(q, p);
+            const double up = points[i].newPass ? std::max(m.SafeAt(q.x(), q.y()), travel) : travel;
+            const double across = points[i].newPass ? std::max(m.SafeAt(p.x(), p.y()), travel) : travel;
             b.NewSection(Section::LINK);
-            if (h > b.Current().z() + 1e-9) b.Line(Point(q.x(), q.y(), h), m.rapidFeed, true);
-            b.Line(Point(p.x(), p.y(), std::max(h, start.z())), m.rapidFeed, true);
+            if (up > b.Current().z() + 1e-9) b.Line(Point(q.x(), q.y(), up), m.rapidFeed, true);
+            b.Line(Point(p.x(), p.y(), std::max(across, start.z())), m.rapidFeed, true);
         }
         if (b.Current().z() > start.z() + 1e-9) b.Line(start, m.rapidFeed, true);
         // Through the gap at the approach (plunge) feed, into the material at the cutting feed.
@@ -152,7 +155,8 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
     }
     b.NewSection(Section::RETRACT);
     const Point last = b.Current();
-    if (m.safeHeight > last.z() + 1e-9) b.Line(Point(last.x(), last.y(), m.safeHeight), m.rapidFeed, true);
+    const double safe = m.SafeAt(last.x(), last.y());
+    if (safe > last.z() + 1e-9) b.Line(Point(last.x(), last.y(), safe), m.rapidFeed, true);
     return b.Take();
 }
 

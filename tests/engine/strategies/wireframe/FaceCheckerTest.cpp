@@ -64,6 +64,30 @@ TEST_F(FaceScene, UsageFollowsTheOtherValues) {
         links.SafeTransitionDefinition.SetValue(definition);
         EXPECT_EQ(InUse(links.GapSize), used) << definition;
     }
+    // The conversion reads neither the transition types nor the links group
+    // but for its gap, nor the home positions and the first and last links.
+    auto& types = *root.AuxiliaryTransformation->TransitionTypes.Get();
+    EXPECT_FALSE(InUse(types.LinksBetweenLines->PassLinkType));
+    EXPECT_FALSE(InUse(types.AdaptiveStratagyTransition->AdaptiveLinkLength));
+    EXPECT_FALSE(InUse(links.MaxTransitionDistance) || InUse(links.RetractPlaneIncremental) ||
+                 InUse(links.SafeTransitionDefinition));
+    auto& entryExit = *root.AuxiliaryTransformation->EntryAndExit.Get();
+    EXPECT_FALSE(InUse(entryExit.StartFromHomePosition) || InUse(entryExit.FirstEntryLink) ||
+                 InUse(entryExit.LastExitLink) || InUse(entryExit.ReturnToHomePosition));
+    EXPECT_TRUE(InUse(entryExit.ApproachRetract->FirstEntry));
+
+    // The level's own orientation tilts the plane (no safety zone here), and
+    // the plane point counts once it is tilted; a point level takes neither.
+    // Face passes take no working gap.
+    auto& level = *root.AuxiliaryTransformation->MovementLevel.Get();
+    auto& orientation = *level.Orientation.Get();
+    EXPECT_FALSE(InUse(level.WorkingMovementGap));
+    EXPECT_TRUE(InUse(orientation.Rzy));
+    EXPECT_FALSE(InUse(level.X) || InUse(level.Y));
+    orientation.Rzy.SetValue(DoubleValue(0.5));
+    EXPECT_TRUE(InUse(level.X) && InUse(level.Y));
+    level.SafetyZoneMode.SetValue(1);
+    EXPECT_FALSE(InUse(level.X) || InUse(orientation.Rzy));
 
     // The same member of another machining's set names no rule.
     Machining& other = doc.AddMachining(std::make_unique<Machining>());

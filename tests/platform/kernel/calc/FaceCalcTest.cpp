@@ -72,6 +72,40 @@ TEST(FacePasses, FaceTheOutlineInLayersFromTheStartCorner) {
     EXPECT_NEAR(cuts.front().y, -3.6, 0.01);
 }
 
+// A custom direction joined along the tool axis tilts the clearance plane:
+// every rapid up there lies on it, higher over low X (normal (0.2, 0, 1)
+// through (0, 0, 30)); nowhere below the height the flat plane keeps over the cut.
+TEST(FacePasses, RapidsAboveTheCutRunOnATiltedClearancePlane) {
+    mwGeoLib geo = Face();
+    auto& link = geo.GetMachParam().GetLinkParams();
+    link.SetClearanceAxis(2);
+    link.SetConnectToClearanceAlongToolAxisFlag(true);
+    mwAxisDefinition plane(1);
+    plane.SetBasePointAndDirection({0, 0, 30}, {0.2, 0, 1});
+    link.SetPlaneCustomDirectionDef(plane);
+    const cadcam::mwToolPath path = Calc2D::Calc(geo);
+    int up = 0;
+    double low = 1e9, high = -1e9;
+    for (const auto& m : path.GetAllMoves()) {
+        const auto& at = m->GetPosition();
+        if (!m->IsRapidMove() || at.z() < 15) continue;
+        ++up;
+        EXPECT_NEAR(at.z(), 30 - 0.2 * at.x(), 1e-9) << at.x();
+        low = std::min(low, at.z()), high = std::max(high, at.z());
+    }
+    EXPECT_GT(up, 2);
+    EXPECT_GT(high - low, 1);
+
+    // Tilted down below the cut's top, the plane gives way to the flat floor above it.
+    plane.SetBasePointAndDirection({0, 0, -30}, {0.2, 0, 1});
+    link.SetPlaneCustomDirectionDef(plane);
+    for (const auto& m : Calc2D::Calc(geo).GetAllMoves()) {
+        if (m->IsRapidMove()) {
+            EXPECT_GE(m->GetPosition().z(), 0 + 1 - 1e-9);
+        }
+    }
+}
+
 TEST(FacePasses, APassLeadsInAndOutAtItsLeadFeedsUpToWhereTheToolTouchesTheArea) {
     mwGeoLib geo = Face();
     geo.GetMachParam().GetLinkParams().GetLeadInDefaultParams().SetFeedRatePercent(50);
