@@ -85,6 +85,7 @@ bool CutOffValidator::Validate(BaseValidityChecker& checker) const {
     CutOffChecker usage(machining);
 
     validateDiameter(checker);
+    ValidateHolderOffStockBefore(checker, machining, CutOffConversionInUse().convertOptions, root.Geometry, geometry.UseStock);
     if (usage(strategy.StepPlunge)) {
         ExpectGreater(checker, strategy.StepPlunge, Millimetres(0.0), none);
         const double step = strategy.StepPlunge.GetValue().GetValueAs(KVUnits::Millimeter);
