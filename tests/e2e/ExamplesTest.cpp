@@ -176,7 +176,7 @@ TEST(Examples, TheDemoGeneratesChecksAndDrawsEveryMachining) {
         EXPECT_EQ(line.find("UNEXPECTED"), std::string::npos) << line;
     }
     EXPECT_NE(lines["mould"].find("gate: passed"), std::string::npos) << lines["mould"];
-    EXPECT_NE(lines["sim"].find("(3 replayed from examples/sim/stages)"), std::string::npos) << lines["sim"];
+    EXPECT_NE(lines["sim"].find("(4 replayed from examples/sim/stages)"), std::string::npos) << lines["sim"];
     EXPECT_NE(lines["sim"].find("gate: notches in crash ("), std::string::npos) << lines["sim"];
     EXPECT_NE(lines["sim"].find("as the document declares"), std::string::npos) << lines["sim"];
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -916,5 +917,94 @@ INSTANTIATE_TEST_SUITE_P(
         BoreRow{"radial_left_round_bar", 2, 2, "round", 12, "wider than the bore, so it cannot enter it"},
         BoreRow{"radial_turned_right_square_bar", 3, 1, "square", 12, "wider than the bore, so it cannot enter it"}),
     [](const ::testing::TestParamInfo<BoreRow>& info) { return std::string(info.param.name); });
+
+// A Ø24 shaft with a groove Z 66..70 to radius 9, turned from a Ø50 bar
+// nothing has roughed: the 3 mm blade reaches 12 mm beyond its holder, so
+// at the groove's floor the holder stands 4 mm inside the bar beside the
+// groove. Refused alike by validate and generate, saying where; from a bar
+// Ø30 the holder keeps off it and the groove is cut without a notch.
+TEST(TurningShafts, AGrooveWhoseHolderWouldEnterTheStockIsRefusedWhere) {
+    for (const double bar : {25.0, 15.0}) {
+        SCOPED_TRACE("bar radius " + std::to_string(bar));
+        const ScratchFolder scratch("shafts", bar > 20 ? "groove-holder-in-bar" : "groove-holder-clear");
+        WriteShaft({{0, 0}, {12, 0}, {12, 66}, {9, 66}, {9, 70}, {12, 70}, {12, 80}, {0, 80}},
+                   scratch.Folder() / "shaft.brep");
+        std::ofstream(scratch.Folder() / "job.kcam.json") << ShaftJob(bar, 80, kBlade, GrooveMachining(66, 70));
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json --machining groove");
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out --machining groove");
+        const std::string words = "the holder would meet stock still uncut at X = ";
+        if (bar > 20) {
+            EXPECT_NE(validate.out.find(words), std::string::npos) << validate.out;
+            EXPECT_NE(generate.exitCode, 0);
+            EXPECT_NE((generate.out + generate.err).find(words), std::string::npos) << generate.out << generate.err;
+        } else {
+            EXPECT_EQ(validate.out.find(words), std::string::npos) << validate.out;
+            VolumeLeft(scratch, "groove");
+        }
+    }
+}
+
+// A shaft Ø30 over Z 0..30 and Ø16 to its end at Z 50, roughed (0.3 mm) from a
+// Ø36 bar 53 long, then faced at Z 50 and parted off at Z 40 from the stock
+// the rough left: their passes start at that stock and no tool edge or rapid
+// enters it.
+TEST(TurningShafts, AFaceAndACutOffAfterARoughStartAtTheStockTheRoughLeft) {
+    const ScratchFolder scratch("shafts", "face-after-rough");
+    WriteShaft({{0, 0}, {15, 0}, {15, 30}, {8, 30}, {8, 50}, {0, 50}}, scratch.Folder() / "shaft.brep");
+    const json rough80 = {{"id", "rhombic-80"},
+                          {"logic", "TurningCutter"},
+                          {"parameters",
+                           {{"PlateType", "Rhombic"},
+                            {"Rhombic.EnteringAngle", 95},
+                            {"Rhombic.InscribedCircle", 12.7},
+                            {"Rhombic.RadiusCorner", 0.8}}}};
+    json job = ShaftJob(18, 53, rough80,
+                        {{"id", "rough"},
+                         {"strategy", kRough},
+                         {"tool", "rhombic-80"},
+                         {"parameters",
+                          {{"Geometry/SourceGeometry", "Part"},
+                           {"Geometry/CuttingSide", 1},
+                           {"Geometry/GlobalOffset", 0.3},
+                           {"MachiningRegimes/SpindleDirection", 1}}}});
+    job["machinings"].push_back({{"id", "face"},
+                                 {"strategy", "32E72793-7EEB-4888-BB91-A6005915BE02"},
+                                 {"tool", "rhombic-80"},
+                                 {"parameters",
+                                  {{"Geometry/Axis/Numeric", 50},
+                                   {"Geometry/Axis/TotalOffsetMode", false},
+                                   {"Strategy/CutTolerance", 0.05},
+                                   {"MachiningRegimes/SpindleDirection", 1}}}});
+    job["tools"].push_back({{"id", "part-off-3"},
+                            {"logic", "GrooveTurningCutter"},
+                            {"parameters",
+                             {{"InsertWidth", 3}, {"InsertLength", 32}, {"FirstRadius", 0.2}, {"CutterExtension", 30}}}});
+    job["machinings"].push_back({{"id", "cut-off"},
+                                 {"strategy", "4D2E29A6-13D2-4F3E-8193-7A4983C0980E"},
+                                 {"tool", "part-off-3"},
+                                 {"parameters", {{"Geometry/Axis/Numeric", 40}, {"Geometry/Axis/TotalOffsetMode", false}}}});
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    EXPECT_EQ(validate.exitCode, 0) << validate.out;
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
+    EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+    // The rough's last level over the free end: the radius it left there.
+    double left = 1e9;
+    for (const PathMove& m : WalkMoves(ReadStagesJson(scratch.Folder() / "out" / "rough.stages.json")))
+        if (!m.rapid && m.source->point.z > 49.9) left = std::min(left, m.source->point.x);
+    ASSERT_LT(left, 10.0);
+    // The face and the cut-off feed onto that stock from a little above it,
+    // not from the bar's Ø36.
+    for (const char* id : {"face", "cut-off"})
+        for (const PathMove& m : WalkMoves(ReadStagesJson(scratch.Folder() / "out" / (std::string(id) + ".stages.json")))) {
+            if (m.rapid) continue;
+            EXPECT_GT(m.start.x, left) << id;
+            EXPECT_LT(m.start.x, left + 2.0) << id << "'s first feed starts at X " << m.start.x;
+            break;
+        }
+}
 
 }  // namespace KAVRI_UNIT_ID

@@ -87,6 +87,14 @@ bool CutOffValidator::Validate(BaseValidityChecker& checker) const {
     CutOffChecker usage(machining);
 
     validateDiameter(checker);
+    {
+        // The conversion shows the blade's tilt on the form: checking leaves it as it was.
+        auto& tilt = strategy.TurningParams->TiltAngle;
+        const DoubleValue shown = tilt.GetValue();
+        ValidateHolderOffStockBefore(checker, machining, CutOffConversionInUse().convertOptions, root.Geometry,
+                                     geometry.UseStock);
+        tilt.SetValue(shown);
+    }
     if (usage(strategy.StepPlunge)) {
         ExpectGreater(checker, strategy.StepPlunge, Millimetres(0.0), none);
         const double step = strategy.StepPlunge.GetValue().GetValueAs(KVUnits::Millimeter);

@@ -20,6 +20,7 @@
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
+#include "engine/strategies/turning/TurningStockBefore.h"
 #include "engine/task/MovementSequencePasses.h"
 #include "engine/task/SectionPasses.h"
 #include "engine/task/StartEndPointPasses.h"
@@ -210,6 +211,9 @@ bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
             homeRadius = offset + box->coord[3];
             homeZ = offset + box->coord[5];
         }
+        // The stock as the machinings before this one leave it: the plunge
+        // starts on it and the holder keeps off it.
+        SetStockAsItStands(context, geoLib);
     }
     SetCutOffHomePosition(geoLib, homeRadius * 1000.0, homeZ * 1000.0, place->cornerRadius * 1000.0,
                           place->trackingX * 1000.0, place->mirrored);

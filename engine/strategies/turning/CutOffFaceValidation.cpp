@@ -4,8 +4,14 @@
 #include "engine/framework/MachiningReferences.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/task/FormatDouble.h"
+#include "engine/framework/ToolPathTaskContext.h"
+#include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kernel/mwTurningBore.h"
 #include "kavri/host/ModelAlgorithms.h"
 #include "kavri/host/Text.h"
+
+#include <exception>
+#include <string>
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
@@ -116,6 +122,25 @@ void ValidateApproachRetract(BaseValidityChecker& checker, AuxiliaryApproachRetr
         ExpectGreaterOrEqual(checker, side.x, outerDiameter, none);
         ExpectGreaterOrEqual(checker, side.z, face, none);
     }
+}
+
+void ValidateHolderOffStockBefore(BaseValidityChecker& checker, Machining& machining,
+                                  bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
+                                  const BaseParameterAccessor& geometryGroup, const BaseParameterAccessor& useStock) {
+    if (!convert) return;
+    std::wstring why;
+    try {
+        ToolPathTaskContext context(machining);
+        mwGeoLib geo;
+        if (!convert(context, geo)) return;
+        why = cadcam::TurningHolderInStockBefore(geo);
+    } catch (const std::exception&) {
+        return;  // what the conversion cannot take, generating reports
+    }
+    if (why.empty()) return;
+    auto path = checker.WithParametersPath({&geometryGroup});
+    auto scope = checker.ForceAssertedParameter(useStock);
+    checker.ExpectTrue(false, CString(why.c_str()));
 }
 
 bool TurningLinkPointInUse(const BaseParameterAccessor& parameter, EntryAndExitBaseParametersAccessor& entryExit,

@@ -10,6 +10,7 @@
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/parameters/turning/AuxiliaryTransformationsParametersAccessor.h"
 #include "engine/parameters/turning/TurningMachiningFitsParametersAccessor.h"
+#include "engine/strategies/ConversionHooks.h"
 #include "kavri/host/Machining.h"
 
 namespace Kavri::Cam::MW::Turning {
@@ -29,6 +30,12 @@ void ValidateTurningLeads(BaseValidityChecker& checker, AuxiliaryLeadInOutParame
 // diameter and before the face `z`) is reported on both coordinates.
 void ValidateApproachRetract(BaseValidityChecker& checker, AuxiliaryApproachRetractParametersAccessor& approach,
                              const VariantValue& z, const DoubleValue& outerDiameter);
+// The calculation's refusal of a holder that would meet the stock the job's
+// machinings before this one left, in generating's words, on `useStock`;
+// `convert` is the strategy's conversion as it hands the job over.
+void ValidateHolderOffStockBefore(BaseValidityChecker& checker, Machining& machining,
+                                  bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
+                                  const BaseParameterAccessor& geometryGroup, const BaseParameterAccessor& useStock);
 // Whether a link point is used: the entry's when the first entry comes from
 // a point, the exit's when the last exit goes to one (or exits as it entered).
 bool TurningLinkPointInUse(const BaseParameterAccessor& parameter, EntryAndExitBaseParametersAccessor& entryExit,

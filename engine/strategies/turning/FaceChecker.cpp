@@ -4,6 +4,7 @@
 #include "engine/parameters/ParameterIdentity.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
+#include "engine/strategies/turning/FaceConversion.h"
 #include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/strategies/turning/FaceStrategyAux.h"
 #include "kavri/host/TurningTools.h"
@@ -49,6 +50,7 @@ bool FaceValidator::Validate(BaseValidityChecker& checker) const {
     auto& base = *strategy.TurningParams.Get();
 
     validateDiameters(checker);
+    ValidateHolderOffStockBefore(checker, machining, FaceConversionInUse().convertOptions, root.Geometry, geometry.UseStock);
     ExpectLessOrEqual(ExpectGreater(checker, strategy.StepBetweenPasses, Millimetres(0.0), none),
                       strategy.StepBetweenPasses, Millimetres(kLongest), none);
     ExpectGreaterOrEqual(checker, strategy.MultiPassesNumber, IntValue(1), none);

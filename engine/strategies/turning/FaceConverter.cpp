@@ -20,6 +20,7 @@
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
+#include "engine/strategies/turning/TurningStockBefore.h"
 #include "engine/task/MovementSequencePasses.h"
 #include "engine/task/SectionPasses.h"
 #include "engine/task/StartEndPointPasses.h"
@@ -124,6 +125,9 @@ bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLi
                                                                           static_cast<GeometryQuality>(3),
                                                                           ToleranceDegree::Finest),
                                     std::nullopt);
+        // The stock as the machinings before this one leave it: the passes
+        // start off it and the holder keeps off it.
+        SetStockAsItStands(context, geoLib);
     }
 
     // The depth and passes the strategy works out from the stock and the step.

@@ -14,11 +14,13 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "calc/CalcRegistry.h"
 #include "calc/TurningPasses.h"
 #include "calc/TurningPlane.h"
 #include "kavri/kernel/mwTurningBlade.h"
+#include "kavri/kernel/mwTurningBore.h"
 
 namespace kvmw::calc {
 namespace {
@@ -49,7 +51,7 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
 
     const auto& cut = t.GetCutoffPosition();
     const double side = SideOf(cut.x());
-    const double start = std::abs(cut.x());
+    double start = std::abs(cut.x());
     double end = std::abs(t.GetExitExtension());  // the inside radius
     if (end < kEps) end = 0;
     if (end > start + kEps)
@@ -62,6 +64,11 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
     const double plane = cut.z() + mp.GetStockRemain();
     const double partSide = PartSideOfCut(mp.GetStockRemain(), links.GetHomePosition().z(), cut.z());
     const double z = plane - (partSide > 0 ? blade.axialHigh : blade.axialLow);
+    // Where the machinings before this one left stock, the plunge starts on
+    // it: the most it stands out under the blade's width.
+    if (const poly::Area before = RemainingStock(geo); !before.Empty())
+        if (const double reach = OuterRadiusBetween(before, z + blade.axialLow, z + blade.axialHigh); reach > end + kEps)
+            start = reach;
     // A blade that cannot reach the inside radius would drive its holder into
     // the bar: the holder's nearest point to the axis stays outside the outer
     // radius (kept off it by the holder clearance).
@@ -70,6 +77,13 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
                L"{1} mm deep, from radius {2} mm to {3} mm, so the holder would run into the bar; use a blade that "
                L"reaches at least {1} mm, or a larger inside diameter",
                {blade.reach, start - end, start, end});
+    // The holder keeps off the stock the machinings before left.
+    {
+        const double approachAt = LinkLevelsOf(links, P2{1, 0}, start, start).approach;
+        const std::vector<poly::Polyline> ways{{{approachAt, z}, {start, z}, {end, z}}};
+        if (const std::wstring why = HolderInStockBefore(geo, ways, side, L"Cut-off", L"plunge"); !why.empty())
+            Refuse(why);
+    }
     const bool pecks = t.GetMultipleCutsFlg();
     const double step = t.GetDepthStep();
     if (pecks && !(step > 0 && std::isfinite(step)))
@@ -92,6 +106,9 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
     w.KeepSide(side);
     w.Section(kRapidLinkSection);
     RapidAround(w, home, {side * approach, z}, safe, side);
+    // Down the kerf's line at rapid to just off the stock, where the approach
+    // level stands farther out (the bar's, above stock turned down before).
+    if (approach > start + kClearance + kEps) w.Rapid({side * (start + kClearance), z});
 
     // Onto the bar at the plunge feed, through it at the feed rate.
     w.Section(kWorkingSection);
@@ -175,16 +192,20 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
 
     const bool trim = !geo.GetStock2dContainment().IsEmpty();
     poly::Area stock;
-    double stockRadius = 0;
     if (trim) {
         stock = turning::PlaneArea(geo.GetStock2dContainment(), kContourTolerance);
-        for (const auto& loop : stock.Loops())
-            for (const P2& q : loop) stockRadius = std::max(stockRadius, std::abs(q.x));
+        // As the machinings before this one left it, where they did.
+        if (const poly::Area before = RemainingStock(geo); !before.Empty())
+            stock = poly::Intersection(stock, Mirrored(before, side));
     }
+    double stockRadius = 0;
+    for (const auto& loop : stock.Loops())
+        for (const P2& q : loop) stockRadius = std::max(stockRadius, std::abs(q.x));
     const double safe = std::max(outer, stockRadius) + kClearance;
 
     struct Pass {
         double z, low, high;
+        double onto = 0;  // where the pass meets the stock
     };
     std::vector<Pass> cuts;
     for (int k = passes - 1; k >= 0; --k) {
@@ -234,6 +255,31 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
                           ? P2{links.GetLastExitUserDefinedPosition().x(), links.GetLastExitUserDefinedPosition().z()}
                           : park;
 
+    // Each pass starts off the stock it meets: what stands out between its
+    // level and the level cleared before it (the part's outer diameter
+    // without a stock).
+    {
+        double above = clear;
+        for (Pass& p : cuts) {
+            p.onto = trim ? OuterRadiusBetween(stock, p.z, above) : outer;
+            p.high = std::min(safe, p.onto + kClearance);
+            above = p.z;
+        }
+    }
+    // The holder keeps off the stock the machinings before left, pass after
+    // pass (radial frame).
+    {
+        std::vector<poly::Polyline> ways;
+        double above = clear;
+        for (const Pass& p : cuts) {
+            if (toAxis) ways.push_back({{p.high, p.z}, {p.low, p.z}, {p.low, p.z + s * kClearance}});
+            else ways.push_back({{p.low, above}, {p.low, p.z}, {p.high, p.z}});
+            above = p.z;
+        }
+        if (const std::wstring why = HolderInStockBefore(geo, ways, side, L"Facing", L"pass"); !why.empty())
+            Refuse(why);
+    }
+
     TurningWriter w(feeds);
     w.KeepSide(side, overAxis);
     w.Section(kRapidLinkSection);
@@ -251,10 +297,10 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
         if (toAxis) {
             w.Rapid({side * safe, w.Current().y});
             w.Rapid({side * safe, p.z});
+            w.Rapid(outerEnd);
             // Onto the material at the plunge feed, across the face at the feed rate.
             w.Section(kWorkingSection);
-            const double onto = trim ? stockRadius : outer;
-            if (onto < safe - kEps && onto > p.low + kEps) w.Feed({side * onto, p.z}, feeds.plunge);
+            if (p.onto < p.high - kEps && p.onto > p.low + kEps) w.Feed({side * p.onto, p.z}, feeds.plunge);
             w.Feed(innerEnd, feeds.feed);
             w.Feed({innerEnd.x, p.z + s * kClearance}, feeds.retract);
         } else {
@@ -304,3 +350,23 @@ void RegisterTurningCalculator(CalcRegistry& registry) {
 }
 
 }  // namespace kvmw::calc
+
+namespace cadcam {
+
+std::wstring TurningHolderInStockBefore(const mwGeoLib& geo) {
+    using namespace kvmw::calc;
+    const int pattern = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetPattern();
+    try {
+        if (pattern == kFace) Face(geo);
+        else if (pattern == kCutOff) CutOff(geo);
+        else if (pattern == kGroove) turning::Groove(geo);
+    } catch (const misc::mwException& e) {
+        const std::wstring why = e.GetErrorMessage();
+        if (e.GetErrorCode() == misc::mwErrorCodes::InvalidInput &&
+            why.find(turning::kHolderInStockBefore) != std::wstring::npos)
+            return why;
+    }
+    return {};
+}
+
+}  // namespace cadcam

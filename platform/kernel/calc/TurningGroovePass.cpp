@@ -285,6 +285,11 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
     }
     if (plunges.empty())
         Refuse(L"Grooving: there is nothing to groove between the limits; check the limits, the stock and the part");
+    // The holder keeps off the stock the machinings before left, as the
+    // plunges cut it one after the other, down from the links' level.
+    std::vector<Polyline> ways;
+    for (const Plunge& p : plunges) ways.push_back({p.entry + up * (level - poly::Dot(p.entry, up)), p.entry, p.bottom});
+    if (const std::wstring why = HolderInStockBefore(geo, ways, side, what, L"plunge"); !why.empty()) Refuse(why);
 
     const PassEnds ends(mp.GetLinkParams().GetTurningLinksParams(), up, level, side, plunges.front().entry);
     auto lifted = [&ends](P2 p) { return ends.Lifted(p); };

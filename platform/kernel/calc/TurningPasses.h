@@ -211,8 +211,21 @@ poly::Area RadialArea(const mwCurvArray& curves);
 // for a profile first on its stock, the bar itself), in the radial frame;
 // empty when not given.
 poly::Area RemainingStock(const mwGeoLib& geo);
+// How far from the axis the area reaches between two levels along Z (0 where
+// it has nothing there); X may be signed either way.
+double OuterRadiusBetween(const poly::Area& area, double z0, double z1);
 // The loops of the area as curves of the XZ plane, a line segment each edge.
 mwCurvArray LoopsAsCurves(const poly::Area& area);
+// Where the holder of the calculation's tool first meets the stock the job's
+// machinings before this one left (RemainingStock2d) by more than a touch, as
+// the tool runs the fed ways (radial frame, in their order, each way's insert
+// sweep taken off that stock as it is run; inside a bore the stock across the
+// axis counts too): a message naming the place and the way (`way`, counted
+// from 1: "pass", "plunge"); none when it keeps off, or without a holder or
+// that stock.
+constexpr const wchar_t* kHolderInStockBefore = L"the holder would meet stock still uncut";
+std::wstring HolderInStockBefore(const mwGeoLib& geo, const std::vector<poly::Polyline>& ways, double side,
+                                 const wchar_t* what, const wchar_t* way);
 
 // The stock and 2D containments in the radial frame, intersected; `any` tells
 // whether there was one.

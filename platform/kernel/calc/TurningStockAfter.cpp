@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "calc/TurningPasses.h"
 #include "kavri/kernel/mwException.h"
@@ -24,6 +26,16 @@ Area RadialArea(const mwCurvArray& curves) {
 
 Area RemainingStock(const mwGeoLib& geo) { return RadialArea(geo.GetRemainingStock2d()); }
 
+double OuterRadiusBetween(const Area& area, double z0, double z1) {
+    constexpr double kFar = 1e5;
+    const double lo = std::min(z0, z1) - kEps, hi = std::max(z0, z1) + kEps;
+    const Area band = poly::Intersection(area, poly::Nest({Polyline{{-kFar, lo}, {kFar, lo}, {kFar, hi}, {-kFar, hi}}}));
+    double r = 0;
+    for (const Polyline& loop : band.Loops())
+        for (P2 q : loop) r = std::max(r, std::abs(q.x));
+    return r;
+}
+
 mwCurvArray LoopsAsCurves(const Area& area) {
     mwCurvArray out;
     for (const Polyline& loop : area.Loops())
@@ -33,6 +45,55 @@ mwCurvArray LoopsAsCurves(const Area& area) {
             out.AddCurve(mwGeos2Nurbs::Convert(geoDef::mwTSegment<double>{ToPoint(a), ToPoint(b)}));
         }
     return out;
+}
+
+std::wstring HolderInStockBefore(const mwGeoLib& geo, const std::vector<Polyline>& ways, double side,
+                                 const wchar_t* what, const wchar_t* way) {
+    const std::vector<Polyline> holder = HolderOffsets(geo);
+    const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
+    Area stock = RemainingStock(geo);
+    if (holder.empty() || !tool || tool->GetContour().IsEmpty() || stock.Empty()) return {};
+    // Inside a bore the holder reaches towards the axis and may meet the far
+    // side's stock, which the pass cuts as it cuts this side's.
+    const bool inside = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetCuttingSide() == 1;
+    if (inside) stock = poly::Union(stock, Mirrored(stock, -1.0));
+    const Polyline insert = InsertOffsets(geo, what);
+    double reach = 0;
+    for (const Polyline& loop : holder)
+        for (P2 p : loop) reach = std::max(reach, poly::Norm(p));
+    // A holder that only touches the stock (along the allowance, at the end
+    // of the stock) does not meet it.
+    constexpr double kTouch = 0.01, kSample = 0.05;
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        const Polyline& run = ways[i];
+        if (run.empty()) continue;
+        const Area swept = run.size() >= 2 ? SweptAlong(insert, run) : Area{};
+        if (!swept.Empty()) stock = poly::Difference(stock, inside ? poly::Union(swept, Mirrored(swept, -1.0)) : swept);
+        P2 lo = run.front(), hi = run.front();
+        for (P2 p : run) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        const Area window = poly::Nest({Polyline{{lo.x - reach, lo.y - reach}, {hi.x + reach, lo.y - reach},
+                                                 {hi.x + reach, hi.y + reach}, {lo.x - reach, hi.y + reach}}});
+        const Area near = poly::Intersection(stock, window);
+        if (near.Empty()) continue;
+        Area blocked;
+        for (const Polyline& loop : holder) blocked = poly::Union(blocked, Obstacle(near, loop));
+        blocked = poly::Offset(blocked, -kTouch, kContourTolerance);
+        if (blocked.Empty()) continue;
+        for (std::size_t k = 0; k < run.size(); ++k) {
+            const P2 from = k == 0 ? run[0] : run[k - 1], to = run[k];
+            const int n = k == 0 ? 0 : std::max(1, static_cast<int>(std::ceil(poly::Dist(from, to) / kSample)));
+            for (int j = k == 0 ? 0 : 1; j <= n; ++j) {
+                const P2 p = n == 0 ? to : from + (to - from) * (static_cast<double>(j) / n);
+                if (!poly::Contains(blocked, p)) continue;
+                return std::wstring(what) + L": " + kHolderInStockBefore + L" at X = " +
+                       Millimetres(side * p.x) + L" mm, Z = " + Millimetres(p.y) + L" mm, on " + way + L" " +
+                       std::to_wstring(i + 1) +
+                       L", as the machinings before this one left the stock; machine that stock first, or use a "
+                       L"holder that clears it";
+            }
+        }
+    }
+    return {};
 }
 
 }  // namespace kvmw::calc::turning

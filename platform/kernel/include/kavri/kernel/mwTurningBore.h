@@ -32,6 +32,11 @@ std::wstring TurningInsideWithoutBore(const mwGeoLib& geo, const wchar_t* job);
 // sides, or when the calculation refuses the job.
 std::wstring TurningRoughBarLeft(const mwGeoLib& geo);
 
+// Where a groove, face or cut-off's holder would meet the stock the job's
+// machinings before it left, as the calculation refuses the job; no text
+// when it keeps off, or for other turning jobs.
+std::wstring TurningHolderInStockBefore(const mwGeoLib& geo);
+
 // Why the groove of the geometry cannot be cut, as the calculation refuses
 // it; no text when it can.
 std::wstring TurningGrooveRefusal(const mwGeoLib& geo);
