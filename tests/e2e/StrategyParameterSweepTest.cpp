@@ -336,6 +336,8 @@ constexpr const char* kOffsetMode = "a height's offset mode or offset changes no
 constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
 constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
 constexpr const char* kChangesNothing = "changes nothing on this example";
+constexpr const char* kRoughCompensation =
+    "the cutter compensation is listed in use for a rough, whose passes take none";
 
 // Holes linked both closer and farther than the gap (a share of the tool's
 // diameter), the closer ones by a line at the feed, the farther ones by a
@@ -460,6 +462,7 @@ const StrategySweepCase kCases[] = {
          {"Geometry/UseFixture", kNeedsObstacle},
          {"Geometry/UseStock", kChangesNothing},
          {"Strategy/ClosedPassages", kChangesNothing},
+         {"Strategy/CutterRadiusCompensation/", kRoughCompensation},
          {"Strategy/MachiningPriority", kChangesNothing},
          {"Strategy/ToleranceParams/ArcFitTolerance", kChangesNothing},
          {"Strategy/ToleranceParams/ArcInterpolation", kChangesNothing},

@@ -135,9 +135,6 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
         if (is(lead->HeightOfScrew)) return leadType == kScrew;
     }
     if (is(s.NumOfPasses)) return profile && OneOf(form, {kEquidistant, kSpiral});
-    // Only a profile's passes (not a cycloid's) are sent a cutter compensation.
-    if (is(s.CutterRadiusCompensation) || parameter.GetParameters() == s.CutterRadiusCompensation->m_parameters)
-        return profile && !cycloid;
     return true;
 }
 

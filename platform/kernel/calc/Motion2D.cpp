@@ -128,6 +128,27 @@ double PassWriter::Lift(double x, double y, double z) const {
     return std::isfinite(top) ? std::max(z, top + s_.checkClearance) : z;
 }
 
+bool PassWriter::FreeOfChecks(P2 a, P2 b, double z) const {
+    if (!s_.check || s_.check->Empty()) return true;
+    const double step = std::max(s_.tolerance * 4, s_.toolRadius / 4);
+    const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step)));
+    for (int i = 0; i <= n; ++i) {
+        const P2 q = a + (b - a) * (static_cast<double>(i) / n);
+        if (Lift(q.x, q.y, z) > z + 1e-9) return false;
+    }
+    return true;
+}
+
+bool PassWriter::CircleFreeOfChecks(P2 c, double r, double z) const {
+    constexpr int kChords = 16;
+    for (int k = 0; k < kChords; ++k) {
+        const P2 a = c + poly::Rotate(P2{r, 0}, 2 * std::numbers::pi * k / kChords);
+        const P2 b = c + poly::Rotate(P2{r, 0}, 2 * std::numbers::pi * (k + 1) / kChords);
+        if (!FreeOfChecks(a, b, z)) return false;
+    }
+    return true;
+}
+
 void PassWriter::Line3(const Point& p, double feed) {
     const Point from = b_.Current();
     if (!s_.check || s_.check->Empty()) {
@@ -289,6 +310,7 @@ bool PassWriter::HelixRamp(P2 p, double z, double zFrom, const poly::Area& area,
             if (poly::Norm(dir) < 0.5) dir = poly::Rotate(P2{1, 0}, k * std::numbers::pi / 8);
             const P2 c = p + dir * rh;
             if (!poly::Contains(area, c) || poly::BoundaryDistance(area, c) < rh + widen + tol) continue;
+            if (!CircleFreeOfChecks(c, rh + widen, zFrom)) continue;
             Helix(p, c, rh, z, zFrom);
             return true;
         }
@@ -306,7 +328,9 @@ bool PassWriter::HelixRamp(P2 p, double z, double zFrom, const poly::Area& area,
         if (!centre) continue;
         const P2 away = poly::Dist(p, *centre) > 1e-9 ? poly::Unit(p - *centre) : P2{1, 0};
         const P2 at = *centre + away * rh;
-        if (!poly::SegmentInside(area, at, p)) continue;
+        if (!poly::SegmentInside(area, at, p) || !FreeOfChecks(at, p, zFrom) ||
+            !CircleFreeOfChecks(*centre, rh + widen, zFrom))
+            continue;
         Helix(at, *centre, rh, z, zFrom);
         b_.Line(At(p, z), s_.plungeFeed, false);
         return true;
@@ -327,7 +351,7 @@ bool PassWriter::BackAndForth(P2 p, double z, double zFrom, const poly::Area& ar
             P2 dir = poly::Rotate(poly::Unit(towards), k * std::numbers::pi / 4);
             if (poly::Norm(dir) < 0.5) dir = poly::Rotate(P2{1, 0}, k * std::numbers::pi / 4);
             const P2 q = p + dir * len;
-            if (!poly::SegmentInside(area, p, q)) continue;
+            if (!poly::SegmentInside(area, p, q) || !FreeOfChecks(p, q, zFrom)) continue;
             // Counted back from p: the way still to go at each turn of the legs.
             const auto at = [&](double u) {
                 const double along = std::fmod(u, 2 * len);
@@ -542,7 +566,7 @@ bool PassWriter::AlongProfile(P2 p, double z, double zFrom, const poly::Area& ar
         const poly::LoopPoint q = poly::NearestOnLoop(loop, p);
         if (const double d = poly::Dist(q.point, p); d < best) best = d, at = q, nearest = loop;
     }
-    if (nearest.size() < 3 || !poly::SegmentInside(area, at.point, p)) return false;
+    if (nearest.size() < 3 || !poly::SegmentInside(area, at.point, p) || !FreeOfChecks(at.point, p, zFrom)) return false;
     poly::Polyline loop = poly::StartLoopAt(nearest, at);
     loop.push_back(loop.front());
     for (double width : Sizes(s_.profileWidth, s_.profileWidth / 2)) {

@@ -120,6 +120,10 @@ private:
                                    const poly::Area* free) const;
     void Line3(const Point& p, double feed);
     double Lift(double x, double y, double z) const;
+    // Whether the tool at height z keeps off the check meshes along a to b,
+    // or round the circle about c of radius r (a ramp's way down).
+    bool FreeOfChecks(poly::P2 a, poly::P2 b, double z) const;
+    bool CircleFreeOfChecks(poly::P2 c, double r, double z) const;
 
     Motion2DSettings s_;
     PathBuilder b_;

@@ -46,8 +46,6 @@ const std::vector<Member>& MatrixMembers() {
         [](Params& r) { return r.AuxiliaryTransformations->EntryAndExit->UseRampOnEntry; },
         [](Params& r) { return r.AuxiliaryTransformations->EntryAndExit->UseRampOnExit; },
         [](Params& r) { return r.Strategy->NumOfPasses; }, [](Params& r) { return r.Strategy->PassForm; },
-        [](Params& r) { return r.Strategy->CutterRadiusCompensation; },
-        [](Params& r) { return r.Strategy->CutterRadiusCompensation->Offset; },
     };
     return members;
 }
@@ -97,26 +95,25 @@ TEST_F(TwoAxisChecker, RuleMatrixOverStrategyPassFormAndSource) {
     // max stepover, cut side, initial position, priority | arc fit, additional
     // pass, peripheral lead-in, zigzag, closed passages | angle, climb
     // stepover, climb feed, feed, gap | min and max cutting width, ramp angle,
-    // arc radius, max transition | ramp on entry, on exit, passes, pass form,
-    // cutter compensation | its offset.
+    // arc radius, max transition | ramp on entry, on exit, passes, pass form.
     struct Case {
         const char* what;
         Controls controls;
         const char* expected;
     };
     const Case cases[] = {
-        {"rough equidistant (new)", {}, "NNNNN YNNYY NYNNY YYNYY NNNYY YYYYN YNNYN N"},
+        {"rough equidistant (new)", {}, "NNNNN YNNYY NYNNY YYNYY NNNYY YYYYN YNNY"},
         {"profile cycloid on picked elements", {.type = kProfile, .form = kCycloid, .source = 2, .pathsConnection = 3},
-         "YNNNN NNNYN YNYNN YNNNN NNNYY NNNNN NNNYN N"},
+         "YNNNN NNNYN YNYNN YNNNN NNNYY NNNNN NNNY"},
         {"profile equidistant from a start point", {.type = kProfile, .form = kEquidistant, .source = 2, .pathsConnection = 3},
-         "YYNYN NNNYY NYYYY YNNYN NNNYY NNNNY YYYYY Y"},
-        {"rough adaptive zigzag", {.form = kAdaptive, .zigzag = true}, "NNNNN NNNYY NYNNY YNNYN NYYNY YYNNN YNNYN N"},
+         "YYNYN NNNYY NYYYY YNNYN NNNYY NNNNY YYYY"},
+        {"rough adaptive zigzag", {.form = kAdaptive, .zigzag = true}, "NNNNN NNNYY NYNNY YNNYN NYYNY YYNNN YNNY"},
         {"rough parallel with an additional pass", {.form = kParallel, .additionalPass = true},
-         "NNNNN NNNYY NYNNY YNNYN YNNYY YYYNN YNNYN N"},
+         "NNNNN NNNYY NYNNY YNNYN YNNYY YYYNN YNNY"},
         {"rough spiral with an additional pass", {.form = kSpiral, .additionalPass = true},
-         "NNNNN YNNYY NYNNY YYYNY NNNYY YYYYN YNNYN N"},
-        {"profile spiral from the part", {.type = kProfile, .form = kSpiral}, "NYNNN NNNYY NYYNN YNNNN NNNYY NNNNY YYYYY Y"},
-        {"rough with start points set is no profile", {.pathsConnection = 3}, "NNNNN YNNYY NYNNY YYNYY NNNYY YYYYN YNNYN N"},
+         "NNNNN YNNYY NYNNY YYYNY NNNYY YYYYN YNNY"},
+        {"profile spiral from the part", {.type = kProfile, .form = kSpiral}, "NYNNN NNNYY NYYNN YNNNN NNNYY NNNNY YYYY"},
+        {"rough with start points set is no profile", {.pathsConnection = 3}, "NNNNN YNNYY NYNNY YYNYY NNNYY YYYYN YNNY"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
