@@ -205,4 +205,16 @@ bool TurningNotSentInUse(const BaseParameterAccessor& parameter, EntryAndExitBas
     return true;
 }
 
+void ReportTurningStockLeft(BaseValidityChecker& checker, const std::vector<cadcam::mwTurningStockLeft>& lines) {
+    for (const auto& line : lines) {
+        if (line.byHolder) {
+            auto warning = checker.Warning();
+            checker.ExpectTrue(false, CString(line.text.c_str()));
+        } else {
+            auto information = checker.Info();
+            checker.ExpectTrue(false, CString(line.text.c_str()));
+        }
+    }
+}
+
 }  // namespace Kavri::Cam::MW::Turning

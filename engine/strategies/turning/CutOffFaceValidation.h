@@ -12,6 +12,9 @@
 #include "engine/parameters/turning/TurningMachiningFitsParametersAccessor.h"
 #include "engine/strategies/ConversionHooks.h"
 #include "kavri/host/Machining.h"
+#include "kavri/kernel/mwTurningBore.h"
+
+#include <vector>
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -36,6 +39,10 @@ void ValidateApproachRetract(BaseValidityChecker& checker, AuxiliaryApproachRetr
 void ValidateHolderOffStockBefore(BaseValidityChecker& checker, Machining& machining,
                                   bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
                                   const BaseParameterAccessor& geometryGroup, const BaseParameterAccessor& useStock);
+// The stock a turning calculation says it leaves beyond the allowance, line
+// by line in its words: what the holder or a pass cut short leaves is a
+// warning; what the insert's own edges cannot reach is told.
+void ReportTurningStockLeft(BaseValidityChecker& checker, const std::vector<cadcam::mwTurningStockLeft>& lines);
 // Whether a link point is used: the entry's when the first entry comes from
 // a point, the exit's when the last exit goes to one (or exits as it entered).
 bool TurningLinkPointInUse(const BaseParameterAccessor& parameter, EntryAndExitBaseParametersAccessor& entryExit,

@@ -106,17 +106,7 @@ void ProfileValidator::warnOfStockLeft(BaseValidityChecker& checker) const {
     const std::vector<cadcam::mwTurningStockLeft> lines =
         AskConverted<ProfileConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningProfileStockLeft(geo); })
             .value_or(std::vector<cadcam::mwTurningStockLeft>());
-    // Stock the holder keeps the finish off is a warning; what the insert's
-    // edges leave in a corner or undercut, which every insert leaves, is told.
-    for (const auto& line : lines) {
-        if (line.byHolder) {
-            auto warning = checker.Warning();
-            checker.ExpectTrue(false, CString(line.text.c_str()));
-        } else {
-            auto information = checker.Info();
-            checker.ExpectTrue(false, CString(line.text.c_str()));
-        }
-    }
+    ReportTurningStockLeft(checker, lines);
 }
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -164,17 +164,7 @@ void RoughValidator::warnOfStockLeft(BaseValidityChecker& checker) const {
     const std::vector<cadcam::mwTurningStockLeft> lines =
         AskConverted<RoughConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningRoughReport(geo); })
             .value_or(std::vector<cadcam::mwTurningStockLeft>());
-    // What the holder or a pass cut short leaves is a warning; what the
-    // insert's own edges cannot reach is told.
-    for (const auto& line : lines) {
-        if (line.byHolder) {
-            auto warning = checker.Warning();
-            checker.ExpectTrue(false, CString(line.text.c_str()));
-        } else {
-            auto information = checker.Info();
-            checker.ExpectTrue(false, CString(line.text.c_str()));
-        }
-    }
+    ReportTurningStockLeft(checker, lines);
 }
 
 // Where the bar cannot reach in the bore, the stock it leaves: a warning, as
