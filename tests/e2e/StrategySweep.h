@@ -1,0 +1,102 @@
+#pragma once
+// The tables of the strategy parameter sweep: for each strategy, the example
+// machinings it runs on (with values set first where a parameter only shows
+// on a particular document) and the parameters still known to change nothing.
+
+#include <nlohmann/json.hpp>
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+namespace Kavri::Testing {
+
+// Parameters whose change is known to leave the path as it is, by a path
+// prefix ("*/..." names the path below any top group: the auxiliary groups
+// are named apart in each strategy family).
+struct Unmended {
+    const char* prefix;
+    const char* fault;
+};
+
+struct StrategySweepCase {
+    const char* example;    // folder under examples/
+    const char* machining;  // the machining of that example
+    // Values set in the example's machining first, where a parameter only
+    // shows on a particular document.
+    nlohmann::json set = nlohmann::json::object();
+    // Known to change nothing on any case of the strategy: the cases of one
+    // machining share their lists.
+    std::vector<Unmended> unmended = {};
+    const char* variant = nullptr;  // names a second case of the same machining
+    // Where set, only the parameters below these prefixes are tried (a case
+    // that shows a few values on its own document).
+    std::vector<const char*> only = {};
+};
+
+// The cases of each family, in the order they run.
+std::vector<StrategySweepCase> MillingSweepCases();
+std::vector<StrategySweepCase> HoleMakingSweepCases();
+std::vector<StrategySweepCase> TurningSweepCases();
+
+inline std::vector<Unmended> Without(std::vector<Unmended> family, std::string_view prefix) {
+    std::erase_if(family, [prefix](const Unmended& u) { return u.prefix == prefix; });
+    return family;
+}
+
+inline std::vector<Unmended> With(std::vector<Unmended> family, std::initializer_list<Unmended> own) {
+    family.insert(family.end(), own.begin(), own.end());
+    return family;
+}
+inline std::vector<Unmended> With(std::vector<Unmended> family, const std::vector<Unmended>& more,
+                                  std::initializer_list<Unmended> own) {
+    family.insert(family.end(), more.begin(), more.end());
+    return With(std::move(family), own);
+}
+
+// A movement level's orientation turned 10 degrees about X, then 10 degrees
+// about Y, under the group `level` ("AuxiliaryTransformation/MovementLevel/").
+nlohmann::json TiltedLevel(const std::string& level);
+
+// Why a value changes nothing yet, by kind of fault.
+inline constexpr const char* kHoleLeadShape = "a thread mill's helical lead is not flipped";
+inline constexpr const char* kThreadMillLinks =
+    "a thread mill's movement between holes is a line whatever its movement type, so no spline is cut within the "
+    "cut tolerance";
+inline constexpr const char* kLevelShowsOnAnotherDocument =
+    "a safe movement runs direct or horizontal only between holes of unequal height it links: the drill-through case "
+    "over the boss shows it";
+inline constexpr const char* kThreadOwnLevels =
+    "a thread's links between passes run at its own levels, beyond those the safety gap of this document gives "
+    "(the transition shows on the thread linked at the rapid gap below)";
+inline constexpr const char* kTurningLevelDiameter =
+    "whether the level's diameter is inherited or follows the safety zone changes no link on this document (the "
+    "rough linked at the level's diameter below shows it)";
+inline constexpr const char* kEntryExitNotCut =
+    "the first entry and last exit types and links, ramps and home positions are not cut";
+inline constexpr const char* kDefaultLeadsWhereTaken =
+    "the default leads show only where a lead on takes them (the case of turning leads below)";
+inline constexpr const char* kAsDefaultLeadIn =
+    "the default lead-out repeating the default lead-in is the form's; a document keeps the lead-out it holds";
+inline constexpr const char* kMillingLeadGroups =
+    "the lead groups of the lead list (first and last of their own type, within and between groups and layers, small "
+    "and large areas, an arc's fillet) are not cut as set";
+inline constexpr const char* kLeadShowsOnlyOnAnotherDocument =
+    "the link this lead slot serves does not occur on this example (the curve's layers and passes as it orders them)";
+inline constexpr const char* kMillingLeads = "the simple lead-in and lead-out group is not cut";
+inline constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
+inline constexpr const char* kMillingLevels = "the movement level's and links' values are not cut as set";
+inline constexpr const char* kLevelTiltShowsOnAnotherDocument =
+    "a plane level and a point level give the same clearance plane while the level is not tilted: the face case with "
+    "the tilted level shows it";
+inline constexpr const char* kNeedsObstacle =
+    "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
+    "document of the table has";
+inline constexpr const char* kOffsetMode = "a height's offset mode or offset changes nothing on this example";
+inline constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
+inline constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
+inline constexpr const char* kChangesNothing = "changes nothing on this example";
+inline constexpr const char* kRoughCompensation =
+    "the cutter compensation is listed in use for a rough, whose passes take none";
+
+}  // namespace Kavri::Testing

@@ -1,0 +1,152 @@
+// The hole-making machinings of the strategy parameter sweep.
+
+#include "StrategySweep.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Kavri::Testing {
+
+using nlohmann::json;
+
+namespace {
+
+// Unmended in every hole-making machining of the table.
+const std::vector<Unmended> kHoleMaking = {
+    {"*/MovementLevel/SafetyMovementType", kLevelShowsOnAnotherDocument},
+};
+
+// Holes linked both closer and farther than the gap (a share of the tool's
+// diameter), the closer ones by a line at the feed, the farther ones by a
+// spline (in chords within the cut tolerance), entered at the safety gap's
+// level and left at the movement level, which is tilted and not the safety
+// zone's: the gap, both transitions and movements, the tolerance, the safety
+// gap, the last exit and the level's point and orientation show.
+json HolesLinked(int gapPercent) {
+    json set = {{"AuxiliaryTransformation/Transition/HoleTransitionType", 2},
+                {"AuxiliaryTransformation/Transition/HoleMovementType", 0},
+                {"AuxiliaryTransformation/Transition/AreaTransitionType", 2},
+                {"AuxiliaryTransformation/Transition/AreaMovementType", 1},
+                {"AuxiliaryTransformation/Transition/AreaMinDistancePercent", gapPercent},
+                {"AuxiliaryTransformation/EntryAndExit/ApproachRetract/FirstEntry", 4},
+                {"AuxiliaryTransformation/EntryAndExit/ApproachRetract/LastExit", 5},
+                {"AuxiliaryTransformation/MovementLevel/InheritedZ", false},
+                {"AuxiliaryTransformation/MovementLevel/Z", 50}};
+    set.update(TiltedLevel("AuxiliaryTransformation/MovementLevel/"));
+    return set;
+}
+
+// The same with the machining's holes replaced by these, where the example
+// has one hole: 18 mm and 20.6 mm apart, either side of the gap.
+json HolesLinked(int gapPercent, const json& holes) {
+    json set = HolesLinked(gapPercent);
+    set["Geometry/Holes"] = holes;
+    return set;
+}
+
+// The thread mill's holes replaced by threads 20.6 mm and 60 mm apart,
+// linked as above, the farther ones by `farther` (a transition kind).
+json ThreadsLinked(int gapPercent, int farther) {
+    // (Their pitch is left to the geometry's, so that the geometry's shows.)
+    json set = HolesLinked(gapPercent);
+    set["AuxiliaryTransformation/Transition/AreaTransitionType"] = farther;
+    set["Geometry/ThreadMillingHoles"] = json::array();
+    for (const char* hole : {"sink-top", "thread-1", "thread-2"})
+        set["Geometry/ThreadMillingHoles"].push_back(
+            {{"Point", {{"object", hole}}}, {"Diameter", 8}, {"Depth", 10}, {"ThreadHeight", 0.6766}});
+    return set;
+}
+
+}  // namespace
+
+std::vector<StrategySweepCase> HoleMakingSweepCases() {
+    return {
+    {"plate", "drill-through", HolesLinked(1300),
+     std::vector<Unmended>{
+         {"Geometry/CollisionControl", kNeedsObstacle},
+         {"Geometry/GougeCheck", kNeedsObstacle},
+     }},
+    {"plate", "centre-holes", HolesLinked(1000),
+     With(kHoleMaking, {
+         {"Geometry/CollisionControl", kNeedsObstacle},
+         {"Geometry/GougeCheck", kNeedsObstacle},
+     })},
+    {"plate", "countersink",
+     HolesLinked(120, json::parse(R"([{"Point": {"object": "hole-1"}, "Diameter": 12, "Depth": 5},
+                                      {"Point": {"object": "sink-top"}, "Diameter": 12, "Depth": 5},
+                                      {"Point": {"object": "thread-1"}, "Diameter": 12, "Depth": 5}])")),
+     With(kHoleMaking, {
+         {"Geometry/CollisionControl", kNeedsObstacle},
+         {"Geometry/GougeCheck", kNeedsObstacle},
+         {"Geometry/UseFixture", kNeedsObstacle},
+     })},
+    {"plate", "counterbore",
+     HolesLinked(175, json::parse(R"([{"Point": {"object": "hole-2"}, "Diameter": 11, "Depth": 6},
+                                      {"Point": {"object": "cbore-top"}, "PairObject": {"object": "cbore-floor"},
+                                       "Diameter": 11, "Depth": 6},
+                                      {"Point": {"object": "thread-2"}, "Diameter": 11, "Depth": 6}])")),
+     With(kHoleMaking, {
+         {"Geometry/CollisionControl", kNeedsObstacle},
+         {"Geometry/GougeCheck", kNeedsObstacle},
+         {"Geometry/UseFixture", kNeedsObstacle},
+     })},
+    // The tap's holes 20.6 mm and 60 mm apart, either side of the gap (48 mm, 62.4 mm once moved).
+    {"plate", "tap",
+     HolesLinked(600, json::parse(R"([{"Point": {"object": "sink-top"}, "Diameter": 8, "Depth": 10},
+                                      {"Point": {"object": "thread-1"}, "Diameter": 8, "Depth": 10},
+                                      {"Point": {"object": "thread-2"}, "Diameter": 8, "Depth": 10}])")),
+     With(kHoleMaking, {
+         {"Geometry/CollisionControl", kNeedsObstacle},
+         {"Geometry/GougeCheck", kNeedsObstacle},
+         {"Geometry/ThreadDirection", kChangesNothing},
+         {"Geometry/ThreadStandard", kChangesNothing},
+     })},
+    {"plate", "ream", HolesLinked(1300),
+     With(kHoleMaking, {
+         {"Geometry/CollisionControl", kNeedsObstacle},
+         {"Geometry/GougeCheck", kNeedsObstacle},
+     })},
+    // Threads 20.6 mm and 60 mm apart, either side of the gap (48 mm, 62.4 mm once moved), the
+    // farther ones linked by a safe movement.
+    {"plate", "thread-m8", ThreadsLinked(800, 4),
+     {
+         {"*/LeadInOut/LeadInFlip", kHoleLeadShape},
+         {"*/LeadInOut/LeadOutFlip", kHoleLeadShape},
+         {"Strategy/CutTolerance", kThreadMillLinks},
+         {"Strategy/PauseTime", kChangesNothing},
+     }},
+    // The boss's top, 6 mm above the holes, 51.4 mm from the hole before it
+    // and 69.3 mm from the one after, either side of the gap (56 mm, 72.8 mm
+    // once moved): the closer holes linked by a safe movement along their
+    // incremental levels, direct or horizontal.
+    {"plate", "drill-through", [] {
+         json set = HolesLinked(700, json::parse(R"([{"Point": {"object": "hole-1"}, "Diameter": 8, "Depth": 20},
+                                                    {"Point": {"object": "boss-top"}, "Diameter": 8, "Depth": 6},
+                                                    {"Point": {"object": "hole-4"}, "Diameter": 8, "Depth": 20}])"));
+         set["AuxiliaryTransformation/Transition/HoleTransitionType"] = 4;
+         return set;
+     }(),
+     {{"Geometry/CollisionControl", kNeedsObstacle},
+      {"Geometry/GougeCheck", kNeedsObstacle}},
+     "unequal_heights"},
+    // The spindle turned the other way round: the pass starts at the thread's
+    // top, where the lead-in's height sets the safe point.
+    {"plate", "thread-m8", [] {
+         json set = ThreadsLinked(800, 4);
+         set["MachiningRegimes/SpindleDirection"] = 1;
+         return set;
+     }(),
+     {
+         {"*/LeadInOut/LeadInFlip", kHoleLeadShape},
+         {"*/LeadInOut/LeadOutFlip", kHoleLeadShape},
+         {"Strategy/CutTolerance", kThreadMillLinks},
+         {"Strategy/PauseTime", kChangesNothing},
+     },
+     "counter_clockwise"},
+    };
+}
+
+}  // namespace Kavri::Testing
