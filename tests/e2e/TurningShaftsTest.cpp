@@ -918,6 +918,81 @@ INSTANTIATE_TEST_SUITE_P(
         BoreRow{"radial_turned_right_square_bar", 3, 1, "square", 12, "wider than the bore, so it cannot enter it"}),
     [](const ::testing::TestParamInfo<BoreRow>& info) { return std::string(info.param.name); });
 
+// The bush above, finished inside from the tube a rough leaves (Ø19.4 and
+// Ø27.4, the remain of 0.3 mm) by a rhombic 80° insert (IC 4) on a bar along
+// the axis. The bar keeps off the far wall across the axis as well as the
+// near one, and the links in the bore keep it off both: a Ø6 bar reaching
+// 6 mm across from the tip finishes the bore and its floor to the middle; a
+// Ø10 bar reaching 16 mm cannot bring the tip nearer the axis than 6 mm on the
+// floor (the far wall at 10 mm), stops short and says so, alike in validate
+// and generate; the default holder, wider than the bore, is refused.
+struct BoreFinishRow {
+    const char* name;
+    const char* holder;  // "default" or "round"
+    double barDiameter, workingWidth, insertCircle;
+    const char* refusal;  // words of the refusal
+    const char* leaves;   // words of the warning of what the finish leaves
+};
+
+class BushFinishedInside : public ::testing::TestWithParam<BoreFinishRow> {};
+
+TEST_P(BushFinishedInside, KeepsTheBarOffBothWallsOrRefusesTheTool) {
+    const BoreFinishRow& row = GetParam();
+    const ScratchFolder scratch("shafts", std::string("bore-finish-") + row.name);
+    WriteShaft({{0, 0}, {25, 0}, {25, 60}, {14, 60}, {14, 48}, {10, 48}, {10, 25}, {0, 25}},
+               scratch.Folder() / "shaft.brep");
+    WriteShaft({{0, 0}, {25.3, 0}, {25.3, 60.3}, {13.7, 60.3}, {13.7, 47.7}, {9.7, 47.7}, {9.7, 25.3}, {0, 25.3}},
+               scratch.Folder() / "tube.brep");
+    json tool = {{"id", "bore"},
+                 {"logic", "TurningCutter"},
+                 {"parameters",
+                  {{"PlateType", "Rhombic"},
+                   {"ToolSide", 2},
+                   {"Rhombic.Direction", 1},
+                   {"Rhombic.SharpeningAngle", 80},
+                   {"Rhombic.InscribedCircle", row.insertCircle},
+                   {"Rhombic.RadiusCorner", 0.4}}}};
+    if (std::string(row.holder) != "default")
+        tool["parameters"].update({{"Rhombic.HolderType", 1},
+                                   {"Rhombic.HolderDiameter", row.barDiameter},
+                                   {"Rhombic.HolderWorkingWidth", row.workingWidth}});
+    const json finish = {{"id", "finish"},
+                         {"strategy", kProfile},
+                         {"tool", "bore"},
+                         {"parameters", {{"Geometry/SourceGeometry", "Part"}, {"Geometry/CuttingSide", 2}}}};
+    json job = ShaftJob(25.3, 60.3, tool, finish);
+    job["bodies"][1] = {{"id", "bar"}, {"file", "tube.brep"}};
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    if (row.refusal) {
+        EXPECT_EQ(validate.exitCode, 1) << validate.out;
+        EXPECT_NE(validate.out.find(row.refusal), std::string::npos) << validate.out;
+        EXPECT_NE(generate.err.find(row.refusal), std::string::npos) << generate.err;
+        return;
+    }
+    EXPECT_EQ(validate.exitCode, 0) << validate.out;
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    if (row.leaves) {
+        EXPECT_NE(validate.out.find(row.leaves), std::string::npos) << validate.out;
+        EXPECT_NE(generate.err.find(row.leaves), std::string::npos) << generate.err;
+    } else {
+        EXPECT_EQ(validate.out.find("warning"), std::string::npos) << validate.out;
+    }
+    const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
+    EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BushFinishedInside,
+    ::testing::Values(BoreFinishRow{"small_bar", "round", 6, 6, 4, nullptr, nullptr},
+                      BoreFinishRow{"bar_reaching_far_across", "round", 10, 16, 4, nullptr,
+                                    "as the tool would meet the bore's far wall across the axis"},
+                      BoreFinishRow{"default_holder", "default", 0, 0, 6.35, "wider than the bore", nullptr}),
+    [](const ::testing::TestParamInfo<BoreFinishRow>& info) { return std::string(info.param.name); });
+
 // A Ø24 shaft with a groove Z 66..70 to radius 9, turned from a Ø50 bar
 // nothing has roughed: the 3 mm blade reaches 12 mm beyond its holder, so
 // at the groove's floor the holder stands 4 mm inside the bar beside the

@@ -80,17 +80,18 @@ bool ProfileValidator::Validate(BaseValidityChecker& checker) const {
     auto& aux = *root.AuxiliaryTransformations.Get();
     ValidateTurningLeads(checker, *aux.LeadInOut.Get());
     ValidateStartOutsideLimits(checker, geometry, *aux.EntryAndExit->ApproachRetract.Get());
-    refuseInsideWithoutBore(checker);
+    refuseBoreItCannotWorkIn(checker);
     warnOfStockLeft(checker);
     return checker.IsValid();
 }
 
-// A finish set to cut inside a part with no bore: refused as generating
-// refuses it, on the cutting side.
-void ProfileValidator::refuseInsideWithoutBore(BaseValidityChecker& checker) const {
+// A finish set to cut inside a part with no bore, or with a tool that cannot
+// work in the bore: refused as generating refuses it, on the cutting side.
+void ProfileValidator::refuseBoreItCannotWorkIn(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
     const std::wstring why = AskConverted<ProfileConverter>(machining, [](const mwGeoLib& geo) {
-                                 return cadcam::TurningInsideWithoutBore(geo, L"Turning profile");
+                                 std::wstring why = cadcam::TurningInsideWithoutBore(geo, L"Turning profile");
+                                 return why.empty() ? cadcam::TurningToolInBore(geo, L"Turning profile") : why;
                              }).value_or(std::wstring());
     if (why.empty()) return;
     auto root = GetProfileParameters(machining);

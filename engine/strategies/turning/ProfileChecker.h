@@ -18,7 +18,7 @@ class ProfileValidator : public IValidator {
 private:
     void validateAxialLimitations(Auxiliary::BaseValidityChecker& checker) const;
     void warnOfStockLeft(Auxiliary::BaseValidityChecker& checker) const;
-    void refuseInsideWithoutBore(Auxiliary::BaseValidityChecker& checker) const;
+    void refuseBoreItCannotWorkIn(Auxiliary::BaseValidityChecker& checker) const;
 };
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -234,11 +234,21 @@ void PassEnds::Close(TurningWriter& w) const {
     w.Rapid(finish);
 }
 
+double RiseShortOfAxis(P2 p, P2 up, double rise) {
+    if (up.x >= -kEps) return rise;
+    return std::clamp(p.x / -up.x, 0.0, rise);
+}
+
 void PullOff(TurningWriter& w, P2 end, P2 up, P2 back, double rise, double side,
              const std::function<bool(P2, P2)>& clear) {
     const Feeds& f = w.GetFeeds();
-    const P2 diagonal = end + (up + back) * rise, lifted = end + up * rise;
+    const double upward = RiseShortOfAxis(end, up, rise);
+    const P2 diagonal = end + up * upward + back * rise, lifted = end + up * upward, backed = end + back * rise;
     if (clear(end, diagonal)) return w.Feed(ToRadial(diagonal, side), f.retract);
+    // Up blocked (at the axis, or by a bore's far wall) and back free: back
+    // along the cut alone.
+    if ((upward < rise - kEps || !clear(end, lifted)) && clear(end, backed))
+        return w.Feed(ToRadial(backed, side), f.retract);
     w.Feed(ToRadial(lifted, side), f.retract);
     if (clear(lifted, lifted + back * rise)) w.Feed(ToRadial(lifted + back * rise, side), f.retract);
 }
@@ -494,6 +504,41 @@ Area ToolObstacle(const Area& grownPart, const mwGeoLib& geo, const wchar_t* wha
 
 Area ToolObstacle(const Area& grownPart, const mwGeoLib& geo, const Nose& nose) {
     return poly::Union(NoseObstacle(grownPart, nose), HolderObstacle(grownPart, geo));
+}
+
+// The narrowest radius of the stock's bore along the axis, where it has one
+// (a bar drilled short of the part's bore floor has one above the drill's
+// point); 0 for a stock solid along the axis.
+double StockBoreRadius(const Area& stock) {
+    constexpr double kFarOut = 1e4, kAtAxis = 1e-3, kSample = 0.25;
+    double lo = 1e300, hi = -1e300;
+    for (const Polyline& loop : stock.Loops())
+        for (P2 p : loop) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+    double narrowest = kFarOut;
+    const int n = std::max(2, static_cast<int>(std::ceil((hi - lo) / kSample)));
+    for (int i = 0; i <= n; ++i) {
+        const double z = lo + 1e-3 + (hi - lo - 2e-3) * i / n;
+        double r = kFarOut;
+        for (const Polyline& piece : poly::ClipInside({Polyline{{0, z}, {kFarOut, z}}}, stock))
+            for (P2 p : piece) r = std::min(r, p.x);
+        if (r > kAtAxis && r < kFarOut) narrowest = std::min(narrowest, r);
+    }
+    return narrowest < kFarOut ? narrowest : 0.0;
+}
+
+// Inside a bore, the radius of the insert's tip at which the links run along
+// the axis: by the stock's bore less the clearance, unless the tool, reaching
+// across the axis, would then stand in the stock's far side; then centred on
+// the axis. Never past the axis.
+double InsideLinkRadius(const Area& stock, const Polyline& insert, const std::vector<Polyline>& holder) {
+    double lo = 0, hi = 0;  // the tool's extent across, from the tip
+    for (P2 p : insert) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+    for (const Polyline& loop : holder)
+        for (P2 p : loop) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+    const double room = std::max(0.0, StockBoreRadius(stock) - kClearance);
+    double r = room - hi;
+    if (r + lo < -room) r = -(lo + hi) / 2;
+    return std::max(0.0, r);
 }
 
 Area FarWallObstacle(const Area& grownPart, const mwGeoLib& geo, const wchar_t* what) {

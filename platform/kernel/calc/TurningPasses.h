@@ -100,8 +100,16 @@ void RapidAround(TurningWriter& w, poly::P2 from, poly::P2 to, double safeRadius
 // cut ends against: `rise` up and back at 45° where `clear` says the way is
 // free, else up and then back; straight up alone when neither way back is
 // free. The rapids that follow then keep off the material beyond the cut.
+// Inside a bore a cut ending at the axis (a floor faced to its middle) rises
+// towards the axis no farther than the axis, and one whose way up `clear`
+// refuses (a bar's far side at the far wall) leaves back along the cut alone
+// where that is free.
 void PullOff(TurningWriter& w, poly::P2 end, poly::P2 up, poly::P2 back, double rise, double side,
              const std::function<bool(poly::P2, poly::P2)>& clear);
+
+// How far `p` (radial frame) may rise along `up` towards the axis, at most
+// `rise`: up to the axis, not across it.
+double RiseShortOfAxis(poly::P2 p, poly::P2 up, double rise);
 
 // A point of the plane in the radial frame of the side (and back).
 inline poly::P2 ToRadial(poly::P2 p, double side) { return {side * p.x, p.y}; }
@@ -194,6 +202,15 @@ poly::Area HolderObstacle(const poly::Area& grownPart, const mwGeoLib& geo);
 // with the holder's.
 poly::Area ToolObstacle(const poly::Area& grownPart, const mwGeoLib& geo, const wchar_t* what);
 poly::Area ToolObstacle(const poly::Area& grownPart, const mwGeoLib& geo, const Nose& nose);
+// The narrowest radius of the stock's bore along the axis, where it has one
+// (a bar drilled short of the part's bore floor has one above the drill's
+// point); 0 for a stock solid along the axis.
+double StockBoreRadius(const poly::Area& stock);
+// Inside a bore, the radius of the insert's tip at which the links run along
+// the axis: by the stock's bore less the clearance, unless the tool, reaching
+// across the axis, would then stand in the stock's far side; then centred on
+// the axis. Never past the axis.
+double InsideLinkRadius(const poly::Area& stock, const poly::Polyline& insert, const std::vector<poly::Polyline>& holder);
 // Inside a bore (cutting side 1), where the tool reaches towards the axis:
 // where the reference point may not go so that the tool keeps off the bore's
 // far wall (the part mirrored across the axis); empty on other sides.

@@ -210,6 +210,7 @@ constexpr const wchar_t* kByHolderAndStockBefore = L"as the holder would meet th
 constexpr const wchar_t* kByEdges = L"as the insert's edges cannot reach nearer";
 // Why the passes end short of their end.
 constexpr const wchar_t* kStopsForHolder = L"as the holder would meet stock not yet cut beyond it";
+constexpr const wchar_t* kByFarWall = L"as the tool would meet the bore's far wall across the axis";
 
 double AreaOf(const Area& area) {
     double sum = 0;
@@ -365,6 +366,36 @@ void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, c
     }
 }
 
+// What the last pass leaves where the tool would meet the bore's far wall
+// across the axis: of what the insert would sweep along the whole pass, what
+// it does not within `reachable` (the places it may go), beyond the allowance
+// and within the containment (the stock on the tool's side), in one line of
+// the report. Less than half a square millimetre of the section is
+// the touch of the insert's chords at the axis, not stock left.
+void ReportFarWallLeft(const std::vector<Polyline>& lastPass, const Area& containment, const Area& reachable,
+                       const Area& grown, const mwGeoLib& geo, double side, mwGeoLib::mwCollisionsReport& report) {
+    const Polyline insert = InsertOffsets(geo, L"Turning profile");
+    Area whole, kept;
+    for (const Polyline& piece : lastPass)
+        if (piece.size() >= 2) whole = poly::Union(whole, SweptAlong(insert, piece));
+    for (const Polyline& piece : poly::ClipInside(lastPass, reachable))
+        if (piece.size() >= 2) kept = poly::Union(kept, SweptAlong(insert, piece));
+    constexpr double kLeast = 0.5;
+    const Area left = poly::Difference(poly::Intersection(whole, containment), poly::Union(kept, grown));
+    if (AreaOf(left) < kLeast) return;
+    double most = 0, r0 = 1e300, r1 = -1e300, z0 = 1e300, z1 = -1e300;
+    for (const Polyline& loop : left.Loops()) {
+        for (P2 p : loop) {
+            r0 = std::min(r0, p.x), r1 = std::max(r1, p.x), z0 = std::min(z0, p.y), z1 = std::max(z1, p.y);
+            most = std::max(most, poly::BoundaryDistance(grown, p));
+        }
+    }
+    report.AddCollision(L"Turning profile: from X = " + Millimetres(side * r0) + L" mm to X = " + Millimetres(side * r1) +
+                        L" mm, Z = " + Millimetres(z0) + L" mm to " + Millimetres(z1) + L" mm the finish leaves up to " +
+                        Millimetres(most) + L" mm beyond the allowance, " + kByFarWall +
+                        L"; cut it with a tool that reaches less far across from its tip");
+}
+
 // Where the passes end short for the holder: from there to the last pass's
 // end, how far beyond the allowance the stock still there stands, of what
 // the rest of that pass would have swept.
@@ -482,6 +513,7 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
 // would still meet it.
 cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report) {
     if (const std::wstring why = cadcam::TurningInsideWithoutBore(geo, L"Turning profile"); !why.empty()) Refuse(why);
+    if (const std::wstring why = cadcam::TurningToolInBore(geo, L"Turning profile"); !why.empty()) Refuse(why);
     constexpr int kAttempts = 4;
     constexpr double kRoom = 0.02;
     Area extra;
@@ -525,6 +557,10 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
     Area f = poly::Union(turningType == 1 ? NoseObstacle(grownPart, InsertNose(geo, what))
                                           : Obstacle(grownPart, InsertOffsets(geo, what)),
                          HolderObstacle(holderRoom, geo));
+    // Inside a bore the tool keeps off its far wall too: the passes leave out
+    // where it would meet it (the far wall's F would hide the near wall from
+    // the axis, so it takes pieces away rather than joining F).
+    const Area farF = FarWallObstacle(holderRoom, geo, what);
     if (!extra.Empty()) f = poly::Union(f, extra);
 
     int passes = 1;
@@ -568,6 +604,13 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
         const Area grown = k > 0 ? poly::Offset(f, k * spacing, kContourTolerance) : f;
         std::vector<Polyline> pieces = VisibleBoundary(grown, into);
         if (contained) pieces = poly::ClipInside(pieces, containment);
+        if (!farF.Empty()) {
+            // A little room off it, so that the way back from a pass's end is free.
+            constexpr double kRoom = 0.02;
+            const Area reachable = poly::Difference(containment, poly::Offset(farF, kRoom, kContourTolerance));
+            if (k == 0) ReportFarWallLeft(pieces, containment, reachable, grownPart, geo, side, report);
+            pieces = poly::ClipInside(pieces, reachable);
+        }
         std::vector<Polyline> kept;
         for (Polyline& piece : pieces) {
             if (poly::Length(piece, false) < 1e-6) continue;
@@ -588,7 +631,11 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
     for (const auto& pass : cuts) all.insert(all.end(), pass.begin(), pass.end());
     bool stocked = false;
     const Area stock = PassContainment(geo, side, stocked);
-    const double level = Reach({&part, &stock}, all, up) + kClearance;
+    // Inside a bore the links run along the axis where the whole tool keeps
+    // off both walls, not across the axis.
+    const bool inside = t.GetCuttingSide() == 1;
+    const double level = inside ? -InsideLinkRadius(stocked ? stock : grownPart, InsertOffsets(geo, what), HolderOffsets(geo))
+                                : Reach({&part, &stock}, all, up) + kClearance;
     const PassEnds ends(links, up, level, side, cuts.front().front().front());
     auto lifted = [&ends](P2 p) { return ends.Lifted(p); };
     auto plane = [side](P2 p) { return ToRadial(p, side); };
@@ -642,7 +689,7 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
                         if (owner[j] == at && at >= 0) w.Feed(plane(run[j + 1]), feeds.feed);
                 }
                 w.Feed(plane(stop->at), at == kPlungeSegment ? feeds.plunge : feeds.feed);
-                w.Feed(plane(stop->at + up * kClearance), feeds.retract);
+                w.Feed(plane(stop->at + up * RiseShortOfAxis(stop->at, up, kClearance)), feeds.retract);
                 stoppedAt = stop->at;
                 if (c + 1 == cuts.size()) {
                     Polyline rest{stop->at};
@@ -662,12 +709,12 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
             // With the nose alone kept clear the lift stays on the line the
             // nose has cut, so the rapid up from it runs where the nose has been.
             if (turningType == 1) {
-                w.Feed(plane(out + up * kClearance), feeds.retract);
+                w.Feed(plane(out + up * RiseShortOfAxis(out, up, kClearance)), feeds.retract);
                 continue;
             }
             PullOff(w, ToRadial(w.Current(), side), up, progress * -1.0, kClearance, side, [&](P2 a, P2 b) {
                 for (int i = 1; i <= 16; ++i)
-                    if (poly::Contains(f, a + (b - a) * (i / 16.0))) return false;
+                    if (const P2 p = a + (b - a) * (i / 16.0); poly::Contains(f, p) || poly::Contains(farF, p)) return false;
                 return true;
             });
         }
@@ -695,7 +742,8 @@ std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo) {
         out.push_back({line, line.find(kvmw::calc::turning::kByHolder) != std::wstring::npos ||
                                  line.find(kvmw::calc::turning::kByStockBefore) != std::wstring::npos ||
                                  line.find(kvmw::calc::turning::kByHolderAndStockBefore) != std::wstring::npos ||
-                                 line.find(kvmw::calc::turning::kStopsForHolder) != std::wstring::npos});
+                                 line.find(kvmw::calc::turning::kStopsForHolder) != std::wstring::npos ||
+                                 line.find(kvmw::calc::turning::kByFarWall) != std::wstring::npos});
     return out;
 }
 

@@ -107,39 +107,6 @@ Spun SpunOf(const Area& a) {
     return s;
 }
 
-// The narrowest radius of the stock's bore along the axis, where it has one
-// (a bar drilled short of the part's bore floor has one above the drill's
-// point); 0 for a stock solid along the axis.
-double StockBoreRadius(const Area& stock) {
-    constexpr double kFarOut = 1e4, kAtAxis = 1e-3, kSample = 0.25;
-    const double lo = Extreme(stock, P2{0, 1}, false), hi = Extreme(stock, P2{0, 1}, true);
-    double narrowest = kFarOut;
-    const int n = std::max(2, static_cast<int>(std::ceil((hi - lo) / kSample)));
-    for (int i = 0; i <= n; ++i) {
-        const double z = lo + 1e-3 + (hi - lo - 2e-3) * i / n;
-        double r = kFarOut;
-        for (const Polyline& piece : poly::ClipInside({Polyline{{0, z}, {kFarOut, z}}}, stock))
-            for (P2 p : piece) r = std::min(r, p.x);
-        if (r > kAtAxis && r < kFarOut) narrowest = std::min(narrowest, r);
-    }
-    return narrowest < kFarOut ? narrowest : 0.0;
-}
-
-// Inside a bore, the radius of the insert's tip at which the links run along
-// the axis: by the stock's bore less the clearance, unless the tool, reaching
-// across the axis, would then stand in the stock's far side; then centred on
-// the axis. Never past the axis.
-double InsideLinkRadius(const Area& stock, const Polyline& insert, const std::vector<Polyline>& holder) {
-    double lo = 0, hi = 0;  // the tool's extent across, from the tip
-    for (P2 p : insert) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
-    for (const Polyline& loop : holder)
-        for (P2 p : loop) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
-    const double room = std::max(0.0, StockBoreRadius(stock) - kClearance);
-    double r = room - hi;
-    if (r + lo < -room) r = -(lo + hi) / 2;
-    return std::max(0.0, r);
-}
-
 // A straight edge of the insert, as offsets from the reference point, with
 // its outward normal.
 struct InsertEdge {
