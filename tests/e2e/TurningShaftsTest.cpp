@@ -19,7 +19,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <numbers>
+#include <random>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -992,6 +994,114 @@ INSTANTIATE_TEST_SUITE_P(
                                     "as the tool would meet the bore's far wall across the axis"},
                       BoreFinishRow{"default_holder", "default", 0, 0, 6.35, "wider than the bore", nullptr}),
     [](const ::testing::TestParamInfo<BoreFinishRow>& info) { return std::string(info.param.name); });
+
+// Bushes Ø50 × 60 bored from Z 60 in one to three steps narrowing towards a
+// floor (or through), from a seed, each finished inside from the tube a
+// rough leaves (the bore 0.3 mm smaller, the floor 0.3 mm higher) by a
+// rhombic 80° insert (IC 4) on a round bar of a diameter and reach of the
+// seed's. Each job either is refused alike by validate and generate, or is
+// finished without a notch; with no warning the bore is finished to the
+// part (what is left of the tube is the bush, within the nose's cusps and
+// the pip at a floor's middle), and what a warning says is left stays.
+class BoreFinishSweep : public ::testing::TestWithParam<unsigned> {};
+
+// The volume of the solid a half-section (radius, Z) makes spun about Z.
+double SpunVolume(const std::vector<std::pair<double, double>>& section) {
+    double moment = 0;  // of the section's area about the axis, by Green's theorem
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const auto [r0, z0] = section[i];
+        const auto [r1, z1] = section[(i + 1) % section.size()];
+        moment += (z1 - z0) * (r0 * r0 + r0 * r1 + r1 * r1) / 6;
+    }
+    return 2 * std::numbers::pi * std::abs(moment);
+}
+
+TEST_P(BoreFinishSweep, KeepsTheBarOffBothWallsAndFinishesOrSaysWhatIsLeft) {
+    std::mt19937 random(GetParam());
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const int steps = 1 + static_cast<int>(random() % 3);
+    const bool blind = random() % 4 != 0;
+    // Radii and where each step begins, from the mouth inwards.
+    std::vector<std::pair<double, double>> bore;  // (radius, from Z)
+    double r = uniform(11, 18), z = 60;
+    for (int i = 0; i < steps; ++i) {
+        const double length = uniform(6, 20);
+        bore.push_back({r, z - length});
+        z -= length;
+        r -= uniform(1, 3);
+    }
+    const double floor = blind ? bore.back().second : 0.0;
+    // The bush's section, its bore's walls, shoulders and floor moved in by `grow`.
+    auto section = [&](double grow) {
+        std::vector<std::pair<double, double>> loop = {{25, 0}, {25, 60}};
+        double above = 60;
+        for (std::size_t i = 0; i < bore.size(); ++i) {
+            const double below = i + 1 < bore.size() ? bore[i].second + grow : blind ? floor + grow : 0.0;
+            loop.push_back({bore[i].first - grow, above});
+            loop.push_back({bore[i].first - grow, below});
+            above = below;
+        }
+        if (blind) loop.push_back({0, floor + grow}), loop.push_back({0, 0});
+        return loop;
+    };
+    const double diameter = std::vector<double>{6, 8, 10}[random() % 3];
+    const double reach = diameter + uniform(0, 16);
+    SCOPED_TRACE("seed " + std::to_string(GetParam()) + ": " + std::to_string(steps) + " steps, " +
+                 (blind ? "blind" : "through") + ", bar Ø" + std::to_string(diameter) + " reaching " +
+                 std::to_string(reach));
+
+    const ScratchFolder scratch("shafts", "bore-finish-sweep-" + std::to_string(GetParam()));
+    WriteShaft(section(0), scratch.Folder() / "shaft.brep");
+    WriteShaft(section(0.3), scratch.Folder() / "tube.brep");
+    const json tool = {{"id", "bore"},
+                       {"logic", "TurningCutter"},
+                       {"parameters",
+                        {{"PlateType", "Rhombic"},
+                         {"ToolSide", 2},
+                         {"Rhombic.Direction", 1},
+                         {"Rhombic.SharpeningAngle", 80},
+                         {"Rhombic.InscribedCircle", 4},
+                         {"Rhombic.RadiusCorner", 0.4},
+                         {"Rhombic.HolderType", 1},
+                         {"Rhombic.HolderDiameter", diameter},
+                         {"Rhombic.HolderWorkingWidth", reach}}}};
+    const json finish = {{"id", "finish"},
+                         {"strategy", kProfile},
+                         {"tool", "bore"},
+                         {"parameters", {{"Geometry/SourceGeometry", "Part"}, {"Geometry/CuttingSide", 2}}}};
+    json job = ShaftJob(25, 60, tool, finish);
+    job["bodies"][1] = {{"id", "bar"}, {"file", "tube.brep"}};
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    if (validate.exitCode != 0) {
+        std::cout << "refused: " << validate.out;
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+        EXPECT_NE(generate.exitCode, 0) << "validate refuses what generate makes:\n" << validate.out;
+        for (const std::string& line : Lines(validate.out))
+            if (const std::size_t at = line.find("\terror\t"); at != std::string::npos) {
+                EXPECT_NE(generate.err.find(line.substr(at + 7)), std::string::npos) << generate.err;
+            }
+        return;
+    }
+    const double left = VolumeLeft(scratch, "finish");
+    // The bush as the simulation's cells make it, and the tube by as much.
+    ASSERT_EQ(scratch.Kavricam("simulate job.kcam.json --source part --to 0 --accuracy 1 --report part.json").exitCode, 0);
+    std::ifstream report(scratch.Folder() / "part.json");
+    const double part = json::parse(report).value("volume", 0.0);
+    const double tube = part + SpunVolume(section(0.3)) - SpunVolume(section(0));
+    const bool warned = validate.out.find("\twarning\t") != std::string::npos;
+    // Within two hundredths of what there was to cut (the cells straddle the
+    // surfaces the remain's 0.3 mm apart), and a floor's pip.
+    const double slack = 0.02 * (tube - part) + (blind ? 1.0 : 0.0);
+    std::cout << (warned ? "warned: " + validate.out : "finished\n");
+    if (!warned) {
+        EXPECT_LT(left - part, slack) << "left " << left - part << " mm3 of " << tube - part << validate.out;
+    }
+    EXPECT_LT(left, tube - 0.5 * (tube - part)) << "the finish cut less than half of what there was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BoreFinishSweep, ::testing::Range(1u, 25u));
 
 // A Ø24 shaft with a groove Z 66..70 to radius 9, turned from a Ø50 bar
 // nothing has roughed: the 3 mm blade reaches 12 mm beyond its holder, so

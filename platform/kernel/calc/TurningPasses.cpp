@@ -242,13 +242,18 @@ double RiseShortOfAxis(P2 p, P2 up, double rise) {
 void PullOff(TurningWriter& w, P2 end, P2 up, P2 back, double rise, double side,
              const std::function<bool(P2, P2)>& clear) {
     const Feeds& f = w.GetFeeds();
-    const double upward = RiseShortOfAxis(end, up, rise);
-    const P2 diagonal = end + up * upward + back * rise, lifted = end + up * upward, backed = end + back * rise;
+    double upward = RiseShortOfAxis(end, up, rise);
+    // Up only as far as the way is free (a bar's far side nears a bore's far wall).
+    if (upward > kEps && !clear(end, end + up * upward)) {
+        double free = 0, blocked = upward;
+        for (int i = 0; i < 12; ++i) {
+            const double mid = (free + blocked) / 2;
+            (clear(end, end + up * mid) ? free : blocked) = mid;
+        }
+        upward = free;
+    }
+    const P2 diagonal = end + up * upward + back * rise, lifted = end + up * upward;
     if (clear(end, diagonal)) return w.Feed(ToRadial(diagonal, side), f.retract);
-    // Up blocked (at the axis, or by a bore's far wall) and back free: back
-    // along the cut alone.
-    if ((upward < rise - kEps || !clear(end, lifted)) && clear(end, backed))
-        return w.Feed(ToRadial(backed, side), f.retract);
     w.Feed(ToRadial(lifted, side), f.retract);
     if (clear(lifted, lifted + back * rise)) w.Feed(ToRadial(lifted + back * rise, side), f.retract);
 }

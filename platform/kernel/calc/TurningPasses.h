@@ -100,10 +100,9 @@ void RapidAround(TurningWriter& w, poly::P2 from, poly::P2 to, double safeRadius
 // cut ends against: `rise` up and back at 45° where `clear` says the way is
 // free, else up and then back; straight up alone when neither way back is
 // free. The rapids that follow then keep off the material beyond the cut.
-// Inside a bore a cut ending at the axis (a floor faced to its middle) rises
-// towards the axis no farther than the axis, and one whose way up `clear`
-// refuses (a bar's far side at the far wall) leaves back along the cut alone
-// where that is free.
+// Inside a bore a cut rises towards the axis no farther than the axis (a
+// floor faced to its middle), nor than `clear` lets it (a bar's far side
+// nearing the far wall), then leaves back along the cut.
 void PullOff(TurningWriter& w, poly::P2 end, poly::P2 up, poly::P2 back, double rise, double side,
              const std::function<bool(poly::P2, poly::P2)>& clear);
 

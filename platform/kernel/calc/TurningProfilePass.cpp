@@ -369,9 +369,9 @@ void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, c
 // What the last pass leaves where the tool would meet the bore's far wall
 // across the axis: of what the insert would sweep along the whole pass, what
 // it does not within `reachable` (the places it may go), beyond the allowance
-// and within the containment (the stock on the tool's side), in one line of
-// the report. Less than half a square millimetre of the section is
-// the touch of the insert's chords at the axis, not stock left.
+// and within the stock as it stands (else the containment), in one line of
+// the report. Less than a tenth of a square millimetre of the section is
+// the nose rolling about the axis, not stock left.
 void ReportFarWallLeft(const std::vector<Polyline>& lastPass, const Area& containment, const Area& reachable,
                        const Area& grown, const mwGeoLib& geo, double side, mwGeoLib::mwCollisionsReport& report) {
     const Polyline insert = InsertOffsets(geo, L"Turning profile");
@@ -380,8 +380,10 @@ void ReportFarWallLeft(const std::vector<Polyline>& lastPass, const Area& contai
         if (piece.size() >= 2) whole = poly::Union(whole, SweptAlong(insert, piece));
     for (const Polyline& piece : poly::ClipInside(lastPass, reachable))
         if (piece.size() >= 2) kept = poly::Union(kept, SweptAlong(insert, piece));
-    constexpr double kLeast = 0.5;
-    const Area left = poly::Difference(poly::Intersection(whole, containment), poly::Union(kept, grown));
+    constexpr double kLeast = 0.1;
+    const Area before = RemainingStock(geo);
+    const Area left =
+        poly::Difference(poly::Intersection(whole, before.Empty() ? containment : before), poly::Union(kept, grown));
     if (AreaOf(left) < kLeast) return;
     double most = 0, r0 = 1e300, r1 = -1e300, z0 = 1e300, z1 = -1e300;
     for (const Polyline& loop : left.Loops()) {
