@@ -14,10 +14,7 @@ using namespace Kavri::Testing;
 
 class TurnedPartSweep : public ::testing::TestWithParam<unsigned> {};
 
-// Off until the table has run whole on the passes as they now are: the
-// rough's, the finish's and the inside rough's faults it found are mended
-// one by one (2026-12-20), not yet all together over seeds 1 to 30.
-TEST_P(TurnedPartSweep, DISABLED_EveryMachiningKeepsItsToolsOffThePartAndLeavesOnlyWhatItSays) {
+TEST_P(TurnedPartSweep, EveryMachiningKeepsItsToolsOffThePartAndLeavesOnlyWhatItSays) {
     const ScratchFolder scratch("turned-parts", std::to_string(GetParam()));
     EXPECT_EQ(JudgeTurnedPart(scratch, GetParam()).faults, "");
 }

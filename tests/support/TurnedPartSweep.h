@@ -560,6 +560,29 @@ inline std::optional<double> NamedVolume(const std::string& line) {
     return std::stod(line.substr(at + about.size(), end - at - about.size()));
 }
 
+// The most stock a message that names no volume can mean ("… from X = a mm,
+// Z = b mm to X = c mm, Z = d mm … leaves up to D mm beyond …", X a radius):
+// a band D thick along its stretch and D past each end, spun at the
+// stretch's largest radius; none when it names no stretch and depth.
+inline std::optional<double> StretchVolume(const std::string& line) {
+    const std::size_t depthAt = line.find("up to "), depthEnd = line.find(" mm beyond", depthAt);
+    if (depthAt == std::string::npos || depthEnd == std::string::npos) return std::nullopt;
+    const double depth = std::stod(line.substr(depthAt + 6, depthEnd - depthAt - 6));
+    std::vector<RZ> stretch;
+    for (std::size_t at = line.find("X = "); at != std::string::npos; at = line.find("X = ", at + 1)) {
+        const std::size_t z = line.find(" mm, Z = ", at);
+        if (z == std::string::npos) break;
+        stretch.push_back({std::abs(std::stod(line.substr(at + 4, z - at - 4))), std::stod(line.substr(z + 9))});
+    }
+    if (stretch.size() < 2) return std::nullopt;
+    double length = 2 * depth, radius = 0;
+    for (std::size_t i = 0; i < stretch.size(); ++i) {
+        radius = std::max(radius, stretch[i].r);
+        if (i > 0) length += std::hypot(stretch[i].r - stretch[i - 1].r, stretch[i].z - stretch[i - 1].z);
+    }
+    return 2 * std::numbers::pi * radius * length * depth;
+}
+
 inline double ReportedVolume(const ScratchFolder& scratch, const char* report) {
     std::ifstream in(scratch.Folder() / report);
     return in ? nlohmann::json::parse(in).value("volume", -1.0) : -1.0;
@@ -582,7 +605,8 @@ inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned 
         // Refused machinings: generate refuses them alike; the others go on.
         nlohmann::json kept = nlohmann::json::array();
         // A message that says how much it leaves allows that much more; one
-        // that names no volume, whatever is left.
+        // that names only a stretch and a depth, the band they bound; one
+        // that names neither, whatever is left.
         bool named = false;
         double allowed = job.bound;
         for (const nlohmann::json& m : job.machinings) {
@@ -593,6 +617,7 @@ inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned 
                 if (line.starts_with(id + "\terror\t") && error.empty()) error = line.substr(id.size() + 7);
                 if (line.find(" leaves ") == std::string::npos) continue;
                 if (const std::optional<double> volume = NamedVolume(line)) allowed += *volume;
+                else if (const std::optional<double> band = StretchVolume(line)) allowed += *band;
                 else named = true;
             }
             ++v.machinings;
