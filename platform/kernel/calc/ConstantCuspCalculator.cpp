@@ -666,16 +666,19 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
     const CutFeeds feeds(*j.mp, m.feed);
     bool started = false;
     const auto approach = [&](const Point& p) {
-        const double safe = m.SafeAt(p.x(), p.y());
+        double safe = m.SafeAt(p.x(), p.y());
+        const double feedFrom = std::min(safe, p.z() + m.approachDistance);
         if (started) {
             b.NewSection(Section::RAPID_LINK);
             b.Line(Point(p.x(), p.y(), safe), m.rapidFeed, true);
+            b.NewContour();
+            b.NewSection(Section::APPROACH);
+        } else {
+            // The first entry: from where the path starts, at the entry's height.
+            safe = FirstEntryHeight(m, p.x(), p.y(), feedFrom);
+            EnterFirst(b, m, Point(p.x(), p.y(), safe));
         }
-        b.NewContour();
-        b.NewSection(Section::APPROACH);
-        if (!started || (b.Current() - Point(p.x(), p.y(), safe)).Length() > 1e-9)
-            b.Line(Point(p.x(), p.y(), safe), m.rapidFeed, true);
-        const double feedFrom = std::min(safe, p.z() + m.approachDistance);
+        if ((b.Current() - Point(p.x(), p.y(), safe)).Length() > 1e-9) b.Line(Point(p.x(), p.y(), safe), m.rapidFeed, true);
         if (feedFrom < safe - 1e-9) b.Line(Point(p.x(), p.y(), feedFrom), m.rapidFeed, true);
         b.Line(p, m.plungeFeed, false);
         started = true;
@@ -757,7 +760,11 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
     }
     if (started) {
         follow(previous ? lead(LeadPlace::LastExit, false, *previous) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
-        retract();
+        const Point cur = b.Current();
+        b.NewSection(Section::RETRACT);
+        const double up = std::min(m.SafeAt(cur.x(), cur.y()), cur.z() + m.retractDistance);
+        if (up > cur.z() + 1e-9) b.Line(Point(cur.x(), cur.y(), up), m.retractFeed, m.rapidRetract);
+        LeaveLast(b, m);
     }
     return b.Take();
 }
