@@ -131,17 +131,14 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
      With(kMilling, {
-         {"*/ExtLeadInOut/IsBetween", kMillingLeadGroups},
-         {"*/ExtLeadInOut/IsLargeArea", kMillingLeadGroups},
-         {"*/ExtLeadInOut/IsSmallArea", kMillingLeadGroups},
-         {"*/ExtLeadInOut/IsWithinGroup", kMillingLeadGroups},
-         {"*/ExtLeadInOut/BetweenLayers", kMillingLeadGroups},
-         {"*/ExtLeadInOut/FirstLeadIn", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LastLeadOut", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LargeArea", kMillingLeadGroups},
-         {"*/ExtLeadInOut/SmallArea", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/Fillet", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/Fillet", kMillingLeadGroups},
+         {"*/ExtLeadInOut/IsBetweenGroups", kCuspLinksStayDown},
+         {"*/ExtLeadInOut/IsBetweenLayers", kCuspLayerLinks},
+         {"*/ExtLeadInOut/IsSmallArea", kCuspLinksStayDown},
+         {"*/ExtLeadInOut/IsWithinGroup", kCuspLinksStayDown},
+         {"*/ExtLeadInOut/BetweenLayers", kCuspLayerLinks},
+         {"*/ExtLeadInOut/FirstLeadInInheritedZ", kUserPointHeight},
+         {"*/ExtLeadInOut/LastLeadOutInheritedZ", kUserPointHeight},
+         {"*/ExtLeadInOut/SmallArea", kCuspLinksStayDown},
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
@@ -234,6 +231,11 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {"*/EntryAndExit/ApproachRetract/"}},
     {"mould", "plunge-rough", FromStartPosition("AuxiliaryTransformation"), {}, "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
+    // Links between areas longer than a millimetre leave the surface: the
+    // large area's leads show.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/AreaLargeMinDistanceValue", 1}}, {},
+     "links_over_the_part", {"*/ExtLeadInOut/"}},
     };
 }
 

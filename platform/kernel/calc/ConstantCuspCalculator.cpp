@@ -700,10 +700,13 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
         const Drop d = j.cutter->At(p.x(), p.y());
         return !d.hit || p.z() >= j.Location(d).z() - j.tolerance;
     };
-    const auto lead = [&](LeadPlace place, bool in, const Pass& pass) -> std::optional<std::vector<Element>> {
+    // A link's lead is its small or large move's by the link's gap in the plane.
+    const auto lead = [&](LeadPlace place, bool in, const Pass& pass, double gap = 0) -> std::optional<std::vector<Element>> {
         const auto& pts = pass.points;
         if (pts.size() < 2) return std::nullopt;
-        const mwLeadParams* params = LeadAt(links, place, in, false);
+        const mwLeadParams* params = place == LeadPlace::FirstEntry || place == LeadPlace::LastExit
+                                         ? LeadAt(links, place, in, false)
+                                         : LeadAt(links, place, in, gap, 2 * j.tool.radius);
         if (!params) return std::nullopt;
         const Point at = in ? pts.front() : pts.back();
         const Point along = in ? pts[1] - pts[0] : pts.back() - pts[pts.size() - 2];
@@ -743,9 +746,9 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
             }
             if (!linked) {
                 const LeadPlace place = pass.joined ? LeadPlace::GapsAlongCut : LeadPlace::BetweenPasses;
-                follow(previous ? lead(place, false, *previous) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
+                follow(previous ? lead(place, false, *previous, gap) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
                 retract();
-                const auto in = lead(place, true, pass);
+                const auto in = lead(place, true, pass, gap);
                 approach(in ? in->front().start : first);
                 follow(in, Section::LEAD_IN, m.leadInFeed);
             }
