@@ -80,11 +80,8 @@ inline constexpr const char* kDefaultLeadsWhereTaken =
 inline constexpr const char* kAsDefaultLeadIn =
     "the default lead-out repeating the default lead-in is the form's; a document keeps the lead-out it holds";
 inline constexpr const char* kCuspLinksStayDown =
-    "a constant-cusp link within or between groups, or a small link between areas, stays down along the surface "
-    "whatever its transition, so the leads of its slot are never reached";
-inline constexpr const char* kCuspLayerLinks =
-    "the links between layers, whose slots the conversion writes for the raster and the UV curves only, are not told "
-    "apart from the links between passes";
+    "a constant-cusp link within or between groups, or a small link between areas or layers, stays down along the "
+    "surface whatever its transition, so the leads of its slot are never reached";
 inline constexpr const char* kUserPointHeight =
     "whether the lead's height is inherited places only a lead from the user's point, which no document of the table "
     "has";

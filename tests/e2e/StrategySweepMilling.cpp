@@ -132,10 +132,12 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
      With(kMilling, {
          {"*/ExtLeadInOut/IsBetweenGroups", kCuspLinksStayDown},
-         {"*/ExtLeadInOut/IsBetweenLayers", kCuspLayerLinks},
+         {"*/ExtLeadInOut/IsBetweenLayersLeadIn", kCuspLinksStayDown},
+         {"*/ExtLeadInOut/IsBetweenLayersLeadOut", kCuspLinksStayDown},
          {"*/ExtLeadInOut/IsSmallArea", kCuspLinksStayDown},
          {"*/ExtLeadInOut/IsWithinGroup", kCuspLinksStayDown},
-         {"*/ExtLeadInOut/BetweenLayers", kCuspLayerLinks},
+         {"*/ExtLeadInOut/BetweenLayersLeadIn", kCuspLinksStayDown},
+         {"*/ExtLeadInOut/BetweenLayersLeadOut", kCuspLinksStayDown},
          {"*/ExtLeadInOut/FirstLeadInInheritedZ", kUserPointHeight},
          {"*/ExtLeadInOut/LastLeadOutInheritedZ", kUserPointHeight},
          {"*/ExtLeadInOut/SmallArea", kCuspLinksStayDown},
@@ -232,10 +234,15 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "plunge-rough", FromStartPosition("AuxiliaryTransformation"), {}, "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
     // Links between areas longer than a millimetre leave the surface: the
-    // large area's leads show.
+    // large area's leads and the clearance plane they cross at show.
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/AreaLargeMinDistanceValue", 1}}, {},
-     "links_over_the_part", {"*/ExtLeadInOut/"}},
+     "links_over_the_part", {"*/ExtLeadInOut/", "*/MovementLevel/"}},
+    // The raster in two layers: the large links between layers leave the
+    // surface and take their own leads.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2}}, {},
+     "raster_in_layers", {"*/ExtLeadInOut/"}},
     };
 }
 

@@ -198,6 +198,7 @@ CuspJob PrepareCuspJob(const mwGeoLib& geo) {
 struct Pass {
     std::vector<Point> points;
     bool joined = false;
+    int layer = 0;  // the layer above the surface it is cut on (0 on the surface)
 };
 
 // The usable stretches of tool locations along a polyline, refined.
@@ -745,7 +746,10 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
                 }
             }
             if (!linked) {
-                const LeadPlace place = pass.joined ? LeadPlace::GapsAlongCut : LeadPlace::BetweenPasses;
+                // The raster's links between layers take the gaps' leads, as
+                // the links there give them.
+                const bool layerLink = previous && previous->layer != pass.layer && j.pattern == kRaster;
+                const LeadPlace place = pass.joined || layerLink ? LeadPlace::GapsAlongCut : LeadPlace::BetweenPasses;
                 follow(previous ? lead(place, false, *previous, gap) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
                 retract();
                 const auto in = lead(place, true, pass, gap);
@@ -796,6 +800,7 @@ std::vector<Pass> Layered(const mw5axParams& mp, std::vector<Pass> passes) {
     const int extra = layers.GetNumberOfRoughCuts();
     const auto raised = [&](Pass p, int layer) {
         for (Point& q : p.points) q.z(q.z() + layer * step);
+        p.layer = layer;
         return p;
     };
     std::vector<Pass> out;
