@@ -7,6 +7,7 @@
 #include "engine/parameters/milling/AuxiliaryApproachRetractParametersAccessor.h"
 #include "engine/parameters/milling/MillingEnums.h"
 #include "engine/parameters/shared/AuxiliaryApproachRetractParametersAccessor.h"
+#include "kavri/host/UsedValue.h"
 
 namespace Kavri::Cam::MW {
 namespace {
@@ -15,10 +16,14 @@ using Enums::EntryExitType;
 
 EntryExitType TypeOf(const IntParameterAccessor& member) { return static_cast<EntryExitType>(member.GetValue()); }
 
+// The start position as the machining uses it: a coordinate taken from
+// source is the one the strategy works out (the entry's lowest height).
 template <class Group>
-cadcam::mwTPoint3d<double> StartPosition(const Group& g) {
-    return {g.StartPosX.GetValueAs(KVUnits::Millimeter), g.StartPosY.GetValueAs(KVUnits::Millimeter),
-            g.StartPosZ.GetValueAs(KVUnits::Millimeter)};
+cadcam::mwTPoint3d<double> StartPosition(Machining* machining, const Group& g) {
+    const auto mm = [machining](const DoubleParameterAccessor& c) {
+        return UsedDoubleValue(machining, c).GetValueAs(KVUnits::Millimeter);
+    };
+    return {mm(g.StartPosX), mm(g.StartPosY), mm(g.StartPosZ)};
 }
 
 // The last exit of a milling strategy by the host choice; asEntry marks the
@@ -51,7 +56,7 @@ LinkParametersConverter& LinkParametersConverter::SetMillingEntryExit(
     mwFirstEntry& entry = links.GetFirstEntry();
     mwLastExit& exit = links.GetLastExit();
 
-    links.SetHomePosition(StartPosition(g));  // whatever StartPosUse says
+    links.SetHomePosition(StartPosition(GetContext().GetMachining(), g));  // whatever StartPosUse says
 
     const EntryExitType first = TypeOf(g.FirstEntry);
     switch (first) {
@@ -97,7 +102,7 @@ LinkParametersConverter& LinkParametersConverter::SetHoleMakingEntryExit(Auxilia
     entry.SetStartFromClearanceFlg(!startUse);
     if (startUse) {
         entry.SetType(5);
-        links.SetHomePosition(StartPosition(g));
+        links.SetHomePosition(StartPosition(GetContext().GetMachining(), g));
     }
     const EntryExitType first = TypeOf(g.FirstEntry);
     switch (first) {

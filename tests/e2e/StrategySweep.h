@@ -72,18 +72,24 @@ inline constexpr const char* kThreadOwnLevels =
 inline constexpr const char* kTurningLevelDiameter =
     "whether the level's diameter is inherited or follows the safety zone changes no link on this document (the "
     "rough linked at the level's diameter below shows it)";
-inline constexpr const char* kEntryExitNotCut =
-    "the first entry and last exit types and links, ramps and home positions are not cut";
+inline constexpr const char* kRampOnEntryExitNotSent =
+    "the ramp switches of the first entry and the last exit are sent to the kernel by no conversion, though the usage "
+    "rules list them in use";
 inline constexpr const char* kDefaultLeadsWhereTaken =
     "the default leads show only where a lead on takes them (the case of turning leads below)";
 inline constexpr const char* kAsDefaultLeadIn =
     "the default lead-out repeating the default lead-in is the form's; a document keeps the lead-out it holds";
-inline constexpr const char* kMillingLeadGroups =
-    "the lead groups of the lead list (first and last of their own type, within and between groups and layers, small "
-    "and large areas, an arc's fillet) are not cut as set";
+inline constexpr const char* kCuspLinksStayDown =
+    "a constant-cusp link within or between groups, or a small link between areas or layers, stays down along the "
+    "surface whatever its transition, so the leads of its slot are never reached";
+inline constexpr const char* kUserPointHeight =
+    "whether the lead's height is inherited places only a lead from the user's point, which no document of the table "
+    "has";
 inline constexpr const char* kLeadShowsOnlyOnAnotherDocument =
     "the link this lead slot serves does not occur on this example (the curve's layers and passes as it orders them)";
-inline constexpr const char* kMillingLeads = "the simple lead-in and lead-out group is not cut";
+inline constexpr const char* kMillingLeads =
+    "the simple lead-in and lead-out group (with the axial and peripheral lead-ins) is sent to the kernel by no "
+    "conversion and shown on no form page, though the usage rules list it in use";
 inline constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
 inline constexpr const char* kMillingLevels = "the movement level's and links' values are not cut as set";
 inline constexpr const char* kLevelTiltShowsOnAnotherDocument =

@@ -16,9 +16,6 @@ namespace {
 
 // Unmended in every milling machining of the table.
 const std::vector<Unmended> kMilling = {
-    {"*/EntryAndExit/ApproachRetract/FirstEntry", kEntryExitNotCut},
-    {"*/EntryAndExit/ApproachRetract/LastExit", kEntryExitNotCut},
-    {"*/EntryAndExit/ApproachRetract/StartPosUse", kEntryExitNotCut},
     {"*/MovementLevel/RapidMovementGap", kMillingLevels},
     {"*/MovementLevel/SafetyZoneMode", kLevelTiltShowsOnAnotherDocument},
     {"*/MovementLevel/WorkingMovementGap", kMillingLevels},
@@ -30,7 +27,7 @@ const std::vector<Unmended> kMilling = {
 const std::vector<Unmended> kSlopeEdge = {
     {"*/ExtLeadInOut/LargeAreaLead", kLeadShowsOnlyOnAnotherDocument},
     {"*/ExtLeadInOut/IsLargeAreaLead", kLeadShowsOnlyOnAnotherDocument},
-    {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
+    {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
     {"*/LeadInOut/LeadIn/ArcDiameterAsToolPercent", kMillingLeads},
     {"*/LeadInOut/LeadIn/ArcSweep", kMillingLeads},
     {"*/LeadInOut/LeadOut/ArcDiameterAsToolPercent", kMillingLeads},
@@ -48,13 +45,22 @@ const std::vector<Unmended> kSlopeEdge = {
     {"Strategy/ToolPointContact", kChangesNothing},
 };
 
+// The machining started from a start position of its own, low over the part
+// (its height taken from the part, not from the entry kind): the entry kinds,
+// the exit as the entry and the start position's values show.
+json FromStartPosition(const std::string& auxiliary) {
+    const std::string group = auxiliary + "/EntryAndExit/ApproachRetract/";
+    return {{group + "StartPosUse", true}, {group + "StartPosX", 10}, {group + "StartPosY", -20},
+            {group + "InheritedStartPosZ", false}};
+}
+
 }  // namespace
 
 std::vector<StrategySweepCase> MillingSweepCases() {
     return {
     {"milling", "pocket-offsets", json::object(),
      With(kMilling, {
-         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
+         {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"*/LinksParameters/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
@@ -77,8 +83,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
      With(Without(Without(kMilling, "*/MovementLevel/SafetyZoneMode"), "Geometry/CollisionControl"), {
-         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
-         {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
+         {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
+         {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"Geometry/DrivingPlane/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
@@ -104,7 +110,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
      With(kMilling, {
-         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
+         {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
@@ -125,19 +131,18 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
      With(kMilling, {
-         {"*/ExtLeadInOut/IsBetween", kMillingLeadGroups},
-         {"*/ExtLeadInOut/IsLargeArea", kMillingLeadGroups},
-         {"*/ExtLeadInOut/IsSmallArea", kMillingLeadGroups},
-         {"*/ExtLeadInOut/IsWithinGroup", kMillingLeadGroups},
-         {"*/ExtLeadInOut/BetweenLayers", kMillingLeadGroups},
-         {"*/ExtLeadInOut/FirstLeadIn", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LastLeadOut", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LargeArea", kMillingLeadGroups},
-         {"*/ExtLeadInOut/SmallArea", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadInCommon/Fillet", kMillingLeadGroups},
-         {"*/ExtLeadInOut/LeadOutCommon/Fillet", kMillingLeadGroups},
-         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
-         {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
+         {"*/ExtLeadInOut/IsBetweenGroups", kCuspLinksStayDown},
+         {"*/ExtLeadInOut/IsBetweenLayersLeadIn", kCuspLinksStayDown},
+         {"*/ExtLeadInOut/IsBetweenLayersLeadOut", kCuspLinksStayDown},
+         {"*/ExtLeadInOut/IsSmallArea", kCuspLinksStayDown},
+         {"*/ExtLeadInOut/IsWithinGroup", kCuspLinksStayDown},
+         {"*/ExtLeadInOut/BetweenLayersLeadIn", kCuspLinksStayDown},
+         {"*/ExtLeadInOut/BetweenLayersLeadOut", kCuspLinksStayDown},
+         {"*/ExtLeadInOut/FirstLeadInInheritedZ", kUserPointHeight},
+         {"*/ExtLeadInOut/LastLeadOutInheritedZ", kUserPointHeight},
+         {"*/ExtLeadInOut/SmallArea", kCuspLinksStayDown},
+         {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
+         {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
@@ -156,8 +161,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      })},
     {"mould", "plunge-rough", json::object(),
      With(kMilling, {
-         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
-         {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
+         {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
+         {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/AxisProjection", kChangesNothing},
@@ -203,8 +208,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          return set;
      }(),
      With(Without(Without(kMilling, "*/MovementLevel/SafetyZoneMode"), "Geometry/CollisionControl"), {
-         {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
-         {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
+         {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
+         {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"Geometry/DrivingPlane/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
@@ -216,6 +221,28 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Strategy/AutomaticOrientation", kChangesNothing},
      }),
      "tilted_level"},
+    {"milling", "pocket-offsets", FromStartPosition("AuxiliaryTransformations"), {}, "start_position",
+     {"*/EntryAndExit/ApproachRetract/"}},
+    {"milling", "face-stock", FromStartPosition("AuxiliaryTransformation"), {}, "start_position",
+     {"*/EntryAndExit/ApproachRetract/"}},
+    {"milling", "slope-edge", FromStartPosition("ProfileAuxiliaryTransformation"), {}, "start_position",
+     {"*/EntryAndExit/ApproachRetract/"}},
+    {"mould", "rough-offsets", FromStartPosition("AuxiliaryTransformation"), {}, "start_position",
+     {"*/EntryAndExit/ApproachRetract/"}},
+    {"mould", "finish-cusp-offsets", FromStartPosition("AuxiliaryTransformation"), {}, "start_position",
+     {"*/EntryAndExit/ApproachRetract/"}},
+    {"mould", "plunge-rough", FromStartPosition("AuxiliaryTransformation"), {}, "start_position",
+     {"*/EntryAndExit/ApproachRetract/"}},
+    // Links between areas longer than a millimetre leave the surface: the
+    // large area's leads and the clearance plane they cross at show.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/AreaLargeMinDistanceValue", 1}}, {},
+     "links_over_the_part", {"*/ExtLeadInOut/", "*/MovementLevel/"}},
+    // The raster in two layers: the large links between layers leave the
+    // surface and take their own leads.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2}}, {},
+     "raster_in_layers", {"*/ExtLeadInOut/"}},
     };
 }
 

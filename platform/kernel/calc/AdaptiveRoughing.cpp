@@ -95,7 +95,7 @@ public:
     }
 
     cadcam::mwToolPath Take() {
-        w_.Retract();
+        w_.Finish();
         return w_.Take();
     }
 

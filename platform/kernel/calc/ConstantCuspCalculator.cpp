@@ -198,6 +198,7 @@ CuspJob PrepareCuspJob(const mwGeoLib& geo) {
 struct Pass {
     std::vector<Point> points;
     bool joined = false;
+    int layer = 0;  // the layer above the surface it is cut on (0 on the surface)
 };
 
 // The usable stretches of tool locations along a polyline, refined.
@@ -666,16 +667,19 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
     const CutFeeds feeds(*j.mp, m.feed);
     bool started = false;
     const auto approach = [&](const Point& p) {
-        const double safe = m.SafeAt(p.x(), p.y());
+        double safe = m.SafeAt(p.x(), p.y());
+        const double feedFrom = std::min(safe, p.z() + m.approachDistance);
         if (started) {
             b.NewSection(Section::RAPID_LINK);
             b.Line(Point(p.x(), p.y(), safe), m.rapidFeed, true);
+            b.NewContour();
+            b.NewSection(Section::APPROACH);
+        } else {
+            // The first entry: from where the path starts, at the entry's height.
+            safe = FirstEntryHeight(m, p.x(), p.y(), feedFrom);
+            EnterFirst(b, m, Point(p.x(), p.y(), safe));
         }
-        b.NewContour();
-        b.NewSection(Section::APPROACH);
-        if (!started || (b.Current() - Point(p.x(), p.y(), safe)).Length() > 1e-9)
-            b.Line(Point(p.x(), p.y(), safe), m.rapidFeed, true);
-        const double feedFrom = std::min(safe, p.z() + m.approachDistance);
+        if ((b.Current() - Point(p.x(), p.y(), safe)).Length() > 1e-9) b.Line(Point(p.x(), p.y(), safe), m.rapidFeed, true);
         if (feedFrom < safe - 1e-9) b.Line(Point(p.x(), p.y(), feedFrom), m.rapidFeed, true);
         b.Line(p, m.plungeFeed, false);
         started = true;
@@ -697,10 +701,13 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
         const Drop d = j.cutter->At(p.x(), p.y());
         return !d.hit || p.z() >= j.Location(d).z() - j.tolerance;
     };
-    const auto lead = [&](LeadPlace place, bool in, const Pass& pass) -> std::optional<std::vector<Element>> {
+    // A link's lead is its small or large move's by the link's gap in the plane.
+    const auto lead = [&](LeadPlace place, bool in, const Pass& pass, double gap = 0) -> std::optional<std::vector<Element>> {
         const auto& pts = pass.points;
         if (pts.size() < 2) return std::nullopt;
-        const mwLeadParams* params = LeadAt(links, place, in, false);
+        const mwLeadParams* params = place == LeadPlace::FirstEntry || place == LeadPlace::LastExit
+                                         ? LeadAt(links, place, in, false)
+                                         : LeadAt(links, place, in, gap, 2 * j.tool.radius);
         if (!params) return std::nullopt;
         const Point at = in ? pts.front() : pts.back();
         const Point along = in ? pts[1] - pts[0] : pts.back() - pts[pts.size() - 2];
@@ -739,10 +746,13 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
                 }
             }
             if (!linked) {
-                const LeadPlace place = pass.joined ? LeadPlace::GapsAlongCut : LeadPlace::BetweenPasses;
-                follow(previous ? lead(place, false, *previous) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
+                // The raster's links between layers take the gaps' leads, as
+                // the links there give them.
+                const bool layerLink = previous && previous->layer != pass.layer && j.pattern == kRaster;
+                const LeadPlace place = pass.joined || layerLink ? LeadPlace::GapsAlongCut : LeadPlace::BetweenPasses;
+                follow(previous ? lead(place, false, *previous, gap) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
                 retract();
-                const auto in = lead(place, true, pass);
+                const auto in = lead(place, true, pass, gap);
                 approach(in ? in->front().start : first);
                 follow(in, Section::LEAD_IN, m.leadInFeed);
             }
@@ -757,7 +767,11 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
     }
     if (started) {
         follow(previous ? lead(LeadPlace::LastExit, false, *previous) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
-        retract();
+        const Point cur = b.Current();
+        b.NewSection(Section::RETRACT);
+        const double up = std::min(m.SafeAt(cur.x(), cur.y()), cur.z() + m.retractDistance);
+        if (up > cur.z() + 1e-9) b.Line(Point(cur.x(), cur.y(), up), m.retractFeed, m.rapidRetract);
+        LeaveLast(b, m);
     }
     return b.Take();
 }
@@ -786,6 +800,7 @@ std::vector<Pass> Layered(const mw5axParams& mp, std::vector<Pass> passes) {
     const int extra = layers.GetNumberOfRoughCuts();
     const auto raised = [&](Pass p, int layer) {
         for (Point& q : p.points) q.z(q.z() + layer * step);
+        p.layer = layer;
         return p;
     };
     std::vector<Pass> out;

@@ -491,16 +491,19 @@ public:
         if (started_) Retract();
         // Across at the clearance plane, down in rapid to the approach distance
         // above the entry, then at the plunge feed.
-        const double safe = m_.SafeAt(entry.x(), entry.y());
+        double safe = m_.SafeAt(entry.x(), entry.y());
+        const double feedFrom = std::min(safe, entry.z() + m_.approachDistance);
         if (started_) {
             b_.NewSection(Section::RAPID_LINK);
             b_.Line(Point(entry.x(), entry.y(), safe), m_.rapidFeed, true);
+            b_.NewContour();
+            b_.NewSection(Section::APPROACH);
+        } else {
+            // The first entry: from where the path starts, at the entry's height.
+            safe = FirstEntryHeight(m_, entry.x(), entry.y(), feedFrom);
+            EnterFirst(b_, m_, Point(entry.x(), entry.y(), safe));
         }
-        b_.NewContour();
-        b_.NewSection(Section::APPROACH);
-        if (!started_) b_.Line(Point(entry.x(), entry.y(), safe), m_.rapidFeed, true);
         started_ = true;
-        const double feedFrom = std::min(safe, entry.z() + m_.approachDistance);
         if (feedFrom < safe - 1e-9) b_.Line(Point(entry.x(), entry.y(), feedFrom), m_.rapidFeed, true);
         b_.Line(entry, m_.plungeFeed, false);
         if (in) {
@@ -513,10 +516,15 @@ public:
         pending_ = Pending{{pts.back(), Xy(pts[n - 1]) - Xy(pts[n - 2]), freeSide, false, radius_, pts, {}}, layer, group};
     }
 
-    // The last lead-out, then up to the clearance plane.
+    // The last lead-out, then up as the last exit says.
     void Finish() {
         LeadOut(LeadPlace::LastExit, true);
-        Retract();
+        if (!started_) return;
+        const Point cur = b_.Current();
+        b_.NewSection(Section::RETRACT);
+        const double up = std::min(m_.SafeAt(cur.x(), cur.y()), cur.z() + m_.retractDistance);
+        if (up > cur.z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), up), m_.retractFeed, m_.rapidRetract);
+        LeaveLast(b_, m_);
     }
 
     cadcam::mwToolPath Take() { return b_.Take(); }

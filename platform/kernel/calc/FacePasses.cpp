@@ -319,7 +319,7 @@ cadcam::mwToolPath FacePasses(CalcContext& ctx) {
         ctx.Progress(100 * (layer + 1) / layers, 3, layer + 1, layers);
     }
     leadOut(LeadPlace::LastExit);
-    w.Retract();
+    w.Finish();
     return w.Take();
 }
 

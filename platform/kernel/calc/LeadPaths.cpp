@@ -185,10 +185,26 @@ std::vector<Element> LeadInWay(const mwLeadParams& lead, const LeadInBuilder& b,
             return {LineElement(from, f.at)};
         }
         default:
-            // A lead of no type: a line of its length where it gives one, else the arc.
-            if (lead.GetUseWidthLength() && lead.GetLength() > 1e-9) return b.Line(t * -1.0, length);
-            return b.Arc(radius, Sweep(lead.GetArcSweep(), 180), 1);
+            // A lead of no shape (a vertical line): straight down the tool
+            // axis onto the cut over its length where it gives one, else none.
+            rise = 0;
+            if (lead.GetUseWidthLength() && lead.GetLength() > 1e-9)
+                return {LineElement(f.at + Point(0, 0, length), f.at)};
+            return {};
     }
+}
+
+bool IsArcLead(int type) {
+    return type == kTangentialArc || type == kTangentialArcReversed || type == kHorizontalArc || type == kOrthogonalArc;
+}
+
+// The rounding of an arc lead's fillet: an upright quarter arc of the fillet's
+// radius down onto the way's start, along its start direction.
+std::vector<Element> FilletWay(const Element& first, double fillet, double scale) {
+    const P2 dir = poly::Unit(Plan(first.At(1e-3) - first.start));
+    if (poly::Norm(dir) < 0.5 || fillet * scale <= 1e-9) return {};
+    const LeadInBuilder b(first.start, dir, poly::Left(dir), scale);
+    return b.UprightArc(fillet * scale, std::numbers::pi / 2, dir * -1.0);
 }
 
 // The extension before a lead-in's first element, onto its start along its start direction.
@@ -300,6 +316,10 @@ std::optional<std::vector<Element>> LeadPath(const mwLeadParams& lead, const Lea
             way.insert(way.begin(), extension.begin(), extension.end());
         }
         LayRise(way, rise);
+        if (IsArcLead(type)) {
+            std::vector<Element> fillet = FilletWay(way.front(), std::max(0.0, Finite(lead.GetFilletRadius(), 0.0)), scale);
+            way.insert(way.begin(), fillet.begin(), fillet.end());
+        }
         bool fits = true;
         for (const Element& e : way)
             for (int k = 0; k <= 8 && fits; ++k) fits = clear(e.At(k / 8.0));

@@ -541,7 +541,7 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
         ctx.Progress(30 + static_cast<int>(70 * (li + 1) / levels.size()), 1, static_cast<int>(li + 1),
                      static_cast<int>(levels.size()));
     }
-    w.Retract();
+    w.Finish();
     return w.Take();
 }
 

@@ -57,6 +57,28 @@ void ReadRamp(const mwTriangleMeshBasedTpCalcParams& tm, double toolRadius, Moti
     }
 }
 
+// The first entry and last exit, the home position they may start or end at,
+// and the gap above the top the automatic ones keep.
+void ReadEntryExit(const mwLinkParams& link, double toolRadius, double top, const wchar_t* what, Motion2DSettings& m) {
+    const mwFirstEntry& first = link.GetFirstEntry();
+    const mwLastExit& last = link.GetLastExit();
+    m.top = top;
+    m.firstEntry = first.GetType();
+    m.lastExit = last.GetType();
+    m.startFromMaximumZ = first.GetStartFromMaximumZFlg();
+    m.returnToMaximumZ = last.GetReturnToMaximumZFlg();
+    m.startAtHome = first.GetUseHomePositionFlg();
+    m.endAtHome = last.GetUseHomePositionFlg();
+    m.home = link.GetHomePosition();
+    const double air = link.GetAirMoveSafetyDistance();
+    m.autoGap = (std::isfinite(air) ? std::max(0.0, air) : 0.0) + toolRadius;
+    // The start point's height counts for the start and end point kinds too.
+    const bool homeUsed = m.startAtHome || m.endAtHome || m.firstEntry == kEntryStartPoint || m.lastExit == kExitStartPoint;
+    if (homeUsed && !(std::isfinite(m.home.x()) && std::isfinite(m.home.y()) && std::isfinite(m.home.z())))
+        throw misc::mwException(misc::mwErrorCodes::InvalidInput,
+                                std::wstring(what) + L": the start position is not a finite point; give its X, Y and Z");
+}
+
 }  // namespace
 
 Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, double tolerance, double top,
@@ -102,6 +124,7 @@ Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, d
         }
     }
     ReadRamp(mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams(), toolRadius, m);
+    ReadEntryExit(link, toolRadius, top, what, m);
     const mwLeadParams& lead = link.GetLeadInDefaultParams();
     m.leadRadius = toolRadius;
     m.leadSweepDeg = 90;
@@ -120,6 +143,73 @@ double Motion2DSettings::SafeAt(double x, double y) const {
     const Point& q = planePoint;
     const Point& n = planeNormal;
     return std::max(safeFloor, q.z() - (n.x() * (x - q.x()) + n.y() * (y - q.y())) / n.z());
+}
+
+namespace {
+
+// The height a first entry or last exit kind gives above (x, y).
+double KindHeight(const Motion2DSettings& s, double x, double y, bool startPoint, bool workPlane, bool maximumZ) {
+    if (startPoint) return std::max(s.home.z(), s.safeFloor);
+    if (workPlane) return maximumZ ? std::max(s.top + s.autoGap, s.safeFloor) : s.safeFloor;
+    return s.SafeAt(x, y);
+}
+
+}  // namespace
+
+double FirstEntryHeight(const Motion2DSettings& s, double x, double y, double feedFrom) {
+    if (s.firstEntry == kEntryNone) return feedFrom;
+    const double h = KindHeight(s, x, y, s.firstEntry == kEntryStartPoint, s.firstEntry == kEntryWorkPlane,
+                                s.startFromMaximumZ);
+    return std::max(h, feedFrom);
+}
+
+double LastExitHeight(const Motion2DSettings& s, double x, double y, double z) {
+    if (s.lastExit == kExitNone) return z;
+    double h = KindHeight(s, x, y, s.lastExit == kExitStartPoint, s.lastExit == kExitWorkPlane, s.returnToMaximumZ);
+    if (s.returnToMaximumZ && s.lastExit != kExitWorkPlane) h = std::max({h, s.SafeAt(x, y), s.top + s.autoGap});
+    return std::max(h, z);
+}
+
+namespace {
+
+// A rapid between home and a point over the cut: straight where both ends
+// lie above the material's top and the way keeps above the check meshes,
+// else up, across (above the meshes) and down.
+void RapidBetween(PathBuilder& b, const Motion2DSettings& s, const Point& to) {
+    const Point from = b.Current();
+    double over = -std::numeric_limits<double>::infinity();
+    if (s.check && !s.check->Empty())
+        over = s.check->TopAlong(from, to, std::max(s.tolerance * 4, s.toolRadius / 4)) + s.checkClearance;
+    const double low = std::min(from.z(), to.z());
+    if (over <= low + 1e-9 && low >= s.safeFloor - 1e-9) {
+        b.Line(to, s.rapidFeed, true);
+        return;
+    }
+    const double across = std::max({over, from.z(), to.z()});
+    if (across > from.z() + 1e-9) b.Line(Point(from.x(), from.y(), across), s.rapidFeed, true);
+    if (std::hypot(to.x() - from.x(), to.y() - from.y()) > 1e-9) b.Line(Point(to.x(), to.y(), across), s.rapidFeed, true);
+    if (across > to.z() + 1e-9) b.Line(to, s.rapidFeed, true);
+}
+
+}  // namespace
+
+void EnterFirst(PathBuilder& b, const Motion2DSettings& s, const Point& above) {
+    b.NewContour();
+    b.NewSection(Section::APPROACH);
+    if (s.startAtHome) {
+        // Up from home to the entry's height, or across from a higher home and down.
+        b.Line(s.home, s.rapidFeed, true);
+        RapidBetween(b, s, above);
+    }
+    if (!b.HasPoint() || (b.Current() - above).Length() > 1e-9) b.Line(above, s.rapidFeed, true);
+}
+
+void LeaveLast(PathBuilder& b, const Motion2DSettings& s) {
+    if (!b.HasPoint()) return;
+    const Point cur = b.Current();
+    const double h = LastExitHeight(s, cur.x(), cur.y(), cur.z());
+    if (h > cur.z() + 1e-9) b.Line(Point(cur.x(), cur.y(), h), s.rapidFeed, true);
+    if (s.endAtHome && (b.Current() - s.home).Length() > 1e-9) RapidBetween(b, s, s.home);
 }
 
 double PassWriter::Lift(double x, double y, double z) const {
@@ -202,6 +292,16 @@ void PassWriter::Retract() {
     const double up = std::min(safe, cur.z() + s_.retractDistance);
     if (up > cur.z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), up), s_.retractFeed, s_.rapidRetract);
     if (safe > b_.Current().z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), safe), s_.rapidFeed, true);
+    inCut_ = false;
+}
+
+void PassWriter::Finish() {
+    if (!started_) return;
+    const Point cur = b_.Current();
+    b_.NewSection(Section::RETRACT);
+    const double up = std::min(s_.SafeAt(cur.x(), cur.y()), cur.z() + s_.retractDistance);
+    if (up > cur.z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), up), s_.retractFeed, s_.rapidRetract);
+    LeaveLast(b_, s_);
     inCut_ = false;
 }
 
@@ -368,10 +468,13 @@ bool PassWriter::BackAndForth(P2 p, double z, double zFrom, const poly::Area& ar
 }
 
 void PassWriter::ComeDown(P2 p, double z, double enteredFrom, const poly::Area* rampArea, P2 towards) {
-    const double safe = s_.SafeAt(p.x, p.y);
+    double safe = s_.SafeAt(p.x, p.y);
+    const double top = std::max(z, enteredFrom);
+    const double feedFrom = std::min(safe, top + s_.approachDistance);
     if (!started_) {
-        b_.NewContour();
-        b_.NewSection(Section::APPROACH);
+        // The first entry: from where the path starts, at the entry's height.
+        safe = FirstEntryHeight(s_, p.x, p.y, feedFrom);
+        EnterFirst(b_, s_, At(p, safe));
         started_ = true;
     } else {
         b_.NewSection(Section::RAPID_LINK);
@@ -380,8 +483,6 @@ void PassWriter::ComeDown(P2 p, double z, double enteredFrom, const poly::Area* 
         b_.NewSection(Section::APPROACH);
     }
     if (!b_.HasPoint() || (b_.Current() - At(p, safe)).Length() > 1e-9) b_.Line(At(p, safe), s_.rapidFeed, true);
-    const double top = std::max(z, enteredFrom);
-    const double feedFrom = std::min(safe, top + s_.approachDistance);
     if (feedFrom < safe - 1e-9) b_.Line(At(p, feedFrom), s_.rapidFeed, true);
     if (!Ramp(p, z, top, rampArea, towards)) b_.Line(At(p, z), s_.plungeFeed, false);
     inCut_ = true;

@@ -21,6 +21,13 @@ inline Point At(poly::P2 p, double z) { return {p.x, p.y, z}; }
 
 // The kernel's ramp types.
 constexpr int kHelixRamp = 1, kZigZagRamp = 2, kLineRamp = 3, kProfileRamp = 4;
+// The kernel's first entry and last exit kinds (mwFirstEntry, mwLastExit):
+// the clearance area 0, the start point 1, the work plane 2 (from the highest
+// point with the maximum Z flag), no entry 3 (exit 4), the clearance plane 4
+// (exit 5).
+constexpr int kEntryClearanceArea = 0, kEntryStartPoint = 1, kEntryWorkPlane = 2, kEntryNone = 3,
+              kEntryClearancePlane = 4;
+constexpr int kExitClearanceArea = 0, kExitStartPoint = 1, kExitWorkPlane = 2, kExitNone = 4, kExitClearancePlane = 5;
 
 struct Motion2DSettings {
     double toolRadius = 0;
@@ -58,7 +65,36 @@ struct Motion2DSettings {
     // Check meshes (part, fixture) the cuts must stay `clearance` above.
     const HeightField* check = nullptr;
     double checkClearance = 0;
+    // How the path starts and ends (see FirstEntryHeight, LastExitHeight).
+    double top = 0;  // the highest the calculation cuts or finds material
+    int firstEntry = 4, lastExit = 5;
+    bool startFromMaximumZ = false, returnToMaximumZ = false;
+    bool startAtHome = false, endAtHome = false;
+    Point home;
+    double autoGap = 0;  // above the top for the automatic start and end: air gap and tool radius
 };
+
+// The first entry's height above (x, y), where the tool comes down to its
+// first cut with `feedFrom` the height it feeds from: at the clearance plane
+// (the clearance plane or area), at the start point's height (start and end
+// point), at the feed distance above the material's top (the work plane),
+// automatically above the top by the air gap and the tool radius, or with no
+// approach from above at `feedFrom` itself. Never below `feedFrom`.
+double FirstEntryHeight(const Motion2DSettings& s, double x, double y, double feedFrom);
+// The last exit's height above (x, y) for a tool at height z after its
+// retract feed, by the same kinds as the entry; with no exit it stays at z.
+// Returning to the maximum height takes the highest of the clearance plane
+// and the automatic height.
+double LastExitHeight(const Motion2DSettings& s, double x, double y, double z);
+// Starts the path at the home position where the entry says so, and brings
+// the tool to `above` (over the first cut at its entry height): up from home
+// first when home lies lower, else straight to it. A new contour and
+// approach section are opened first.
+void EnterFirst(PathBuilder& b, const Motion2DSettings& s, const Point& above);
+// Ends the path from where the retract feed left the tool: up to the last
+// exit's height and, where the exit says so, to the home position (across at
+// the exit's height when home lies lower, else straight to it).
+void LeaveLast(PathBuilder& b, const Motion2DSettings& s);
 
 // The settings of a milling calculation's kernel object: feeds, approach
 // and retract distances, the clearance plane (at least the feed distances
@@ -95,6 +131,8 @@ public:
     void Cut3(const std::vector<Point>& points, double feed = 0);
     // Leaves the material: up by the retract distance, then up to the clearance plane.
     void Retract();
+    // The path's end: up by the retract distance, then as the last exit says.
+    void Finish();
     bool InCut() const { return inCut_; }
     // Pieces for calculators that plan their own moves: a new section (-1 a
     // working one, else a mwTPLinkSection type), and an element (a helix turn)

@@ -121,10 +121,11 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
     };
 
     PathBuilder b;
-    b.NewContour();
-    b.NewSection(Section::APPROACH);
     const Point& first = points.front().at;
-    b.Line(Point(first.x(), first.y(), m.SafeAt(first.x(), first.y())), m.rapidFeed, true);
+    // The first entry: from where the path starts, at the entry's height over
+    // the first plunge's start.
+    const double firstStart = materialTop(first) + gap;
+    EnterFirst(b, m, Point(first.x(), first.y(), FirstEntryHeight(m, first.x(), first.y(), firstStart)));
     const int total = static_cast<int>(points.size());
     for (int i = 0; i < total; ++i) {
         const Point& p = points[i].at;
@@ -154,9 +155,7 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
         if (i % 64 == 0) ctx.Progress(5 + 90 * i / total, 3, i, total);
     }
     b.NewSection(Section::RETRACT);
-    const Point last = b.Current();
-    const double safe = m.SafeAt(last.x(), last.y());
-    if (safe > last.z() + 1e-9) b.Line(Point(last.x(), last.y(), safe), m.rapidFeed, true);
+    LeaveLast(b, m);
     return b.Take();
 }
 

@@ -484,7 +484,7 @@ cadcam::mwToolPath Profile(CalcContext& ctx, const WireframeJob& j) {
             }
         }
     }
-    w.Retract();
+    w.Finish();
     cadcam::mwToolPath path = w.Take();
     MarkCompensation(path, comp.marker);
     return path;
@@ -753,7 +753,7 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
         ctx.Progress(static_cast<int>(100 * (li + 1) / levels.size()), 3, static_cast<int>(li + 1),
                      static_cast<int>(levels.size()));
     }
-    w.Retract();
+    w.Finish();
     return w.Take();
 }
 
@@ -828,7 +828,7 @@ cadcam::mwToolPath Cycloid(CalcContext& ctx, const WireframeJob& j) {
         ++done;
         ctx.Progress(100 * done / static_cast<int>(j.contours.size()), 3, done, static_cast<int>(j.contours.size()));
     }
-    w.Retract();
+    w.Finish();
     return w.Take();
 }
 

@@ -624,6 +624,82 @@ TEST(TwoAxisLevels, ZeroStepAndEndAboveStartAreRefusedWithAMessage) {
     EXPECT_NE(RefusalOf(tooBig).find(L"does not fit"), std::wstring::npos);
 }
 
+// ------------------------------------------------------------------ first entry and last exit
+
+// The path's first and last points.
+std::pair<P, P> Ends(const cadcam::mwToolPath& path) {
+    std::optional<P> first;
+    P last;
+    for (const auto& section : path.GetAllSections())
+        for (const auto& fit : section->GetFits())
+            for (const auto& m : fit->GetMoves()) {
+                if (!first) first = m->GetPosition();
+                last = m->GetPosition();
+            }
+    return {first.value_or(P()), last};
+}
+
+// Top 0, the clearance plane at 10, the feed planes 1 above the cut, a 6 mm
+// tool with an air gap of 4 (the automatic height 7 above the top), home at
+// (-20, -30, 5); the first cut starts 1 below the top's feed plane.
+TEST(TwoAxisEntryExit, ThePathStartsAndEndsWhereTheFirstEntryAndLastExitSay) {
+    struct Case {
+        const char* name;
+        int entry;
+        bool maximumZ, home;
+        int exit;
+        bool exitMaximumZ, exitHome;
+        double air;
+        std::optional<P> start;  // the first point, or only its height
+        double startZ;
+        std::optional<P> end;
+        double endZ;
+    };
+    const P home(-20, -30, 5);
+    const Case cases[] = {
+        {"the clearance area", 0, false, false, 0, false, false, 4, {}, 10, {}, 10},
+        {"the clearance plane", 4, false, false, 5, false, false, 4, {}, 10, {}, 10},
+        {"the start point's height", 1, false, false, 1, false, false, 4, {}, 5, {}, 5},
+        {"the work plane", 2, false, false, 2, false, false, 4, {}, 1, {}, 1},
+        {"automatically above the top", 2, true, false, 2, true, false, 4, {}, 7, {}, 7},
+        {"no entry and no exit", 3, false, false, 4, false, false, 4, {}, 1, {}, -4},
+        {"from home and back", 1, false, true, 1, false, true, 4, home, 5, home, 5},
+        {"back to the highest of the plane and the automatic height", 4, false, false, 5, true, false, 15, {}, 10, {}, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Inputs s;
+        s.pattern = 1;
+        mwGeoLib geo = Make(s, PocketWithIslands());
+        mwLinkParams& links = geo.GetMachParam().GetLinkParams();
+        links.SetAirMoveSafetyDistance(c.air);
+        links.SetHomePosition(home);
+        links.GetFirstEntry().SetType(c.entry);
+        links.GetFirstEntry().SetStartFromMaximumZFlg(c.maximumZ);
+        links.GetFirstEntry().SetUseHomePositionFlg(c.home);
+        links.GetLastExit().SetType(c.exit);
+        links.GetLastExit().SetReturnToMaximumZFlg(c.exitMaximumZ);
+        links.GetLastExit().SetUseHomePositionFlg(c.exitHome);
+        const auto path = Calc(geo);
+        const auto [first, last] = Ends(path);
+        EXPECT_NEAR(first.z(), c.startZ, 1e-6);
+        EXPECT_NEAR(last.z(), c.endZ, 1e-6);
+        if (c.start) {
+            EXPECT_NEAR((first - *c.start).Length(), 0, 1e-6);
+        }
+        if (c.end) {
+            EXPECT_NEAR((last - *c.end).Length(), 0, 1e-6);
+        }
+        // Wherever it starts and ends, the path keeps to the pocket's rules;
+        // the way from and back home runs at the start point's height.
+        TwoAxisCheckOptions o = PocketRules(s);
+        o.climb = std::nullopt;
+        if (c.home) o.clearanceHeight = c.startZ;
+        const auto faults = CheckTwoAxisPath(Stages(path), o);
+        EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+    }
+}
+
 // ------------------------------------------------------------------ check meshes
 
 TEST(TwoAxisChecks, CutsGoOverAFixtureInTheirWay) {

@@ -257,6 +257,48 @@ TEST(ConstantCuspPasses, PassesEnteredFromAboveTakeTheLinksLeadsOffTheSurface) {
     }
 }
 
+// The first entry's own lead: of no shape the tool comes straight down onto
+// the pass without one; an arc with a fillet comes down onto the arc's start
+// along an upright quarter circle of the fillet's radius.
+TEST(ConstantCuspPasses, AFirstLeadOfNoShapeGoesStraightDownAndAnArcsFilletRoundsTheWayOntoIt) {
+    struct Case {
+        const char* name;
+        int type;
+        double fillet;
+        bool leadIn;
+        double drop;  // how far the lead-in comes down
+    };
+    for (const Case& c : {Case{"no shape", 0, 0, false, 0}, Case{"an arc", 4, 0, true, 0},
+                          Case{"an arc with a fillet", 4, 2, true, 2}}) {
+        SCOPED_TRACE(c.name);
+        mwGeoLib geo = Make(TiltedPlane(), {1, 6, 1.5, 0, 0, 0});
+        mwLeadController& first = geo.GetMachParam().GetLinkParams().GetFirstEntry().GetLeadInController();
+        first.SetUseFlg(true);
+        first.SetUseDefaultFlg(false);
+        first.GetLeadParams().SetType(c.type);
+        first.GetLeadParams().SetFilletRadius(c.fillet);
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        // The lead-in runs from where the approach left the tool.
+        bool seen = false;
+        double top = -1e9, bottom = 1e9, before = 0;
+        for (const PathMove& m : WalkMoves(stages)) {
+            if (m.section == 4) break;  // the first cut
+            if (m.section != 2) {
+                before = m.source->point.z;
+                continue;
+            }
+            if (!seen) top = bottom = before;
+            seen = true;
+            top = std::max(top, m.source->point.z);
+            bottom = std::min(bottom, m.source->point.z);
+        }
+        EXPECT_EQ(seen, c.leadIn);
+        if (seen) {
+            EXPECT_NEAR(top - bottom, c.drop, 1e-6);
+        }
+    }
+}
+
 // The first cutting move's start.
 P3 FirstCut(const StageList& stages) {
     P3 last;
