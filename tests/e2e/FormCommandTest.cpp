@@ -305,19 +305,7 @@ TEST(InchForms, EveryLengthAndFeedShowsInInchesAndTypedValuesComeBackAsTyped) {
     const auto inches = [](json& document) { document["units"]["length"] = "in"; };
     const ExampleCopy plate("plate", "kavricam-e2e-form-inch-", inches);
     const ExampleCopy milling("milling", "kavricam-e2e-form-inch-", inches);
-    // The shaft's bar kept the size it has in millimetres: read in inches it
-    // would stand 25 times the part's size, which the forms do not need.
-    const auto shaftInches = [&](json& document) {
-        inches(document);
-        for (json& body : document["bodies"])
-            if (body.contains("cylinder")) {
-                json& cylinder = body["cylinder"];
-                for (json& v : cylinder["base"]) v = v.get<double>() / 25.4;
-                cylinder["radius"] = cylinder["radius"].get<double>() / 25.4;
-                cylinder["height"] = cylinder["height"].get<double>() / 25.4;
-            }
-    };
-    const ExampleCopy shaft("shaft", "kavricam-e2e-form-inch-", shaftInches);
+    const ExampleCopy shaft("shaft", "kavricam-e2e-form-inch-", inches);
     struct Typed {
         const char* control;  // as the script names it
         const char* name;

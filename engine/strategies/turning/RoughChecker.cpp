@@ -131,7 +131,6 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
     }
     ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
     validateToolInBore(checker);
-    warnOfBarLeft(checker);
     auto& aux = *root.AuxiliaryTransformations.Get();
     ValidateTurningLeads(checker, *aux.LeadInOut.Get());
     ValidateStartOutsideLimits(checker, geometry, *aux.EntryAndExit->ApproachRetract.Get());
@@ -156,27 +155,20 @@ void RoughValidator::validateToolInBore(BaseValidityChecker& checker) const {
     checker.ExpectTrue(false, CString(why.c_str()));
 }
 
-// The passes the calculation cuts short and the stock it leaves beyond the
-// allowance, in the words generating reports them: the rough as the
-// conversion hands it over.
+// Where the bar cannot reach in the bore, the passes the calculation cuts
+// short and the stock it leaves beyond the allowance, in the words
+// generating reports them: the rough as the conversion hands it over, run
+// once for all of them.
 void RoughValidator::warnOfStockLeft(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
-    const std::vector<cadcam::mwTurningStockLeft> lines =
-        AskConverted<RoughConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningRoughReport(geo); })
-            .value_or(std::vector<cadcam::mwTurningStockLeft>());
-    ReportTurningStockLeft(checker, lines);
-}
-
-// Where the bar cannot reach in the bore, the stock it leaves: a warning, as
-// generating warns of it with the same words.
-void RoughValidator::warnOfBarLeft(BaseValidityChecker& checker) const {
-    Machining& machining = *GetContext().GetMachining();
-    const std::wstring left =
-        AskConverted<RoughConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningRoughBarLeft(geo); })
-            .value_or(std::wstring());
-    if (left.empty()) return;
-    auto warning = checker.Warning();
-    checker.ExpectTrue(false, CString(left.c_str()));
+    const cadcam::mwTurningRoughReports reports =
+        AskConverted<RoughConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningRoughReports(geo); })
+            .value_or(cadcam::mwTurningRoughReports());
+    if (!reports.barLeft.empty()) {
+        auto warning = checker.Warning();
+        checker.ExpectTrue(false, CString(reports.barLeft.c_str()));
+    }
+    ReportTurningStockLeft(checker, reports.stockLeft);
 }
 
 }  // namespace Kavri::Cam::MW::Turning

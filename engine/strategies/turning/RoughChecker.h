@@ -19,7 +19,6 @@ private:
     void validateAxialLimitations(Auxiliary::BaseValidityChecker& checker) const;
     void validateToolInBore(Auxiliary::BaseValidityChecker& checker) const;
     void warnOfStockLeft(Auxiliary::BaseValidityChecker& checker) const;
-    void warnOfBarLeft(Auxiliary::BaseValidityChecker& checker) const;
 };
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -1,7 +1,6 @@
-// The last few results of a costly computation on shapes, by what it was
-// asked of: a document's bodies are asked for the same box or section again
-// and again (by every machining, default and check), and a body read from a
-// file is not changed in place.
+// Shapes as keys of the last few results of a costly computation on them: a
+// document's bodies are asked for the same box or section again and again,
+// and a body read from a file is not changed in place.
 
 #pragma once
 
@@ -10,12 +9,10 @@
 #include <TopoDS_TShape.hxx>
 #include <gp_Trsf.hxx>
 
+#include "kavri/win/RecentResults.h"
+
 #include <array>
 #include <cstddef>
-#include <deque>
-#include <mutex>
-#include <optional>
-#include <utility>
 
 namespace kvgeom {
 
@@ -38,26 +35,6 @@ struct PlacedShapeKey {
   }
 };
 
-// The newest `Size` results, looked up by equality of their keys; safe to
-// share between threads.
-template <class Key, class Value, std::size_t Size>
-class RecentResults {
-public:
-  std::optional<Value> Find(const Key& key) {
-    std::lock_guard lock(mutex_);
-    for (const auto& [k, v] : entries_)
-      if (k == key) return v;
-    return std::nullopt;
-  }
-  void Keep(Key key, Value value) {
-    std::lock_guard lock(mutex_);
-    if (entries_.size() >= Size) entries_.pop_front();
-    entries_.emplace_back(std::move(key), std::move(value));
-  }
-
-private:
-  std::mutex mutex_;
-  std::deque<std::pair<Key, Value>> entries_;
-};
+using Kavri::Win::RecentResults;
 
 }  // namespace kvgeom

@@ -18,13 +18,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "calc/TurningPasses.h"
+#include "kavri/kernel/mwMemoryIOStream.h"
 #include "kavri/kernel/mwTurningBore.h"
+#include "kavri/win/RecentResults.h"
 
 namespace kvmw::calc::turning {
 
@@ -170,10 +173,10 @@ public:
         : geo_(geo), report_(report), mp_(geo.GetMachParam()),
           t_(mp_.GetTpCalcMethodsParams().GetTurningTpCalcParams()) {}
 
-    cadcam::mwToolPath Run();
-    // What the bar leaves in a bore where it cannot reach (BarLeaves), the
-    // rough as it would be prepared; no text when it reaches all.
-    std::wstring BarLeft();
+    // `barLeft`, where given: what the bar leaves in a bore where it cannot
+    // reach (BarLeaves), set once the levels' region is known, so also when
+    // the rough is refused after that; no text when it reaches all.
+    cadcam::mwToolPath Run(std::wstring* barLeft = nullptr);
 
 private:
     void Prepare();
@@ -211,7 +214,10 @@ private:
     // when it keeps off all the way: rapids end there, the rest is fed.
     P2 LastClearOnWayDown(P2 above, P2 entry) const {
         constexpr double kTouch = 0.01, kSample = 0.1;
-        const Area left = poly::Offset(material_, -kTouch, kContourTolerance);
+        // The stock about the insert's whole way down: the rest of it (the
+        // steps the levels leave at the range's ends) lies far from it.
+        const Area near = poly::Intersection(material_, poly::BoundingRect(SweptAlong(insert_, Polyline{above, entry}), 1.0));
+        const Area left = poly::Offset(near, -kTouch, kContourTolerance);
         if (left.Empty()) return entry;
         const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(above, entry) / kSample)));
         const auto sample = [&](int i) { return above + (entry - above) * (static_cast<double>(i) / n); };
@@ -314,6 +320,7 @@ private:
     bool shortened_ = false;  // a pass was cut short to keep the tool off stock still uncut
     double step_ = 1;
     double spacing_ = 1;  // the levels' spacing, at most the step
+    std::optional<std::vector<Polyline>> cuspBoundary_;  // F's boundary the cusp pieces are cut from
 };
 
 void RoughPlanner::Prepare() {
@@ -439,10 +446,14 @@ std::vector<Cut> RoughPlanner::CuspPieces(const Directions& d, double low, doubl
     // F's boundary as seen from the levels' side: in a bore the far wall's F
     // stands on that side and would hide the wall, so it only takes away the
     // pieces the tool cannot reach.
-    const bool bore = !farF_.Empty();
-    const Area near = bore ? Swept(f_, d.up * -kFar) : shadow_;
-    std::vector<Polyline> pieces =
-        poly::ClipInside(VisibleBoundary(near, d.up * -1.0), bore ? poly::Difference(within_, farF_) : within_);
+    // The same for every level: found once.
+    if (!cuspBoundary_) {
+        const bool bore = !farF_.Empty();
+        const Area near = bore ? Swept(f_, d.up * -kFar) : shadow_;
+        cuspBoundary_ =
+            poly::ClipInside(VisibleBoundary(near, d.up * -1.0), bore ? poly::Difference(within_, farF_) : within_);
+    }
+    std::vector<Polyline> pieces = *cuspBoundary_;
     if (high > low) {
         constexpr double kWide = 1e4;
         const P2 a = d.up * low, b = d.up * high, w = d.progress * kWide;
@@ -467,38 +478,38 @@ std::vector<Cut> RoughPlanner::CuspPieces(const Directions& d, double low, doubl
 bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, int again) {
     Polyline cut{entry};
     cut.insert(cut.end(), c.points.begin(), c.points.end());
-    Area blocked, met;  // met: where the holder overlaps the stock at all
-    if (!holder_.empty()) {
-        // Only the stock the holder can reach from the way matters.
-        double reach = 0;
-        for (const Polyline& loop : holder_)
-            for (P2 p : loop) reach = std::max(reach, poly::Norm(p));
-        P2 lo = above, hi = above;
-        for (P2 p : cut) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-        const Area window = poly::Nest({Polyline{{lo.x - reach, lo.y - reach}, {hi.x + reach, lo.y - reach},
-                                                 {hi.x + reach, hi.y + reach}, {lo.x - reach, hi.y + reach}}});
-        // Inside a bore the holder reaches towards the axis and may meet the far
-        // side's stock, which the turning stock loses as this side's does.
-        const bool inside = t_.GetCuttingSide() == 1;
-        const auto bothSides = [inside](const Area& a) { return inside ? poly::Union(a, Mirrored(a, -1.0)) : a; };
-        const Area left =
-            poly::Difference(poly::Intersection(bothSides(material_), window), bothSides(SweptAlong(insert_, cut)));
-        for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
-        // A holder that only touches the stock (along the allowance the part's
-        // obstacle keeps, or at the end of the range) does not meet it.
-        constexpr double kTouch = 0.002;
-        met = blocked;
-        blocked = poly::Offset(blocked, -kTouch, kContourTolerance);
-    }
-    // The way down to the entry, then along the cut, a twentieth of a
-    // millimetre at a time: the last point clear of `blocked`, and the last
-    // the insert's edges that do not cut reach clear of the stock, ends the
-    // cut. Those edges are followed on the fed way only (the rapid above it
-    // keeps the whole insert off the stock), on the stretches they lead.
+    // The way down to the entry, then along the cut.
     Polyline way{above};
     if (poly::Dist(above, reachable) > kEps && poly::Dist(reachable, entry) > kEps) way.push_back(reachable);
     const std::size_t fedFrom = way.size() - 1;  // the index of the way's first fed point
     way.insert(way.end(), cut.begin(), cut.end());
+    // A holder that only touches the stock (along the allowance the part's
+    // obstacle keeps, or at the end of the range) does not meet it.
+    constexpr double kTouch = 0.002;
+    Area blocked, met;  // met: where the holder overlaps the stock at all
+    if (!holder_.empty()) {
+        // Only the stock the holder sweeps along the way matters, with a
+        // margin past the touch it is let graze: the levels cut before leave
+        // steps at the range's ends that the way passes far from.
+        Area swept;
+        for (const Polyline& loop : holder_) swept = poly::Union(swept, SweptAlong(loop, way));
+        swept = poly::Offset(swept, 10 * kTouch, kContourTolerance);
+        // Inside a bore the holder reaches towards the axis and may meet the far
+        // side's stock, which the turning stock loses as this side's does.
+        const bool inside = t_.GetCuttingSide() == 1;
+        const auto bothSides = [inside](const Area& a) { return inside ? poly::Union(a, Mirrored(a, -1.0)) : a; };
+        Area reached = poly::Intersection(material_, swept);
+        if (inside) reached = poly::Union(reached, Mirrored(poly::Intersection(material_, Mirrored(swept, -1.0)), -1.0));
+        const Area left = poly::Difference(reached, bothSides(SweptAlong(insert_, cut)));
+        for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
+        met = blocked;
+        blocked = poly::Offset(blocked, -kTouch, kContourTolerance);
+    }
+    // Along the way a twentieth of a millimetre at a time: the last point
+    // clear of `blocked`, and the last the insert's edges that do not cut
+    // reach clear of the stock, ends the cut. Those edges are followed on the
+    // fed way only (the rapid above it keeps the whole insert off the stock),
+    // on the stretches they lead.
     constexpr double kSample = 0.05;
     std::size_t reached = 0;  // the points of `way` passed clear
     std::optional<P2> last, meet;
@@ -511,6 +522,17 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
         std::size_t reached;
     };
     std::vector<Passed> recent;
+    // The way down from above the stock is sampled all along, far from the
+    // little the holder may meet: a point off that box is clear.
+    P2 blockedLo{1e300, 1e300}, blockedHi{-1e300, -1e300};
+    for (const Polyline& loop : blocked.Loops())
+        for (P2 q : loop)
+            blockedLo = {std::min(blockedLo.x, q.x), std::min(blockedLo.y, q.y)},
+            blockedHi = {std::max(blockedHi.x, q.x), std::max(blockedHi.y, q.y)};
+    const auto inBlocked = [&](P2 p) {
+        return p.x >= blockedLo.x && p.x <= blockedHi.x && p.y >= blockedLo.y && p.y <= blockedHi.y &&
+               poly::Contains(blocked, p);
+    };
     constexpr std::size_t kBackOff = 10;
     for (std::size_t i = 0; i < way.size() && !meet; ++i) {
         const P2 from = i == 0 ? way[0] : way[i - 1], to = way[i];
@@ -523,7 +545,7 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
         const int n = i == 0 ? 0 : std::max(1, static_cast<int>(std::ceil(poly::Dist(from, to) / kSample)));
         for (int k = i == 0 ? 0 : 1; k <= n; ++k) {
             const P2 p = n == 0 ? to : from + (to - from) * (static_cast<double>(k) / n);
-            if (!blocked.Empty() && poly::Contains(blocked, p)) {
+            if (inBlocked(p)) {
                 meet = p;
                 break;
             }
@@ -712,18 +734,13 @@ std::wstring RoughPlanner::BarLeaves(const Directions& d) const {
     return text;
 }
 
-std::wstring RoughPlanner::BarLeft() {
-    Prepare();
-    int type = 0;
-    return BarLeaves(Regions(type));
-}
-
-cadcam::mwToolPath RoughPlanner::Run() {
+cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
     Prepare();
     const mwTurningLinksParams& links = mp_.GetLinkParams().GetTurningLinksParams();
     const Feeds feeds = FeedsOf(mp_);
     int type = 0;
     const Directions d = Regions(type);
+    if (barLeft) *barLeft = BarLeaves(d);
 
     std::vector<Cut> cuts = type == 3 ? Offsets(d) : Levels(d);
     if (cuts.empty()) Refuse(L"Turning rough: no cut lies within the stock and the limits; check the stock and the limits");
@@ -963,29 +980,28 @@ namespace cadcam {
 
 std::wstring TurningToolInBore(const mwGeoLib& geo) { return TurningToolInBore(geo, L"Turning rough"); }
 
-std::vector<mwTurningStockLeft> TurningRoughReport(const mwGeoLib& geo) {
+mwTurningRoughReports TurningRoughReports(const mwGeoLib& geo) {
     namespace t = kvmw::calc::turning;
+    // The calculation reads nothing but the job, so the same serialised job
+    // gets the same reports.
+    misc::mwMemoryIOStream job;
+    geo.Serialize(job);
+    static Kavri::Win::RecentResults<std::vector<std::uint8_t>, mwTurningRoughReports, 8> recent;
+    if (std::optional<mwTurningRoughReports> known = recent.Find(job.GetBytes())) return std::move(*known);
+    mwTurningRoughReports out;
     mwGeoLib::mwCollisionsReport report(0);
     try {
-        t::Rough(geo, report);
+        t::RoughPlanner(geo, report).Run(&out.barLeft);
+        for (const std::wstring& line : report.GetCollisions()) {
+            const auto says = [&line](const wchar_t* why) { return line.find(why) != std::wstring::npos; };
+            out.stockLeft.push_back({line, !says(t::kByEdges) && !says(t::kHidden) && !says(t::kBetweenLevels)});
+        }
     } catch (const misc::mwException&) {
-        return {};  // what the calculation refuses, generating reports
+        // What the calculation refuses, generating reports; the bar's stock
+        // stands when it was found before.
     }
-    std::vector<mwTurningStockLeft> out;
-    for (const std::wstring& line : report.GetCollisions()) {
-        const auto says = [&line](const wchar_t* why) { return line.find(why) != std::wstring::npos; };
-        out.push_back({line, !says(t::kByEdges) && !says(t::kHidden) && !says(t::kBetweenLevels)});
-    }
+    recent.Keep(job.TakeBytes(), out);
     return out;
-}
-
-std::wstring TurningRoughBarLeft(const mwGeoLib& geo) {
-    mwGeoLib::mwCollisionsReport report(0);
-    try {
-        return kvmw::calc::turning::RoughPlanner(geo, report).BarLeft();
-    } catch (const misc::mwException&) {
-        return {};  // what the calculation refuses, generating reports
-    }
 }
 
 std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job) { return BoreRefusal(geo, job, true); }

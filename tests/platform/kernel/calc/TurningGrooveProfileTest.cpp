@@ -509,6 +509,47 @@ TEST(TurningRough, APassTheHolderCannotMakeIsLeftOutAndReported) {
     EXPECT_NE(left.find(L"as passes were cut short to keep the tool off stock still uncut"), std::wstring::npos);
 }
 
+// What validating asks of a rough is what generating reports, each job its
+// own: the pin of the test above, its limits then moved to Z -20 and -10
+// (fewer passes left out), then the first job again, asked once more when
+// its answer is known.
+TEST(TurningRough, ItsReportsAreThoseGeneratingGivesForTheSameJob) {
+    const auto pin = [](double limit) {
+        Job j;
+        j.pattern = 0;
+        j.drive = {{0, -30}, {5, -30}, {5, 0}, {0, 0}};
+        j.insert = {{0, 0}, {2, 0}, {2, -2}, {0, -2}};
+        j.holder = {{0, -2}, {4, -2}, {4, -20}, {0, -20}};
+        mwGeoLib geo = Make(j);
+        geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().SetDepthStep(1);
+        geo.Set2dContainmentCurves(Loop({{0, -20}, {20, -20}, {20, limit}, {0, limit}}, 1));
+        return geo;
+    };
+    const auto generated = [](mwGeoLib geo) {
+        mwGeoLib::mwCollisionsReport report(0);
+        geo.CalcToolPath(report, false);
+        return report.GetCollisions();
+    };
+    const auto asked = [](const mwGeoLib& geo) {
+        const cadcam::mwTurningRoughReports reports = cadcam::TurningRoughReports(geo);
+        EXPECT_EQ(reports.barLeft, L"") << "the outside rough has no bar in a bore";
+        std::vector<std::wstring> lines;
+        for (const auto& line : reports.stockLeft) {
+            lines.push_back(line.text);
+            // The passes left out and what they leave are the holder's doing.
+            EXPECT_TRUE(line.byHolder) << std::string(line.text.begin(), line.text.end());
+        }
+        return lines;
+    };
+    const mwGeoLib first = pin(-6), moved = pin(-10);
+    const auto firstLines = generated(first), movedLines = generated(moved);
+    ASSERT_EQ(firstLines.size(), 7u);
+    ASSERT_NE(movedLines, firstLines);
+    EXPECT_EQ(asked(first), firstLines);
+    EXPECT_EQ(asked(moved), movedLines);
+    EXPECT_EQ(asked(first), firstLines);
+}
+
 // The headed pin finished with the square insert and its holder (4 mm along
 // the axis behind the tip, from 2 mm above it), after a rough that left a
 // block 2.5 mm high on the Ø10 neck between Z -25 and -15. Told of that

@@ -25,13 +25,6 @@ std::wstring TurningToolInBore(const mwGeoLib& geo, const wchar_t* job);
 // text on other sides, with a bore, or without a part outline.
 std::wstring TurningInsideWithoutBore(const mwGeoLib& geo, const wchar_t* job);
 
-// Where the inside turning rough's bar leaves stock in the part's bore that
-// its insert could cut, as the calculation reports it: the bar's far side
-// would meet the bore's far wall, or the bar is too short for the bore's
-// depth; with the bar it would take. No text when it reaches all, on other
-// sides, or when the calculation refuses the job.
-std::wstring TurningRoughBarLeft(const mwGeoLib& geo);
-
 // Where a groove, face or cut-off's holder would meet the stock the job's
 // machinings before it left, as the calculation refuses the job; no text
 // when it keeps off, or for other turning jobs.
@@ -50,12 +43,23 @@ struct mwTurningStockLeft {
     bool byHolder = false;
 };
 std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo);
-// What a turning rough reports on generating, a line each: the passes it
-// cuts short to keep the tool off stock still uncut, and where it leaves
-// stock beyond its allowance, how much and why. None when it refuses the
-// job. `byHolder`: the holder, or a pass cut short, leaves it, not the
-// insert's own edges, the part standing over it or the levels' steps.
-std::vector<mwTurningStockLeft> TurningRoughReport(const mwGeoLib& geo);
+// What a turning rough reports, from one run of its calculation: `stockLeft`,
+// what it reports on generating, a line each: the passes it cuts short to
+// keep the tool off stock still uncut, and where it leaves stock beyond its
+// allowance, how much and why (none when it refuses the job; `byHolder`: the
+// holder, or a pass cut short, leaves it, not the insert's own edges, the
+// part standing over it or the levels' steps). `barLeft`: where the inside
+// rough's bar leaves stock in the part's bore that its insert could cut (its
+// far side would meet the bore's far wall, or it is too short for the bore's
+// depth), with the bar it would take; no text when it reaches all, on other
+// sides, or when the calculation refuses the job before placing its levels.
+// The last few jobs' answers are kept, by the job's serialised form: a form
+// validates the same job on every change.
+struct mwTurningRoughReports {
+    std::vector<mwTurningStockLeft> stockLeft;
+    std::wstring barLeft;
+};
+mwTurningRoughReports TurningRoughReports(const mwGeoLib& geo);
 
 // The stock left once the geometry's turning path has run: `before` (closed
 // loops of the XZ plane, X the radius) less what the tool's insert sweeps
