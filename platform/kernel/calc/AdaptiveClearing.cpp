@@ -22,6 +22,14 @@ using poly::Polyline;
 
 bool Near(P2 a, P2 b, double d) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) <= d * d; }
 
+// The straight way from a to b at points at most `step` apart, both ends among them.
+Polyline PointsBetween(P2 a, P2 b, double step) {
+    const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step)));
+    Polyline way;
+    for (int t = 0; t <= n; ++t) way.push_back(a + (b - a) * (static_cast<double>(t) / n));
+    return way;
+}
+
 
 struct Box {
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
@@ -89,18 +97,42 @@ public:
         cells_.Paint(material, kSolid);
         // Where a tool's disc holds none of the material: beyond its open
         // sides (a stock's edge across a pocket), the edge of the travel area
-        // is no wall, and passes run along it either way round.
+        // is no wall, and passes run along it either way round. Off the walls
+        // only: beyond an edge of the travel area with material beside it (a
+        // wall the passes run along) is no room; across a strip of the area
+        // narrower than that (a band left in the stock by a wall across the
+        // open side), the air on the strip's other side stays.
         {
             const P2 lo = cells_.Low(), hi = cells_.High();
             const Area box{{poly::Shape{{lo, {hi.x, lo.y}, hi, {lo.x, hi.y}}, {}}}};
-            cells_.Paint(poly::Difference(box, poly::Offset(material, r_ - h_, s.tolerance / 4)), kAir);
-            // Off the walls only: where the travel area's edge has material
-            // beside it (a wall the passes run along), what lies beyond is no room.
+            Area air = poly::Difference(box, poly::Offset(material, r_ - h_, s.tolerance / 4));
+            const double beyond = wallSide_ + h_;
+            const auto wall = [&](P2 p) {
+                return poly::Contains(material, p) || poly::BoundaryDistance(material, p) < r_ - s.tolerance / 10;
+            };
+            std::vector<Polyline> walls;
             for (const Polyline& loop : travel.Loops())
-                for (const P2 b : poly::PointsAlong(loop, h_))
-                    if (cells_.AnyWithin(b, wallSide_ + h_, kAir) &&
-                        (poly::Contains(material, b) || poly::BoundaryDistance(material, b) < r_ - s.tolerance / 10))
-                        cells_.RemoveDisc(b, wallSide_ + h_, std::nullopt, 1u << kAir);
+                for (std::size_t i = 0; i < loop.size() && !air.Empty(); ++i) {
+                    const P2 a = loop[i], b = loop[(i + 1) % loop.size()];
+                    if (poly::Dist(a, b) < 1e-12) continue;
+                    // (The loops have the area on their left.)
+                    const P2 t = poly::Unit(b - a), out = poly::Left(t) * -1.0;
+                    const Polyline points = PointsBetween(a, b, h_);
+                    for (std::size_t j = 0; j < points.size();) {
+                        if (!wall(points[j])) {
+                            ++j;
+                            continue;
+                        }
+                        std::size_t k = j;
+                        while (k + 1 < points.size() && wall(points[k + 1])) ++k;
+                        // The run of the edge along the wall, a little longer at each end.
+                        const P2 p0 = points[j] - t * (h_ / 2), p1 = points[k] + t * (h_ / 2);
+                        walls.push_back({p0, p0 + out * beyond, p1 + out * beyond, p1});
+                        j = k + 1;
+                    }
+                }
+            if (!walls.empty()) air = poly::Difference(air, poly::UnionOfPolygons(walls));
+            cells_.Paint(air, kAir);
         }
         initial_ = cells_.Count(kTarget);
         for (const Polyline& end : RoundEnds()) {
@@ -589,26 +621,45 @@ private:
         std::optional<P2> first;
         // How far in the place lies per unit along the edge.
         const double slope = std::tan(10 * std::numbers::pi / 180);
+        // From p in along the edge, rising `rise` towards `in` per unit along it.
+        const auto descend = [&](P2 p, P2 in, double rise) {
+            const P2 along = poly::Rotate(in, TurnOf(false) * std::numbers::pi / 2);
+            for (int k = 1; k <= 80; ++k) {
+                const double run = k * h_ / 2;
+                const P2 q = p + along * run + in * (run * rise);
+                if (!cells_.At(q, kAllowed)) continue;
+                // (Not along a wall the wrong way round, nor out of the area.)
+                if (!poly::SegmentInside(travel_, p + (q - p) * 1e-3, q) || !Fits(q, along) ||
+                    !Fits(q + along * wallSide_, along))
+                    return false;
+                descents_.push_back({q, p});
+                AddSeed(q);
+                if (!first || (from && poly::Dist(q, *from) < poly::Dist(*first, *from))) first = q;
+                return true;
+            }
+            return false;
+        };
         for (const Polyline& loop : part.Loops())
-            for (const P2 p : poly::PointsAlong(loop, 3 * step_)) {
-                if (!cells_.At(p, kAir) || poly::Contains(material_, p) ||
-                    poly::BoundaryDistance(material_, p) < r_ - s_.tolerance / 10)
-                    continue;
-                const P2 m = cells_.TowardsMaterial(p, r_ + 2 * std::min(s_.stepover, 2 * r_), kTarget);
-                if (poly::Norm(m) < 1e-9) continue;
-                const P2 in = poly::Unit(m), along = poly::Rotate(in, TurnOf(false) * std::numbers::pi / 2);
-                for (int k = 1; k <= 80; ++k) {
-                    const double run = k * h_ / 2;
-                    const P2 q = p + along * run + in * (run * slope);
-                    if (!cells_.At(q, kAllowed)) continue;
-                    // (Not along a wall the wrong way round, nor out of the area.)
-                    if (!poly::SegmentInside(travel_, p + (q - p) * 1e-3, q) || !Fits(q, along) ||
-                        !Fits(q + along * wallSide_, along))
-                        break;
-                    descents_.push_back({q, p});
-                    AddSeed(q);
-                    if (!first || (from && poly::Dist(q, *from) < poly::Dist(*first, *from))) first = q;
-                    break;
+            for (std::size_t i = 0; i < loop.size(); ++i) {
+                const P2 a = loop[i], b = loop[(i + 1) % loop.size()];
+                if (poly::Dist(a, b) < 1e-12) continue;
+                const P2 inward = poly::Left(poly::Unit(b - a));
+                const Polyline points = PointsBetween(a, b, 3 * step_);
+                for (std::size_t j = 0; j < points.size(); ++j) {
+                    const P2 p = points[j];
+                    if (!cells_.At(p, kAir) || poly::Contains(material_, p) ||
+                        poly::BoundaryDistance(material_, p) < r_ - s_.tolerance / 10)
+                        continue;
+                    const P2 m = cells_.TowardsMaterial(p, r_ + 2 * std::min(s_.stepover, 2 * r_), kTarget);
+                    if (poly::Norm(m) < 1e-9) continue;
+                    // Along the edge towards the material; where that runs into
+                    // a wall (by the end of a band along a wall across the
+                    // edge, the material slanting off it), squarely off the
+                    // edge; from the corner at the edge's end (the band's
+                    // closed end), squarely and steeply: its first cell only.
+                    const bool end = j + 1 == points.size();
+                    if (!end && descend(p, poly::Unit(m), slope)) continue;
+                    if (poly::Dot(m, inward) > 1e-9) descend(p, inward, end ? 1.0 : slope);
                 }
             }
         if (first) AddSeed(*first);
@@ -674,12 +725,7 @@ private:
         for (int k = 0; k <= n; ++k) way.push_back(centre + poly::Rotate({radius, 0}, 2 * std::numbers::pi * k / n));
         return way;
     }
-    Polyline RampWay(P2 a, P2 b) const {
-        const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step_)));
-        Polyline way;
-        for (int t = 0; t <= n; ++t) way.push_back(a + (b - a) * (static_cast<double>(t) / n));
-        return way;
-    }
+    Polyline RampWay(P2 a, P2 b) const { return PointsBetween(a, b, step_); }
 
     // The middles of the wide parts of a shape beside the one entered at
     // `first` (apart from it where the area is narrower than a few tool
@@ -1427,7 +1473,10 @@ private:
         if (widest.size() < 2) return;
         if (!Keeps(cells_, widest)) {
             refine();
-            if (!Keeps(*fine, widest)) return;
+            if (!Keeps(*fine, widest)) {
+                ClearBandEnd(corner, *fine, passes, at);
+                return;
+            }
         }
         rho = NextArc(fine ? *fine : cells_, k, rho, smallest);
         Polyline way = RoundCorner(k, rho);
@@ -1494,6 +1543,63 @@ private:
             way = RoundCorner(k, next, rho);
             rho = next;
             if (way.size() < 2) return;
+        }
+    }
+
+    // A corner at the closed end of a band along a wall across an open side
+    // of the material, the side there shorter than the tool's radius (the
+    // tool's centre has less room across the band than a loop round the
+    // corner needs): a run up that side into the corner and on along the
+    // wall takes the band's end across the tool's whole front. The band is
+    // taken in layers instead, each a run from the open side up the short
+    // side as far as keeps the engagement and on along the wall, past the
+    // band's end, the last the run along the walls itself.
+    void ClearBandEnd(const Corner& k, MaterialGrid& fine, std::vector<AdaptivePass>& passes, std::optional<P2>& at) {
+        const double side = s_.climb ? k.before : k.after, along = s_.climb ? k.after : k.before;
+        const P2 up = s_.climb ? k.in : k.out * -1.0, on = s_.climb ? k.out : k.in * -1.0;
+        const P2 open = k.at - up * side;
+        if (side > r_ || poly::Contains(material_, open) || poly::BoundaryDistance(material_, open) < r_ - s_.tolerance / 2)
+            return;
+        // The layer a height `s` up the short side, as the tool runs it.
+        const auto layer = [&](double s) {
+            Polyline way = PointsBetween(open, open + up * s, step_);
+            for (const P2 p : PointsBetween(way.back(), way.back() + on * (along + r_), step_)) {
+                if (p.x == way.back().x && p.y == way.back().y) continue;
+                if (!cells_.At(p, kAllowed) && !poly::Contains(travel_, p)) break;
+                way.push_back(p);
+            }
+            if (!s_.climb) std::reverse(way.begin(), way.end());
+            return way;
+        };
+        for (double reached = 0; reached < side - FineCell();) {
+            double s = side;
+            if (!Keeps(fine, layer(s))) {
+                double lo = reached, hi = side;
+                for (int i = 0; i < 8; ++i) {
+                    const double mid = (lo + hi) / 2;
+                    (Keeps(fine, layer(mid)) ? lo : hi) = mid;
+                }
+                s = lo;
+            }
+            if (s - reached < FineCell()) return;
+            reached = s;
+            Polyline way = layer(s);
+            if (way.size() < 2) return;
+            Polyline linkWay;
+            const AdaptiveLink link = at ? Link(*at, way.front(), linkWay) : AdaptiveLink::Up;
+            const std::size_t before = cells_.Count(kTarget);
+            lastRemoved_.reset();
+            for (const P2 p : way) Remove(p);
+            std::optional<P2> previous;
+            for (const P2 p : way) fine.RemoveDisc(p, r_, previous, 1u << kSolid), previous = p;
+            if (cells_.Count(kTarget) == before) continue;
+            AdaptivePass pass;
+            if (at && !passes.empty()) Round(link, linkWay, *at, passes.back().points, way, 0);
+            pass.link = link;
+            pass.linkWay = std::move(linkWay);
+            pass.points = std::move(way);
+            at = pass.points.back();
+            passes.push_back(std::move(pass));
         }
     }
 

@@ -210,9 +210,11 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
 // side that ran the wrong way round along a wall beside the open side (65: a
 // rectangle's, on the way to the run along the walls; 127: the outline beyond
 // the stock, which is no wall) or cut into a round wall from the corner the
-// open side makes with it (197).
+// open side makes with it (197); and an L open across its arm, whose arm
+// keeps a band thinner than a loop needs in the stock along its wall, up to
+// a wall across it (117).
 TEST(TwoAxisAdaptive, GeneratedPocketsAreClearedByEveryRule) {
-    std::vector<unsigned> seeds = {90, 155, 170, 104, 157, 65, 127, 197};
+    std::vector<unsigned> seeds = {90, 155, 170, 104, 157, 65, 127, 197, 117};
     for (unsigned seed = 1; seed <= 24; ++seed) seeds.push_back(seed);
     for (const unsigned seed : seeds) EXPECT_EQ(JudgeGeneratedPocket(seed), "");
 }
