@@ -140,7 +140,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
-         {"*/MovementLevel/RapidMovementGap", kMillingLevels},
+         {"*/MovementLevel/RapidMovementGap", kChangesNothing},
          {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/ControlGeometryMode", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
