@@ -34,7 +34,6 @@ const std::vector<Unmended> kSlopeEdge = {
     {"*/LeadInOut/LeadOut/ArcDiameterAsToolPercent", kMillingLeads},
     {"*/LeadInOut/LeadOut/ArcSweep", kMillingLeads},
     {"*/LinksParameters/", kMillingLevels},
-    {"*/MovementLevel/RapidMovementGap", kMillingLevels},
     {"Geometry/AxisProjection", kChangesNothing},
     {"Geometry/PartAllowance", kChangesNothing},
     {"Geometry/SafeGap", kNeedsObstacle},
