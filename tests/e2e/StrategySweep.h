@@ -59,10 +59,9 @@ inline std::vector<Unmended> With(std::vector<Unmended> family, const std::vecto
 nlohmann::json TiltedLevel(const std::string& level);
 
 // Why a value changes nothing yet, by kind of fault.
-inline constexpr const char* kHoleLeadShape = "a thread mill's helical lead is not flipped";
 inline constexpr const char* kThreadMillLinks =
-    "a thread mill's movement between holes is a line whatever its movement type, so no spline is cut within the "
-    "cut tolerance";
+    "a thread mill's runs are exact helices, arcs and lines, and its links between holes take no movement type, so "
+    "nothing is cut in chords within the cut tolerance";
 inline constexpr const char* kLevelShowsOnAnotherDocument =
     "a safe movement runs direct or horizontal only between holes of unequal height it links: the drill-through case "
     "over the boss shows it";

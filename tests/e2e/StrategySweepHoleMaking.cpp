@@ -113,8 +113,6 @@ std::vector<StrategySweepCase> HoleMakingSweepCases() {
     // farther ones linked by a safe movement.
     {"plate", "thread-m8", ThreadsLinked(800, 4),
      {
-         {"*/LeadInOut/LeadInFlip", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutFlip", kHoleLeadShape},
          {"Strategy/CutTolerance", kThreadMillLinks},
          {"Strategy/PauseTime", kChangesNothing},
      }},
@@ -140,8 +138,6 @@ std::vector<StrategySweepCase> HoleMakingSweepCases() {
          return set;
      }(),
      {
-         {"*/LeadInOut/LeadInFlip", kHoleLeadShape},
-         {"*/LeadInOut/LeadOutFlip", kHoleLeadShape},
          {"Strategy/CutTolerance", kThreadMillLinks},
          {"Strategy/PauseTime", kChangesNothing},
      },

@@ -16,9 +16,7 @@ namespace {
 
 // Unmended in every milling machining of the table.
 const std::vector<Unmended> kMilling = {
-    {"*/MovementLevel/RapidMovementGap", kMillingLevels},
     {"*/MovementLevel/SafetyZoneMode", kLevelTiltShowsOnAnotherDocument},
-    {"*/MovementLevel/WorkingMovementGap", kMillingLevels},
     {"*/Transition/", kMillingTransitions},
     {"Geometry/CollisionControl", kNeedsObstacle},
 };
@@ -86,6 +84,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
+         {"*/MovementLevel/RapidMovementGap", kMillingLevels},
          {"Geometry/DrivingPlane/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/MaxZ/Numeric", kOffsetMode},
@@ -145,6 +144,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
+         {"*/MovementLevel/RapidMovementGap", kChangesNothing},
          {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/ControlGeometryMode", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
@@ -165,6 +165,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
+         {"*/MovementLevel/RapidMovementGap", kMillingLevels},
+         {"*/MovementLevel/WorkingMovementGap", kMillingLevels},
          {"Geometry/AxisProjection", kChangesNothing},
          {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},

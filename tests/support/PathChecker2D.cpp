@@ -168,12 +168,34 @@ void CheckInside(const std::vector<Move>& moves, const TwoAxisCheckOptions& o, F
     }
 }
 
+// A rapid across runs at the clearance plane, or, given the top, lower over
+// material the levels have cleared: with the tool inside the area and above
+// the level before the one being cut (the top while the first is), which
+// was cut all over the area.
 void CheckLinks(const std::vector<Move>& moves, const TwoAxisCheckOptions& o, Faults& faults) {
     if (!o.clearanceHeight) return;
+    std::vector<double> levels;  // of the flat cuts so far, from the top down
+    const double need = o.toolRadius + o.allowance;
     for (const Move& m : moves) {
+        if (!m.rapid && IsCut(m.section) && std::abs(m.start.z - m.end.z) <= 1e-9 && Dist2(m.start, m.end) > o.tolerance &&
+            std::none_of(levels.begin(), levels.end(), [&](double l) { return std::abs(l - m.end.z) <= o.tolerance; })) {
+            levels.push_back(m.end.z);
+            std::sort(levels.rbegin(), levels.rend());
+        }
         if (!m.rapid || Dist2(m.start, m.end) <= o.tolerance) continue;
         const double low = std::min(m.start.z, m.end.z);
-        if (low < *o.clearanceHeight - o.tolerance) faults.Add("low link", m.stage, m.end, *o.clearanceHeight - low);
+        if (low >= *o.clearanceHeight - o.tolerance) continue;
+        bool over = o.top.has_value();
+        if (over) {
+            const double before = levels.size() >= 2 ? levels[levels.size() - 2] : *o.top;
+            over = low > before + o.tolerance;
+            for (const P3& p : m.samples) {
+                double d = 0;
+                NearestEdgePoint(o.area, {p.x, p.y}, d);
+                if (!o.area.Contains({p.x, p.y}) || d < need - o.tolerance) over = false;
+            }
+        }
+        if (!over) faults.Add("low link", m.stage, m.end, *o.clearanceHeight - low);
     }
 }
 

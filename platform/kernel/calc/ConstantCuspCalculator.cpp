@@ -692,6 +692,29 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
         if (up > cur.z() + 1e-9) b.Line(Point(cur.x(), cur.y(), up), m.retractFeed, m.rapidRetract);
         if (safe > b.Current().z() + 1e-9) b.Line(Point(cur.x(), cur.y(), safe), m.rapidFeed, true);
     };
+    // A link over the part rises only by the rapid gap above the higher of
+    // its ends, and higher where the part under its way asks, while that
+    // stays below the clearance plane.
+    const auto overAtRapidGap = [&](const Point& to) {
+        if (!(m.linkGap > 0)) return false;
+        const Point from = b.Current();
+        double h = std::max(from.z(), to.z()) + m.linkGap;
+        for (const Drop& d : j.cutter->Along({Xy(from), Xy(to)}, false, j.step, j.tolerance))
+            if (d.hit) h = std::max(h, j.Location(d).z() + m.linkGap);
+        if (h >= std::min(m.SafeAt(from.x(), from.y()), m.SafeAt(to.x(), to.y())) - 1e-9) return false;
+        b.NewSection(Section::RETRACT);
+        const double up = std::min(h, from.z() + m.retractDistance);
+        if (up > from.z() + 1e-9) b.Line(Point(from.x(), from.y(), up), m.retractFeed, m.rapidRetract);
+        if (h > b.Current().z() + 1e-9) b.Line(Point(from.x(), from.y(), h), m.rapidFeed, true);
+        b.NewSection(Section::RAPID_LINK);
+        b.Line(Point(to.x(), to.y(), h), m.rapidFeed, true);
+        b.NewContour();
+        b.NewSection(Section::APPROACH);
+        const double feedFrom = std::min(h, to.z() + m.approachDistance);
+        if (feedFrom < h - 1e-9) b.Line(Point(to.x(), to.y(), feedFrom), m.rapidFeed, true);
+        b.Line(to, m.plungeFeed, false);
+        return true;
+    };
     // The leads the links give a pass's ends where the tool comes down onto
     // them or leaves them upwards (the first entry, the last exit, a link over
     // the part: the large move along the cut or between passes), on whichever
@@ -751,9 +774,12 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
                 const bool layerLink = previous && previous->layer != pass.layer && j.pattern == kRaster;
                 const LeadPlace place = pass.joined || layerLink ? LeadPlace::GapsAlongCut : LeadPlace::BetweenPasses;
                 follow(previous ? lead(place, false, *previous, gap) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
-                retract();
                 const auto in = lead(place, true, pass, gap);
-                approach(in ? in->front().start : first);
+                const Point entry = in ? in->front().start : first;
+                if (!overAtRapidGap(entry)) {
+                    retract();
+                    approach(entry);
+                }
                 follow(in, Section::LEAD_IN, m.leadInFeed);
             }
         }

@@ -488,6 +488,11 @@ public:
                                                             : LeadAt(links_, place, true, small),
                              frame);
         const Point entry = in ? in->front().start : pts.front();
+        if (started_ && AcrossAtRapidGap(entry)) {
+            Enter(in, pts);
+            Wait(pts, freeSide, layer, group);
+            return;
+        }
         if (started_) Retract();
         // Across at the clearance plane, down in rapid to the approach distance
         // above the entry, then at the plunge feed.
@@ -506,14 +511,8 @@ public:
         started_ = true;
         if (feedFrom < safe - 1e-9) b_.Line(Point(entry.x(), entry.y(), feedFrom), m_.rapidFeed, true);
         b_.Line(entry, m_.plungeFeed, false);
-        if (in) {
-            b_.NewSection(Section::LEAD_IN);
-            for (const Element& e : *in) b_.Follow(e, m_.leadInFeed);
-        }
-        b_.NewSection(-1);
-        for (std::size_t i = 1; i < pts.size(); ++i) b_.Cut(pts[i], m_.feed, m_.plungeFeed);
-        const std::size_t n = pts.size();
-        pending_ = Pending{{pts.back(), Xy(pts[n - 1]) - Xy(pts[n - 2]), freeSide, false, radius_, pts, {}}, layer, group};
+        Enter(in, pts);
+        Wait(pts, freeSide, layer, group);
     }
 
     // The last lead-out, then up as the last exit says.
@@ -534,6 +533,55 @@ private:
         LeadFrame frame;
         int layer, group;
     };
+
+    // The lead-in, then the cut.
+    void Enter(const std::optional<std::vector<Element>>& in, const std::vector<Point>& pts) {
+        if (in) {
+            b_.NewSection(Section::LEAD_IN);
+            for (const Element& e : *in) b_.Follow(e, m_.leadInFeed);
+        }
+        b_.NewSection(-1);
+        for (std::size_t i = 1; i < pts.size(); ++i) b_.Cut(pts[i], m_.feed, m_.plungeFeed);
+    }
+
+    // The pass's lead-out waits for what follows.
+    void Wait(const std::vector<Point>& pts, int freeSide, int layer, int group) {
+        const std::size_t n = pts.size();
+        pending_ = Pending{{pts.back(), Xy(pts[n - 1]) - Xy(pts[n - 2]), freeSide, false, radius_, pts, {}}, layer, group};
+    }
+
+    // A link that rises only by the rapid gap above the higher of its ends,
+    // and higher where the check meshes under its way ask, while that stays
+    // below the clearance plane; then down in rapid to the approach distance
+    // above the entry and on at the plunge feed.
+    bool AcrossAtRapidGap(const Point& to) {
+        if (!(m_.linkGap > 0)) return false;
+        const Point from = b_.Current();
+        double h = std::max(from.z(), to.z()) + m_.linkGap;
+        if (!floor_.Empty()) {
+            const double run = std::hypot(to.x() - from.x(), to.y() - from.y());
+            const double step = std::clamp(radius_ / 4, 4 * m_.tolerance, 2.0);
+            const int n = std::max(1, static_cast<int>(std::ceil(run / step)));
+            for (int i = 0; i <= n; ++i) {
+                const Point p = from + (to - from) * (static_cast<double>(i) / n);
+                const double z = floor_.At(p.x(), p.y());
+                if (std::isfinite(z)) h = std::max(h, z + m_.linkGap);
+            }
+        }
+        if (h >= std::min(m_.SafeAt(from.x(), from.y()), m_.SafeAt(to.x(), to.y())) - 1e-9) return false;
+        b_.NewSection(Section::RETRACT);
+        const double up = std::min(h, from.z() + m_.retractDistance);
+        if (up > from.z() + 1e-9) b_.Line(Point(from.x(), from.y(), up), m_.retractFeed, m_.rapidRetract);
+        if (h > b_.Current().z() + 1e-9) b_.Line(Point(from.x(), from.y(), h), m_.rapidFeed, true);
+        b_.NewSection(Section::RAPID_LINK);
+        b_.Line(Point(to.x(), to.y(), h), m_.rapidFeed, true);
+        b_.NewContour();
+        b_.NewSection(Section::APPROACH);
+        const double feedFrom = std::min(h, to.z() + m_.approachDistance);
+        if (feedFrom < h - 1e-9) b_.Line(Point(to.x(), to.y(), feedFrom), m_.rapidFeed, true);
+        b_.Line(to, m_.plungeFeed, false);
+        return true;
+    }
 
     void LeadOut(LeadPlace place, bool small) {
         if (!pending_) return;

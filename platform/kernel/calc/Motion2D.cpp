@@ -103,6 +103,8 @@ Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, d
     m.leadOutFeed = feed * positive(link.GetLeadOutDefaultParams().GetFeedRatePercent(), 100.0) / 100.0;
     m.approachDistance = std::max(0.0, link.GetApproachFeedPlaneIncremental());
     m.retractDistance = std::max(0.0, link.GetRetractFeedPlaneIncremental());
+    m.linkGap = positive(link.GetRetractPlaneIncremental(), 0.0);
+    m.gapFromCurrentLayer = link.GetFeedDistanceMode() == 1;
     m.safeFloor = top + std::max(m.approachDistance, m.retractDistance);
     m.safeHeight = std::max(link.GetClearancePlaneHeight(), m.safeFloor);
     if (!std::isfinite(m.safeHeight))
@@ -508,19 +510,53 @@ void PassWriter::MoveTo(P2 p, double z, const poly::Area* cleared, const poly::A
             if (thenCut) b_.NewSection(-1);
             return;
         }
+        if (LinkAtGap(p, z, enteredFrom, rampArea, TowardsMiddle(p, rampArea))) {
+            if (thenCut) b_.NewSection(-1);
+            return;
+        }
         Retract();
     }
-    P2 towards{1, 0};
-    if (rampArea) {
-        // Ramp towards the middle of the area.
-        poly::P2 c{0, 0};
-        int n = 0;
-        for (const auto& s : rampArea->shapes)
-            for (P2 q : s.outer) c = c + q, ++n;
-        if (n) towards = c * (1.0 / n) - p;
-    }
-    ComeDown(p, z, enteredFrom, rampArea, towards);
+    ComeDown(p, z, enteredFrom, rampArea, TowardsMiddle(p, rampArea));
     if (thenCut) b_.NewSection(-1);
+}
+
+// Ramps run towards the middle of the area.
+P2 PassWriter::TowardsMiddle(P2 p, const poly::Area* area) {
+    P2 towards{1, 0};
+    if (!area) return towards;
+    poly::P2 c{0, 0};
+    int n = 0;
+    for (const auto& s : area->shapes)
+        for (P2 q : s.outer) c = c + q, ++n;
+    if (n) towards = c * (1.0 / n) - p;
+    return towards;
+}
+
+// A link that rises by the rapid gap only: over the area the tool comes down
+// into (its material no higher than the layer before), clear of the check
+// meshes, and below the clearance plane; elsewhere the tool goes up to the
+// plane.
+bool PassWriter::LinkAtGap(P2 p, double z, double enteredFrom, const poly::Area* rampArea, P2 towards) {
+    if (!(s_.linkGap > 0) || !rampArea || !started_) return false;
+    const Point cur = b_.Current();
+    const double top = std::max(z, enteredFrom);
+    const double h = (s_.gapFromCurrentLayer ? z : enteredFrom) + s_.linkGap;
+    if (h <= std::max(top, cur.z()) + 1e-9) return false;
+    if (h >= std::min(s_.SafeAt(cur.x(), cur.y()), s_.SafeAt(p.x, p.y)) - 1e-9) return false;
+    if (!poly::SegmentInside(*rampArea, Xy(cur), p) || !FreeOfChecks(Xy(cur), p, h)) return false;
+    b_.NewSection(Section::RETRACT);
+    const double up = std::min(h, cur.z() + s_.retractDistance);
+    if (up > cur.z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), up), s_.retractFeed, s_.rapidRetract);
+    if (h > b_.Current().z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), h), s_.rapidFeed, true);
+    b_.NewSection(Section::RAPID_LINK);
+    b_.Line(At(p, h), s_.rapidFeed, true);
+    b_.NewContour();
+    b_.NewSection(Section::APPROACH);
+    const double feedFrom = std::min(h, top + s_.approachDistance);
+    if (feedFrom < h - 1e-9) b_.Line(At(p, feedFrom), s_.rapidFeed, true);
+    if (!Ramp(p, z, top, rampArea, towards)) b_.Line(At(p, z), s_.plungeFeed, false);
+    inCut_ = true;
+    return true;
 }
 
 std::optional<Element> PassWriter::LeadArc(P2 at, P2 tangent, bool freeLeft, bool in, double z,

@@ -41,6 +41,11 @@ struct Motion2DSettings {
     double SafeAt(double x, double y) const;
     double approachDistance = 0;  // rapid down to this far above where the cut starts
     double retractDistance = 0;   // feed up this far before the rapid up
+    // Links between passes rise only this far (0: to the clearance plane)
+    // above the layer before the current one, or above the current layer
+    // itself with gapFromCurrentLayer.
+    double linkGap = 0;
+    bool gapFromCurrentLayer = false;
     double feed = 1, plungeFeed = 1, retractFeed = 1, rapidFeed = 1;
     // Lead arcs in and out: their percentages of the feed.
     double leadInFeed = 1, leadOutFeed = 1;
@@ -148,6 +153,8 @@ public:
 
 private:
     void ComeDown(poly::P2 p, double z, double enteredFrom, const poly::Area* rampArea, poly::P2 towards);
+    bool LinkAtGap(poly::P2 p, double z, double enteredFrom, const poly::Area* rampArea, poly::P2 towards);
+    static poly::P2 TowardsMiddle(poly::P2 p, const poly::Area* area);
     bool Ramp(poly::P2 p, double z, double zFrom, const poly::Area* rampArea, poly::P2 towards);
     bool HelixRamp(poly::P2 p, double z, double zFrom, const poly::Area& area, poly::P2 towards);
     void Helix(poly::P2 at, poly::P2 centre, double radius, double z, double zFrom);

@@ -28,6 +28,7 @@ struct Lead {
     double length = 0;
     double radius = 0;  // arc
     double sweep = 0;   // arc, radians
+    bool flip = false;  // arc: tilted onto the thread's side of its end plane
 };
 
 Lead ReadLead(const mwLeadParams& p, double toolRadius, const char* which) {
@@ -50,6 +51,7 @@ Lead ReadLead(const mwLeadParams& p, double toolRadius, const char* which) {
         if (!std::isfinite(lead.radius) || !std::isfinite(lead.sweep))
             Refuse(std::string(which) + " arc is not finite");
         lead.sweep = std::clamp(lead.sweep, 0.0, std::numbers::pi);
+        lead.flip = p.GetFlipArcFlg();
         // An arc without size is the straight radial lead.
         if (lead.radius < 1e-6 || lead.sweep < 1e-6) lead = Lead{};
     }
@@ -143,22 +145,40 @@ struct ThreadPass {
     double zStart, zEnd;
     int sense;  // +1 counter-clockwise about +Z
     bool internal;
+    double pitch;
 };
+
+// A flipped arc lead climbs like the helix, on the thread's side of the end
+// plane it joins the helix at: the lead-in comes onto the helix's start from
+// within the thread's height, the lead-out goes back into it. Its rise is the
+// helix's over the arc's length, never more than the thread's height.
+void TiltOntoThread(Element& arc, const ThreadPass& t, bool leadIn) {
+    const double span = t.zEnd - t.zStart;
+    const double rise = std::min(std::abs(span), t.pitch * arc.radius * arc.sweep / (kTwoPi * t.radius));
+    const double into = span >= 0 ? rise : -rise;
+    if (leadIn) {
+        arc.start = Point(arc.start.x(), arc.start.y(), t.zStart + into);
+        arc.center = Point(arc.center.x(), arc.center.y(), t.zStart + into);
+    } else {
+        arc.end = Point(arc.end.x(), arc.end.y(), t.zEnd - into);
+    }
+}
 
 // The lead-in's first point and its element; the lead-out's element.
 Element LeadInElement(const ThreadPass& t, const Lead& lead, double toolRadius) {
     const Point h = Polar(t.centre, t.radius, t.angle, t.zStart);
     if (lead.type == kArc) {
         const double rho = t.internal ? std::min(lead.radius, t.radius) : lead.radius;
+        Element e;
         if (t.internal) {
             const Point q = Polar(t.centre, t.radius - rho, t.angle, t.zStart);
-            Element e = FlatArc(q, rho, t.angle - t.sense * lead.sweep, lead.sweep, t.sense, t.zStart);
-            e.end = h;
-            return e;
+            e = FlatArc(q, rho, t.angle - t.sense * lead.sweep, lead.sweep, t.sense, t.zStart);
+        } else {
+            const Point q = Polar(t.centre, t.radius + rho, t.angle, t.zStart);
+            e = FlatArc(q, rho, t.angle + std::numbers::pi + t.sense * lead.sweep, lead.sweep, -t.sense, t.zStart);
         }
-        const Point q = Polar(t.centre, t.radius + rho, t.angle, t.zStart);
-        Element e = FlatArc(q, rho, t.angle + std::numbers::pi + t.sense * lead.sweep, lead.sweep, -t.sense, t.zStart);
         e.end = h;
+        if (lead.flip) TiltOntoThread(e, t, true);
         return e;
     }
     Element e;
@@ -173,15 +193,16 @@ Element LeadOutElement(const ThreadPass& t, double endAngle, const Lead& lead, d
     const Point h = Polar(t.centre, t.radius, endAngle, t.zEnd);
     if (lead.type == kArc) {
         const double rho = t.internal ? std::min(lead.radius, t.radius) : lead.radius;
+        Element e;
         if (t.internal) {
             const Point q = Polar(t.centre, t.radius - rho, endAngle, t.zEnd);
-            Element e = FlatArc(q, rho, endAngle, lead.sweep, t.sense, t.zEnd);
-            e.start = h;
-            return e;
+            e = FlatArc(q, rho, endAngle, lead.sweep, t.sense, t.zEnd);
+        } else {
+            const Point q = Polar(t.centre, t.radius + rho, endAngle, t.zEnd);
+            e = FlatArc(q, rho, endAngle + std::numbers::pi, lead.sweep, -t.sense, t.zEnd);
         }
-        const Point q = Polar(t.centre, t.radius + rho, endAngle, t.zEnd);
-        Element e = FlatArc(q, rho, endAngle + std::numbers::pi, lead.sweep, -t.sense, t.zEnd);
         e.start = h;
+        if (lead.flip) TiltOntoThread(e, t, false);
         return e;
     }
     Element e;
@@ -259,6 +280,7 @@ cadcam::mwToolPath ThreadMilling(CalcContext& context) {
             t.zEnd = rising ? zTop : zBottom;
             t.sense = sense;
             t.internal = internal;
+            t.pitch = pitch;
 
             if (previous) {
                 frame.RetractFrom(b, *previous, false, frame.LinkLevel(*previous, line));

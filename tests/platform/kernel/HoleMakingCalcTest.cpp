@@ -209,6 +209,52 @@ TEST(HoleMakingCalc, LeadsStayInsideAnInternalAndOutsideAnExternalThread) {
     }
 }
 
+// A flipped arc lead climbs like the helix from within the thread's height:
+// the lead-in comes onto the helix's start from the thread's side, the
+// lead-out goes back into it; the lead's rise is the helix's over its length.
+TEST(HoleMakingCalc, FlippedArcLeadsClimbIntoTheThreadAtItsPitch) {
+    for (int orientation : {0, 1}) {
+        for (bool rightHand : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "orientation " << orientation << (rightHand ? " right" : " left"));
+            mwGeoLib geo = ThreadJob(1, 4);
+            Thread(geo).SetOrientationType(orientation);
+            Thread(geo).SetHandednessType(rightHand ? 0 : 1);
+            for (mwLeadParams* lead : {&geo.GetMachParam().GetLinkParams().GetLeadInDefaultParams(),
+                                       &geo.GetMachParam().GetLinkParams().GetLeadOutDefaultParams()}) {
+                lead->SetType(23);
+                lead->SetArcDiaOverToolDia(100);
+                lead->SetArcSweep(90);
+                lead->SetFlipArcFlg(true);
+            }
+            const mwToolPath path = Calc(geo);
+            const std::vector<Helix> helices = Helices(path);
+            ASSERT_FALSE(helices.empty());
+            const double zStart = helices.front().start.z(), zEnd = helices.back().end.z();
+            const double into = zEnd > zStart ? 1 : -1;
+            // The arc of radius 2 turning a quarter, beside a helix of radius 2 (6 outside).
+            const double helixRadius = orientation ? 6 : 2;
+            const double rise = 1.25 * (2 * std::numbers::pi / 4) * 2 / (2 * std::numbers::pi * helixRadius);
+            for (const auto& s : path.GetAllSections()) {
+                auto* l = dynamic_cast<const mwTPLinkSection*>(s.get());
+                if (!l) continue;
+                const auto moves = s->GetAllMoves();
+                if (l->GetSectionType() == mwTPLinkSection::LEAD_IN) {
+                    EXPECT_NEAR(moves.back()->GetPosition().z(), zStart, 1e-9);
+                    EXPECT_NEAR(path.GetAllSections()[0]->GetAllMoves().back()->GetPosition().z(), zStart + into * rise,
+                                1e-9);
+                }
+                if (l->GetSectionType() == mwTPLinkSection::LEAD_OUT) {
+                    EXPECT_NEAR(moves.back()->GetPosition().z(), zEnd - into * rise, 1e-9);
+                }
+                if (l->GetSectionType() == mwTPLinkSection::LEAD_IN || l->GetSectionType() == mwTPLinkSection::LEAD_OUT) {
+                    for (const auto& m : moves)
+                        EXPECT_TRUE((m->GetPosition().z() - zStart) * (m->GetPosition().z() - zEnd) <= 1e-9);
+                }
+            }
+        }
+    }
+}
+
 TEST(HoleMakingCalc, RadialPassesCloseInOnTheDiameterAndFinishCutsAddAPass) {
     mwGeoLib geo = ThreadJob(1, 4);
     auto& t = Thread(geo);

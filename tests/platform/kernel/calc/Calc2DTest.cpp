@@ -115,6 +115,37 @@ TEST(TwoAxisRough, PocketAroundIslandsIsClearedWithinTheWallsInTheAskedDirection
     }
 }
 
+// Links between passes rise by the rapid gap above the layer it counts from
+// (the one before, or the current one), and only to the clearance plane
+// without a gap; the path stays within the pocket's rules either way.
+TEST(TwoAxisRough, LinksRiseByTheRapidGapAboveTheLayerItCountsFrom) {
+    struct Case {
+        const char* name;
+        double gap;
+        int feedDistanceMode;
+        std::set<double> heights;  // of the rapid links: the plane, the gap above a level
+    };
+    for (const Case& c : {Case{"no gap", 0, 0, {10}}, Case{"from the layer before", 3, 0, {10, 3, 0.5}},
+                          Case{"from the current layer", 3, 1, {10, 0.5, -2}}}) {
+        SCOPED_TRACE(c.name);
+        Inputs s;
+        s.pattern = 1;
+        mwGeoLib geo = Make(s, PocketWithIslands());
+        geo.GetMachParam().GetLinkParams().SetRetractPlaneIncremental(c.gap);
+        geo.GetMachParam().GetLinkParams().SetFeedDistanceMode(c.feedDistanceMode);
+        const auto path = Calc(geo);
+        const auto faults = CheckTwoAxisPath(Stages(path), PocketRules(s));
+        EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+        std::set<double> heights;
+        for (const auto& section : path.GetAllSections()) {
+            auto* l = dynamic_cast<const cadcam::mwTPLinkSection*>(section.get());
+            if (!l || l->GetSectionType() != cadcam::mwTPLinkSection::RAPID_LINK) continue;
+            for (const auto& m : section->GetAllMoves()) heights.insert(std::round(m->GetPosition().z() * 1e6) / 1e6);
+        }
+        EXPECT_EQ(heights, c.heights);
+    }
+}
+
 // The first ramp into the material: its helix turns (radius, angle turned,
 // drop) and every point it passes, from the top down.
 struct RampMoves {

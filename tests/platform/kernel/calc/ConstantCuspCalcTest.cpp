@@ -208,6 +208,40 @@ TEST(ConstantCuspPasses, LinksStayDownUpToTheGapSizeAndOneSpiralHasOneApproach) 
     EXPECT_EQ(approaches(Dome(), {4, 8, 2, 0, 0, 2}), 1);
 }
 
+// A link over the part rises by the rapid gap above its higher end, more
+// where the surface under its way asks, and stays below the clearance plane;
+// without a gap it crosses at the plane. The ball keeps off the surface.
+TEST(ConstantCuspPasses, LinksOverThePartRiseByTheRapidGap) {
+    const Surface plane = TiltedPlane();
+    const double ball = 6, k = std::tan(40 * kPi / 180);
+    for (const double gap : {0.0, 4.0}) {
+        SCOPED_TRACE(gap);
+        mwGeoLib geo = Make(plane, {1, ball, 1.5, 0, 0, 0});  // one way: every pass from above
+        geo.GetMachParam().GetLinkParams().SetRetractPlaneIncremental(gap);
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        int across = 0;
+        for (const PathMove& m : WalkMoves(stages)) {
+            const P3 p = m.source->point;
+            if (!m.rapid || std::hypot(p.x - m.start.x, p.y - m.start.y) < 1e-6) continue;
+            ++across;
+            if (gap == 0) {
+                EXPECT_NEAR(p.z, 60, 1e-9);
+                continue;
+            }
+            EXPECT_LT(p.z, 60);
+            // The tip over the plane's highest point under the way, by the gap at least.
+            const double highest = k * std::clamp(std::max(m.start.y, p.y) + ball / 2, plane.y0, plane.y1);
+            EXPECT_GE(p.z, std::min(highest, k * plane.y1) + gap - ball / 2 - 0.05);
+            for (int i = 0; i <= 20; ++i) {
+                const double t = i / 20.0, cy = m.start.y + (p.y - m.start.y) * t, cz = p.z + ball / 2;
+                const double y = std::clamp((cy + k * cz) / (1 + k * k), plane.y0, plane.y1);
+                EXPECT_GE(std::hypot(cy - y, cz - k * y), ball / 2) << "a link touches the surface";
+            }
+        }
+        EXPECT_GT(across, 10);
+    }
+}
+
 // Where the tool comes down onto a pass and leaves it upwards it takes the
 // leads the links give (the first entry's, the large link's between passes,
 // the last exit's) at the lead feeds, on the side where the ball keeps off

@@ -154,6 +154,29 @@ std::optional<double> HeightAt(const StageList& list, double x) {
     return std::nullopt;
 }
 
+// Links between passes rise by the rapid gap above their higher end, and
+// higher over the part under them, while that stays below the clearance
+// plane; without a gap they cross at the plane. Rapids keep off the part.
+TEST(CurvePasses, LinksRiseByTheRapidGapOverThePart) {
+    for (const double gap : {0.0, 3.0}) {
+        SCOPED_TRACE(gap);
+        const Follow s{1, 0.5, 2, 3};
+        mwGeoLib geo = Make(s, kEdge);
+        geo.GetMachParam().GetLinkParams().SetRetractPlaneIncremental(gap);
+        const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+        ExpectNoGouge(list, s);
+        int low = 0, across = 0;
+        for (const PathMove& m : WalkMoves(list)) {
+            const P3 p = m.source->point;
+            if (!m.rapid || !m.placed || std::hypot(p.x - m.start.x, p.y - m.start.y) < 1e-6) continue;
+            ++across;
+            if (p.z < kClearance - 1e-9) ++low;
+        }
+        EXPECT_GT(across, 0);
+        EXPECT_EQ(low > 0, gap > 0);
+    }
+}
+
 TEST(CurvePasses, FollowTheSlopesEdgeBesideThePart) {
     const Follow s;
     mwGeoLib geo = Make(s, kEdge);

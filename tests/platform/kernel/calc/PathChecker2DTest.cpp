@@ -171,11 +171,18 @@ TEST(PathChecker2D, EachFaultIsFoundByItsRule) {
         {"a loop too near the wall", [](PathMaker& m, TwoAxisCheckOptions&) { m.Loop(1.5, -2, true); }, "outside"},
         {"conventional loops", [](PathMaker& m, TwoAxisCheckOptions&) { m.Loop(2, -2, false); }, "direction"},
         {"the middle left", [](PathMaker& m, TwoAxisCheckOptions&) { m.Loop(2, -2, true); }, "uncovered"},
-        {"a rapid across below the clearance",
+        {"a rapid across below the clearance, through the material above the level",
+         [](PathMaker& m, TwoAxisCheckOptions&) {
+             m.Loop(2, -2, true);
+             m.Rapid({2, 2, -1});
+             m.Rapid({18, 18, -1});
+         },
+         "low link"},
+        {"a rapid across below the clearance, over the pocket's wall",
          [](PathMaker& m, TwoAxisCheckOptions&) {
              m.Loop(2, -2, true);
              m.Rapid({2, 2, 5});
-             m.Rapid({18, 18, 5});
+             m.Rapid({-5, 10, 5});
          },
          "low link"},
         {"no cut at the bottom", [](PathMaker& m, TwoAxisCheckOptions& o) { m.Loop(2, -2, true), o.bottom = -3; }, "bottom"},
