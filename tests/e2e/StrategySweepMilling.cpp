@@ -38,9 +38,7 @@ const std::vector<Unmended> kSlopeEdge = {
     {"*/LinksParameters/", kMillingLevels},
     {"Geometry/AxisProjection", kChangesNothing},
     {"Geometry/PartAllowance", kChangesNothing},
-    {"Geometry/SafeGap", kNeedsObstacle},
     {"Geometry/SourceGeometry", kChangesNothing},
-    {"Geometry/UseFixture", kNeedsObstacle},
     {"Strategy/ArcFitTolerance", kTolerance},
     {"Strategy/ArcInterpolation", kTolerance},
     {"Strategy/CutTolerance", kTolerance},
@@ -62,9 +60,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/MaxZ/", kChangesNothing},
          {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
-         {"Geometry/SafeGap", kNeedsObstacle},
          {"Geometry/SectionLevel/", kChangesNothing},
-         {"Geometry/UseFixture", kNeedsObstacle},
          {"Geometry/UseStock", kChangesNothing},
          {"Strategy/ClosedPassages", kChangesNothing},
          {"Strategy/CutterRadiusCompensation/", kRoughCompensation},
@@ -216,6 +212,9 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Strategy/AutomaticOrientation", kChangesNothing},
      }),
      "tilted_level"},
+    // A clamp in the passes' way (see FurnishTheExample): the fixture and its safe gap show.
+    {"milling", "pocket-offsets", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    {"milling", "slope-edge", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
     };
 }
 
