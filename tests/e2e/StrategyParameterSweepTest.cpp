@@ -211,6 +211,14 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
         document["fixtures"] = {{{"id", "clamps"}, {"name", "Clamps"}, {"bodies", {"clamp"}}, {"safetyDistance", 2}}};
         document["machinings"][0]["geometry"]["fixture"] = "clamps";
     }
+    // A clamp on the mould's stock over its back right corner, which the
+    // passes keep off by the safe gap.
+    if (example == "mould" && c.variant && std::string_view(c.variant) == "clamped") {
+        document["bodies"].push_back({{"id", "clamp"}, {"name", "Corner clamp"},
+                                      {"box", {{"min", {95, 55, 45}}, {"max", {125, 85, 55}}}}});
+        document["fixtures"] = {{{"id", "clamps"}, {"name", "Clamps"}, {"bodies", {"clamp"}}, {"safetyDistance", 2}}};
+        document["machinings"][0]["geometry"]["fixture"] = "clamps";
+    }
     // The block's facing, a clamp on the stock over its back right corner,
     // which the passes keep off.
     if (example == "milling" && machining == "face-stock") {

@@ -51,13 +51,12 @@ const std::vector<Unmended> kSlopeEdge = {
 std::vector<StrategySweepCase> MillingSweepCases() {
     return {
     {"milling", "pocket-offsets", json::object(),
-     With(kMilling, {
+     With(Without(kMilling, "Geometry/CollisionControl"), {
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/LeadInOut/", kMillingLeads},
          {"*/LinksParameters/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/MaxZ/", kChangesNothing},
          {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
          {"Geometry/SectionLevel/", kChangesNothing},
@@ -109,7 +108,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
-         {"Geometry/UseFixture", kNeedsObstacle},
          {"Strategy/CalculateByDepth", kChangesNothing},
          {"Strategy/ClosedOffset", kChangesNothing},
          {"Strategy/FinalContourPass", kChangesNothing},
@@ -144,7 +142,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
-         {"Geometry/UseFixture", kNeedsObstacle},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/StrategyImprove", kChangesNothing},
          {"Strategy/ToolPointContact", kChangesNothing},
@@ -164,7 +161,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Geometry/MinZ/TotalOffset", kOffsetMode},
          {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
          {"Geometry/SourceGeometry", kChangesNothing},
-         {"Geometry/UseFixture", kNeedsObstacle},
      })},
     // The ramp of each type, its bounds and its angle or pitch, where an
     // allowance leaves little room round the islands: the ramps shrink from
@@ -215,6 +211,16 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // A clamp in the passes' way (see FurnishTheExample): the fixture and its safe gap show.
     {"milling", "pocket-offsets", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
     {"milling", "slope-edge", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    {"mould", "rough-offsets", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}, {"Geometry/UseFixture", true}}, {}, "clamped",
+     {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    {"mould", "plunge-rough", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    // The pocket given by the block's outline: its passes at every level meet
+    // the block round the pocket unless the gouge or collision check keeps
+    // them off it.
+    {"milling", "pocket-offsets",
+     {{"Geometry/SourceGeometry", "UserDefined"}, {"Geometry/Elements", json::parse(R"([{"object": "block-outline"}])")}},
+     {}, "by_the_outline", {"Geometry/GougeCheck", "Geometry/CollisionControl"}},
     };
 }
 

@@ -42,6 +42,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <queue>
 #include <unordered_map>
 
@@ -88,10 +89,14 @@ struct CuspJob {
     double bandFrom = 0, bandTo = 90;
     double gapAlong = 0, gapBetween = 0;
     double step = 1;  // samples along a pass
+    // The fixtures, met by the tool grown by their allowance (the safe gap):
+    // a place where they stand above the tool's tip, the tool cannot reach.
+    std::optional<HeightField> fixtures;
 
     bool Usable(const Drop& d) const {
         if (!d.hit) return false;
         const double z = d.location.z() + axialExtra;
+        if (fixtures && fixtures->TopAt(d.location.x(), d.location.y()) > z + tolerance) return false;
         if (heights && (z < endHeight - tolerance || z > startHeight + tolerance)) return false;
         if (band) {
             const double s = d.SlopeDeg();
@@ -190,6 +195,16 @@ CuspJob PrepareCuspJob(const mwGeoLib& geo) {
     if (!std::isfinite(j.gapAlong) || !std::isfinite(j.gapBetween))
         RefuseJob(kConstantCuspJob, L": the gap size is not a finite number; give the links' gap size");
     j.step = std::clamp(std::min(j.stepover, j.tool.radius) / 2, 4 * j.tolerance, 5.0);
+
+    std::vector<const mwMeshArray*> fixtures;
+    for (const auto& fixture : geo.GetFixtureSurfaces())
+        if (!fixture.GetMeshes().empty()) fixtures.push_back(&fixture);
+    if (!fixtures.empty()) {
+        double remain = 0;
+        for (const auto& r : mp.GetFixtureStockRemainParams())
+            remain = std::max(remain, std::isfinite(r.GetStockRemain()) ? r.GetStockRemain() : 0.0);
+        j.fixtures.emplace(fixtures, j.tool.radius + remain);
+    }
     return j;
 }
 

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "Fixtures2D.h"
+#include "KernelFixtures.h"
 #include "PathChecker.h"
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwGeoLib.h"
@@ -344,6 +345,35 @@ std::vector<std::vector<P>> WorkingRuns(const cadcam::mwToolPath& path) {
         }
     }
     return runs;
+}
+
+// A fixture standing over the plane's high corner: no cut stands under it
+// within the tool's radius and the fixture's allowance, where without it
+// the passes run there; the rest of the plane is still cut.
+TEST(ConstantCuspPasses, TheCutsKeepOffAFixtureByItsAllowance) {
+    const Surface s = TiltedPlane();
+    const double radius = 3;
+    // How far a tool location stands from the fixture's box in plan.
+    const auto fromBox = [](const P& p) {
+        const double dx = std::max({25 - p.x(), 0.0, p.x() - 45}), dy = std::max({20 - p.y(), 0.0, p.y() - 35});
+        return std::hypot(dx, dy);
+    };
+    for (const std::optional<double> allowance : {std::optional<double>(), std::optional<double>(0), std::optional<double>(2)}) {
+        mwGeoLib geo = Make(s, {1, 6, 1.5, 0, 0, 1});
+        if (allowance) {
+            geo.SetFixtureSurfaces({KernelTests::BoxMeshes(P(25, 20, 28), P(45, 35, 35))});
+            mw5axParams::StockRemainParams remain(0, 0);
+            remain.SetStockRemain(*allowance);
+            geo.GetMachParam().AddFixtureStockRemainParams(remain);
+        }
+        double nearest = 1e9;
+        size_t cuts = 0;
+        for (const auto& run : WorkingRuns(Calc2D::Calc(geo)))
+            for (size_t i = 1; i < run.size(); ++i, ++cuts) nearest = std::min(nearest, fromBox(run[i]));
+        EXPECT_GT(cuts, 100u);
+        if (allowance) EXPECT_GE(nearest, radius + *allowance - 0.01) << *allowance;
+        else EXPECT_LT(nearest, radius);
+    }
 }
 
 // The feeds of the working moves by what the move does: climbing or falling
