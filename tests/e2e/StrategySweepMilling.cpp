@@ -98,12 +98,11 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      }),
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
-     With(kMilling, {
+     With(Without(kMilling, "Geometry/CollisionControl"), {
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
-         {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/MaxZ/", kChangesNothing},
          {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
@@ -221,6 +220,12 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"milling", "pocket-offsets",
      {{"Geometry/SourceGeometry", "UserDefined"}, {"Geometry/Elements", json::parse(R"([{"object": "block-outline"}])")}},
      {}, "by_the_outline", {"Geometry/GougeCheck", "Geometry/CollisionControl"}},
+    // Two of the mould's faces roughed: the levels keep off its other faces
+    // only while the gouge or collision check is on.
+    {"mould", "rough-offsets",
+     {{"Geometry/SourceGeometry", "UserDefined"},
+      {"Geometry/Elements", json::parse(R"([{"body": "mould", "face": 2}, {"body": "mould", "face": 3}])")}},
+     {}, "two_faces", {"Geometry/GougeCheck", "Geometry/CollisionControl"}},
     };
 }
 

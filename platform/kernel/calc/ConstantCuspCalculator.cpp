@@ -81,6 +81,10 @@ struct CuspJob {
     double tolerance = 0.01;
     double stepover = 1;
     MeshIndex part;
+    // The part and the check surfaces of collision operation 0: where the
+    // part is checked the tool comes down on both, so that it never gouges
+    // the faces beside those it finishes.
+    MeshIndex guarded;
     std::unique_ptr<DropCutter> cutter;
     Area area;
     bool heights = false;
@@ -151,7 +155,16 @@ CuspJob PrepareCuspJob(const mwGeoLib& geo) {
     for (const auto& extra : geo.GetAdditionalMachiningSurfaces()) j.part.Add(extra);
     if (j.part.Empty()) RefuseJob(kConstantCuspJob, L": there are no part meshes to finish; pick the part or its faces");
     j.part.Build();
-    j.cutter = std::make_unique<DropCutter>(j.part, j.tool, j.allowance);
+    if (const auto& ops = mp.GetCollisionControlOperations();
+        !ops.empty() && ops[0].GetInUseFlg() && !geo.GetCheckSurfArray1().GetMeshes().empty()) {
+        j.guarded.Add(geo.GetMachiningSurfaces());
+        for (const auto& extra : geo.GetAdditionalMachiningSurfaces()) j.guarded.Add(extra);
+        j.guarded.Add(geo.GetCheckSurfArray1());
+        j.guarded.Build();
+        j.cutter = std::make_unique<DropCutter>(j.guarded, j.tool, j.allowance);
+    } else {
+        j.cutter = std::make_unique<DropCutter>(j.part, j.tool, j.allowance);
+    }
 
     const double arcTolerance = j.tolerance / 4;
     Area area = Silhouette(j.part);

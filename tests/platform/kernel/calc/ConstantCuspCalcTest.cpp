@@ -376,6 +376,30 @@ TEST(ConstantCuspPasses, TheCutsKeepOffAFixtureByItsAllowance) {
     }
 }
 
+// A block standing through the plane, checked as the part's other faces
+// (collision operation 0): the tool comes down on it rather than into it;
+// unchecked, the cuts beside it run into it.
+TEST(ConstantCuspPasses, TheCheckedPartsOtherFacesAreNeverGouged) {
+    const Surface s = TiltedPlane();
+    const double radius = 3;
+    for (const bool checked : {false, true}) {
+        mwGeoLib geo = Make(s, {1, 6, 1.5, 0, 0, 1});
+        geo.GetMachParam().GetCollisionControlOperations()[0].SetInUseFlg(checked);
+        geo.SetCheckSurfArray1(KernelTests::BoxMeshes(P(25, 10, -1), P(45, 20, 30)));
+        size_t into = 0;
+        for (const auto& run : WorkingRuns(Calc2D::Calc(geo)))
+            for (size_t i = 1; i < run.size(); ++i) {
+                // The ball's centre stands its radius above the tip.
+                const P c = run[i] + P(0, 0, radius);
+                const double dx = std::max({25 - c.x(), 0.0, c.x() - 45}), dy = std::max({10 - c.y(), 0.0, c.y() - 20}),
+                             dz = std::max({-1 - c.z(), 0.0, c.z() - 30});
+                if (std::sqrt(dx * dx + dy * dy + dz * dz) < radius - 0.01) ++into;
+            }
+        if (checked) EXPECT_EQ(into, 0u);
+        else EXPECT_GT(into, 0u);
+    }
+}
+
 // The feeds of the working moves by what the move does: climbing or falling
 // steeper than 2 degrees, or level; and the lowest feed of a level move.
 struct WorkingFeeds {
