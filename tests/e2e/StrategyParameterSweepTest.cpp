@@ -185,6 +185,9 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
                                       {"box", {{"min", {55, 36, 20}}, {"max", {65, 46, 32}}}}});
         for (json& fixture : document["fixtures"])
             if (fixture["id"] == "vice") fixture["bodies"].push_back("clamp");
+        // A hole's point beside the boss, 13 mm from its axis: a tool standing
+        // above it meets the boss's side.
+        document["points"].push_back({{"id", "boss-side"}, {"position", {60, 9, 20}}});
     }
     // An exit below the holes' bottoms: whether they are left through the
     // bottom then shows.
@@ -196,6 +199,25 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
         json& parameters = document["machinings"][0]["parameters"];
         for (json& hole : parameters["Geometry/ThreadMillingHoles"]) hole.erase("Pitch");
         parameters["Strategy/CutsStep"] = 3;
+    }
+    // A clamp in the passes' way: over the pocket's back right corner, and in
+    // front of the slope below its edge's passes. The passes go over it, kept
+    // off by the safe gap.
+    if (example == "milling" && c.variant && std::string_view(c.variant) == "clamped") {
+        const bool pocket = machining == "pocket-offsets";
+        document["bodies"].push_back({{"id", "clamp"}, {"name", "Clamp"},
+                                      {"box", {{"min", pocket ? json{100, 66, 30} : json{162, -16, 0}},
+                                               {"max", pocket ? json{125, 90, 40} : json{168, -2, 24}}}}});
+        document["fixtures"] = {{{"id", "clamps"}, {"name", "Clamps"}, {"bodies", {"clamp"}}, {"safetyDistance", 2}}};
+        document["machinings"][0]["geometry"]["fixture"] = "clamps";
+    }
+    // A clamp on the mould's stock over its back right corner, which the
+    // passes keep off by the safe gap.
+    if (example == "mould" && c.variant && std::string_view(c.variant) == "clamped") {
+        document["bodies"].push_back({{"id", "clamp"}, {"name", "Corner clamp"},
+                                      {"box", {{"min", {95, 55, 45}}, {"max", {125, 85, 55}}}}});
+        document["fixtures"] = {{{"id", "clamps"}, {"name", "Clamps"}, {"bodies", {"clamp"}}, {"safetyDistance", 2}}};
+        document["machinings"][0]["geometry"]["fixture"] = "clamps";
     }
     // The block's facing, a clamp on the stock over its back right corner,
     // which the passes keep off.

@@ -97,6 +97,12 @@ inline constexpr const char* kLevelTiltShowsOnAnotherDocument =
 inline constexpr const char* kNeedsObstacle =
     "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
     "document of the table has";
+inline constexpr const char* kTapThreadOfTool =
+    "the tap's thread standard and direction are the tool's: the form shows the tap's, disabled, and neither the "
+    "conversion, the validator nor the path reads the machining's value";
+inline constexpr const char* kThreadMillDwell =
+    "a thread mill's pause reaches the kernel as its dwell time, but the move records carry no dwell and thread "
+    "milling's completion adds no pause stages";
 inline constexpr const char* kOffsetMode = "a height's offset mode or offset changes nothing on this example";
 inline constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
 inline constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";

@@ -14,11 +14,6 @@ using nlohmann::json;
 
 namespace {
 
-// Unmended in every hole-making machining of the table.
-const std::vector<Unmended> kHoleMaking = {
-    {"*/MovementLevel/SafetyMovementType", kLevelShowsOnAnotherDocument},
-};
-
 // Holes linked both closer and farther than the gap (a share of the tool's
 // diameter), the closer ones by a line at the feed, the farther ones by a
 // spline (in chords within the cut tolerance), entered at the safety gap's
@@ -60,61 +55,56 @@ json ThreadsLinked(int gapPercent, int farther) {
     return set;
 }
 
+// Holes either side of the plate's clamp, one beside the boss (which the tool
+// standing above it meets), the boss's top and holes 51.4 mm and 69.3 mm from
+// it: linked by safe movements where closer than 56 mm (a share of the tool's
+// diameter), the links between holes of unequal height, the fixture kept off
+// and the hole the tool cannot reach without cutting the boss show.
+StrategySweepCase ObstaclesInTheWay(const char* machining, double toolDiameter, double diameter, double depth) {
+    json holes = json::array();
+    for (const char* hole : {"thread-1", "thread-2", "boss-side", "hole-1", "boss-top", "hole-4"})
+        holes.push_back({{"Point", {{"object", hole}}}, {"Diameter", diameter}, {"Depth", depth}});
+    json set = HolesLinked(static_cast<int>(std::lround(5600 / toolDiameter)), holes);
+    set["AuxiliaryTransformation/Transition/HoleTransitionType"] = 4;
+    return {"plate", machining, set, {}, "obstacles", {"Geometry/", "*/MovementLevel/SafetyMovementType"}};
+}
+
 }  // namespace
 
 std::vector<StrategySweepCase> HoleMakingSweepCases() {
     return {
     {"plate", "drill-through", HolesLinked(1300),
-     std::vector<Unmended>{
-         {"Geometry/CollisionControl", kNeedsObstacle},
-         {"Geometry/GougeCheck", kNeedsObstacle},
-     }},
+     {}},
     {"plate", "centre-holes", HolesLinked(1000),
-     With(kHoleMaking, {
-         {"Geometry/CollisionControl", kNeedsObstacle},
-         {"Geometry/GougeCheck", kNeedsObstacle},
-     })},
+     {}},
     {"plate", "countersink",
      HolesLinked(120, json::parse(R"([{"Point": {"object": "hole-1"}, "Diameter": 12, "Depth": 5},
                                       {"Point": {"object": "sink-top"}, "Diameter": 12, "Depth": 5},
                                       {"Point": {"object": "thread-1"}, "Diameter": 12, "Depth": 5}])")),
-     With(kHoleMaking, {
-         {"Geometry/CollisionControl", kNeedsObstacle},
-         {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/UseFixture", kNeedsObstacle},
-     })},
+     {}},
     {"plate", "counterbore",
      HolesLinked(175, json::parse(R"([{"Point": {"object": "hole-2"}, "Diameter": 11, "Depth": 6},
                                       {"Point": {"object": "cbore-top"}, "PairObject": {"object": "cbore-floor"},
                                        "Diameter": 11, "Depth": 6},
                                       {"Point": {"object": "thread-2"}, "Diameter": 11, "Depth": 6}])")),
-     With(kHoleMaking, {
-         {"Geometry/CollisionControl", kNeedsObstacle},
-         {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/UseFixture", kNeedsObstacle},
-     })},
+     {}},
     // The tap's holes 20.6 mm and 60 mm apart, either side of the gap (48 mm, 62.4 mm once moved).
     {"plate", "tap",
      HolesLinked(600, json::parse(R"([{"Point": {"object": "sink-top"}, "Diameter": 8, "Depth": 10},
                                       {"Point": {"object": "thread-1"}, "Diameter": 8, "Depth": 10},
                                       {"Point": {"object": "thread-2"}, "Diameter": 8, "Depth": 10}])")),
-     With(kHoleMaking, {
-         {"Geometry/CollisionControl", kNeedsObstacle},
-         {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/ThreadDirection", kChangesNothing},
-         {"Geometry/ThreadStandard", kChangesNothing},
-     })},
+     {
+         {"Geometry/ThreadDirection", kTapThreadOfTool},
+         {"Geometry/ThreadStandard", kTapThreadOfTool},
+     }},
     {"plate", "ream", HolesLinked(1300),
-     With(kHoleMaking, {
-         {"Geometry/CollisionControl", kNeedsObstacle},
-         {"Geometry/GougeCheck", kNeedsObstacle},
-     })},
+     {}},
     // Threads 20.6 mm and 60 mm apart, either side of the gap (48 mm, 62.4 mm once moved), the
     // farther ones linked by a safe movement.
     {"plate", "thread-m8", ThreadsLinked(800, 4),
      {
          {"Strategy/CutTolerance", kThreadMillLinks},
-         {"Strategy/PauseTime", kChangesNothing},
+         {"Strategy/PauseTime", kThreadMillDwell},
      }},
     // The boss's top, 6 mm above the holes, 51.4 mm from the hole before it
     // and 69.3 mm from the one after, either side of the gap (56 mm, 72.8 mm
@@ -127,8 +117,7 @@ std::vector<StrategySweepCase> HoleMakingSweepCases() {
          set["AuxiliaryTransformation/Transition/HoleTransitionType"] = 4;
          return set;
      }(),
-     {{"Geometry/CollisionControl", kNeedsObstacle},
-      {"Geometry/GougeCheck", kNeedsObstacle}},
+     {},
      "unequal_heights"},
     // The spindle turned the other way round: the pass starts at the thread's
     // top, where the lead-in's height sets the safe point.
@@ -139,9 +128,15 @@ std::vector<StrategySweepCase> HoleMakingSweepCases() {
      }(),
      {
          {"Strategy/CutTolerance", kThreadMillLinks},
-         {"Strategy/PauseTime", kChangesNothing},
+         {"Strategy/PauseTime", kThreadMillDwell},
      },
      "counter_clockwise"},
+    ObstaclesInTheWay("drill-through", 8, 8, 20),
+    ObstaclesInTheWay("centre-holes", 10, 8, 2),
+    ObstaclesInTheWay("countersink", 16, 12, 5),
+    ObstaclesInTheWay("counterbore", 11, 11, 6),
+    ObstaclesInTheWay("tap", 8, 8, 10),
+    ObstaclesInTheWay("ream", 8, 8, 20),
     };
 }
 

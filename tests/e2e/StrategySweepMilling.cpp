@@ -33,9 +33,7 @@ const std::vector<Unmended> kSlopeEdge = {
     {"*/LinksParameters/", kMillingLevels},
     {"Geometry/AxisProjection", kChangesNothing},
     {"Geometry/PartAllowance", kChangesNothing},
-    {"Geometry/SafeGap", kNeedsObstacle},
     {"Geometry/SourceGeometry", kChangesNothing},
-    {"Geometry/UseFixture", kNeedsObstacle},
     {"Strategy/ArcFitTolerance", kTolerance},
     {"Strategy/ArcInterpolation", kTolerance},
     {"Strategy/CutTolerance", kTolerance},
@@ -57,18 +55,15 @@ json FromStartPosition(const std::string& auxiliary) {
 std::vector<StrategySweepCase> MillingSweepCases() {
     return {
     {"milling", "pocket-offsets", json::object(),
-     With(kMilling, {
+     With(Without(kMilling, "Geometry/CollisionControl"), {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"*/LinksParameters/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/MaxZ/", kChangesNothing},
          {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
-         {"Geometry/SafeGap", kNeedsObstacle},
          {"Geometry/SectionLevel/", kChangesNothing},
-         {"Geometry/UseFixture", kNeedsObstacle},
          {"Geometry/UseStock", kChangesNothing},
          {"Strategy/ClosedPassages", kChangesNothing},
          {"Strategy/CutterRadiusCompensation/", kRoughCompensation},
@@ -108,17 +103,15 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      }),
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
-     With(kMilling, {
+     With(Without(kMilling, "Geometry/CollisionControl"), {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/CommonBorder", kChangesNothing},
-         {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/MaxZ/", kChangesNothing},
          {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
-         {"Geometry/UseFixture", kNeedsObstacle},
          {"Strategy/CalculateByDepth", kChangesNothing},
          {"Strategy/ClosedOffset", kChangesNothing},
          {"Strategy/FinalContourPass", kChangesNothing},
@@ -153,7 +146,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
-         {"Geometry/UseFixture", kNeedsObstacle},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/StrategyImprove", kChangesNothing},
          {"Strategy/ToolPointContact", kChangesNothing},
@@ -175,7 +167,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Geometry/MinZ/TotalOffset", kOffsetMode},
          {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
          {"Geometry/SourceGeometry", kChangesNothing},
-         {"Geometry/UseFixture", kNeedsObstacle},
      })},
     // The ramp of each type, its bounds and its angle or pitch, where an
     // allowance leaves little room round the islands: the ramps shrink from
@@ -245,6 +236,25 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2}}, {},
      "raster_in_layers", {"*/ExtLeadInOut/"}},
+    // A clamp in the passes' way (see FurnishTheExample): the fixture and its safe gap show.
+    {"milling", "pocket-offsets", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    {"milling", "slope-edge", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    {"mould", "rough-offsets", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}, {"Geometry/UseFixture", true}}, {}, "clamped",
+     {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    {"mould", "plunge-rough", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    // The pocket given by the block's outline: its passes at every level meet
+    // the block round the pocket unless the gouge or collision check keeps
+    // them off it.
+    {"milling", "pocket-offsets",
+     {{"Geometry/SourceGeometry", "UserDefined"}, {"Geometry/Elements", json::parse(R"([{"object": "block-outline"}])")}},
+     {}, "by_the_outline", {"Geometry/GougeCheck", "Geometry/CollisionControl"}},
+    // Two of the mould's faces roughed: the levels keep off its other faces
+    // only while the gouge or collision check is on.
+    {"mould", "rough-offsets",
+     {{"Geometry/SourceGeometry", "UserDefined"},
+      {"Geometry/Elements", json::parse(R"([{"body": "mould", "face": 2}, {"body": "mould", "face": 3}])")}},
+     {}, "two_faces", {"Geometry/GougeCheck", "Geometry/CollisionControl"}},
     };
 }
 

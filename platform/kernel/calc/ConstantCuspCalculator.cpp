@@ -42,6 +42,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <queue>
 #include <unordered_map>
 
@@ -80,6 +81,10 @@ struct CuspJob {
     double tolerance = 0.01;
     double stepover = 1;
     MeshIndex part;
+    // The part and the check surfaces of collision operation 0: where the
+    // part is checked the tool comes down on both, so that it never gouges
+    // the faces beside those it finishes.
+    MeshIndex guarded;
     std::unique_ptr<DropCutter> cutter;
     Area area;
     bool heights = false;
@@ -88,10 +93,14 @@ struct CuspJob {
     double bandFrom = 0, bandTo = 90;
     double gapAlong = 0, gapBetween = 0;
     double step = 1;  // samples along a pass
+    // The fixtures, met by the tool grown by their allowance (the safe gap):
+    // a place where they stand above the tool's tip, the tool cannot reach.
+    std::optional<HeightField> fixtures;
 
     bool Usable(const Drop& d) const {
         if (!d.hit) return false;
         const double z = d.location.z() + axialExtra;
+        if (fixtures && fixtures->TopAt(d.location.x(), d.location.y()) > z + tolerance) return false;
         if (heights && (z < endHeight - tolerance || z > startHeight + tolerance)) return false;
         if (band) {
             const double s = d.SlopeDeg();
@@ -146,7 +155,16 @@ CuspJob PrepareCuspJob(const mwGeoLib& geo) {
     for (const auto& extra : geo.GetAdditionalMachiningSurfaces()) j.part.Add(extra);
     if (j.part.Empty()) RefuseJob(kConstantCuspJob, L": there are no part meshes to finish; pick the part or its faces");
     j.part.Build();
-    j.cutter = std::make_unique<DropCutter>(j.part, j.tool, j.allowance);
+    if (const auto& ops = mp.GetCollisionControlOperations();
+        !ops.empty() && ops[0].GetInUseFlg() && !geo.GetCheckSurfArray1().GetMeshes().empty()) {
+        j.guarded.Add(geo.GetMachiningSurfaces());
+        for (const auto& extra : geo.GetAdditionalMachiningSurfaces()) j.guarded.Add(extra);
+        j.guarded.Add(geo.GetCheckSurfArray1());
+        j.guarded.Build();
+        j.cutter = std::make_unique<DropCutter>(j.guarded, j.tool, j.allowance);
+    } else {
+        j.cutter = std::make_unique<DropCutter>(j.part, j.tool, j.allowance);
+    }
 
     const double arcTolerance = j.tolerance / 4;
     Area area = Silhouette(j.part);
@@ -190,6 +208,16 @@ CuspJob PrepareCuspJob(const mwGeoLib& geo) {
     if (!std::isfinite(j.gapAlong) || !std::isfinite(j.gapBetween))
         RefuseJob(kConstantCuspJob, L": the gap size is not a finite number; give the links' gap size");
     j.step = std::clamp(std::min(j.stepover, j.tool.radius) / 2, 4 * j.tolerance, 5.0);
+
+    std::vector<const mwMeshArray*> fixtures;
+    for (const auto& fixture : geo.GetFixtureSurfaces())
+        if (!fixture.GetMeshes().empty()) fixtures.push_back(&fixture);
+    if (!fixtures.empty()) {
+        double remain = 0;
+        for (const auto& r : mp.GetFixtureStockRemainParams())
+            remain = std::max(remain, std::isfinite(r.GetStockRemain()) ? r.GetStockRemain() : 0.0);
+        j.fixtures.emplace(fixtures, j.tool.radius + remain);
+    }
     return j;
 }
 

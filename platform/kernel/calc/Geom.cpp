@@ -133,13 +133,22 @@ std::vector<Element> AnalyzeCurve(const mwCurve& curve, double tol) {
 
 // ------------------------------------------------------------------ height field
 
-HeightField::HeightField(const std::vector<const mwMeshArray*>& meshes, double radius) : radius_(std::max(0.0, radius)) {
-    for (const auto* arr : meshes) {
+HeightField::HeightField(const std::vector<const mwMeshArray*>& meshes, double radius)
+    : HeightField([&] {
+          std::vector<std::pair<const mwMeshArray*, double>> each;
+          for (const auto* arr : meshes) each.emplace_back(arr, radius);
+          return each;
+      }()) {}
+
+HeightField::HeightField(const std::vector<std::pair<const mwMeshArray*, double>>& meshes) : radius_(0.0) {
+    for (const auto& [arr, radius] : meshes) {
         if (!arr) continue;
+        const double r = std::max(0.0, radius);
+        radius_ = std::max(radius_, r);
         for (const auto& m : arr->GetMeshes()) {
             const auto& pts = m.GetPoints();
             for (const auto& t : m.GetTriangles()) {
-                Tri tri{pts[t.points[0]], pts[t.points[1]], pts[t.points[2]], 0, 0, 0, 0};
+                Tri tri{pts[t.points[0]], pts[t.points[1]], pts[t.points[2]], 0, 0, 0, 0, r};
                 tri.minX = std::min({tri.a.x(), tri.b.x(), tri.c.x()});
                 tri.maxX = std::max({tri.a.x(), tri.b.x(), tri.c.x()});
                 tri.minY = std::min({tri.a.y(), tri.b.y(), tri.c.y()});
@@ -148,6 +157,10 @@ HeightField::HeightField(const std::vector<const mwMeshArray*>& meshes, double r
             }
         }
     }
+    Index();
+}
+
+void HeightField::Index() {
     if (tris_.empty()) return;
     double minX = tris_[0].minX, minY = tris_[0].minY, maxX = tris_[0].maxX, maxY = tris_[0].maxY;
     for (const auto& t : tris_) {
@@ -175,7 +188,7 @@ HeightField::HeightField(const std::vector<const mwMeshArray*>& meshes, double r
 
 double HeightField::TriTop(const Tri& t, double x, double y) const {
     const double inf = -std::numeric_limits<double>::infinity();
-    double r = radius_;
+    const double r = t.radius;
     double best = inf;
     auto consider = [&](double px, double py, double pz) {
         if ((px - x) * (px - x) + (py - y) * (py - y) <= r * r + 1e-12) best = std::max(best, pz);

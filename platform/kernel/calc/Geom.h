@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "kavri/kernel/mwCurve.h"
@@ -45,6 +46,9 @@ std::vector<Element> AnalyzeCurve(const mwCurve& curve, double tolerance);
 class HeightField {
 public:
     HeightField(const std::vector<const mwMeshArray*>& meshes, double radius);
+    // Each mesh array met by a disc of its own radius (a fixture kept off by
+    // its safe gap beside a part judged within its facets' tolerance).
+    explicit HeightField(const std::vector<std::pair<const mwMeshArray*, double>>& meshes);
     double TopAt(double x, double y) const;
     // The highest TopAt along the straight segment from a to b (x and y only),
     // sampled at most step apart.
@@ -55,7 +59,9 @@ private:
     struct Tri {
         Point a, b, c;
         double minX, minY, maxX, maxY;
+        double radius;
     };
+    void Index();
     double TriTop(const Tri& t, double x, double y) const;
     std::vector<Tri> tris_;
     double radius_;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -39,7 +41,7 @@ void Refuse(const std::string& what) {
     throw misc::mwException(misc::mwErrorCodes::InvalidInput, ("Hole making: " + what).c_str());
 }
 
-HoleFrame::HoleFrame(const CalcContext& context, const mwHoleMakingSharedParams& shared) {
+HoleFrame::HoleFrame(CalcContext& context, const mwHoleMakingSharedParams& shared) {
     const mwGeoLib& geo = context.Geo();
     const mw5axParams& mp = geo.GetMachParam();
     const mwLinkParams& link = mp.GetLinkParams();
@@ -63,6 +65,7 @@ HoleFrame::HoleFrame(const CalcContext& context, const mwHoleMakingSharedParams&
         lines_.push_back(line);
     }
     if (lines_.empty()) Refuse("there are no hole lines");
+    LeaveOutBlockedLines(context);
 
     startEnd_ = shared.GetStartEndPointDistance();
     RequireFinite(startEnd_, "StartEndPointDistance");
@@ -134,6 +137,38 @@ HoleFrame::HoleFrame(const CalcContext& context, const mwHoleMakingSharedParams&
                             feeds.GetRetractMode() == mwHoleMakingFeedsParams::RETRACT_RAPID, rapidFeed_)
                    : FeedOr(up, feed_, mp.GetRapidRetractFlg(), rapidFeed_);
     retractAboveR_ = !feeds.GetRetractFlg();
+}
+
+void HoleFrame::LeaveOutBlockedLines(CalcContext& context) {
+    const mwGeoLib& geo = context.Geo();
+    const auto& ops = geo.GetMachParam().GetCollisionControlOperations();
+    struct Check {
+        const mwMeshArray* meshes;
+        const char* what;
+    };
+    const Check checks[] = {{&geo.GetCheckSurfArray1(), "the part"}, {&geo.GetCheckSurfArray2(), "a fixture"}};
+    for (size_t i = 0; i < std::size(checks) && i < ops.size(); ++i) {
+        const mwCollCtrlOpParams& op = ops[i];
+        if (!op.GetInUseFlg() || checks[i].meshes->GetMeshes().empty()) continue;
+        const double distance = std::isfinite(op.GetCheckSurfDistance1()) ? std::max(0.0, op.GetCheckSurfDistance1()) : 0.0;
+        // A hole's own wall or a face level with its top is no collision: the
+        // check is as accurate as the operation's tolerance.
+        const double tolerance =
+            std::isfinite(op.GetCheckSurfTolerance()) ? std::clamp(op.GetCheckSurfTolerance(), 0.01, 0.5) : 0.01;
+        const HeightField body({checks[i].meshes}, std::max(0.0, toolRadius_ + distance - tolerance));
+        std::erase_if(lines_, [&](const HoleLine& line) {
+            const double top = body.TopAt(line.start.x(), line.start.y());
+            if (!(top > line.start.z() + tolerance)) return false;
+            context.Report().AddCollision(L"Hole making: hole line " + std::to_wstring(line.index + 1) +
+                                          L" is left out: the tool meets " +
+                                          std::wstring(checks[i].what, checks[i].what + std::strlen(checks[i].what)) +
+                                          L" above the hole's top");
+            return true;
+        });
+    }
+    if (lines_.empty())
+        Refuse("the tool meets the part or a fixture above the top of every hole; pick holes the tool can reach, or "
+               "turn the gouge, collision and fixture checks off");
 }
 
 Feed HoleFrame::LeadIn() const {

@@ -33,7 +33,9 @@ class HoleFrame {
 public:
     // Reads the shared settings of the calculation; `shared` is the parameter
     // set of the main strategy. Raises InvalidInput for what cannot be machined.
-    HoleFrame(const CalcContext& context, const mwHoleMakingSharedParams& shared);
+    // A line whose tool meets a checked body above the hole's top is left out
+    // and reported in the context's collisions report.
+    HoleFrame(CalcContext& context, const mwHoleMakingSharedParams& shared);
 
     const std::vector<HoleLine>& Lines() const { return lines_; }
     double ToolRadius() const { return toolRadius_; }
@@ -83,6 +85,10 @@ public:
     void LinkTo(PathBuilder& b, const HoleLine& from, const HoleLine& to) const;
 
 private:
+    // Leaves out the lines whose tool, standing on the axis above the hole's
+    // top, meets the part (collision operation 0) or a fixture (operation 1,
+    // kept off by its distance) where those operations are in use.
+    void LeaveOutBlockedLines(CalcContext& context);
     // The gap move handling's action between two lines: small or large by their distance in XY.
     int ActionBetween(const HoleLine& from, const HoleLine& to) const;
     // A safety movement that runs straight between the incremental levels.

@@ -134,6 +134,10 @@ MeshRoughJob PrepareMeshRough(const mwGeoLib& geo) {
     j.part.Add(geo.GetMachiningSurfaces());
     for (const auto& extra : geo.GetAdditionalMachiningSurfaces()) j.part.Add(extra);
     if (j.part.Empty()) Refuse(L"Layered roughing: there are no part meshes to rough around; pick the part or its faces");
+    // With the part checked (collision operation 0), the levels keep the
+    // allowance off its other faces as off those they rough.
+    if (const auto& ops = mp.GetCollisionControlOperations(); !ops.empty() && ops[0].GetInUseFlg())
+        j.part.Add(geo.GetCheckSurfArray1());
     for (const auto& fixture : geo.GetFixtureSurfaces()) j.fixtures.Add(fixture);
     j.fixtures.Add(geo.GetPartSupportSurfaces());
     for (const auto& remain : mp.GetFixtureStockRemainParams())

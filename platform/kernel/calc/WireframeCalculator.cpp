@@ -145,6 +145,7 @@ WireframeJob PrepareWireframe(const mwGeoLib& geo, int pattern) {
 
     // Check meshes of the collision operations (part and fixture).
     std::vector<const mwMeshArray*> meshes;
+    std::vector<double> distances;
     double clearance = 0, checkTolerance = 0.01;
     const auto& ops = mp.GetCollisionControlOperations();
     const mwMeshArray* arrays[] = {&geo.GetCheckSurfArray1(), &geo.GetCheckSurfArray2(), &geo.GetCheckSurfArray3(),
@@ -155,6 +156,7 @@ WireframeJob PrepareWireframe(const mwGeoLib& geo, int pattern) {
         const double distance = i < ops.size() && std::isfinite(ops[i].GetCheckSurfDistance1())
                                     ? std::max(0.0, ops[i].GetCheckSurfDistance1())
                                     : 0.0;
+        distances.push_back(i == 0 ? -1.0 : distance);
         if (i < ops.size()) {
             clearance = std::max(clearance, distance);
             checkTolerance = std::max(checkTolerance, ops[i].GetCheckSurfTolerance());
@@ -175,7 +177,13 @@ WireframeJob PrepareWireframe(const mwGeoLib& geo, int pattern) {
         // millimetre): a tool standing beside a faceted wall at its cut position
         // does not count as entering it.
         const double slack = std::isfinite(checkTolerance) ? std::clamp(checkTolerance, 0.01, 0.5) : 0.01;
-        j.check = HeightField(meshes, std::max(0.0, j.radius - slack));
+        // A fixture's box is exact: the tool keeps its distance (the safe
+        // gap) off it sideways as well as above, whatever the part's facets
+        // allow.
+        std::vector<std::pair<const mwMeshArray*, double>> each;
+        for (std::size_t k = 0; k < meshes.size(); ++k)
+            each.emplace_back(meshes[k], distances[k] < 0 ? j.radius - slack : j.radius + distances[k] - 0.01);
+        j.check = HeightField(each);
         j.motion.checkClearance = std::isfinite(clearance) ? clearance : 0.0;
     }
     return j;

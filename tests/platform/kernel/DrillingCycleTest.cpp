@@ -254,6 +254,55 @@ TEST(DrillingCycle, AMovementLinksAtTheFeedASplineRisesTangentWithinTheTolerance
     for (const Move& m : links(12, 0.01, &clamp)) EXPECT_GE(m.at.z(), 8 + 2 - 1e-9);
 }
 
+// With the part (collision operation 0) or a fixture (operation 1) checked, a
+// hole whose tool, standing on its axis above the hole's top, meets the body
+// is left out and reported; a body level with the top, one farther than the
+// tool's radius and its distance, or one not checked leaves every hole.
+TEST(DrillingCycle, AHoleWhoseToolMeetsACheckedBodyAboveItsTopIsLeftOut) {
+    struct Case {
+        const char* what;
+        int operation;
+        bool inUse;
+        double distance;
+        P lo, hi;
+        size_t holes;  // drilled of three
+    };
+    const Case cases[] = {
+        {"part beside hole 2", 0, true, 0, {42, 5, -10}, {50, 15, 5}, 2},
+        {"part not checked", 0, false, 0, {42, 5, -10}, {50, 15, 5}, 3},
+        {"part level with the tops", 0, true, 0, {42, 5, -10}, {50, 15, 0}, 3},
+        {"fixture beyond the radius", 1, true, 0, {44.5, 5, -10}, {50, 15, 5}, 3},
+        {"fixture within the safe gap", 1, true, 2, {44.5, 5, -10}, {50, 15, 5}, 2},
+    };
+    for (const Case& c : cases) {
+        mwGeoLib geo = DrillJob();
+        mwCollCtrlOpParams& op = geo.GetMachParam().GetCollisionControlOperations()[c.operation];
+        op.SetInUseFlg(c.inUse);
+        op.SetCheckSurfDistance1(c.distance);
+        const mwMeshArray body = KernelTests::BoxMeshes(c.lo, c.hi);
+        if (c.operation == 0) geo.SetCheckSurfArray1(body);
+        else geo.SetCheckSurfArray2(body);
+        mwGeoLib::mwCollisionsReport report;
+        const auto working = Working(Sections(geo.CalcToolPath(report, false)));
+        EXPECT_EQ(working.size(), c.holes) << c.what;
+        EXPECT_EQ(report.GetCollisions().size(), 3 - c.holes) << c.what;
+        if (c.holes == 2)  // the one left out is the second
+            for (const Section* s : working)
+                EXPECT_GT(std::hypot(s->moves.front().at.x() - 40, s->moves.front().at.y() - 10), 1) << c.what;
+    }
+    // Every hole blocked: refused, saying what to do.
+    mwGeoLib geo = DrillJob();
+    geo.GetMachParam().GetCollisionControlOperations()[0].SetInUseFlg(true);
+    geo.SetCheckSurfArray1(KernelTests::BoxMeshes(P(0, 0, -10), P(50, 50, 5)));
+    try {
+        Calc(geo);
+        ADD_FAILURE() << "every hole blocked, and calculated";
+    } catch (const misc::mwException& e) {
+        EXPECT_NE(std::string(e.what()).find("turn the gouge, collision and fixture checks off"), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(DrillingCycle, RefusesWhatItCannotDrill) {
     const auto refused = [](const std::function<void(mwGeoLib&)>& spoil) {
         mwGeoLib geo = DrillJob();

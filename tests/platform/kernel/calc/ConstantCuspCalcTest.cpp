@@ -16,6 +16,7 @@
 #include <set>
 
 #include "Fixtures2D.h"
+#include "KernelFixtures.h"
 #include "PathChecker.h"
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwGeoLib.h"
@@ -420,6 +421,59 @@ std::vector<std::vector<P>> WorkingRuns(const cadcam::mwToolPath& path) {
         }
     }
     return runs;
+}
+
+// A fixture standing over the plane's high corner: no cut stands under it
+// within the tool's radius and the fixture's allowance, where without it
+// the passes run there; the rest of the plane is still cut.
+TEST(ConstantCuspPasses, TheCutsKeepOffAFixtureByItsAllowance) {
+    const Surface s = TiltedPlane();
+    const double radius = 3;
+    // How far a tool location stands from the fixture's box in plan.
+    const auto fromBox = [](const P& p) {
+        const double dx = std::max({25 - p.x(), 0.0, p.x() - 45}), dy = std::max({20 - p.y(), 0.0, p.y() - 35});
+        return std::hypot(dx, dy);
+    };
+    for (const std::optional<double> allowance : {std::optional<double>(), std::optional<double>(0), std::optional<double>(2)}) {
+        mwGeoLib geo = Make(s, {1, 6, 1.5, 0, 0, 1});
+        if (allowance) {
+            geo.SetFixtureSurfaces({KernelTests::BoxMeshes(P(25, 20, 28), P(45, 35, 35))});
+            mw5axParams::StockRemainParams remain(0, 0);
+            remain.SetStockRemain(*allowance);
+            geo.GetMachParam().AddFixtureStockRemainParams(remain);
+        }
+        double nearest = 1e9;
+        size_t cuts = 0;
+        for (const auto& run : WorkingRuns(Calc2D::Calc(geo)))
+            for (size_t i = 1; i < run.size(); ++i, ++cuts) nearest = std::min(nearest, fromBox(run[i]));
+        EXPECT_GT(cuts, 100u);
+        if (allowance) EXPECT_GE(nearest, radius + *allowance - 0.01) << *allowance;
+        else EXPECT_LT(nearest, radius);
+    }
+}
+
+// A block standing through the plane, checked as the part's other faces
+// (collision operation 0): the tool comes down on it rather than into it;
+// unchecked, the cuts beside it run into it.
+TEST(ConstantCuspPasses, TheCheckedPartsOtherFacesAreNeverGouged) {
+    const Surface s = TiltedPlane();
+    const double radius = 3;
+    for (const bool checked : {false, true}) {
+        mwGeoLib geo = Make(s, {1, 6, 1.5, 0, 0, 1});
+        geo.GetMachParam().GetCollisionControlOperations()[0].SetInUseFlg(checked);
+        geo.SetCheckSurfArray1(KernelTests::BoxMeshes(P(25, 10, -1), P(45, 20, 30)));
+        size_t into = 0;
+        for (const auto& run : WorkingRuns(Calc2D::Calc(geo)))
+            for (size_t i = 1; i < run.size(); ++i) {
+                // The ball's centre stands its radius above the tip.
+                const P c = run[i] + P(0, 0, radius);
+                const double dx = std::max({25 - c.x(), 0.0, c.x() - 45}), dy = std::max({10 - c.y(), 0.0, c.y() - 20}),
+                             dz = std::max({-1 - c.z(), 0.0, c.z() - 30});
+                if (std::sqrt(dx * dx + dy * dy + dz * dz) < radius - 0.01) ++into;
+            }
+        if (checked) EXPECT_EQ(into, 0u);
+        else EXPECT_GT(into, 0u);
+    }
 }
 
 // The feeds of the working moves by what the move does: climbing or falling

@@ -186,6 +186,27 @@ TEST(MeshRoughLevels, AreaOutsideTheStockGivesAnEmptyPathAndABadStepIsRefused) {
     EXPECT_THROW(Calc2D::Calc(bad), misc::mwException);
 }
 
+// The cavity's floor alone roughed, the block round it the part's other
+// faces: checked (collision operation 0), the levels below the top stay in
+// the cavity's opening; unchecked, they clear the stock round it too.
+TEST(MeshRoughLevels, TheCheckedPartsOtherFacesAreKeptOff) {
+    Quads floor;
+    floor.Quad({20, 15, 10}, {40, 15, 10}, {40, 25, 10}, {20, 25, 10});
+    const Case c{"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0};
+    for (const bool checked : {false, true}) {
+        mwGeoLib geo = Make(c, floor, 25, 10, 3);
+        mwMeshArray block;
+        block.AddMesh(CavityBlock().mesh);
+        geo.SetCheckSurfArray1(block);
+        geo.GetMachParam().GetCollisionControlOperations()[0].SetInUseFlg(checked);
+        size_t outside = 0;
+        for (const P& p : Calc2D::FeedPoints(Calc2D::Calc(geo)))
+            if (p.z() < 20 - 0.01 && (p.x() < 15 || p.x() > 45 || p.y() < 10 || p.y() > 30)) ++outside;
+        if (checked) EXPECT_EQ(outside, 0u);
+        else EXPECT_GT(outside, 0u);
+    }
+}
+
 // Feed length per level (heights rounded to a micrometre).
 std::map<double, double> FeedLengthByLevel(const cadcam::mwToolPath& path) {
     std::map<double, double> lengths;
