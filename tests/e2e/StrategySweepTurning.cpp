@@ -122,7 +122,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyMovementType", kThreadOwnLevels},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
-         {"Geometry/ThreadProfileAngle", kChangesNothing},
          {"Geometry/UseConicalThread", kChangesNothing},
      })},
     // Every lead on, each of its own length and angle, the links' lead-in
@@ -163,6 +162,10 @@ std::vector<StrategySweepCase> TurningSweepCases() {
      Without(kTurning, "*/LeadInOut/Default"), "level_diameter", {"*/MovementLevel/InheritedX", "*/MovementLevel/SafetyZoneUse"}},
     // A thread linked at the rapid gap, beyond its own level: the transition shows.
     {"shaft", "thread", TurningLinked(4, 3), kTurning, "rapid_gap_links", {"*/Transition/Type"}},
+    // A 55-degree thread: its depth, taken from the model, follows the
+    // profile angle and the pitch, where the 60-degree depth of a 1.5 mm
+    // pitch is also the depth's default (an angle without a table).
+    {"shaft", "thread", {{"Geometry/ThreadProfileAngle", 55}}, kTurning, "profile_angle", {"Geometry/ThreadProfileAngle"}},
     };
 }
 
