@@ -76,7 +76,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"Geometry/SecondRadialLimitation/", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseFixture", kNeedsObstacle},
-         {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
      })},
@@ -111,10 +110,8 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"Geometry/Axis/", kChangesNothing},
-         {"Geometry/HolderClearance", kHolder},
          {"Geometry/InsideDiameter/", kChangesNothing},
          {"Geometry/OuterDiameter/", kChangesNothing},
-         {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/CutTolerance", kTolerance},
      })},
     {"shaft", "thread", TurningLinked(5, 4),
@@ -166,6 +163,14 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     // profile angle and the pitch, where the 60-degree depth of a 1.5 mm
     // pitch is also the depth's default (an angle without a table).
     {"shaft", "thread", {{"Geometry/ThreadProfileAngle", 55}}, kTurning, "profile_angle", {"Geometry/ThreadProfileAngle"}},
+    // A finish whose holder is kept 3 mm off the part: the switch shows.
+    {"shaft", "finish", {{"Geometry/HolderClearance", 3}}, kTurning, "holder_clearance", {"Geometry/UseHolderClearance"}},
+    // A blade that reaches 24 mm beyond its holder parts the Ø45.4 bar off
+    // with 1.3 mm to spare: the clearance taken from the reach shows as the
+    // blade then too short; and, 3 mm kept, as the switch that takes it.
+    {"shaft", "part-off", {{"Geometry/HolderClearance", 1.2}}, kTurning, "holder_clearance", {"Geometry/HolderClearance"}},
+    {"shaft", "part-off", {{"Geometry/HolderClearance", 3}, {"Geometry/UseHolderClearance", false}}, kTurning,
+     "holder_clearance_off", {"Geometry/UseHolderClearance"}},
     };
 }
 
