@@ -39,9 +39,7 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"Geometry/Axis/", kChangesNothing},
          {"Geometry/HolderClearance", kHolder},
-         {"Geometry/InsideDiameter/", kChangesNothing},
          {"Geometry/MaterialSide", kChangesNothing},
-         {"Geometry/OuterDiameter/", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/CutTolerance", kTolerance},
@@ -60,9 +58,9 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/ArcInterpolation", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
-         {"Strategy/LayersNumber", kChangesNothing},
+         {"Strategy/LayersNumber", kLayersFromTheForm},
          {"Strategy/MachiningPriority", kChangesNothing},
-         {"Strategy/TotalDepth", kChangesNothing},
+         {"Strategy/TotalDepth", kLayersFromTheForm},
      })},
     {"shaft", "finish", TurningLinked(),
      With(kTurning, {
@@ -110,8 +108,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"Geometry/Axis/", kChangesNothing},
-         {"Geometry/InsideDiameter/", kChangesNothing},
-         {"Geometry/OuterDiameter/", kChangesNothing},
          {"Strategy/CutTolerance", kTolerance},
      })},
     {"shaft", "thread", TurningLinked(5, 4),
@@ -171,6 +167,18 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     {"shaft", "part-off", {{"Geometry/HolderClearance", 1.2}}, kTurning, "holder_clearance", {"Geometry/HolderClearance"}},
     {"shaft", "part-off", {{"Geometry/HolderClearance", 3}, {"Geometry/UseHolderClearance", false}}, kTurning,
      "holder_clearance_off", {"Geometry/UseHolderClearance"}},
+    // The diameters typed apart from their total offsets (the bar is Ø45.4):
+    // which of the two counts shows, the outer one on a face only where the
+    // stock does not bound the passes.
+    {"shaft", "face", {{"Geometry/UseStock", false}, {"Geometry/OuterDiameter/Numeric", 50},
+                       {"Geometry/OuterDiameter/TotalOffset", 48}, {"Geometry/InsideDiameter/Numeric", 4},
+                       {"Geometry/InsideDiameter/TotalOffset", 6}},
+     kTurning, "diameter_offsets",
+     {"Geometry/OuterDiameter/TotalOffsetMode", "Geometry/InsideDiameter/TotalOffsetMode"}},
+    {"shaft", "part-off", {{"Geometry/OuterDiameter/Numeric", 50}, {"Geometry/OuterDiameter/TotalOffset", 48},
+                           {"Geometry/InsideDiameter/Numeric", 4}, {"Geometry/InsideDiameter/TotalOffset", 6}},
+     kTurning, "diameter_offsets",
+     {"Geometry/OuterDiameter/TotalOffsetMode", "Geometry/InsideDiameter/TotalOffsetMode"}},
     };
 }
 
