@@ -88,13 +88,10 @@ std::vector<StrategySweepCase> TurningSweepCases() {
      With(kTurning, {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
-         {"Geometry/FirstAxialLimitation/TotalOffsetMode", kOffsetMode},
-         {"Geometry/FirstRadialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/GrooveCuttingSide", kChangesNothing},
          {"Geometry/PartAllowance", kChangesNothing},
          {"Geometry/SafeGap", kNeedsObstacle},
-         {"Geometry/SecondAxialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/SecondRadialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseFixture", kNeedsObstacle},
@@ -179,6 +176,15 @@ std::vector<StrategySweepCase> TurningSweepCases() {
                            {"Geometry/InsideDiameter/Numeric", 4}, {"Geometry/InsideDiameter/TotalOffset", 6}},
      kTurning, "diameter_offsets",
      {"Geometry/OuterDiameter/TotalOffsetMode", "Geometry/InsideDiameter/TotalOffsetMode"}},
+    // The groove's limits given by their numbers, total offsets typed apart:
+    // within the groove (Z -52..-48) and over the shaft's Ø30 on the bar
+    // (Ø45.4): which of the two counts shows.
+    {"shaft", "groove", {{"Geometry/FirstAxialLimitation/TotalOffset", -48.5},
+                         {"Geometry/SecondAxialLimitation/TotalOffset", -51.5},
+                         {"Geometry/FirstRadialLimitation/TotalOffset", 35}},
+     kTurning, "limit_offsets",
+     {"Geometry/FirstAxialLimitation/TotalOffsetMode", "Geometry/SecondAxialLimitation/TotalOffsetMode",
+      "Geometry/FirstRadialLimitation/TotalOffsetMode"}},
     };
 }
 
