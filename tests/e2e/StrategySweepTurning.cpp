@@ -39,9 +39,7 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"Geometry/Axis/", kChangesNothing},
          {"Geometry/HolderClearance", kHolder},
-         {"Geometry/InsideDiameter/", kChangesNothing},
          {"Geometry/MaterialSide", kChangesNothing},
-         {"Geometry/OuterDiameter/", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/CutTolerance", kTolerance},
@@ -60,9 +58,9 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/ArcInterpolation", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
-         {"Strategy/LayersNumber", kChangesNothing},
+         {"Strategy/LayersNumber", kLayersFromTheForm},
          {"Strategy/MachiningPriority", kChangesNothing},
-         {"Strategy/TotalDepth", kChangesNothing},
+         {"Strategy/TotalDepth", kLayersFromTheForm},
      })},
     {"shaft", "finish", TurningLinked(),
      With(kTurning, {
@@ -76,7 +74,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"Geometry/SecondRadialLimitation/", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseFixture", kNeedsObstacle},
-         {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
      })},
@@ -91,13 +88,10 @@ std::vector<StrategySweepCase> TurningSweepCases() {
      With(kTurning, {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
-         {"Geometry/FirstAxialLimitation/TotalOffsetMode", kOffsetMode},
-         {"Geometry/FirstRadialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/GrooveCuttingSide", kChangesNothing},
          {"Geometry/PartAllowance", kChangesNothing},
          {"Geometry/SafeGap", kNeedsObstacle},
-         {"Geometry/SecondAxialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/SecondRadialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseFixture", kNeedsObstacle},
@@ -111,10 +105,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
          {"Geometry/Axis/", kChangesNothing},
-         {"Geometry/HolderClearance", kHolder},
-         {"Geometry/InsideDiameter/", kChangesNothing},
-         {"Geometry/OuterDiameter/", kChangesNothing},
-         {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/CutTolerance", kTolerance},
      })},
     {"shaft", "thread", TurningLinked(5, 4),
@@ -122,7 +112,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyMovementType", kThreadOwnLevels},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
-         {"Geometry/ThreadProfileAngle", kChangesNothing},
          {"Geometry/UseConicalThread", kChangesNothing},
      })},
     // Every lead on, each of its own length and angle, the links' lead-in
@@ -163,6 +152,39 @@ std::vector<StrategySweepCase> TurningSweepCases() {
      Without(kTurning, "*/LeadInOut/Default"), "level_diameter", {"*/MovementLevel/InheritedX", "*/MovementLevel/SafetyZoneUse"}},
     // A thread linked at the rapid gap, beyond its own level: the transition shows.
     {"shaft", "thread", TurningLinked(4, 3), kTurning, "rapid_gap_links", {"*/Transition/Type"}},
+    // A 55-degree thread: its depth, taken from the model, follows the
+    // profile angle and the pitch, where the 60-degree depth of a 1.5 mm
+    // pitch is also the depth's default (an angle without a table).
+    {"shaft", "thread", {{"Geometry/ThreadProfileAngle", 55}}, kTurning, "profile_angle", {"Geometry/ThreadProfileAngle"}},
+    // A finish whose holder is kept 3 mm off the part: the switch shows.
+    {"shaft", "finish", {{"Geometry/HolderClearance", 3}}, kTurning, "holder_clearance", {"Geometry/UseHolderClearance"}},
+    // A blade that reaches 24 mm beyond its holder parts the Ø45.4 bar off
+    // with 1.3 mm to spare: the clearance taken from the reach shows as the
+    // blade then too short; and, 3 mm kept, as the switch that takes it.
+    {"shaft", "part-off", {{"Geometry/HolderClearance", 1.2}}, kTurning, "holder_clearance", {"Geometry/HolderClearance"}},
+    {"shaft", "part-off", {{"Geometry/HolderClearance", 3}, {"Geometry/UseHolderClearance", false}}, kTurning,
+     "holder_clearance_off", {"Geometry/UseHolderClearance"}},
+    // The diameters typed apart from their total offsets (the bar is Ø45.4):
+    // which of the two counts shows, the outer one on a face only where the
+    // stock does not bound the passes.
+    {"shaft", "face", {{"Geometry/UseStock", false}, {"Geometry/OuterDiameter/Numeric", 50},
+                       {"Geometry/OuterDiameter/TotalOffset", 48}, {"Geometry/InsideDiameter/Numeric", 4},
+                       {"Geometry/InsideDiameter/TotalOffset", 6}},
+     kTurning, "diameter_offsets",
+     {"Geometry/OuterDiameter/TotalOffsetMode", "Geometry/InsideDiameter/TotalOffsetMode"}},
+    {"shaft", "part-off", {{"Geometry/OuterDiameter/Numeric", 50}, {"Geometry/OuterDiameter/TotalOffset", 48},
+                           {"Geometry/InsideDiameter/Numeric", 4}, {"Geometry/InsideDiameter/TotalOffset", 6}},
+     kTurning, "diameter_offsets",
+     {"Geometry/OuterDiameter/TotalOffsetMode", "Geometry/InsideDiameter/TotalOffsetMode"}},
+    // The groove's limits given by their numbers, total offsets typed apart:
+    // within the groove (Z -52..-48) and over the shaft's Ø30 on the bar
+    // (Ø45.4): which of the two counts shows.
+    {"shaft", "groove", {{"Geometry/FirstAxialLimitation/TotalOffset", -48.5},
+                         {"Geometry/SecondAxialLimitation/TotalOffset", -51.5},
+                         {"Geometry/FirstRadialLimitation/TotalOffset", 35}},
+     kTurning, "limit_offsets",
+     {"Geometry/FirstAxialLimitation/TotalOffsetMode", "Geometry/SecondAxialLimitation/TotalOffsetMode",
+      "Geometry/FirstRadialLimitation/TotalOffsetMode"}},
     };
 }
 

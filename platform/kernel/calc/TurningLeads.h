@@ -9,7 +9,10 @@
 // degrees. The clear side is the side of the cut the tool comes from (a
 // lead-in) or goes on to (a lead-out) through the air; where that lies on
 // the cut's line, the side away from the spindle axis (towards it in a bore).
-// A lead that would cross the spindle axis stops at it.
+// A lead that would cross the spindle axis stops at it. Where a pass says
+// where its leads may run (TurningWriter::KeepLeadsClear: the rough's off the
+// part and through the air its cuts before left), a lead that would not keep
+// there is shortened, or turned towards the cut's line, or left out.
 //
 // Which lead a cut takes: the first cut's entry the first-entry lead-in, or
 // the links' lead-in when the first entry takes the links' leads; the last

@@ -145,6 +145,21 @@ cadcam::mwToolPath TurningWriter::Take() {
     std::vector<std::optional<P2>> movedTo(ops_.size()), leadAfter(ops_.size());
     std::vector<double> leadFeed(ops_.size(), 0);
     const double side = side_ != 0.0 ? side_ : 1.0;
+    // The lead as asked where it keeps clear; else the longest of a few
+    // shorter ones at its angle, else at angles nearer the cut's line.
+    const auto keptClear = [](const LineLead& lead, const std::function<std::optional<P2>(const LineLead&)>& end,
+                              const std::function<bool(P2)>& clear) -> std::optional<P2> {
+        constexpr double kAngleStep = 15.0;
+        for (double angle = lead.angle;; angle = std::max(0.0, angle - kAngleStep)) {
+            for (double share : {1.0, 0.75, 0.5, 0.25, 0.125})
+                if (const auto at = end(LineLead{lead.length * share, angle}); at && clear(*at)) return at;
+            if (angle <= 0.0) return std::nullopt;
+        }
+    };
+    // The section's rule of where a lead may run; none: anywhere.
+    const auto sectionClear = [&](std::size_t section, P2 a, P2 b, bool link) {
+        return section >= ops_.size() || !ops_[section].clear || ops_[section].clear(a, b, link);
+    };
     for (std::size_t k = 0; k < cuts.size(); ++k) {
         const Cut& c = cuts[k];
         const std::optional<LineLead>& in = k == 0 ? f_.leads.firstIn : f_.leads.in;
@@ -153,8 +168,15 @@ cadcam::mwToolPath TurningWriter::Take() {
         std::size_t link = c.begin;
         while (link > 0 && !ops_[link - 1].move) --link;
         if (in && link > 0 && ops_[link - 1].section != kWorkingSection && !ops_[link - 1].arc) {
-            const P2 start = ops_[c.first].from, before = ops_[link - 1].from;
-            if (const auto from = LeadEnd(*in, start, way(ops_[c.first], start), true, before, side, f_.outward)) {
+            const Op& onto = ops_[link - 1];
+            const P2 start = ops_[c.first].from, before = onto.from;
+            const auto end = [&](const LineLead& lead) {
+                return LeadEnd(lead, start, way(ops_[c.first], start), true, before, side, f_.outward);
+            };
+            const auto clear = [&](P2 from) {
+                return sectionClear(c.begin, before, from, true) && sectionClear(c.begin, from, start, false);
+            };
+            if (const auto from = keptClear(*in, end, clear)) {
                 movedTo[link - 1] = *from;
                 leadAfter[c.begin] = start;
                 leadFeed[c.begin] = ops_[c.first].feed;
@@ -166,7 +188,14 @@ cadcam::mwToolPath TurningWriter::Take() {
             std::size_t next = c.last + 1;
             while (next < ops_.size() && !ops_[next].move) ++next;
             const P2 after = next < ops_.size() ? ops_[next].to : last.to;
-            if (const auto to = LeadEnd(*out, last.to, way(last, last.to), false, after, side, f_.outward)) {
+            const auto end = [&](const LineLead& lead) {
+                return LeadEnd(lead, last.to, way(last, last.to), false, after, side, f_.outward);
+            };
+            const auto clear = [&](P2 to) {
+                return sectionClear(c.last + 1, last.to, to, false) &&
+                       (next >= ops_.size() || sectionClear(c.last + 1, to, after, true));
+            };
+            if (const auto to = keptClear(*out, end, clear)) {
                 leadAfter[c.last] = *to;
                 leadFeed[c.last] = last.feed;
             }

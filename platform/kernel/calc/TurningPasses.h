@@ -42,6 +42,10 @@ struct Feeds {
 // The feeds of the machining; refuses a feed rate not above 0.
 Feeds FeedsOf(const mw5axParams& mp);
 
+// Whether a move from a to b (plane frame; a link onto or off a lead, else the
+// lead itself) keeps the tool where it may go.
+using MoveClear = std::function<bool(poly::P2 a, poly::P2 b, bool link)>;
+
 // Writes moves in the plane, dropping moves that go nowhere. Told the tool's
 // side, it refuses a pass (a working section, counted from 1) that runs to the
 // other side of the spindle axis, past it by more than `over`. The moves are
@@ -51,11 +55,18 @@ class TurningWriter {
 public:
     explicit TurningWriter(const Feeds& f) : f_(f) {}
     void KeepSide(double side, double over = 0.0) { side_ = side, over_ = over; }
+    // Where the leads may run from the next section on: a cut's lead-in, with
+    // the link onto it, as the section of the cut found it; its lead-out, with
+    // the link off it, as the section after the cut found it. A lead that
+    // would not keep clear is shortened, or turned towards the cut's line,
+    // or left out. Without it a lead keeps clear anywhere.
+    void KeepLeadsClear(MoveClear clear) { clear_ = std::move(clear); }
     void Section(int type) {
         working_ = type == kWorkingSection;
         pass_ += working_ ? 1 : 0;
         Op op;
         op.section = type;
+        op.clear = clear_;
         ops_.push_back(op);
     }
     // A link move: at rapid, or at the link feed when there is one (the move
@@ -80,10 +91,12 @@ private:
         poly::P2 from, to;
         double feed = 0;
         Element e;
+        MoveClear clear;  // a section's: where the leads by it may run
     };
     void To(poly::P2 p, double feed, bool rapid);
     void Push(Op op);
     Feeds f_;
+    MoveClear clear_;
     std::vector<Op> ops_;
     poly::P2 current_;
     bool placed_ = false;

@@ -287,6 +287,20 @@ private:
         }
         return std::nullopt;
     }
+    // Where a lead and the link onto or off it may run (plane frame): off F,
+    // touching it allowed, and through the air the cuts before it left,
+    // `stock` standing: the lead's insert off that stock but for a touch, the
+    // link's a gap away from it (no link skims a surface just cut).
+    MoveClear LeadsClearOf(const Area& stock) const {
+        constexpr double kTouch = 0.01, kLinkGap = 0.05;
+        return [this, touched = poly::Offset(stock, -kTouch, kContourTolerance),
+                kept = poly::Offset(stock, kLinkGap, kContourTolerance)](P2 a, P2 b, bool link) {
+            const P2 ra = ToRadial(a, side_), rb = ToRadial(b, side_);
+            const Area& air = link ? kept : touched;
+            return ClearOfTheShadowsCore(ra, rb) &&
+                   (air.Empty() || poly::Intersection(air, SweptAlong(insert_, Polyline{ra, rb})).Empty());
+        };
+    }
     // As Clear, touching F allowed: a way along F's boundary (a back edge
     // sliding down a wall it leans like) keeps out of its core.
     bool ClearOfTheShadowsCore(P2 a, P2 b) const { return KeepsOut(shadowCore_, a, b); }
@@ -816,6 +830,8 @@ cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
     w.Rapid(plane(liftedTo(ToRadial(start, side_), approach)));
     bool isFirst = true;
     for (Cut& c : cuts) {
+        // The leads about this cut run through the air the cuts before left.
+        w.KeepLeadsClear(LeadsClearOf(material_));
         if (zigzag && !c.cusp && c.level % 2 == 0 && type != 3) {
             std::reverse(c.points.begin(), c.points.end());
             c.openStart = false;
@@ -890,6 +906,7 @@ cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
         isFirst = false;
     }
     ReportStockLeft();
+    w.KeepLeadsClear(LeadsClearOf(material_));
     w.Section(kRapidLinkSection);
     const P2 here = ToRadial(w.Current(), side_);
     const P2 back = at(levelOf(here), open);

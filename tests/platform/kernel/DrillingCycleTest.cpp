@@ -286,9 +286,11 @@ TEST(DrillingCycle, AHoleWhoseToolMeetsACheckedBodyAboveItsTopIsLeftOut) {
         const auto working = Working(Sections(geo.CalcToolPath(report, false)));
         EXPECT_EQ(working.size(), c.holes) << c.what;
         EXPECT_EQ(report.GetCollisions().size(), 3 - c.holes) << c.what;
-        if (c.holes == 2)  // the one left out is the second
-            for (const Section* s : working)
+        if (c.holes == 2) {  // the one left out is the second
+            for (const Section* s : working) {
                 EXPECT_GT(std::hypot(s->moves.front().at.x() - 40, s->moves.front().at.y() - 10), 1) << c.what;
+            }
+        }
     }
     // Every hole blocked: refused, saying what to do.
     mwGeoLib geo = DrillJob();

@@ -76,6 +76,7 @@ struct Job {
     double nose = 0;
     // The holder's contour; empty: a holder without one (the insert alone).
     std::vector<P2> holder;
+    double stepover = 0;  // where above 0
 };
 
 // The insert's contour with its first corner rounded by the radius.
@@ -121,6 +122,7 @@ mwGeoLib Make(const Job& j) {
     mp.SetRapidFeedrate(5000);
     mp.SetStockRemain(j.remain);
     mp.SetCutTolerance(0.01);
+    if (j.stepover > 0) t.SetStepover(j.stepover);
     geo.SetDriveCurves(Loop(j.drive, j.side));
     geo.SetStock2dContainment(Loop(kBar, j.side));
     const mw2dContour<double> contour = InsertContour(j.insert, j.nose);
@@ -670,6 +672,51 @@ TEST(TurningGrooveProfile, InsideWithoutABoreIsToldOnlyForASolidPart) {
         const std::wstring why = cadcam::TurningInsideWithoutBore(geo, L"Turning profile");
         EXPECT_EQ(!why.empty(), c.told);
     }
+}
+
+// Line leads on every cut, at every angle from in line with the cut to
+// square to it: grooving between the groove's walls, profiling and roughing
+// along shoulders, a lead that would meet the part stops short of it or turns
+// towards the cut's line, and the whole insert stays clear.
+TEST(TurningGrooveProfile, LeadsKeepOffThePartAtEveryAngle) {
+    struct Case {
+        const char* name;
+        int pattern;
+        std::vector<P2> drive, part, insert;
+    };
+    const Case cases[] = {
+        {"groove", 1, kPinGroove, kPin, kBlade},
+        {"profile", 2, kPin, kPin, kDiamond},
+        {"rough", 0, kPin, kPin, kDiamond},
+    };
+    for (const Case& c : cases)
+        for (double angle : {0.0, 30.0, 60.0, 75.0, 90.0})
+            for (double side : {1.0, -1.0}) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(angle) + " degrees, side " +
+                             std::to_string(side));
+                Job j;
+                j.pattern = c.pattern;
+                j.side = side;
+                j.drive = c.drive;
+                j.insert = c.insert;
+                j.stepover = 1.4;
+                mwGeoLib geo = Make(j);
+                auto& links = geo.GetMachParam().GetLinkParams().GetTurningLinksParams();
+                for (mwLeadParams* lead : {&links.GetLeadInDefaultParams(), &links.GetLeadOutDefaultParams()}) {
+                    lead->SetType(13);
+                    lead->SetLength(5);
+                    lead->SetAngle(angle);
+                }
+                links.GetLeads().GetLeadInController().SetUseFlg(true);
+                links.GetLeads().GetLeadOutController().SetUseFlg(true);
+                const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+                TurningCheckOptions o = Rules(j, c.part);
+                const auto faults = CheckTurningPath(stages, o);
+                EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
+                // Kept clear, the leads are still cut.
+                mwGeoLib plain = Make(j);
+                EXPECT_GT(stages.stages.size(), Calc2D::Stages(Calc2D::Calc(plain)).stages.size());
+            }
 }
 
 TEST(TurningGrooveProfile, RefusesWhatCannotBeCalculated) {
