@@ -86,9 +86,6 @@ inline constexpr const char* kLeadShowsOnlyOnAnotherDocument =
 inline constexpr const char* kMillingLeads = "the simple lead-in and lead-out group is not cut";
 inline constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
 inline constexpr const char* kMillingLevels = "the movement level's and links' values are not cut as set";
-inline constexpr const char* kLevelTiltShowsOnAnotherDocument =
-    "a plane level and a point level give the same clearance plane while the level is not tilted: the face case with "
-    "the tilted level shows it";
 inline constexpr const char* kNeedsObstacle =
     "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
     "document of the table has";
@@ -96,6 +93,9 @@ inline constexpr const char* kOffsetMode = "a height's offset mode or offset cha
 inline constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
 inline constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
 inline constexpr const char* kChangesNothing = "changes nothing on this example";
+inline constexpr const char* kOneLayerAtTheBottom =
+    "by count, the mould's rough takes its one layer at the bottom, where nothing is left to clear: generate finds no "
+    "path where validate lets the value through";
 inline constexpr const char* kRoughCompensation =
     "the cutter compensation is listed in use for a rough, whose passes take none";
 

@@ -20,7 +20,6 @@ const std::vector<Unmended> kMilling = {
     {"*/EntryAndExit/ApproachRetract/LastExit", kEntryExitNotCut},
     {"*/EntryAndExit/ApproachRetract/StartPosUse", kEntryExitNotCut},
     {"*/MovementLevel/RapidMovementGap", kMillingLevels},
-    {"*/MovementLevel/SafetyZoneMode", kLevelTiltShowsOnAnotherDocument},
     {"*/MovementLevel/WorkingMovementGap", kMillingLevels},
     {"*/Transition/", kMillingTransitions},
     {"Geometry/CollisionControl", kNeedsObstacle},
@@ -43,10 +42,32 @@ const std::vector<Unmended> kSlopeEdge = {
     {"Geometry/UseFixture", kNeedsObstacle},
     {"Strategy/ArcFitTolerance", kTolerance},
     {"Strategy/ArcInterpolation", kTolerance},
-    {"Strategy/CutTolerance", kTolerance},
-    {"Strategy/OrderSlices", kChangesNothing},
     {"Strategy/ToolPointContact", kChangesNothing},
 };
+
+// One area element, the common border of the machined area.
+json CommonArea(const char* profile) {
+    return json::array({{{"Element", {{"object", profile}}}, {"IsCommon", true}}});
+}
+
+// The mould's left half as the common area border, the limits' totals
+// (which count) typed apart from their offsets, and the movement level typed
+// 100 mm high and tilted.
+json MouldAreaLimitsAndLevel() {
+    json set = TiltedLevel("AuxiliaryTransformation/MovementLevel/");
+    set["AuxiliaryTransformation/MovementLevel/InheritedZ"] = false;
+    set["AuxiliaryTransformation/MovementLevel/Z"] = 100;
+    set["Geometry/AreaElements"] = CommonArea("mould-left");
+    set["Geometry/MinZ/Numeric"] = 5;
+    set["Geometry/MinZ/TotalOffset"] = 30;
+    set["Geometry/MaxZ/Numeric"] = 40;
+    set["Geometry/MaxZ/TotalOffset"] = 45;
+    return set;
+}
+
+// What the cases of an area border, typed limits and a tilted level try.
+const std::vector<const char*> kAreaLimitsAndLevel = {"Geometry/CommonBorder", "Geometry/MaxZ/TotalOffsetMode",
+                                                      "Geometry/MinZ/TotalOffsetMode", "*/MovementLevel/SafetyZoneMode"};
 
 }  // namespace
 
@@ -57,11 +78,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/LeadInOut/", kMillingLeads},
          {"*/LinksParameters/", kMillingLevels},
-         {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/MaxZ/", kChangesNothing},
-         {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
          {"Geometry/SafeGap", kNeedsObstacle},
          {"Geometry/SectionLevel/", kChangesNothing},
          {"Geometry/UseFixture", kNeedsObstacle},
@@ -76,7 +94,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"milling", "face-stock",
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     With(Without(Without(kMilling, "*/MovementLevel/SafetyZoneMode"), "Geometry/CollisionControl"), {
+     With(Without(kMilling, "Geometry/CollisionControl"), {
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
          {"*/LeadInOut/", kMillingLeads},
@@ -107,14 +125,11 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
-         {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/MaxZ/", kChangesNothing},
-         {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseFixture", kNeedsObstacle},
-         {"Strategy/CalculateByDepth", kChangesNothing},
+         {"Strategy/CalculateByDepth", kOneLayerAtTheBottom},
          {"Strategy/ClosedOffset", kChangesNothing},
          {"Strategy/FinalContourPass", kChangesNothing},
          {"Strategy/MachiningPriority", kChangesNothing},
@@ -140,12 +155,9 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
-         {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/ControlGeometryMode", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/MachiningBoundary", kChangesNothing},
-         {"Geometry/MaxZ/", kChangesNothing},
-         {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseFixture", kNeedsObstacle},
@@ -161,12 +173,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/AxisProjection", kChangesNothing},
-         {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/MaxZ/TotalOffset", kOffsetMode},
-         {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
-         {"Geometry/MinZ/TotalOffset", kOffsetMode},
-         {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseFixture", kNeedsObstacle},
      })},
@@ -202,7 +209,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth"] = 7;
          return set;
      }(),
-     With(Without(Without(kMilling, "*/MovementLevel/SafetyZoneMode"), "Geometry/CollisionControl"), {
+     With(Without(kMilling, "Geometry/CollisionControl"), {
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
          {"*/LeadInOut/", kMillingLeads},
@@ -216,6 +223,56 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Strategy/AutomaticOrientation", kChangesNothing},
      }),
      "tilted_level"},
+    // A common area border across the pocket, the limits' totals typed apart
+    // from their offsets and the movement level tilted: the border's side,
+    // which of a limit's two values counts and the level's plane or point show.
+    {"milling", "pocket-offsets", [] {
+         json set = TiltedLevel("AuxiliaryTransformations/MovementLevel/");
+         set["AuxiliaryTransformations/MovementLevel/InheritedZ"] = false;
+         set["AuxiliaryTransformations/MovementLevel/Z"] = 60;
+         set["Geometry/AreaElements"] = CommonArea("pocket-left");
+         // The floor typed as a height of its own, the total 5 mm above it.
+         set["Geometry/MinZ/Geometry"] = nullptr;
+         set["Geometry/MinZ/Numeric"] = -10;
+         set["Geometry/MinZ/TotalOffset"] = -5;
+         set["Geometry/MaxZ/Numeric"] = 0;
+         set["Geometry/MaxZ/TotalOffset"] = 1;
+         return set;
+     }(),
+     {}, "area_limits_tilted_level", kAreaLimitsAndLevel},
+    // The movement level tilted over the slope's edge: its plane or point shows.
+    {"milling", "slope-edge", [] {
+         json set = TiltedLevel("ProfileAuxiliaryTransformation/MovementLevel/");
+         set["ProfileAuxiliaryTransformation/MovementLevel/InheritedZ"] = false;
+         set["ProfileAuxiliaryTransformation/MovementLevel/Z"] = 60;
+         return set;
+     }(),
+     {}, "tilted_level", {"*/MovementLevel/SafetyZoneMode"}},
+    // The mould's machinings with a common area border round the mould, the
+    // limits' totals typed apart from their offsets and the movement level
+    // tilted (as the pocket's above).
+    {"mould", "rough-offsets", MouldAreaLimitsAndLevel(), {}, "area_limits_tilted_level", kAreaLimitsAndLevel},
+    {"mould", "finish-cusp-offsets", [] {
+         json set = MouldAreaLimitsAndLevel();
+         set["Strategy/MaxStepover"] = 4;
+         return set;
+     }(),
+     {}, "area_limits_tilted_level", kAreaLimitsAndLevel},
+    // The plunge's limits count by their totals, typed apart from the offsets.
+    {"mould", "plunge-rough", [] {
+         json set = MouldAreaLimitsAndLevel();
+         set["Geometry/MinZ/TotalOffsetMode"] = true;
+         set["Geometry/MinZ/TotalOffset"] = 24;
+         set["Geometry/MaxZ/TotalOffsetMode"] = true;
+         set["Geometry/MaxZ/TotalOffset"] = 43;
+         return set;
+     }(),
+     {}, "area_limits_tilted_level",
+     {"Geometry/CommonBorder", "Geometry/MaxZ/", "Geometry/MinZ/", "*/MovementLevel/SafetyZoneMode"}},
+    // The pocket's outline followed, its corner arcs and islands: the chords
+    // the cut tolerance gives and the order of the curves' layers show.
+    {"milling", "slope-edge", {{"Geometry/Elements", json::array({{{"Element", {{"object", "pocket-outline"}}}}})}}, {},
+     "pocket_outline", {"Strategy/CutTolerance", "Strategy/OrderSlices"}},
     };
 }
 
