@@ -87,8 +87,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Strategy/ClosedPassages", kChangesNothing},
          {"Strategy/CutterRadiusCompensation/", kRoughCompensation},
          {"Strategy/MachiningPriority", kChangesNothing},
-         {"Strategy/ToleranceParams/ArcFitTolerance", kChangesNothing},
-         {"Strategy/ToleranceParams/ArcInterpolation", kChangesNothing},
+         {"Strategy/ToleranceParams/ArcFitTolerance", kTolerance},
+         {"Strategy/ToleranceParams/ArcInterpolation", kTolerance},
      })},
     // Arcs given by width a size apart from the one by share: the switch between them shows.
     {"milling", "face-stock",
@@ -98,7 +98,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
          {"*/LeadInOut/", kMillingLeads},
-         {"Geometry/DrivingPlane/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/MaxZ/Numeric", kOffsetMode},
          {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
@@ -134,8 +133,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Strategy/FinalContourPass", kChangesNothing},
          {"Strategy/MachiningPriority", kChangesNothing},
          {"Strategy/PassForm", kChangesNothing},
-         {"Strategy/ToleranceParams/", kChangesNothing},
-         {"Strategy/ZigZag", kChangesNothing},
+         {"Strategy/ToleranceParams/", kTolerance},
      })},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
@@ -213,7 +211,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnEntry", kEntryExitNotCut},
          {"*/EntryAndExit/UseRampOnExit", kEntryExitNotCut},
          {"*/LeadInOut/", kMillingLeads},
-         {"Geometry/DrivingPlane/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/MaxZ/Numeric", kOffsetMode},
          {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
@@ -273,6 +270,10 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // the cut tolerance gives and the order of the curves' layers show.
     {"milling", "slope-edge", {{"Geometry/Elements", json::array({{{"Element", {{"object", "pocket-outline"}}}}})}}, {},
      "pocket_outline", {"Strategy/CutTolerance", "Strategy/OrderSlices"}},
+    // The driving plane's total typed apart from its offset: which of the
+    // two counts shows.
+    {"milling", "face-stock", {{"Geometry/DrivingPlane/TotalOffset", 1}}, {}, "driving_plane_total",
+     {"Geometry/DrivingPlane/TotalOffsetMode"}},
     };
 }
 
