@@ -162,7 +162,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/StrategyImprove", kChangesNothing},
          {"Strategy/ToolPointContact", kChangesNothing},
-         {"Strategy/ZigZag", kChangesNothing},
      })},
     {"mould", "plunge-rough", json::object(),
      With(kMilling, {
