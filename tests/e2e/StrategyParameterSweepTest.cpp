@@ -227,6 +227,14 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
         document["fixtures"] = {{{"id", "clamps"}, {"name", "Clamps"}, {"bodies", {"clamp"}}, {"safetyDistance", 2}}};
         document["machinings"][0]["geometry"]["fixture"] = "clamps";
     }
+    // A profile over the left part of the block's pocket and one over the
+    // mould's left half: area borders that cross the passes.
+    if (example == "milling")
+        document["profiles"].push_back({{"id", "pocket-left"}, {"name", "Left of the pocket"}, {"plane", "top"},
+                                        {"curves", {{{"polyline", {{0, 0}, {65, 0}, {65, 100}, {0, 100}}}, {"closed", true}}}}});
+    if (example == "mould")
+        document["profiles"].push_back({{"id", "mould-left"}, {"name", "Left half of the mould"}, {"plane", "mcs"},
+                                        {"curves", {{{"polyline", {{-10, -10}, {60, -10}, {60, 90}, {-10, 90}}}, {"closed", true}}}}});
 }
 
 // One strategy's machining and every case of the table that runs it.
@@ -282,7 +290,13 @@ protected:
         Sweep sweep(c);
         json base = sweep.Base();
         FurnishTheExample(c, base);
-        for (const auto& [path, value] : c.set.items()) base["machinings"][0]["parameters"][path] = value;
+        for (const auto& [path, value] : c.set.items()) {
+            // A null leaves the value unset (a reference the example picks).
+            if (value.is_null())
+                base["machinings"][0]["parameters"].erase(path);
+            else
+                base["machinings"][0]["parameters"][path] = value;
+        }
         std::string refusal;
         const std::optional<json> basePath = sweep.Generate(base, refusal);
         ASSERT_TRUE(basePath) << refusal;

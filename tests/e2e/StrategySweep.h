@@ -91,9 +91,6 @@ inline constexpr const char* kMillingLeads =
     "conversion and shown on no form page, though the usage rules list it in use";
 inline constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
 inline constexpr const char* kMillingLevels = "the movement level's and links' values are not cut as set";
-inline constexpr const char* kLevelTiltShowsOnAnotherDocument =
-    "a plane level and a point level give the same clearance plane while the level is not tilted: the face case with "
-    "the tilted level shows it";
 inline constexpr const char* kNeedsObstacle =
     "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
     "document of the table has";
@@ -110,6 +107,9 @@ inline constexpr const char* kChangesNothing = "changes nothing on this example"
 inline constexpr const char* kLayersFromTheForm =
     "the rough's total depth (shown, from the part and the stock) and number of layers set the step between layers in "
     "the form; the calculation takes the step alone";
+inline constexpr const char* kOneLayerAtTheBottom =
+    "by count, the mould's rough takes its one layer at the bottom, where nothing is left to clear: generate finds no "
+    "path where validate lets the value through";
 inline constexpr const char* kRoughCompensation =
     "the cutter compensation is listed in use for a rough, whose passes take none";
 

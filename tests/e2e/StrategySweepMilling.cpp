@@ -16,7 +16,6 @@ namespace {
 
 // Unmended in every milling machining of the table.
 const std::vector<Unmended> kMilling = {
-    {"*/MovementLevel/SafetyZoneMode", kLevelTiltShowsOnAnotherDocument},
     {"*/Transition/", kMillingTransitions},
     {"Geometry/CollisionControl", kNeedsObstacle},
 };
@@ -36,8 +35,6 @@ const std::vector<Unmended> kSlopeEdge = {
     {"Geometry/SourceGeometry", kChangesNothing},
     {"Strategy/ArcFitTolerance", kTolerance},
     {"Strategy/ArcInterpolation", kTolerance},
-    {"Strategy/CutTolerance", kTolerance},
-    {"Strategy/OrderSlices", kChangesNothing},
     {"Strategy/ToolPointContact", kChangesNothing},
 };
 
@@ -50,6 +47,29 @@ json FromStartPosition(const std::string& auxiliary) {
             {group + "InheritedStartPosZ", false}};
 }
 
+// One area element, the common border of the machined area.
+json CommonArea(const char* profile) {
+    return json::array({{{"Element", {{"object", profile}}}, {"IsCommon", true}}});
+}
+
+// The mould's left half as the common area border, the limits' totals
+// (which count) typed apart from their offsets, and the movement level typed
+// 100 mm high and tilted.
+json MouldAreaLimitsAndLevel() {
+    json set = TiltedLevel("AuxiliaryTransformation/MovementLevel/");
+    set["AuxiliaryTransformation/MovementLevel/InheritedZ"] = false;
+    set["AuxiliaryTransformation/MovementLevel/Z"] = 100;
+    set["Geometry/AreaElements"] = CommonArea("mould-left");
+    set["Geometry/MinZ/Numeric"] = 5;
+    set["Geometry/MinZ/TotalOffset"] = 30;
+    set["Geometry/MaxZ/Numeric"] = 40;
+    set["Geometry/MaxZ/TotalOffset"] = 45;
+    return set;
+}
+
+// What the cases of an area border, typed limits and a tilted level try.
+const std::vector<const char*> kAreaLimitsAndLevel = {"Geometry/CommonBorder", "Geometry/MaxZ/TotalOffsetMode",
+                                                      "Geometry/MinZ/TotalOffsetMode", "*/MovementLevel/SafetyZoneMode"};
 }  // namespace
 
 std::vector<StrategySweepCase> MillingSweepCases() {
@@ -59,28 +79,24 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"*/LinksParameters/", kMillingLevels},
-         {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/MaxZ/", kChangesNothing},
-         {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
          {"Geometry/SectionLevel/", kChangesNothing},
          {"Geometry/UseStock", kChangesNothing},
          {"Strategy/ClosedPassages", kChangesNothing},
          {"Strategy/CutterRadiusCompensation/", kRoughCompensation},
          {"Strategy/MachiningPriority", kChangesNothing},
-         {"Strategy/ToleranceParams/ArcFitTolerance", kChangesNothing},
-         {"Strategy/ToleranceParams/ArcInterpolation", kChangesNothing},
+         {"Strategy/ToleranceParams/ArcFitTolerance", kTolerance},
+         {"Strategy/ToleranceParams/ArcInterpolation", kTolerance},
      })},
     // Arcs given by width a size apart from the one by share: the switch between them shows.
     {"milling", "face-stock",
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     With(Without(Without(kMilling, "*/MovementLevel/SafetyZoneMode"), "Geometry/CollisionControl"), {
+     With(Without(kMilling, "Geometry/CollisionControl"), {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"*/MovementLevel/RapidMovementGap", kMillingLevels},
-         {"Geometry/DrivingPlane/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/MaxZ/Numeric", kOffsetMode},
          {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
@@ -107,18 +123,14 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
-         {"Geometry/CommonBorder", kChangesNothing},
-         {"Geometry/MaxZ/", kChangesNothing},
-         {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
-         {"Strategy/CalculateByDepth", kChangesNothing},
+         {"Strategy/CalculateByDepth", kOneLayerAtTheBottom},
          {"Strategy/ClosedOffset", kChangesNothing},
          {"Strategy/FinalContourPass", kChangesNothing},
          {"Strategy/MachiningPriority", kChangesNothing},
          {"Strategy/PassForm", kChangesNothing},
-         {"Strategy/ToleranceParams/", kChangesNothing},
-         {"Strategy/ZigZag", kChangesNothing},
+         {"Strategy/ToleranceParams/", kTolerance},
      })},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
@@ -138,18 +150,14 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"*/MovementLevel/RapidMovementGap", kChangesNothing},
-         {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/ControlGeometryMode", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/MachiningBoundary", kChangesNothing},
-         {"Geometry/MaxZ/", kChangesNothing},
-         {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/StrategyImprove", kChangesNothing},
          {"Strategy/ToolPointContact", kChangesNothing},
-         {"Strategy/ZigZag", kChangesNothing},
      })},
     {"mould", "plunge-rough", json::object(),
      With(kMilling, {
@@ -160,12 +168,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/MovementLevel/RapidMovementGap", kMillingLevels},
          {"*/MovementLevel/WorkingMovementGap", kMillingLevels},
          {"Geometry/AxisProjection", kChangesNothing},
-         {"Geometry/CommonBorder", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/MaxZ/TotalOffset", kOffsetMode},
-         {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
-         {"Geometry/MinZ/TotalOffset", kOffsetMode},
-         {"Geometry/MinZ/TotalOffsetMode", kOffsetMode},
          {"Geometry/SourceGeometry", kChangesNothing},
      })},
     // The ramp of each type, its bounds and its angle or pitch, where an
@@ -200,11 +203,10 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth"] = 7;
          return set;
      }(),
-     With(Without(Without(kMilling, "*/MovementLevel/SafetyZoneMode"), "Geometry/CollisionControl"), {
+     With(Without(kMilling, "Geometry/CollisionControl"), {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
-         {"Geometry/DrivingPlane/TotalOffsetMode", kOffsetMode},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/MaxZ/Numeric", kOffsetMode},
          {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
@@ -255,6 +257,60 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"Geometry/SourceGeometry", "UserDefined"},
       {"Geometry/Elements", json::parse(R"([{"body": "mould", "face": 2}, {"body": "mould", "face": 3}])")}},
      {}, "two_faces", {"Geometry/GougeCheck", "Geometry/CollisionControl"}},
+    // A common area border across the pocket, the limits' totals typed apart
+    // from their offsets and the movement level tilted: the border's side,
+    // which of a limit's two values counts and the level's plane or point show.
+    {"milling", "pocket-offsets", [] {
+         json set = TiltedLevel("AuxiliaryTransformations/MovementLevel/");
+         set["AuxiliaryTransformations/MovementLevel/InheritedZ"] = false;
+         set["AuxiliaryTransformations/MovementLevel/Z"] = 60;
+         set["Geometry/AreaElements"] = CommonArea("pocket-left");
+         // The floor typed as a height of its own, the total 5 mm above it.
+         set["Geometry/MinZ/Geometry"] = nullptr;
+         set["Geometry/MinZ/Numeric"] = -10;
+         set["Geometry/MinZ/TotalOffset"] = -5;
+         set["Geometry/MaxZ/Numeric"] = 0;
+         set["Geometry/MaxZ/TotalOffset"] = 1;
+         return set;
+     }(),
+     {}, "area_limits_tilted_level", kAreaLimitsAndLevel},
+    // The movement level tilted over the slope's edge: its plane or point shows.
+    {"milling", "slope-edge", [] {
+         json set = TiltedLevel("ProfileAuxiliaryTransformation/MovementLevel/");
+         set["ProfileAuxiliaryTransformation/MovementLevel/InheritedZ"] = false;
+         set["ProfileAuxiliaryTransformation/MovementLevel/Z"] = 60;
+         return set;
+     }(),
+     {}, "tilted_level", {"*/MovementLevel/SafetyZoneMode"}},
+    // The mould's machinings with a common area border round the mould, the
+    // limits' totals typed apart from their offsets and the movement level
+    // tilted (as the pocket's above).
+    {"mould", "rough-offsets", MouldAreaLimitsAndLevel(), {}, "area_limits_tilted_level", kAreaLimitsAndLevel},
+    {"mould", "finish-cusp-offsets", [] {
+         json set = MouldAreaLimitsAndLevel();
+         set["Strategy/MaxStepover"] = 4;
+         return set;
+     }(),
+     {}, "area_limits_tilted_level", kAreaLimitsAndLevel},
+    // The plunge's limits count by their totals, typed apart from the offsets.
+    {"mould", "plunge-rough", [] {
+         json set = MouldAreaLimitsAndLevel();
+         set["Geometry/MinZ/TotalOffsetMode"] = true;
+         set["Geometry/MinZ/TotalOffset"] = 24;
+         set["Geometry/MaxZ/TotalOffsetMode"] = true;
+         set["Geometry/MaxZ/TotalOffset"] = 43;
+         return set;
+     }(),
+     {}, "area_limits_tilted_level",
+     {"Geometry/CommonBorder", "Geometry/MaxZ/", "Geometry/MinZ/", "*/MovementLevel/SafetyZoneMode"}},
+    // The pocket's outline followed, its corner arcs and islands: the chords
+    // the cut tolerance gives and the order of the curves' layers show.
+    {"milling", "slope-edge", {{"Geometry/Elements", json::array({{{"Element", {{"object", "pocket-outline"}}}}})}}, {},
+     "pocket_outline", {"Strategy/CutTolerance", "Strategy/OrderSlices"}},
+    // The driving plane's total typed apart from its offset: which of the
+    // two counts shows.
+    {"milling", "face-stock", {{"Geometry/DrivingPlane/TotalOffset", 1}}, {}, "driving_plane_total",
+     {"Geometry/DrivingPlane/TotalOffsetMode"}},
     };
 }
 

@@ -592,11 +592,16 @@ std::vector<Pass> OffsetPasses(const CuspJob& j, CalcContext& ctx) {
     ctx.Progress(60, 1);
     const bool insideFirst = j.mp->GetCurCutOrder() == 1;
     if (insideFirst) std::reverse(levels.begin(), levels.end());
-    // Loops run with the higher distances (the inside) on their left; climb cutting reverses them.
-    const bool climb = j.mp->GetMachDirForOneWay() != 3;
-    for (auto& level : levels)
+    // Loops run with the higher distances (the inside) on their left; climb
+    // cutting reverses them. Zig-zag offsets turn every other level the other
+    // way round: climb and conventional in turn.
+    bool climb = j.mp->GetMachDirForOneWay() != 3;
+    const bool zigzag = j.mp->GetCurMachType() == 1;
+    for (auto& level : levels) {
         for (auto& l : level)
             if (climb) std::reverse(l.begin(), l.end());
+        if (zigzag) climb = !climb;
+    }
 
     P2 at = levels.empty() || levels.front().empty() ? P2{} : levels.front().front().front();
     const bool spiral = spiralWanted && levels.size() >= 2 &&

@@ -344,7 +344,9 @@ double FeedShare(const MeshRoughJob& j, const LayerCut& c) {
 }
 
 // Offsets of the area by the stepover, each from the boundary.
-std::vector<LayerCut> OffsetCuts(const MeshRoughJob& j, const Area& area, bool reverse) {
+// Zig-zag offsets run every other ring the other way round: climb and
+// conventional in turn.
+std::vector<LayerCut> OffsetCuts(const MeshRoughJob& j, const Area& area, bool reverse, bool zigzag) {
     std::vector<std::vector<Polyline>> rings;
     for (int k = 0;; ++k) {
         const Area ring = k == 0 ? area : poly::Offset(area, -k * j.stepover, j.arcTolerance);
@@ -356,9 +358,12 @@ std::vector<LayerCut> OffsetCuts(const MeshRoughJob& j, const Area& area, bool r
     // The first ring cuts alone: from the inside out a slot the tool's width,
     // from the outside in the tool's radius inside the area's edge.
     const double firstWidth = reverse ? j.radius : 2 * j.radius;
-    for (std::size_t k = 0; k < rings.size(); ++k)
-        for (auto& l : DirectedLoops(std::move(rings[k]), j.climb))
+    bool climb = j.climb;
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        for (auto& l : DirectedLoops(std::move(rings[k]), climb))
             cuts.push_back({std::move(l), true, k == 0 ? firstWidth : 0.0});
+        if (zigzag) climb = !climb;
+    }
     return cuts;
 }
 
@@ -523,7 +528,7 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
                 if (j.pattern == kComplexLines)
                     for (auto& l : DirectedLoops(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
             } else {
-                cuts = OffsetCuts(j, area, j.tm->GetReverseCuttingOrderFlg());
+                cuts = OffsetCuts(j, area, j.tm->GetReverseCuttingOrderFlg(), zigzag);
                 if (j.pattern == kComplexOffsets)
                     for (auto& l : DirectedLoops(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
             }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "Fixtures2D.h"
 #include "KernelFixtures.h"
@@ -287,6 +288,45 @@ TEST(MeshRoughFeeds, TheAdaptiveFeedSlowsTheFirstCutIntoSolidStockByItsWidth) {
     const double lowest = LowestCuttingFeed(Calc2D::Calc(lines));
     EXPECT_GE(lowest, 400);
     EXPECT_LT(lowest, 1000);
+}
+
+// The turn of each closed cut at one level, in cutting order: +1 counter-
+// clockwise, -1 clockwise seen from above.
+std::vector<int> LoopTurnsAt(const cadcam::mwToolPath& path, double z) {
+    std::vector<int> turns;
+    std::optional<P> at;
+    for (const auto& section : path.GetAllSections()) {
+        // A cut starts where the link before it ends.
+        std::vector<P> points;
+        if (at) points.push_back(*at);
+        for (const auto& fit : section->GetFits())
+            for (const auto& move : fit->GetMoves()) points.push_back(move->GetPosition());
+        if (!points.empty()) at = points.back();
+        if (dynamic_cast<const cadcam::mwTPLinkSection*>(section.get())) continue;
+        if (points.size() < 4 || std::abs(points.front().z() - z) > 1e-6 ||
+            (points.front() - points.back()).Length() > 1e-6)
+            continue;
+        double twice = 0;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            twice += points[i].x() * points[i + 1].y() - points[i + 1].x() * points[i].y();
+        turns.push_back(twice > 0 ? 1 : -1);
+    }
+    return turns;
+}
+
+// Zig-zag offsets turn every other ring the other way round; one-way offsets
+// keep the turn of the cut direction.
+TEST(MeshRoughOffsets, ZigZagRingsTurnInTurn) {
+    const Quads part = CavityBlock();
+    for (bool zigzag : {false, true}) {
+        SCOPED_TRACE(zigzag ? "zig-zag" : "one way");
+        mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0}, part, 25, 22, 3);
+        geo.GetMachParam().SetCurMachType(zigzag ? 1 : 0);
+        // Above the part: the stock's rings round its middle.
+        const std::vector<int> turns = LoopTurnsAt(Calc2D::Calc(geo), 22);
+        ASSERT_GE(turns.size(), 3u);
+        for (std::size_t i = 1; i < turns.size(); ++i) EXPECT_EQ(turns[i], zigzag ? -turns[i - 1] : turns[i - 1]) << i;
+    }
 }
 
 TEST(MeshRoughLevels, CountModeCutsEqualSteps) {
