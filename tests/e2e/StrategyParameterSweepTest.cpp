@@ -212,10 +212,13 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
         document["machinings"][0]["geometry"]["fixture"] = "clamps";
     }
     // A clamp on the mould's stock over its back right corner, which the
-    // passes keep off by the safe gap.
+    // passes keep off by the safe gap; for the rough, whose passes and links
+    // keep to the cavity, one on the stock over the cavity's right end.
     if (example == "mould" && c.variant && std::string_view(c.variant) == "clamped") {
+        const bool rough = machining == "rough-offsets";
         document["bodies"].push_back({{"id", "clamp"}, {"name", "Corner clamp"},
-                                      {"box", {{"min", {95, 55, 45}}, {"max", {125, 85, 55}}}}});
+                                      {"box", {{"min", rough ? json{70, 35, 47} : json{95, 55, 45}},
+                                               {"max", rough ? json{90, 45, 55} : json{125, 85, 55}}}}});
         document["fixtures"] = {{{"id", "clamps"}, {"name", "Clamps"}, {"bodies", {"clamp"}}, {"safetyDistance", 2}}};
         document["machinings"][0]["geometry"]["fixture"] = "clamps";
     }

@@ -70,6 +70,18 @@ json MouldAreaLimitsAndLevel() {
 // What the cases of an area border, typed limits and a tilted level try.
 const std::vector<const char*> kAreaLimitsAndLevel = {"Geometry/CommonBorder", "Geometry/MaxZ/TotalOffsetMode",
                                                       "Geometry/MinZ/TotalOffsetMode", "*/MovementLevel/SafetyZoneMode"};
+
+// The first entry from the clearance plane, the movement level tilted or not.
+json EnteredFromTheClearancePlane(const std::string& auxiliary, bool tilted = false) {
+    json set = tilted ? TiltedLevel(auxiliary + "/MovementLevel/") : json::object();
+    set[auxiliary + "/EntryAndExit/ApproachRetract/FirstEntry"] = 4;
+    return set;
+}
+
+// What the clearance plane takes: its gaps, and (tilted) whether it is a plane or a point.
+const std::vector<const char*> kClearancePlaneGaps = {"*/MovementLevel/SafetyMovementGap",
+                                                      "*/MovementLevel/SafetyZoneGap"};
+const std::vector<const char*> kClearancePlaneMode = {"*/MovementLevel/SafetyZoneMode"};
 }  // namespace
 
 std::vector<StrategySweepCase> MillingSweepCases() {
@@ -311,6 +323,32 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // two counts shows.
     {"milling", "face-stock", {{"Geometry/DrivingPlane/TotalOffset", 1}}, {}, "driving_plane_total",
      {"Geometry/DrivingPlane/TotalOffsetMode"}},
+    // Entered from the clearance plane (the example's entry is from the
+    // start point's height, and its links keep to the rapid gap), its level
+    // tilted or not: the gaps the clearance plane stands at and its plane or
+    // point show.
+    {"milling", "slope-edge", EnteredFromTheClearancePlane("ProfileAuxiliaryTransformation"), {},
+     "entered_from_the_clearance_plane", kClearancePlaneGaps},
+    {"milling", "slope-edge", EnteredFromTheClearancePlane("ProfileAuxiliaryTransformation", true), {},
+     "entered_from_a_tilted_clearance_plane", kClearancePlaneMode},
+    {"mould", "rough-offsets", EnteredFromTheClearancePlane("AuxiliaryTransformation"), {},
+     "entered_from_the_clearance_plane", kClearancePlaneGaps},
+    {"mould", "rough-offsets", EnteredFromTheClearancePlane("AuxiliaryTransformation", true), {},
+     "entered_from_a_tilted_clearance_plane", kClearancePlaneMode},
+    {"mould", "finish-cusp-offsets",
+     [] {
+         json set = EnteredFromTheClearancePlane("AuxiliaryTransformation");
+         set["Strategy/MaxStepover"] = 4;
+         return set;
+     }(),
+     {}, "entered_from_the_clearance_plane", kClearancePlaneGaps},
+    {"mould", "finish-cusp-offsets",
+     [] {
+         json set = EnteredFromTheClearancePlane("AuxiliaryTransformation", true);
+         set["Strategy/MaxStepover"] = 4;
+         return set;
+     }(),
+     {}, "entered_from_a_tilted_clearance_plane", kClearancePlaneMode},
     };
 }
 
