@@ -802,6 +802,19 @@ private:
         return AdaptiveLink::Up;
     }
 
+    // Appends the pass of `points`, reached by `link` along `linkWay` (rounded
+    // from the last pass's end `at`), and moves `at` to its end.
+    void Append(std::vector<AdaptivePass>& passes, std::optional<P2>& at, AdaptiveLink link, Polyline linkWay,
+                Polyline points) const {
+        if (at && !passes.empty()) Round(link, linkWay, *at, passes.back().points, points, 0);
+        AdaptivePass pass;
+        pass.link = link;
+        pass.linkWay = std::move(linkWay);
+        pass.points = std::move(points);
+        at = pass.points.back();
+        passes.push_back(std::move(pass));
+    }
+
     // A link at the level from a, the end of the pass `before`, by `way` to
     // the point `at` of the next pass `after`, its legs turned into arcs of at
     // most the links' radius: tangent to the pass it leaves, to each next leg
@@ -1195,13 +1208,7 @@ private:
         for (Bore& b : bores_)
             for (const P2 p : points) b.nearest = std::min(b.nearest, poly::Dist(b.centre, p));
         if (points.size() < 2) return;
-        AdaptivePass pass;
-        if (at && !passes.empty()) Round(link, linkWay, *at, passes.back().points, points, 0);
-        pass.link = link;
-        pass.linkWay = std::move(linkWay);
-        pass.points = std::move(points);
-        at = pass.points.back();
-        passes.push_back(std::move(pass));
+        Append(passes, at, link, std::move(linkWay), std::move(points));
     }
 
     // A square corner of the tool centre's area: where its loop (the area on
@@ -1593,13 +1600,7 @@ private:
             std::optional<P2> previous;
             for (const P2 p : way) fine.RemoveDisc(p, r_, previous, 1u << kSolid), previous = p;
             if (cells_.Count(kTarget) == before) continue;
-            AdaptivePass pass;
-            if (at && !passes.empty()) Round(link, linkWay, *at, passes.back().points, way, 0);
-            pass.link = link;
-            pass.linkWay = std::move(linkWay);
-            pass.points = std::move(way);
-            at = pass.points.back();
-            passes.push_back(std::move(pass));
+            Append(passes, at, link, std::move(linkWay), std::move(way));
         }
     }
 

@@ -735,16 +735,7 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
         for (const Drop& d : j.cutter->Along({Xy(from), Xy(to)}, false, j.step, j.tolerance))
             if (d.hit) h = std::max(h, j.Location(d).z() + m.linkGap);
         if (h >= std::min(m.SafeAt(from.x(), from.y()), m.SafeAt(to.x(), to.y())) - 1e-9) return false;
-        b.NewSection(Section::RETRACT);
-        const double up = std::min(h, from.z() + m.retractDistance);
-        if (up > from.z() + 1e-9) b.Line(Point(from.x(), from.y(), up), m.retractFeed, m.rapidRetract);
-        if (h > b.Current().z() + 1e-9) b.Line(Point(from.x(), from.y(), h), m.rapidFeed, true);
-        b.NewSection(Section::RAPID_LINK);
-        b.Line(Point(to.x(), to.y(), h), m.rapidFeed, true);
-        b.NewContour();
-        b.NewSection(Section::APPROACH);
-        const double feedFrom = std::min(h, to.z() + m.approachDistance);
-        if (feedFrom < h - 1e-9) b.Line(Point(to.x(), to.y(), feedFrom), m.rapidFeed, true);
+        LinkAcrossAt(b, m, to, h, to.z());
         b.Line(to, m.plungeFeed, false);
         return true;
     };
@@ -826,11 +817,7 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
     }
     if (started) {
         follow(previous ? lead(LeadPlace::LastExit, false, *previous) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
-        const Point cur = b.Current();
-        b.NewSection(Section::RETRACT);
-        const double up = std::min(m.SafeAt(cur.x(), cur.y()), cur.z() + m.retractDistance);
-        if (up > cur.z() + 1e-9) b.Line(Point(cur.x(), cur.y(), up), m.retractFeed, m.rapidRetract);
-        LeaveLast(b, m);
+        RetractAndLeaveLast(b, m);
     }
     return b.Take();
 }

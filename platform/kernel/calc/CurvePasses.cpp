@@ -519,11 +519,7 @@ public:
     void Finish() {
         LeadOut(LeadPlace::LastExit, true);
         if (!started_) return;
-        const Point cur = b_.Current();
-        b_.NewSection(Section::RETRACT);
-        const double up = std::min(m_.SafeAt(cur.x(), cur.y()), cur.z() + m_.retractDistance);
-        if (up > cur.z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), up), m_.retractFeed, m_.rapidRetract);
-        LeaveLast(b_, m_);
+        RetractAndLeaveLast(b_, m_);
     }
 
     cadcam::mwToolPath Take() { return b_.Take(); }
@@ -569,16 +565,7 @@ private:
             }
         }
         if (h >= std::min(m_.SafeAt(from.x(), from.y()), m_.SafeAt(to.x(), to.y())) - 1e-9) return false;
-        b_.NewSection(Section::RETRACT);
-        const double up = std::min(h, from.z() + m_.retractDistance);
-        if (up > from.z() + 1e-9) b_.Line(Point(from.x(), from.y(), up), m_.retractFeed, m_.rapidRetract);
-        if (h > b_.Current().z() + 1e-9) b_.Line(Point(from.x(), from.y(), h), m_.rapidFeed, true);
-        b_.NewSection(Section::RAPID_LINK);
-        b_.Line(Point(to.x(), to.y(), h), m_.rapidFeed, true);
-        b_.NewContour();
-        b_.NewSection(Section::APPROACH);
-        const double feedFrom = std::min(h, to.z() + m_.approachDistance);
-        if (feedFrom < h - 1e-9) b_.Line(Point(to.x(), to.y(), feedFrom), m_.rapidFeed, true);
+        LinkAcrossAt(b_, m_, to, h, to.z());
         b_.Line(to, m_.plungeFeed, false);
         return true;
     }

@@ -214,6 +214,28 @@ void LeaveLast(PathBuilder& b, const Motion2DSettings& s) {
     if (s.endAtHome && (b.Current() - s.home).Length() > 1e-9) RapidBetween(b, s, s.home);
 }
 
+void RetractAndLeaveLast(PathBuilder& b, const Motion2DSettings& s) {
+    const Point cur = b.Current();
+    b.NewSection(Section::RETRACT);
+    const double up = std::min(s.SafeAt(cur.x(), cur.y()), cur.z() + s.retractDistance);
+    if (up > cur.z() + 1e-9) b.Line(Point(cur.x(), cur.y(), up), s.retractFeed, s.rapidRetract);
+    LeaveLast(b, s);
+}
+
+void LinkAcrossAt(PathBuilder& b, const Motion2DSettings& s, const Point& to, double h, double approachFrom) {
+    const Point from = b.Current();
+    b.NewSection(Section::RETRACT);
+    const double up = std::min(h, from.z() + s.retractDistance);
+    if (up > from.z() + 1e-9) b.Line(Point(from.x(), from.y(), up), s.retractFeed, s.rapidRetract);
+    if (h > b.Current().z() + 1e-9) b.Line(Point(from.x(), from.y(), h), s.rapidFeed, true);
+    b.NewSection(Section::RAPID_LINK);
+    b.Line(Point(to.x(), to.y(), h), s.rapidFeed, true);
+    b.NewContour();
+    b.NewSection(Section::APPROACH);
+    const double feedFrom = std::min(h, approachFrom + s.approachDistance);
+    if (feedFrom < h - 1e-9) b.Line(Point(to.x(), to.y(), feedFrom), s.rapidFeed, true);
+}
+
 double PassWriter::Lift(double x, double y, double z) const {
     if (!s_.check || s_.check->Empty()) return z;
     double top = s_.check->TopAt(x, y);
@@ -299,11 +321,7 @@ void PassWriter::Retract() {
 
 void PassWriter::Finish() {
     if (!started_) return;
-    const Point cur = b_.Current();
-    b_.NewSection(Section::RETRACT);
-    const double up = std::min(s_.SafeAt(cur.x(), cur.y()), cur.z() + s_.retractDistance);
-    if (up > cur.z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), up), s_.retractFeed, s_.rapidRetract);
-    LeaveLast(b_, s_);
+    RetractAndLeaveLast(b_, s_);
     inCut_ = false;
 }
 
@@ -544,16 +562,7 @@ bool PassWriter::LinkAtGap(P2 p, double z, double enteredFrom, const poly::Area*
     if (h <= std::max(top, cur.z()) + 1e-9) return false;
     if (h >= std::min(s_.SafeAt(cur.x(), cur.y()), s_.SafeAt(p.x, p.y)) - 1e-9) return false;
     if (!poly::SegmentInside(*rampArea, Xy(cur), p) || !FreeOfChecks(Xy(cur), p, h)) return false;
-    b_.NewSection(Section::RETRACT);
-    const double up = std::min(h, cur.z() + s_.retractDistance);
-    if (up > cur.z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), up), s_.retractFeed, s_.rapidRetract);
-    if (h > b_.Current().z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), h), s_.rapidFeed, true);
-    b_.NewSection(Section::RAPID_LINK);
-    b_.Line(At(p, h), s_.rapidFeed, true);
-    b_.NewContour();
-    b_.NewSection(Section::APPROACH);
-    const double feedFrom = std::min(h, top + s_.approachDistance);
-    if (feedFrom < h - 1e-9) b_.Line(At(p, feedFrom), s_.rapidFeed, true);
+    LinkAcrossAt(b_, s_, At(p, h), h, top);
     if (!Ramp(p, z, top, rampArea, towards)) b_.Line(At(p, z), s_.plungeFeed, false);
     inCut_ = true;
     return true;

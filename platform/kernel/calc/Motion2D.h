@@ -100,6 +100,14 @@ void EnterFirst(PathBuilder& b, const Motion2DSettings& s, const Point& above);
 // exit's height and, where the exit says so, to the home position (across at
 // the exit's height when home lies lower, else straight to it).
 void LeaveLast(PathBuilder& b, const Motion2DSettings& s);
+// Ends the path from the end of the last cut: up by the retract distance (no
+// higher than the clearance plane) at the retract feed, then as LeaveLast.
+void RetractAndLeaveLast(PathBuilder& b, const Motion2DSettings& s);
+// A link across at height `h`: up from where the tool stands (the retract
+// distance at the retract feed, the rest at rapid), across to above `to`, and
+// down at rapid to the approach distance above `approachFrom`; the way on
+// down is the caller's.
+void LinkAcrossAt(PathBuilder& b, const Motion2DSettings& s, const Point& to, double h, double approachFrom);
 
 // The settings of a milling calculation's kernel object: feeds, approach
 // and retract distances, the clearance plane (at least the feed distances
