@@ -254,12 +254,6 @@ TEST(MillingOptions, OptionsNotComputedAreRefusedAlikeNamingTheParameter) {
          "Strategy/Layers/TotalDepth = 3 mm"},
         {"mould", "finish-cusp-offsets", {{"Strategy/CutSide", 1}}, "Strategy/CutSide = "},
         {"mould", "finish-cusp-offsets", {{"Strategy/CutSide", 2}}, "Strategy/CutSide = "},
-        {"milling", "slope-edge", {{"ProfileAuxiliaryTransformation/LeadInOut/LeadIn/Type", 1}},
-         "ProfileAuxiliaryTransformation/LeadInOut/LeadIn/Type = "},
-        {"milling", "slope-edge", {{"ProfileAuxiliaryTransformation/LeadInOut/LeadOut/Type", 2}},
-         "ProfileAuxiliaryTransformation/LeadInOut/LeadOut/Type = "},
-        {"milling", "slope-edge", {{"ProfileAuxiliaryTransformation/EntryAndExit/UseRampOnEntry", 1}},
-         "ProfileAuxiliaryTransformation/EntryAndExit/UseRampOnEntry = "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.machining) + " " + c.parameters.dump());

@@ -71,9 +71,6 @@ inline constexpr const char* kThreadOwnLevels =
 inline constexpr const char* kTurningLevelDiameter =
     "whether the level's diameter is inherited or follows the safety zone changes no link on this document (the "
     "rough linked at the level's diameter below shows it)";
-inline constexpr const char* kRampOnEntryExitNotSent =
-    "the ramp switches of the first entry and the last exit are sent to the kernel by no conversion, though the usage "
-    "rules list them in use";
 inline constexpr const char* kDefaultLeadsWhereTaken =
     "the default leads show only where a lead on takes them (the case of turning leads below)";
 inline constexpr const char* kAsDefaultLeadIn =
@@ -86,17 +83,11 @@ inline constexpr const char* kUserPointHeight =
     "has";
 inline constexpr const char* kLeadShowsOnlyOnAnotherDocument =
     "the link this lead slot serves does not occur on this example (the curve's layers and passes as it orders them)";
-inline constexpr const char* kMillingLeads =
-    "the simple lead-in and lead-out group (with the axial and peripheral lead-ins) is sent to the kernel by no "
-    "conversion and shown on no form page, though the usage rules list it in use";
 inline constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
 inline constexpr const char* kMillingLevels = "the movement level's and links' values are not cut as set";
 inline constexpr const char* kNeedsObstacle =
     "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
     "document of the table has";
-inline constexpr const char* kTapThreadOfTool =
-    "the tap's thread standard and direction are the tool's: the form shows the tap's, disabled, and neither the "
-    "conversion, the validator nor the path reads the machining's value";
 inline constexpr const char* kThreadMillDwell =
     "a thread mill's pause reaches the kernel as its dwell time, but the move records carry no dwell and thread "
     "milling's completion adds no pause stages";

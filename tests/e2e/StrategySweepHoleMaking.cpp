@@ -93,10 +93,7 @@ std::vector<StrategySweepCase> HoleMakingSweepCases() {
      HolesLinked(600, json::parse(R"([{"Point": {"object": "sink-top"}, "Diameter": 8, "Depth": 10},
                                       {"Point": {"object": "thread-1"}, "Diameter": 8, "Depth": 10},
                                       {"Point": {"object": "thread-2"}, "Diameter": 8, "Depth": 10}])")),
-     {
-         {"Geometry/ThreadDirection", kTapThreadOfTool},
-         {"Geometry/ThreadStandard", kTapThreadOfTool},
-     }},
+     {}},
     {"plate", "ream", HolesLinked(1300),
      {}},
     // Threads 20.6 mm and 60 mm apart, either side of the gap (48 mm, 62.4 mm once moved), the

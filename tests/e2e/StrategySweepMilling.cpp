@@ -24,11 +24,6 @@ const std::vector<Unmended> kMilling = {
 const std::vector<Unmended> kSlopeEdge = {
     {"*/ExtLeadInOut/LargeAreaLead", kLeadShowsOnlyOnAnotherDocument},
     {"*/ExtLeadInOut/IsLargeAreaLead", kLeadShowsOnlyOnAnotherDocument},
-    {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
-    {"*/LeadInOut/LeadIn/ArcDiameterAsToolPercent", kMillingLeads},
-    {"*/LeadInOut/LeadIn/ArcSweep", kMillingLeads},
-    {"*/LeadInOut/LeadOut/ArcDiameterAsToolPercent", kMillingLeads},
-    {"*/LeadInOut/LeadOut/ArcSweep", kMillingLeads},
     {"*/LinksParameters/", kMillingLevels},
     {"Geometry/AxisProjection", kChangesNothing},
     {"Geometry/PartAllowance", kChangesNothing},
@@ -88,8 +83,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     return {
     {"milling", "pocket-offsets", json::object(),
      With(Without(kMilling, "Geometry/CollisionControl"), {
-         {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
-         {"*/LeadInOut/", kMillingLeads},
          {"*/LinksParameters/", kMillingLevels},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/SectionLevel/", kChangesNothing},
@@ -105,9 +98,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
      With(Without(kMilling, "Geometry/CollisionControl"), {
-         {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
-         {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
-         {"*/LeadInOut/", kMillingLeads},
          {"*/MovementLevel/RapidMovementGap", kMillingLevels},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/MaxZ/Numeric", kOffsetMode},
@@ -132,8 +122,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
      With(Without(kMilling, "Geometry/CollisionControl"), {
-         {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
-         {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
@@ -157,9 +145,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/ExtLeadInOut/FirstLeadInInheritedZ", kUserPointHeight},
          {"*/ExtLeadInOut/LastLeadOutInheritedZ", kUserPointHeight},
          {"*/ExtLeadInOut/SmallArea", kCuspLinksStayDown},
-         {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
-         {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
-         {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"*/MovementLevel/RapidMovementGap", kChangesNothing},
          {"Geometry/ControlGeometryMode", kChangesNothing},
@@ -173,9 +158,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      })},
     {"mould", "plunge-rough", json::object(),
      With(kMilling, {
-         {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
-         {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
-         {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"*/MovementLevel/RapidMovementGap", kMillingLevels},
          {"*/MovementLevel/WorkingMovementGap", kMillingLevels},
@@ -216,9 +198,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          return set;
      }(),
      With(Without(kMilling, "Geometry/CollisionControl"), {
-         {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
-         {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
-         {"*/LeadInOut/", kMillingLeads},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/MaxZ/Numeric", kOffsetMode},
          {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
@@ -349,6 +328,12 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          return set;
      }(),
      {}, "entered_from_a_tilted_clearance_plane", kClearancePlaneMode},
+    // No lead sections (both lengths 0): a length set splits each plunge's
+    // approach and retract into lead sections of their own, the lead-out at
+    // the plunge feed.
+    {"mould", "plunge-rough",
+     {{"AuxiliaryTransformation/LeadInOut/LeadIn/Length", 0}, {"AuxiliaryTransformation/LeadInOut/LeadOut/Length", 0}},
+     {}, "no_lead_sections", {"*/LeadInOut/"}},
     };
 }
 

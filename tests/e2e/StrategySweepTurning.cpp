@@ -112,7 +112,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
          {"*/MovementLevel/SafetyMovementType", kThreadOwnLevels},
          {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
-         {"Geometry/UseConicalThread", kChangesNothing},
      })},
     // Every lead on, each of its own length and angle, the links' lead-in
     // and lead-out from the defaults, the first entry's of its own, the last

@@ -127,9 +127,11 @@ inline bool HoldsMember(TransitionTypesParametersAccessor& types, const BasePara
 
 // Whether `parameter` is a member of the entry-and-exit group that no milling
 // conversion sends and no milling form shows: the home positions to start
-// from and return to, and the first entry's and last exit's links.
+// from and return to, the first entry's and last exit's links, and whether
+// they ramp (a ramp enters as the lead group's ramp activations say).
 inline bool IsUnsentEntryExitMember(EntryAndExitBaseParametersAccessor& g, const BaseParameterAccessor& parameter) {
-    return IsAnyOfParameters(parameter, g.StartFromHomePosition, g.FirstEntryLink, g.LastExitLink, g.ReturnToHomePosition);
+    return IsAnyOfParameters(parameter, g.StartFromHomePosition, g.FirstEntryLink, g.LastExitLink, g.ReturnToHomePosition,
+                             g.UseRampOnEntry, g.UseRampOnExit);
 }
 
 }  // namespace Kavri::Cam::MW::Milling

@@ -6,6 +6,9 @@
 // (LeadInOutEx).
 
 #include "engine/parameters/ParameterGroup.h"
+#include "engine/parameters/ParameterIdentity.h"
+
+#include <optional>
 
 namespace Kavri::Cam::MW::Milling {
 
@@ -98,5 +101,32 @@ private:
         b.Finish();
     }
 };
+
+// Whether a member of the pair (the lead-in or the lead-out group, or one of
+// their values) is in use; nothing for a parameter outside the pair. No
+// milling conversion sends it: only a completion that splits each approach's
+// last move and each retract's first move into lead sections of their own
+// reads it, and of it the two lengths (`lengthsTaken`).
+inline std::optional<bool> LeadInOutMemberUsed(LeadInOutParametersAccessor& leads, const BaseParameterAccessor& parameter,
+                                               bool lengthsTaken) {
+    const Parameters* set = parameter.GetParameters();
+    if (!set) return std::nullopt;
+    if (set == leads.LeadIn->m_parameters || set == leads.LeadOut->m_parameters)
+        return lengthsTaken && IsAnyOfParameters(parameter, leads.LeadIn->Length, leads.LeadOut->Length);
+    if (IsAnyOfParameters(parameter, leads.LeadIn, leads.LeadOut)) return lengthsTaken;
+    return std::nullopt;
+}
+
+// The same for the pair extended by the axial and peripheral lead-ins, which
+// nothing reads either (a rough enters by the ramp of its lead group).
+inline std::optional<bool> LeadInOutMemberUsed(LeadInOutExParametersAccessor& leads, const BaseParameterAccessor& parameter,
+                                               bool lengthsTaken) {
+    if (const auto used = LeadInOutMemberUsed(static_cast<LeadInOutParametersAccessor&>(leads), parameter, lengthsTaken))
+        return used;
+    const Parameters* set = parameter.GetParameters();
+    if (set && (set == leads.AxialLeadIn->m_parameters || set == leads.PeripheralLeadIn->m_parameters)) return false;
+    if (IsAnyOfParameters(parameter, leads.AxialLeadIn, leads.PeripheralLeadIn)) return false;
+    return std::nullopt;
+}
 
 }  // namespace Kavri::Cam::MW::Milling

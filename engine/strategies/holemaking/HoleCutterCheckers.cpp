@@ -48,6 +48,11 @@ bool HoleCutterChecker<Strategy>::Check(BaseParameterAccessor parameter) {
     auto& geometry = *root.Geometry.Get();
     auto& strategy = *root.Strategy.Get();
     if (Compare(parameter, geometry.SafeGap)) return geometry.UseFixture.GetValue();
+    if constexpr (requires { geometry.ThreadStandard; }) {
+        // The thread is the tap's: its standard and direction are what the
+        // form shows and the checks take, never the machining's own values.
+        if (Compare(parameter, geometry.ThreadStandard) || Compare(parameter, geometry.ThreadDirection)) return false;
+    }
     if (Compare(parameter, strategy.TotalHoleDepth)) return strategy.HoleDepth.GetValue() == kCommonDepth;
     if constexpr (requires { strategy.ExitValue; }) {
         if (Compare(parameter, strategy.ExitValue)) return strategy.HoleBottom.GetValue() == kExit;

@@ -51,6 +51,10 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
     const int source = g.SourceGeometry.GetValue();
     // No milling conversion sends these members of the entry and exit.
     if (Milling::IsUnsentEntryExitMember(*root.AuxiliaryTransformation->EntryAndExit.Get(), parameter)) return false;
+    // Of the lead pair the completion reads the two lengths, which split the
+    // plunges' approaches and retracts into lead sections.
+    if (const auto used = Milling::LeadInOutMemberUsed(*root.AuxiliaryTransformation->LeadInOut.Get(), parameter, true))
+        return *used;
     // The movement level as the clearance conversion reads it; the working gap
     // with the layer passes of a plunge rough.
     if (const auto used = Milling::MovementLevelMemberUsed(*root.AuxiliaryTransformation->MovementLevel.Get(), parameter,

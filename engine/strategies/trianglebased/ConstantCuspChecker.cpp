@@ -15,7 +15,6 @@ constexpr int kAdaptivePassForm = 4;
 constexpr int kPerpendicular = 1, kAdaptive = 2, kAdaptiveCut = 3;
 constexpr int kInside = 0, kOutside = 1, kUserPasses = 1;
 constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0, kUnused = 0, kUserDefinedPlane = 1;
-constexpr int kSection = 4, kTangentSection = 5, kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
 }  // namespace
 
 // The rules in the order they are tried; the first that names the parameter decides.
@@ -31,6 +30,8 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
     const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
     // No milling conversion sends these members of the entry and exit.
     if (Milling::IsUnsentEntryExitMember(*aux.EntryAndExit.Get(), parameter)) return false;
+    // Nothing reads the lead pair: the passes enter and leave by the lead group's leads.
+    if (const auto used = Milling::LeadInOutMemberUsed(*aux.LeadInOut.Get(), parameter, false)) return *used;
     // The movement level as the clearance conversion reads it; the working gap
     // only where the passes take the feed distance mode.
     if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(), false)) return *used;
@@ -88,17 +89,6 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
     {
         auto& links = *aux.Links->LinksParameters.Get();
         if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
-    }
-    auto& leads = *aux.LeadInOut.Get();
-    for (auto* leadGroup : {&leads.LeadIn, &leads.LeadOut}) {
-        auto& lead = *leadGroup->Get();
-        const int type = lead.Type.GetValue();
-        if (is(lead.Length)) return OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
-        if (is(lead.DirectionAngle)) return type == kSection;
-        if (is(lead.ArcSweep, lead.ArcDiameterAsToolPercent))
-            return !OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
-        if (is(lead.InclinationAngle)) return OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead, kScrew});
-        if (is(lead.HeightOfScrew)) return type == kScrew;
     }
     if (is(regimes.ConventionalFeedRate, regimes.AdaptiveLinkFeedRate))
         return Check(s.ZigZag) && s.ZigZag.GetValue() && form == kAdaptivePassForm;

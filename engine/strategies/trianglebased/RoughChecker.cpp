@@ -11,8 +11,6 @@ namespace {
 constexpr int kRough = 0, kConstantZ = 1, kFlatlands = 2, kComplex = 3;
 constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
 constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0, kUserDefinedPlane = 1;
-constexpr int kLineRamp = 1, kProfileRamp = 4;
-constexpr int kSection = 4, kTangentSection = 5, kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
 }  // namespace
 
 // The rules in the order they are tried; the first that names the parameter decides.
@@ -26,11 +24,13 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
     auto& aux = *root.AuxiliaryTransformation.Get();
     auto& links = *aux.Links->LinksParameters.Get();
     auto& leads = *aux.LeadInOut.Get();
-    auto& entryExit = *aux.EntryAndExit.Get();
 
     const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
     // No milling conversion sends these members of the entry and exit.
     if (Milling::IsUnsentEntryExitMember(*aux.EntryAndExit.Get(), parameter)) return false;
+    // Nothing reads the lead pair nor the axial and peripheral lead-ins: the
+    // passes enter by the lead group's ramp and leads.
+    if (const auto used = Milling::LeadInOutMemberUsed(leads, parameter, false)) return *used;
     // The movement level as the clearance conversion reads it; the working gap
     // only where the passes take the feed distance mode.
     if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(),
@@ -101,27 +101,6 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
         return Check(s.ZigZag) && s.ZigZag.GetValue() && form == kAdaptive;
     if (is(regimes.FeedRate)) return !Check(regimes.ConventionalFeedRate);
     if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
-    if (is(leads.LeadIn, leads.LeadOut)) return strategies != kRough;
-    if (is(entryExit.UseRampOnEntry)) return strategies != kComplex && !cycloid;
-    if (is(entryExit.UseRampOnExit)) return !OneOf(strategies, {kRough, kComplex}) && !cycloid;
-    for (auto* leadGroup : {&leads.LeadIn, &leads.LeadOut}) {
-        auto& lead = *leadGroup->Get();
-        const int type = lead.Type.GetValue();
-        if (is(lead.Length, lead.InclinationAngle))
-            return Check(*leadGroup) && OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
-        if (is(lead.ArcDiameterAsToolPercent, lead.ArcSweep))
-            return Check(*leadGroup) && !OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead, kScrew});
-        if (is(lead.DirectionAngle)) return Check(*leadGroup) && type == kSection;
-        if (is(lead.HeightOfScrew)) return Check(*leadGroup) && type == kScrew;
-    }
-    {
-        auto& axial = *leads.AxialLeadIn.Get();
-        const int ramp = axial.LeadInType.GetValue();
-        if (is(axial.MaxCuttingWidth)) return strategies == kRough && !OneOf(ramp, {kLineRamp, kProfileRamp});
-        if (is(axial.MinCuttingWidth)) return strategies == kRough && ramp != kLineRamp;
-        if (is(axial.LeadInType, axial.LeadInAngle)) return strategies == kRough;
-    }
-    if (is(leads.PeripheralLeadIn)) return (Check(s.FinalContourPass) && s.FinalContourPass.GetValue()) || cycloid;
     if (is(links.MaxTransitionDistance)) return !OneOf(strategies, {kRough, kFlatlands}) && !cycloid;
     if (is(links.RetractPlaneIncremental)) return strategies != kComplex;
     return true;

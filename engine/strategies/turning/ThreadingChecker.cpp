@@ -20,6 +20,10 @@ namespace Kavri::Cam::MW::Turning {
 bool ThreadingChecker::Check(BaseParameterAccessor parameter) {
     auto root = GetThreadingParameters(GetMachining());
     auto& geometry = *root.Geometry.Get();
+    // The form sets the conical switch from the picked face; the thread is cut
+    // straight along the axis whatever the switch, which only tells whether
+    // the cone's side counts (it picks the cone's end the diameter is taken at).
+    if (Compare(parameter, geometry.UseConicalThread)) return false;
     if (Compare(parameter, geometry.ConicalThread)) return geometry.UseConicalThread.GetValue();
     // Only an adaptive rough's links take the link length.
     if (Compare(parameter, root.AuxiliaryTransformations->Transition->AdaptiveLinkLength)) return false;

@@ -52,6 +52,8 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
         return false;
     // No milling conversion sends these members of the entry and exit.
     if (Milling::IsUnsentEntryExitMember(*root.AuxiliaryTransformation->EntryAndExit.Get(), parameter)) return false;
+    // Nothing reads the lead pair: the passes enter and leave by the lead group's leads.
+    if (const auto used = Milling::LeadInOutMemberUsed(*aux.LeadInOut.Get(), parameter, false)) return *used;
     // The movement level as the clearance conversion reads it; the working gap
     // only where the passes take the feed distance mode.
     if (const auto used = Milling::MovementLevelMemberUsed(*root.AuxiliaryTransformation->MovementLevel.Get(), parameter,

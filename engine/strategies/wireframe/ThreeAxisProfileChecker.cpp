@@ -14,10 +14,6 @@ namespace {
 constexpr int kCenter = static_cast<int>(ThreeAxisMachiningSide::Center);
 constexpr int kUserDefined = static_cast<int>(ThreeAxisSourceGeometry::UserDefined);
 constexpr int kGlobal = 0, kRadialAxial = 1, kUserDefinedPlane = 1;
-
-// The lead types of LeadInOutBase.Type whose parameters count.
-constexpr int kArc = 0, kHorizontalArc = 1, kVerticalArc = 2, kOrthogonalArc = 3, kSection = 4, kTangentSection = 5,
-              kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
 }  // namespace
 
 bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
@@ -33,6 +29,8 @@ bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
 
     // No milling conversion sends these members of the entry and exit.
     if (Milling::IsUnsentEntryExitMember(*aux.EntryAndExit.Get(), parameter)) return false;
+    // Nothing reads the lead pair: the passes enter and leave by the lead group's leads.
+    if (const auto used = Milling::LeadInOutMemberUsed(*aux.LeadInOut.Get(), parameter, false)) return *used;
     // The movement level as the clearance conversion reads it; the working gap
     // only where the passes take the feed distance mode.
     if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(), false)) return *used;
@@ -56,16 +54,6 @@ bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     if (is(s.ArcFitTolerance)) return s.ArcInterpolation.GetValue();
     auto& links = *aux.LinksParameters.Get();
     if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
-    auto& leads = *aux.LeadInOut.Get();
-    for (auto* lead : {leads.LeadIn.Get(), leads.LeadOut.Get()}) {
-        const int type = lead->Type.GetValue();
-        if (is(lead->Length, lead->InclinationAngle))
-            return OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
-        if (is(lead->DirectionAngle)) return type == kSection;
-        if (is(lead->ArcDiameterAsToolPercent, lead->ArcSweep))
-            return OneOf(type, {kArc, kHorizontalArc, kVerticalArc, kOrthogonalArc, kScrew});
-        if (is(lead->HeightOfScrew)) return type == kScrew;
-    }
     return true;
 }
 

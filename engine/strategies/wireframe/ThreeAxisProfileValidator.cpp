@@ -2,7 +2,6 @@
 
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
-#include "engine/framework/UncomputedOptions.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -34,28 +33,6 @@ std::unique_ptr<ParameterUsageChecker> ThreeAxisProfileValidator::CreateUsageChe
 }
 
 namespace {
-constexpr int kArcLead = 0, kIgnoreRamp = 1;
-
-// The curve's leads come from the lead-in and lead-out pages (their shape,
-// height and length); the choices below are not computed along a curve.
-void RefuseUncomputedLeads(BaseValidityChecker& checker, ThreeAxisProfileParametersAccessor& root) {
-    auto& aux = *root.ProfileAuxiliaryTransformation.Get();
-    auto& leads = *aux.LeadInOut.Get();
-    for (auto* group : {&leads.LeadIn, &leads.LeadOut}) {
-        auto path = checker.WithParametersPath({&root.ProfileAuxiliaryTransformation, &aux.LeadInOut, group});
-        auto& lead = *group->Get();
-        RefuseUncomputed(checker, lead.Type, lead.Type.GetValue() != kArcLead,
-                         TranslatedFormat(L"KavriCAM:MW.Wireframe.ThreeAxisProfile.Uncomputed.LeadType",
-                                          L"This lead type is not computed along a curve; keep the arc and give the "
-                                          L"lead's shape on the lead-in and lead-out pages"));
-    }
-    auto path = checker.WithParametersPath({&root.ProfileAuxiliaryTransformation, &aux.EntryAndExit});
-    auto& entry = *aux.EntryAndExit.Get();
-    RefuseUncomputed(checker, entry.UseRampOnEntry, entry.UseRampOnEntry.GetValue() == kIgnoreRamp,
-                     TranslatedFormat(L"KavriCAM:MW.Wireframe.ThreeAxisProfile.Uncomputed.RampOnEntry",
-                                      L"Entering without the lead's ramp is not computed along a curve; employ the "
-                                      L"ramp on entry"));
-}
 // The tool's tip along the curve, its axis beside the curve on the machining
 // side: left or right of its way, outside or inside a closed loop.
 std::vector<SpacePoint> TipsBeside(const std::vector<SpacePoint>& curve, int side, double radius) {
@@ -182,7 +159,6 @@ bool ThreeAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
         ExpectLessOrEqual(ExpectGreaterOrEqual(checker, lead->InclinationAngle, Degrees(-90.0), none),
                           lead->InclinationAngle, Degrees(90.0), none);
     }
-    RefuseUncomputedLeads(checker, root);
     if (checker.IsValid() && !g.GougeCheck.GetValue()) WarnWhereToolGoesIntoPart(checker, machining, diameter.GetValueAs(Mm()));
     return checker.IsValid();
 }

@@ -16,11 +16,7 @@ constexpr int kRough = 0, kProfile = 1;
 constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
 constexpr int kPart = 0, kUserDefined = 2;
 constexpr int kUponLWA = 1, kUserDefinedStartPoint = 3, kRadialAxial = 1, kGlobal = 0;
-constexpr int kLineRamp = 1, kProfileRamp = 4, kUserDefinedPlane = 1;
-
-// The lead types of LeadInOutBase.Type whose parameters count.
-constexpr int kArc = 0, kHorizontalArc = 1, kVerticalArc = 2, kOrthogonalArc = 3, kSection = 4, kTangentSection = 5,
-              kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
+constexpr int kUserDefinedPlane = 1;
 }  // namespace
 
 bool TwoAxisProfileChecker::HasFacetedGeometry() {
@@ -46,9 +42,7 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     auto& regimes = *root.MachiningRegimes.Get();
     auto& aux = *root.AuxiliaryTransformations.Get();
     auto& leads = *aux.LeadInOut.Get();
-    auto& axial = *leads.AxialLeadIn.Get();
     auto& links = *aux.LinksParameters.Get();
-    auto& entryExit = *aux.EntryAndExit.Get();
 
     const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
     const int type = s.StrategyType.GetValue();
@@ -57,6 +51,8 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
 
     // No milling conversion sends these members of the entry and exit.
     if (Milling::IsUnsentEntryExitMember(*aux.EntryAndExit.Get(), parameter)) return false;
+    // Only a cycloid's completion reads the lead pair, its lengths.
+    if (const auto used = Milling::LeadInOutMemberUsed(leads, parameter, cycloid)) return *used;
     // The movement level as the clearance conversion reads it; the working gap
     // only where the passes take the feed distance mode.
     if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(), rough)) return *used;
@@ -105,7 +101,6 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     // The extra pass's spacing, overlap and order are converted only while the pass is on.
     if (is(s.ClosedPassesOverlapLength, s.AdditionalProfilePassStepOver, s.MachiningPassMachiningOrder))
         return Check(s.UseAdditionalProfilePass) && s.UseAdditionalProfilePass.GetValue();
-    if (is(leads.PeripheralLeadIn)) return Check(s.UseAdditionalProfilePass) && s.UseAdditionalProfilePass.GetValue();
     if (is(s.Zigzag)) return (rough && form != kSpiral) || (profile && form == kEquidistant);
     if (is(s.ClosedPassages)) return rough && OneOf(form, {kSpiral, kEquidistant});
     if (is(s.MachiningAngle)) return rough && form == kParallelPasses;
@@ -113,27 +108,7 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
         return rough && form == kAdaptive && Check(s.Zigzag) && s.Zigzag.GetValue();
     if (is(regimes.FeedRate)) return !Check(regimes.ConventionalFeedRate);
     if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
-    const int ramp = axial.LeadInType.GetValue();
-    if (is(axial.MinCuttingWidth)) return rough && ramp != kLineRamp;
-    if (is(axial.MaxCuttingWidth)) return rough && !OneOf(ramp, {kLineRamp, kProfileRamp});
-    if (is(axial.LeadInAngle)) return rough && ramp != kLineRamp && form != kAdaptive;
-    {
-        auto& peripheral = *leads.PeripheralLeadIn.Get();
-        if (is(peripheral.ArcSweep, peripheral.LinearExtension, peripheral.ArcRadius))
-            return rough && !OneOf(form, {kAdaptive, kParallelPasses});
-    }
     if (is(links.MaxTransitionDistance)) return profile && !cycloid;
-    if (is(entryExit.UseRampOnEntry)) return !cycloid;
-    if (is(entryExit.UseRampOnExit)) return profile && !cycloid;
-    for (auto* lead : {leads.LeadIn.Get(), leads.LeadOut.Get()}) {
-        const int leadType = lead->Type.GetValue();
-        if (is(lead->Length, lead->InclinationAngle))
-            return OneOf(leadType, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
-        if (is(lead->DirectionAngle)) return leadType == kSection;
-        if (is(lead->ArcSweep, lead->ArcDiameterAsToolPercent))
-            return OneOf(leadType, {kArc, kHorizontalArc, kVerticalArc, kOrthogonalArc, kScrew});
-        if (is(lead->HeightOfScrew)) return leadType == kScrew;
-    }
     if (is(s.NumOfPasses)) return profile && OneOf(form, {kEquidistant, kSpiral});
     return true;
 }

@@ -64,6 +64,8 @@ TEST_F(PlungeRules, UsageFollowsSourceStrategyPassFormAndSwitches) {
     auto& g = *root.Geometry.Get();
     auto& s = *root.Strategy.Get();
     auto& links = *root.AuxiliaryTransformation->Links->LinksParameters.Get();
+    auto& leads = *root.AuxiliaryTransformation->LeadInOut.Get();
+    auto& entryExit = *root.AuxiliaryTransformation->EntryAndExit.Get();
     PlungeChecker checker(machining);
     struct Case {
         const char* what;
@@ -100,6 +102,10 @@ TEST_F(PlungeRules, UsageFollowsSourceStrategyPassFormAndSwitches) {
          {&g.StockAllowedExpansion, &g.SafeGap, &g.CommonBorderOffset, &links.GapSize}, {}},
         // Nothing to take contours from: no part, no elements.
         {"no geometry", [&] {}, {}, {&g.ContourControlMode}},
+        // The completion takes the lead pair's lengths, nothing else of it.
+        {"lead pair", [&] { leads.LeadIn->Type.SetValue(4); }, {&leads.LeadIn->Length, &leads.LeadOut->Length},
+         {&leads.LeadIn->Type, &leads.LeadIn->DirectionAngle, &leads.LeadOut->ArcSweep, &entryExit.UseRampOnEntry,
+          &entryExit.UseRampOnExit}},
     };
     for (const Case& c : cases) {
         c.set();

@@ -103,15 +103,17 @@ TEST_F(ConstantCuspRules, UsageFollowsTheMachiningGeometryAndPassForm) {
                &root.MachiningRegimes->AdaptiveLinkFeedRate});
 }
 
-TEST_F(ConstantCuspRules, LeadShapesByType) {
+// The passes enter and leave by the lead group's leads: the lead pair and the
+// ramp switches reach no calculation, whatever the pair's type.
+TEST_F(ConstantCuspRules, TheLeadPairAndTheRampSwitchesAreReadByNothing) {
     auto root = Root();
     auto& lead = *root.AuxiliaryTransformation->LeadInOut->LeadIn.Get();
-    lead.Type.SetValue(8);  // screw
-    ExpectUse({&lead.HeightOfScrew, &lead.InclinationAngle, &lead.ArcSweep, &lead.ArcDiameterAsToolPercent},
-              {&lead.Length, &lead.DirectionAngle});
-    lead.Type.SetValue(4);  // section
-    ExpectUse({&lead.Length, &lead.DirectionAngle, &lead.InclinationAngle},
-              {&lead.HeightOfScrew, &lead.ArcSweep, &lead.ArcDiameterAsToolPercent});
+    auto& entryExit = *root.AuxiliaryTransformation->EntryAndExit.Get();
+    for (int type : {8, 4}) {
+        lead.Type.SetValue(type);
+        ExpectUse({}, {&lead.Type, &lead.HeightOfScrew, &lead.InclinationAngle, &lead.ArcSweep, &lead.Length,
+                       &lead.DirectionAngle, &entryExit.UseRampOnEntry, &entryExit.UseRampOnExit});
+    }
 }
 
 TEST_F(ConstantCuspRules, AllowancesFromThePartAndTheCutToleranceLimit) {

@@ -105,30 +105,22 @@ TEST_F(ThreeAxisScene, UsageOfOrdersDirectionToleranceGapAndFixture) {
     EXPECT_TRUE(InUse(ThreeAxisProfileStrategy::GetParameters(other).Geometry->SafeGap));
 }
 
-TEST_F(ThreeAxisScene, LeadMembersFollowTheirOwnLeadType) {
-    auto leads = Three().ProfileAuxiliaryTransformation->LeadInOut;
+// The curve's leads come from the lead group: the lead pair and the entry's
+// ramp switch reach no calculation, whatever their type.
+TEST_F(ThreeAxisScene, TheLeadPairAndTheRampOnEntryAreReadByNothing) {
+    auto root = Three();
+    auto leads = root.ProfileAuxiliaryTransformation->LeadInOut;
     auto& in = *leads->LeadIn.Get();
-    auto& out = *leads->LeadOut.Get();
-    struct Case {
-        int type;
-        bool length, direction, arc, screw;
-    };
-    const Case cases[] = {{8, false, false, true, true}, {4, true, true, false, false}, {5, true, false, false, false},
-                          {0, false, false, true, false}};
-    out.Type.SetValue(4);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        in.Type.SetValue(c.type);
-        EXPECT_EQ(InUse(in.Length), c.length);
-        EXPECT_EQ(InUse(in.InclinationAngle), c.length);
-        EXPECT_EQ(InUse(in.DirectionAngle), c.direction);
-        EXPECT_EQ(InUse(in.ArcDiameterAsToolPercent), c.arc);
-        EXPECT_EQ(InUse(in.ArcSweep), c.arc);
-        EXPECT_EQ(InUse(in.HeightOfScrew), c.screw);
-        // The lead-out keeps its section.
-        EXPECT_TRUE(InUse(out.DirectionAngle));
-        EXPECT_FALSE(InUse(out.HeightOfScrew));
+    for (int type : {0, 4, 8}) {
+        SCOPED_TRACE(type);
+        in.Type.SetValue(type);
+        const std::vector<const BaseParameterAccessor*> members = {
+            &in.Type, &in.Length, &in.DirectionAngle, &in.ArcSweep, &in.HeightOfScrew, &leads->LeadOut->InclinationAngle};
+        for (const BaseParameterAccessor* member : members)
+            EXPECT_FALSE(InUse(*member));
     }
+    EXPECT_FALSE(InUse(root.ProfileAuxiliaryTransformation->EntryAndExit->UseRampOnEntry));
+    EXPECT_FALSE(InUse(root.ProfileAuxiliaryTransformation->EntryAndExit->UseRampOnExit));
 }
 
 TEST_F(ThreeAxisScene, AllowancesWithoutAPartAreTheDeclaredOnes) {

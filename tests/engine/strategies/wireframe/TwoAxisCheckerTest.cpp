@@ -102,18 +102,18 @@ TEST_F(TwoAxisChecker, RuleMatrixOverStrategyPassFormAndSource) {
         const char* expected;
     };
     const Case cases[] = {
-        {"rough equidistant (new)", {}, "NNNNN YNNYY NYNNY YYNYY NNNYY YYYYN YNNY"},
+        {"rough equidistant (new)", {}, "NNNNN YNNYY NYNNY YYNYY NNNYY NNNNN NNNY"},
         {"profile cycloid on picked elements", {.type = kProfile, .form = kCycloid, .source = 2, .pathsConnection = 3},
          "YNNNN NNNYN YNYNN YNNNN NNNYY NNNNN NNNY"},
         {"profile equidistant from a start point", {.type = kProfile, .form = kEquidistant, .source = 2, .pathsConnection = 3},
-         "YYNYN NNNYY NYYYY YNNYN NNNYY NNNNY YYYY"},
-        {"rough adaptive zigzag", {.form = kAdaptive, .zigzag = true}, "NNNNN NNNYY NYNNY YNNYN NYYNY YYNNN YNNY"},
+         "YYNYN NNNYY NYYYY YNNYN NNNYY NNNNY NNYY"},
+        {"rough adaptive zigzag", {.form = kAdaptive, .zigzag = true}, "NNNNN NNNYY NYNNY YNNYN NYYNY NNNNN NNNY"},
         {"rough parallel with an additional pass", {.form = kParallel, .additionalPass = true},
-         "NNNNN NNNYY NYNNY YNNYN YNNYY YYYNN YNNY"},
+         "NNNNN NNNYY NYNNY YNNYN YNNYY NNNNN NNNY"},
         {"rough spiral with an additional pass", {.form = kSpiral, .additionalPass = true},
-         "NNNNN YNNYY NYNNY YYYNY NNNYY YYYYN YNNY"},
-        {"profile spiral from the part", {.type = kProfile, .form = kSpiral}, "NYNNN NNNYY NYYNN YNNNN NNNYY NNNNY YYYY"},
-        {"rough with start points set is no profile", {.pathsConnection = 3}, "NNNNN YNNYY NYNNY YYNYY NNNYY YYYYN YNNY"},
+         "NNNNN YNNYY NYNNY YYNNY NNNYY NNNNN NNNY"},
+        {"profile spiral from the part", {.type = kProfile, .form = kSpiral}, "NYNNN NNNYY NYYNN YNNNN NNNYY NNNNY NNYY"},
+        {"rough with start points set is no profile", {.pathsConnection = 3}, "NNNNN YNNYY NYNNY YYNYY NNNYY NNNNN NNNY"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,28 +144,23 @@ TEST_F(TwoAxisChecker, SingleSwitchRules) {
          [](Params& r) { return r.AuxiliaryTransformations->LinksParameters->GapSize; }, false},
         {"no fixture: no safe gap", [](Params& r) { r.Geometry->UseFixture.SetValue(false); },
          [](Params& r) { return r.Geometry->SafeGap; }, false},
-        {"line ramp: no minimal width", [&](Params& r) { lead(r)->AxialLeadIn->LeadInType.SetValue(1); },
+        // The axial lead-in and the lead pair reach no calculation: only a
+        // cycloid's completion reads the pair's two lengths.
+        {"profile ramp: the axial lead-in is read by nothing", [&](Params& r) { lead(r)->AxialLeadIn->LeadInType.SetValue(4); },
          [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->AxialLeadIn->MinCuttingWidth; }, false},
-        {"profile ramp: minimal width", [&](Params& r) { lead(r)->AxialLeadIn->LeadInType.SetValue(4); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->AxialLeadIn->MinCuttingWidth; }, true},
-        {"profile ramp: no maximal width", [&](Params& r) { lead(r)->AxialLeadIn->LeadInType.SetValue(4); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->AxialLeadIn->MaxCuttingWidth; }, false},
-        {"section lead-in: length", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(4); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->Length; }, true},
-        {"section lead-in: direction", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(4); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->DirectionAngle; }, true},
-        {"section lead-in: no arc", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(4); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->ArcSweep; }, false},
-        {"arc lead-in: no length", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(0); },
+        {"section lead-in of a rough: no length", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(4); },
          [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->Length; }, false},
-        {"screw lead-in: screw height", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(8); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->HeightOfScrew; }, true},
-        {"the lead-out follows its own type", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(8); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadOut->HeightOfScrew; }, false},
-        {"tangent lead-out: length", [&](Params& r) { lead(r)->LeadOut->Type.SetValue(5); },
-         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadOut->InclinationAngle; }, true},
-        {"tangent lead-out: no direction", [&](Params& r) { lead(r)->LeadOut->Type.SetValue(5); },
+        {"cycloid: the lead-in's length", [](Params& r) { r.Strategy->PassForm.SetValue(kCycloid); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->Length; }, true},
+        {"cycloid: the lead-out's length", [](Params& r) { r.Strategy->PassForm.SetValue(kCycloid); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadOut->Length; }, true},
+        {"cycloid: no lead-out direction", [&](Params& r) {
+             r.Strategy->PassForm.SetValue(kCycloid);
+             lead(r)->LeadOut->Type.SetValue(4);
+         },
          [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadOut->DirectionAngle; }, false},
+        {"profile: no ramp on entry", [](Params& r) { r.Strategy->StrategyType.SetValue(kProfile); },
+         [](Params& r) { return r.AuxiliaryTransformations->EntryAndExit->UseRampOnEntry; }, false},
         {"extra pass off: no overlap", [](Params& r) { r.Strategy->UseAdditionalProfilePass.SetValue(false); },
          [](Params& r) { return r.Strategy->ClosedPassesOverlapLength; }, false},
         {"extra pass on: its spacing", [](Params& r) { r.Strategy->UseAdditionalProfilePass.SetValue(true); },
