@@ -133,6 +133,9 @@ TEST(DrillingFamilyCheckers, InUseRules) {
     auto t = tap.Type<HoleThreadTappingStrategy>();
     HoleThreadTappingChecker tapping(tap.machining);
     EXPECT_TRUE(tapping.Check(t.Geometry->ThreadPitch));
+    // The thread's standard and direction are the tap's own.
+    EXPECT_FALSE(tapping.Check(t.Geometry->ThreadStandard));
+    EXPECT_FALSE(tapping.Check(t.Geometry->ThreadDirection));
     t.Geometry->UseFixture.SetValue(false);
     EXPECT_FALSE(tapping.Check(t.Geometry->SafeGap));
 }

@@ -111,6 +111,20 @@ TEST(ThreadingValidation, TheValidThreadPasses) {
     EXPECT_TRUE(texts.empty()) << Joined(texts);
 }
 
+// The thread is cut straight whatever the conical switch, which tells only
+// whether the cone's side counts.
+TEST(ThreadingUsage, TheConicalSwitchIsOutOfUseAndGovernsTheSide) {
+    ValidThread scene;
+    Root r = scene.Parameters();
+    auto& g = *r.Geometry.Get();
+    ThreadingChecker checker(scene.machining);
+    for (bool conical : {false, true}) {
+        g.UseConicalThread.SetValue(conical);
+        EXPECT_FALSE(checker(g.UseConicalThread));
+        EXPECT_EQ(checker(g.ConicalThread), conical);
+    }
+}
+
 TEST(ThreadingValidation, EachRuleReportsItsOwnText) {
     using G = ThreadingGeometryParametersAccessor;
     using S = ThreadingStrategyParametersAccessor;
