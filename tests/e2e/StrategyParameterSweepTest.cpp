@@ -230,6 +230,34 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
         document["fixtures"] = {{{"id", "clamps"}, {"name", "Clamps"}, {"bodies", {"clamp"}}, {"safetyDistance", 2}}};
         document["machinings"][0]["geometry"]["fixture"] = "clamps";
     }
+    // A short mill in a chuck wider than the slope's fall, over the block
+    // already roughed to its shape (the stock is the block): the holder
+    // would meet the block's top beside the slope where the tool runs down it.
+    if (example == "milling" && c.variant && std::string_view(c.variant) == "holder_over_the_slope") {
+        document["tools"].push_back(
+            {{"id", "stub-10"}, {"name", "Stub mill 10 in a wide chuck"}, {"logic", "CylinderMill"},
+             {"parameters", {{"Diameter", 10}, {"CuttingLength", 10}, {"WorkingLength", 40}, {"Teeth", 3}}},
+             {"holder", {{"name", "Chuck"},
+                         {"elements", {{{"name", "nose"}, {"bottomDiameter", 42}, {"topDiameter", 42}, {"length", 30}}}}}},
+             {"toolHeight", 12}});
+        document["machinings"][0]["tool"] = "stub-10";
+        document["stock"]["bodies"] = {"block"};
+    }
+    // The mould's cavity plunged with a mill standing 15 mm out of a chuck
+    // wider than the cavity, from a stock no higher than the mould's top: at
+    // the lower layers the holder would meet the rim.
+    if (example == "mould" && c.variant && std::string_view(c.variant) == "holder_over_the_rim") {
+        document["tools"].push_back(
+            {{"id", "stub-10-er25"}, {"name", "Stub mill 10 in an ER25 chuck"}, {"logic", "CylinderMill"},
+             {"parameters", {{"Diameter", 10}, {"CuttingLength", 12}, {"WorkingLength", 40}, {"Teeth", 4}}},
+             {"holder", {{"name", "ER25"},
+                         {"elements", {{{"name", "nut"}, {"bottomDiameter", 42}, {"topDiameter", 42}, {"length", 20}},
+                                       {{"name", "cone"}, {"bottomDiameter", 42}, {"topDiameter", 63}, {"length", 30}}}}}},
+             {"toolHeight", 15}});
+        document["machinings"][0]["tool"] = "stub-10-er25";
+        for (json& body : document["bodies"])
+            if (body["id"] == "raw") body["box"]["max"][2] = 40;
+    }
     // A profile over the left part of the block's pocket and one over the
     // mould's left half: area borders that cross the passes.
     if (example == "milling")

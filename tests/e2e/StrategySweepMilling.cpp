@@ -17,7 +17,6 @@ namespace {
 // Unmended in every milling machining of the table.
 const std::vector<Unmended> kMilling = {
     {"*/Transition/", kMillingTransitions},
-    {"Geometry/CollisionControl", kNeedsObstacle},
 };
 
 // Unmended in both orders of the slope's edge.
@@ -82,7 +81,7 @@ const std::vector<const char*> kClearancePlaneMode = {"*/MovementLevel/SafetyZon
 std::vector<StrategySweepCase> MillingSweepCases() {
     return {
     {"milling", "pocket-offsets", json::object(),
-     With(Without(kMilling, "Geometry/CollisionControl"), {
+     With(kMilling, {
          {"*/LinksParameters/", kMillingLevels},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/SectionLevel/", kChangesNothing},
@@ -97,7 +96,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"milling", "face-stock",
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     With(Without(kMilling, "Geometry/CollisionControl"), {
+     With(kMilling, {
          {"*/MovementLevel/RapidMovementGap", kMillingLevels},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/MaxZ/Numeric", kOffsetMode},
@@ -121,7 +120,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      }),
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
-     With(Without(kMilling, "Geometry/CollisionControl"), {
+     With(kMilling, {
          {"*/Links/", kMillingLevels},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
@@ -148,7 +147,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/Links/", kMillingLevels},
          {"*/MovementLevel/RapidMovementGap", kChangesNothing},
          {"Geometry/ControlGeometryMode", kChangesNothing},
-         {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/MachiningBoundary", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
@@ -162,7 +160,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/MovementLevel/RapidMovementGap", kMillingLevels},
          {"*/MovementLevel/WorkingMovementGap", kMillingLevels},
          {"Geometry/AxisProjection", kChangesNothing},
-         {"Geometry/GougeCheck", kNeedsObstacle},
+         {"Geometry/GougeCheck", kPlungeGougeOnContours},
          {"Geometry/SourceGeometry", kChangesNothing},
      })},
     // The ramp of each type, its bounds and its angle or pitch, where an
@@ -197,7 +195,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth"] = 7;
          return set;
      }(),
-     With(Without(kMilling, "Geometry/CollisionControl"), {
+     With(kMilling, {
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/MaxZ/Numeric", kOffsetMode},
          {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
@@ -334,6 +332,24 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "plunge-rough",
      {{"AuxiliaryTransformation/LeadInOut/LeadIn/Length", 0}, {"AuxiliaryTransformation/LeadInOut/LeadOut/Length", 0}},
      {}, "no_lead_sections", {"*/LeadInOut/"}},
+    // The cavity's floor finished alone: the ball keeps off the fillets round
+    // it only while the gouge or collision check is on.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4},
+      {"Geometry/SourceGeometry", "UserDefined"},
+      {"Geometry/Elements", json::parse(R"([{"Element": {"body": "mould", "face": 8}}])")}},
+     {}, "cavity_floor", {"Geometry/GougeCheck", "Geometry/CollisionControl"}},
+    // The path over the slope in a wide chuck (see FurnishTheExample): the
+    // holder keeps off the block's top beside the slope only while the
+    // collision check is on.
+    {"milling", "slope-edge",
+     {{"Geometry/Elements", json::array({{{"Element", {{"object", "slope-crossing"}}}}})},
+      {"Geometry/MachiningSide", "Center"}},
+     {}, "holder_over_the_slope", {"Geometry/CollisionControl"}},
+    // The cavity plunged with a short mill in a wide chuck (see
+    // FurnishTheExample): the lower layers keep the holder off the rim only
+    // while the collision check is on.
+    {"mould", "plunge-rough", json::object(), {}, "holder_over_the_rim", {"Geometry/CollisionControl"}},
     };
 }
 

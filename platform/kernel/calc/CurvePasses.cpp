@@ -15,7 +15,9 @@
 // down, or from the bottom up with the sort-from-bottom flag. Wherever the tool
 // would enter a check mesh (part grown by the stock remain, fixtures by their
 // safe distance) it is lifted along its axis onto it by the drop-cutter, so a
-// curve below the part is followed over its surface. With 2D containment
+// curve below the part is followed over its surface; where the operation
+// checks the tool's parts above its flutes, until those keep off it as well
+// (a holder wider than the cutter over a wall beside the curve). With 2D containment
 // curves the passes are clipped to them, seen along the projection axis.
 //
 // A closed pass starts by the start-point mode (at the user's start point, or
@@ -230,7 +232,9 @@ std::vector<Curve3> OffsetPaths(const Curve3& c, double d, int sign, double exte
 // The check meshes with the allowance each keeps: the highest tip at (x, y).
 class Floor {
 public:
-    void Add(const mwMeshArray& meshes, CutterShape tool, double allowance) {
+    // `body`: the tool whose parts above the flutes are kept off the meshes
+    // as well, where the operation checks them.
+    void Add(const mwMeshArray& meshes, CutterShape tool, double allowance, const cadcam::mwTool* body) {
         if (meshes.GetMeshes().empty()) return;
         auto index = std::make_unique<MeshIndex>();
         index->Add(meshes);
@@ -239,12 +243,16 @@ public:
         Point lo, hi;
         if (index->Bounds(lo, hi)) top_ = std::max(top_, hi.z() + std::max(0.0, allowance));
         cutters_.push_back(std::make_unique<DropCutter>(*index, tool, allowance));
+        if (body)
+            if (auto parts = std::make_unique<BodyDropCutter>(*index, *body, tool.radius, allowance); !parts->Empty())
+                bodies_.push_back(std::move(parts));
         indexes_.push_back(std::move(index));
     }
     bool Empty() const { return cutters_.empty(); }
     double At(double x, double y) const {
         double z = kNoHeight;
         for (const auto& c : cutters_) z = std::max(z, c->At(x, y).location.z());
+        for (const auto& b : bodies_) z = std::max(z, b->At(x, y));
         return z;
     }
     // The highest point of the meshes plus their allowances.
@@ -253,6 +261,7 @@ public:
 private:
     std::vector<std::unique_ptr<MeshIndex>> indexes_;
     std::vector<std::unique_ptr<DropCutter>> cutters_;
+    std::vector<std::unique_ptr<BodyDropCutter>> bodies_;
     double top_ = kNoHeight;
 };
 
@@ -667,7 +676,9 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
     for (std::size_t i = 0; i < 4; ++i) {
         double distance = i < ops.size() ? ops[i].GetCheckSurfDistance1() : 0.0;
         if (!std::isfinite(distance)) distance = 0;
-        floor.Add(*arrays[i], tool, (i == 0 ? remain : 0.0) + std::max(0.0, distance));
+        const bool body = i < ops.size() && ChecksToolBody(ops[i]);
+        floor.Add(*arrays[i], tool, (i == 0 ? remain : 0.0) + std::max(0.0, distance),
+                  body ? geo.GetToolInfo().get() : nullptr);
     }
     const std::optional<Containment> containment = ContainmentOf(geo, tolerance);
 

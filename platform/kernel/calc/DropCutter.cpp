@@ -10,6 +10,7 @@
 
 #include "kavri/kernel/mwErrorCodes.h"
 #include "kavri/kernel/mwException.h"
+#include "kavri/kernel/mwToolBody.h"
 #include "kavri/kernel/mwTools.h"
 
 namespace kvmw::calc {
@@ -237,6 +238,27 @@ std::vector<Drop> DropCutter::Along(const poly::Polyline& line, bool closed, dou
     }
     out.push_back(coarse.back());
     return out;
+}
+
+bool ChecksToolBody(const mwCollCtrlOpParams& op) {
+    return op.GetInUseFlg() && (op.GetToolPartFlgB() || op.GetShankFlg() || op.GetHolderOrExtensionFlg());
+}
+
+BodyDropCutter::BodyDropCutter(const MeshIndex& mesh, const cadcam::mwTool& tool, double cutterRadius,
+                               double allowance) {
+    for (const ToolBodyBand& band : NonCuttingBands(tool)) {
+        if (band.radius <= cutterRadius + 1e-9) continue;
+        bands_.push_back({DropCutter(mesh, CutterShape{band.radius, 0}, allowance), band.bottom});
+    }
+}
+
+double BodyDropCutter::At(double x, double y) const {
+    double z = kNone;
+    for (const Band& band : bands_) {
+        const double tip = band.cutter.At(x, y).location.z();
+        if (tip > kNone) z = std::max(z, tip - band.bottom);
+    }
+    return z;
 }
 
 }  // namespace kvmw::calc

@@ -14,6 +14,7 @@
 
 #include "calc/MeshIndex.h"
 #include "calc/Poly2D.h"
+#include "kavri/kernel/mwParams.h"
 #include "kavri/kernel/mwTool.h"
 
 namespace kvmw::calc {
@@ -70,6 +71,32 @@ private:
     CutterShape grown_;
     double allowance_;
     double ring_;  // radius of the circle the torus's tube runs on
+};
+
+// Whether a collision operation checks the parts of the tool that do not
+// cut (its shank, arbor, holder or extension) against its surfaces.
+bool ChecksToolBody(const mwCollCtrlOpParams& op);
+
+// The parts of a tool above its flutes that are wider than the cutter (a
+// shank, arbor or holder) kept off a mesh by an allowance: the lowest height
+// of the tip at (x, y) at which none of them meets it. Each part is a flat
+// cylinder of its widest radius from its bottom up; parts no wider than the
+// cutter are left out, since the cutter (met up to any height) keeps them off.
+class BodyDropCutter {
+public:
+    // The index must outlive the cutter and be built.
+    BodyDropCutter(const MeshIndex& mesh, const cadcam::mwTool& tool, double cutterRadius, double allowance);
+
+    bool Empty() const { return bands_.empty(); }
+    // Minus infinity where no triangle lies under any part.
+    double At(double x, double y) const;
+
+private:
+    struct Band {
+        DropCutter cutter;
+        double bottom;  // above the tip
+    };
+    std::vector<Band> bands_;
 };
 
 }  // namespace kvmw::calc

@@ -40,7 +40,9 @@
 // climb (material on the right) unless the one-way direction asks for
 // conventional. At each level the passes keep off what of the part's check
 // mesh stands above it: the rough clears its region less that, the profile's
-// loops go round it (a part wider below its section is not cut). Cuts that
+// loops go round it (a part wider below its section is not cut). Where the
+// operation checks the tool's shank and holder, they keep off what of the
+// mesh stands above their bottoms as well. Cuts that
 // would still enter the check meshes (a fixture's) go over them.
 
 #include <tbb/parallel_for.h>
@@ -54,6 +56,7 @@
 #include "calc/CalcRegistry.h"
 #include "calc/CurvePasses.h"
 #include "calc/CutterCompensation.h"
+#include "calc/DropCutter.h"
 #include "calc/FacePasses.h"
 #include "calc/Geom.h"
 #include "calc/Levels.h"
@@ -63,6 +66,7 @@
 #include "calc/Poly2D.h"
 #include "calc/Refusal.h"
 #include "calc/SpiralPasses.h"
+#include "kavri/kernel/mwToolBody.h"
 
 namespace kvmw::calc {
 namespace {
@@ -76,6 +80,10 @@ constexpr int kPlunge = 0, kWireRough = 1, kWireProfile = 2, kWireFace = 4, kWir
 
 
 
+// How far the radius of a tool's part kept off the check meshes may stand
+// above its own (a cone is kept off in steps).
+constexpr double kBodyRadiusStep = 2.0;
+
 // How far the chords of the check meshes may stand inside the surfaces they
 // stand for (twice the chord tolerance of the converters' finest facets at
 // standard quality: the facets keep it only roughly).
@@ -86,6 +94,10 @@ constexpr double kFacetChord = 0.1;
 struct CheckSolid {
     TriangleSet triangles;
     double grow = 0;
+    // The tool's parts above its flutes wider than the cutter, where the
+    // operation checks them: each keeps its radius off what stands above
+    // its bottom.
+    std::vector<ToolBodyBand> body;
 };
 
 // What every pattern reads.
@@ -170,6 +182,9 @@ WireframeJob PrepareWireframe(const mwGeoLib& geo, int pattern) {
         // The facets' chords stand inside curved walls by up to their chord
         // tolerance: the outlines are grown by it.
         solid.grow = distance + kFacetChord;
+        if (i < ops.size() && ChecksToolBody(ops[i]) && geo.GetToolInfo())
+            for (const ToolBodyBand& band : NonCuttingBands(*geo.GetToolInfo(), kBodyRadiusStep))
+                if (band.radius > j.radius + 1e-9) solid.body.push_back(band);
         j.solids.push_back(std::move(solid));
     }
     if (!meshes.empty()) {
@@ -202,19 +217,30 @@ constexpr double kTouchAbove = 1e-4;
 // At each level (top down), the check meshes' material that stands above it
 // seen from above, grown by each mesh's distance: the tool centre kept the
 // tool radius plus the allowance off it keeps off the meshes at that level,
-// however much wider they grow below the contours. Empty without check meshes.
+// however much wider they grow below the contours. Where the tool's shank or
+// holder is checked, what stands above each of its parts' bottoms counts too,
+// grown by as much as the part is wider than the cutter. Empty without check
+// meshes.
 std::vector<Area> CheckMaterial(const WireframeJob& j, const std::vector<double>& levels) {
     std::vector<Area> material(levels.size());
     if (j.solids.empty()) return material;
-    std::vector<double> heights;
-    for (double z : levels) heights.push_back(z + kTouchAbove);
-    for (const CheckSolid& solid : j.solids) {
-        std::vector<Area> outlines = solid.triangles.OutlinesAbove(heights);
+    const auto add = [&](const TriangleSet& triangles, double raise, double grow) {
+        std::vector<double> heights;
+        for (double z : levels) heights.push_back(z + raise + kTouchAbove);
+        std::vector<Area> outlines = triangles.OutlinesAbove(heights);
         for (std::size_t i = 0; i < levels.size(); ++i) {
-            Area grown = std::abs(solid.grow) > 1e-9 ? poly::Offset(outlines[i], solid.grow, j.arcTolerance)
-                                                      : std::move(outlines[i]);
+            if (outlines[i].Empty()) continue;
+            Area grown = std::abs(grow) > 1e-9 ? poly::Offset(outlines[i], grow, j.arcTolerance) : std::move(outlines[i]);
             material[i] = material[i].Empty() ? std::move(grown) : poly::Union(material[i], grown);
         }
+    };
+    const double lowest = levels.empty() ? 0.0 : *std::min_element(levels.begin(), levels.end());
+    for (const CheckSolid& solid : j.solids) {
+        add(solid.triangles, 0.0, solid.grow);
+        double x0, y0, x1, y1, z0, z1;
+        if (solid.body.empty() || !solid.triangles.Box(x0, y0, x1, y1, z0, z1)) continue;
+        for (const ToolBodyBand& band : solid.body)
+            if (lowest + band.bottom < z1) add(solid.triangles, band.bottom, solid.grow + band.radius - j.radius);
     }
     return material;
 }

@@ -756,6 +756,38 @@ TEST(TwoAxisChecks, CutsGoOverAFixtureInTheirWay) {
     EXPECT_GE(over, 4.0 - 1e-6);
 }
 
+// A pocket whose right wall rises 10 mm above the levels, roughed with a
+// 6 mm mill in a holder 12 mm in radius standing 4 mm above its tip: the
+// levels clear up to the wall while only the cutter is checked, and keep the
+// holder's radius off it where the part's operation checks the holder too.
+TEST(TwoAxisChecks, TheRoughKeepsTheHolderOffThePartWhereItIsChecked) {
+    Inputs s;
+    s.pattern = 1;
+    const auto reach = [&](bool holder) {
+        mwGeoLib geo = Make(s, {Polygon({{0, 0}, {40, 0}, {40, 30}, {0, 30}}, 0)});
+        cadcam::mw2dContour<double> c;
+        const double b = 4 - 60;
+        c.AddLine({0, b}, {12, b});
+        c.AddLine({12, b}, {12, b + 30});
+        c.AddLine({12, b + 30}, {0, b + 30});
+        geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(
+            new mwEndMill(6, cadcam::Holder(cadcam::mwRevolvedSolidDefinition<double>(c, 1)), 3, 60, {}, 1)));
+        geo.SetCheckSurfArray1(KernelTests::BoxMeshes(P(40, -5, -10), P(50, 35, 10)));
+        auto& op = geo.GetMachParam().GetCollisionControlOperations()[0];
+        op.SetInUseFlg(true);
+        op.SetToolPartFlgA(true);
+        op.SetToolPartFlgB(holder);
+        op.SetHolderOrExtensionFlg(holder);
+        double right = -1e9;
+        for (const P& p : FeedPoints(Calc(geo)))
+            if (p.z() < -1) right = std::max(right, p.x());
+        return right;
+    };
+    EXPECT_NEAR(reach(false), 37, 0.05);
+    // The holder's radius and the facets' chord off the wall.
+    EXPECT_NEAR(reach(true), 40 - 12 - 0.1, 0.05);
+}
+
 }  // namespace
 
 }  // namespace KAVRI_UNIT_ID

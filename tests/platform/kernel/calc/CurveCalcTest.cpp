@@ -241,6 +241,47 @@ TEST(CurvePasses, AFixtureOnTheWayIsPassedOverAtItsSafeDistance) {
     EXPECT_NEAR(*over, 22, 0.02);
 }
 
+// A flat mill in a holder 15 mm in radius whose bottom stands 8 mm above the
+// tip, run on a curve 10 mm in front of the slope: the mill never meets the
+// part, the holder would. It keeps off the part by the allowance only while
+// the part's operation checks the tool's parts above its flutes (collision
+// control), not while it checks the cutting part alone (the gouge check).
+TEST(CurvePasses, TheHolderKeepsOffThePartWhereTheOperationChecksIt) {
+    Follow s;
+    s.side = 2;
+    const std::vector<P> path{{-10, -10, 0}, {50, -10, 0}};
+    constexpr double kHolderRadius = 15, kHolderBottom = 8;
+    const auto heightsFor = [&](bool body) {
+        mwGeoLib geo = Make(s, path);
+        cadcam::mw2dContour<double> c;
+        const double b = kHolderBottom - 60;
+        c.AddLine({0, b}, {kHolderRadius, b});
+        c.AddLine({kHolderRadius, b}, {kHolderRadius, b + 30});
+        c.AddLine({kHolderRadius, b + 30}, {0, b + 30});
+        geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(
+            new mwEndMill(6, cadcam::Holder(cadcam::mwRevolvedSolidDefinition<double>(c, 1)), 6, 60, {}, 1)));
+        auto& op = geo.GetMachParam().GetCollisionControlOperations()[0];
+        op.SetInUseFlg(true);
+        op.SetToolPartFlgA(true);
+        op.SetToolPartFlgB(body);
+        op.SetHolderOrExtensionFlg(body);
+        return Calc2D::Stages(Calc2D::Calc(geo));
+    };
+    const StageList gougeOnly = heightsFor(false), collision = heightsFor(true);
+    // The mill alone stays on the curve.
+    for (double x : {5.0, 20.0, 35.0}) EXPECT_NEAR(HeightAt(gougeOnly, x).value_or(-1), 0, 1e-6) << x;
+    // The holder's edge reaches 5 mm over the part: its bottom stands above
+    // the highest of the top within its radius (the slope rises to the
+    // right), and no higher than that within its radius grown by the
+    // allowance, plus the allowance.
+    const auto highestWithin = [](double x, double radius) { return SlopeTop(x + std::sqrt(radius * radius - 100)); };
+    for (double x : {5.0, 20.0, 30.0}) {
+        const double bottom = HeightAt(collision, x).value_or(-1) + kHolderBottom;
+        EXPECT_GT(bottom, highestWithin(x, kHolderRadius)) << x;
+        EXPECT_LT(bottom, highestWithin(x, kHolderRadius + s.remain) + s.remain + 0.01) << x;
+    }
+}
+
 TEST(CurvePasses, PassesAndLayersInTheOrderAsked) {
     struct Case {
         int passSort, depthSort;
