@@ -12,6 +12,7 @@
 #include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
 #include "engine/parameters/milling/MillingEnums.h"
 
+#include "kavri/host/UsedValue.h"
 #include "kavri/kernel/mwErrorCodes.h"
 #include "kavri/kernel/mwException.h"
 
@@ -83,7 +84,8 @@ int FallBackRampType(int priority) {
 
 // One lead into kernel lead parameters. The constant-cusp family writes
 // fewer fields for lines and profiles and the fillet for arcs.
-void ConvertLead(int type, Lead& l, mwLeadParams& p, bool constantCusp, const DoubleValue& toolDiameter) {
+void ConvertLead(int type, Lead& l, mwLeadParams& p, bool constantCusp, const DoubleValue& toolDiameter,
+                 Machining* machining) {
     const auto shape = static_cast<LineShapes>(l.Shape.GetValue());
     const bool reverse = l.Reverse.GetValue();
     switch (static_cast<LeadInTypes>(type)) {
@@ -167,9 +169,12 @@ void ConvertLead(int type, Lead& l, mwLeadParams& p, bool constantCusp, const Do
             p.SetType(11);
             p.SetAutomaticStartHeightFlg(l.IsAutoHeight.GetValue());
             mwAxisDefinition axis(1);
-            axis.SetBasePointAndDirection(
-                ToMwPoint({l.X.GetValueAs(KVUnits::Meter), l.Y.GetValueAs(KVUnits::Meter), l.Z.GetValueAs(KVUnits::Meter)}),
-                {0, 0, 1});
+            // The point as the machining uses it: a coordinate taken from its
+            // source (the picked point's, an inherited height) is worked out.
+            const auto metres = [machining](const DoubleParameterAccessor& c) {
+                return UsedDoubleValue(machining, c).GetValueAs(KVUnits::Meter);
+            };
+            axis.SetBasePointAndDirection(ToMwPoint({metres(l.X), metres(l.Y), metres(l.Z)}), {0, 0, 1});
             p.SetStartAxis(axis);
             break;
         }
@@ -233,8 +238,8 @@ struct SlotRow {
 // The slots and the leads they hand on for conversion, for one call.
 class LeadSlots {
 public:
-    LeadSlots(Group& g, mwLinkParams& links, bool constantCusp, const DoubleValue& toolDiameter)
-        : g_(g), links_(links), constantCusp_(constantCusp), toolDiameter_(toolDiameter) {}
+    LeadSlots(Group& g, mwLinkParams& links, bool constantCusp, const DoubleValue& toolDiameter, Machining* machining)
+        : g_(g), links_(links), constantCusp_(constantCusp), toolDiameter_(toolDiameter), machining_(machining) {}
 
     mwMoveHandling& Handling(Target t) {
         switch (t) {
@@ -275,8 +280,9 @@ public:
     }
 
     void Convert() {
-        for (const ToConvert& lead : ins_) ConvertLead(lead.type, *lead.lead, *lead.target, constantCusp_, toolDiameter_);
-        for (const ToConvert& lead : outs_) ConvertLead(lead.type, *lead.lead, *lead.target, constantCusp_, toolDiameter_);
+        for (const std::vector<ToConvert>* list : {&ins_, &outs_})
+            for (const ToConvert& lead : *list)
+                ConvertLead(lead.type, *lead.lead, *lead.target, constantCusp_, toolDiameter_, machining_);
     }
 
 private:
@@ -301,6 +307,7 @@ private:
     mwLinkParams& links_;
     bool constantCusp_;
     DoubleValue toolDiameter_;
+    Machining* machining_;
     std::vector<ToConvert> ins_;
     std::vector<ToConvert> outs_;
 };
@@ -491,7 +498,7 @@ LinkParametersConverter& LinkParametersConverter::SetMillingLinks(Milling::Auxil
             exitFeedPlane(g.LeadOutFeed);
             links.GetFirstEntry().GetLeadInController().SetUseFlg(true);
         }
-        LeadSlots slots(g, links, F == Family::ConstantCusp, toolDiameter);
+        LeadSlots slots(g, links, F == Family::ConstantCusp, toolDiameter, GetContext().GetMachining());
         if (F != Family::WireframeAndPlunge || p != 0) slots.AddDefaults();
         if constexpr (F == Family::WireframeAndPlunge)
             slots.Apply(WireframeRows(slots, p, MultiCut(params)));
@@ -505,7 +512,7 @@ LinkParametersConverter& LinkParametersConverter::SetMillingLinks(Milling::Auxil
     // Adaptive clearing enters by the ramp's helix, or else by the first
     // entry's lead-in when that is a helix: the first lead-in goes along.
     auto firstLeadIn = [&] {
-        LeadSlots slots(g, links, false, toolDiameter);
+        LeadSlots slots(g, links, false, toolDiameter, GetContext().GetMachining());
         slots.AddDefaults();
         slots.Apply({{kFirst, Target::FirstOrLast, true, false}});
         slots.Convert();

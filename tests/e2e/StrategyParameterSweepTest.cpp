@@ -263,9 +263,15 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
     if (example == "milling")
         document["profiles"].push_back({{"id", "pocket-left"}, {"name", "Left of the pocket"}, {"plane", "top"},
                                         {"curves", {{{"polyline", {{0, 0}, {65, 0}, {65, 100}, {0, 100}}}, {"closed", true}}}}});
-    if (example == "mould")
+    if (example == "mould") {
         document["profiles"].push_back({{"id", "mould-left"}, {"name", "Left half of the mould"}, {"plane", "mcs"},
                                         {"curves", {{{"polyline", {{-10, -10}, {60, -10}, {60, 90}, {-10, 90}}}, {"closed", true}}}}});
+        // The mould's two ends, 50 mm apart: a machined area in two.
+        document["profiles"].push_back(
+            {{"id", "mould-ends"}, {"name", "Both ends of the mould"}, {"plane", "mcs"},
+             {"curves", {{{"polyline", {{-10, -10}, {35, -10}, {35, 90}, {-10, 90}}}, {"closed", true}},
+                         {{"polyline", {{85, -10}, {130, -10}, {130, 90}, {85, 90}}}, {"closed", true}}}}});
+    }
 }
 
 // One strategy's machining and every case of the table that runs it.

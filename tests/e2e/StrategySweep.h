@@ -75,14 +75,6 @@ inline constexpr const char* kDefaultLeadsWhereTaken =
     "the default leads show only where a lead on takes them (the case of turning leads below)";
 inline constexpr const char* kAsDefaultLeadIn =
     "the default lead-out repeating the default lead-in is the form's; a document keeps the lead-out it holds";
-inline constexpr const char* kCuspLinksStayDown =
-    "a constant-cusp link within or between groups, or a small link between areas or layers, stays down along the "
-    "surface whatever its transition, so the leads of its slot are never reached";
-inline constexpr const char* kUserPointHeight =
-    "whether the lead's height is inherited places only a lead from the user's point, which no document of the table "
-    "has";
-inline constexpr const char* kLeadShowsOnlyOnAnotherDocument =
-    "the link this lead slot serves does not occur on this example (the curve's layers and passes as it orders them)";
 inline constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
 inline constexpr const char* kMillingLevels = "the movement level's and links' values are not cut as set";
 inline constexpr const char* kNeedsObstacle =

@@ -21,8 +21,6 @@ const std::vector<Unmended> kMilling = {
 
 // Unmended in both orders of the slope's edge.
 const std::vector<Unmended> kSlopeEdge = {
-    {"*/ExtLeadInOut/LargeAreaLead", kLeadShowsOnlyOnAnotherDocument},
-    {"*/ExtLeadInOut/IsLargeAreaLead", kLeadShowsOnlyOnAnotherDocument},
     {"*/LinksParameters/", kMillingLevels},
     {"Geometry/AxisProjection", kChangesNothing},
     {"Geometry/PartAllowance", kChangesNothing},
@@ -134,18 +132,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
      With(kMilling, {
-         {"*/ExtLeadInOut/IsBetweenGroups", kCuspLinksStayDown},
-         {"*/ExtLeadInOut/IsBetweenLayersLeadIn", kCuspLinksStayDown},
-         {"*/ExtLeadInOut/IsBetweenLayersLeadOut", kCuspLinksStayDown},
-         {"*/ExtLeadInOut/IsSmallArea", kCuspLinksStayDown},
-         {"*/ExtLeadInOut/IsWithinGroup", kCuspLinksStayDown},
-         {"*/ExtLeadInOut/BetweenLayersLeadIn", kCuspLinksStayDown},
-         {"*/ExtLeadInOut/BetweenLayersLeadOut", kCuspLinksStayDown},
-         {"*/ExtLeadInOut/FirstLeadInInheritedZ", kUserPointHeight},
-         {"*/ExtLeadInOut/LastLeadOutInheritedZ", kUserPointHeight},
-         {"*/ExtLeadInOut/SmallArea", kCuspLinksStayDown},
          {"*/Links/", kMillingLevels},
-         {"*/MovementLevel/RapidMovementGap", kChangesNothing},
          {"Geometry/ControlGeometryMode", kChangesNothing},
          {"Geometry/MachiningBoundary", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
@@ -217,10 +204,12 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {"*/EntryAndExit/ApproachRetract/"}},
     {"mould", "plunge-rough", FromStartPosition("AuxiliaryTransformation"), {}, "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
-    // Links between areas longer than a millimetre leave the surface: the
-    // large area's leads and the clearance plane they cross at show.
+    // The mould's two ends as the machined area (see FurnishTheExample):
+    // each offset level falls apart into a loop at either end, and the links
+    // between them, longer than the tool's diameter, leave the surface: the
+    // large area's leads and the rapid gap and clearance plane they cross at show.
     {"mould", "finish-cusp-offsets",
-     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/AreaLargeMinDistanceValue", 1}}, {},
+     {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")}}, {},
      "links_over_the_part", {"*/ExtLeadInOut/", "*/MovementLevel/"}},
     // The raster in two layers: the large links between layers leave the
     // surface and take their own leads.
@@ -350,6 +339,41 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // FurnishTheExample): the lower layers keep the holder off the rim only
     // while the collision check is on.
     {"mould", "plunge-rough", json::object(), {}, "holder_over_the_rim", {"Geometry/CollisionControl"}},
+    // The links between the mould's two ends counted small: the small
+    // area's leads show.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")},
+      {"AuxiliaryTransformation/Transition/AreaLargeMinDistanceValue", 200}},
+     {}, "links_between_near_areas", {"*/ExtLeadInOut/"}},
+    // Links from one offset level to the next longer than a tenth of the
+    // tool's diameter count between groups: their leads show (within a group
+    // on the example).
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, {},
+     "links_between_groups", {"*/ExtLeadInOut/"}},
+    // The raster in two layers, its links between layers counted small: the
+    // small links' leads between layers show.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2},
+      {"AuxiliaryTransformation/Transition/LayerOutGroupExtMinDistanceValue", 500}},
+     {}, "raster_in_layers_linked_near", {"*/ExtLeadInOut/"}},
+    // The first lead-in from a point of the user's beside the mould's back
+    // right corner, its height not typed: inherited, the lowest a lead may
+    // start at, else the document's 0 mm. Inside first, the last lead-out to
+    // such a point.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/ExtLeadInOut/FirstLeadInType", 6},
+      {"AuxiliaryTransformation/ExtLeadInOut/FirstLeadIn/X", 125}, {"AuxiliaryTransformation/ExtLeadInOut/FirstLeadIn/Y", 95}},
+     {}, "first_lead_from_the_users_point", {"*/ExtLeadInOut/FirstLeadInInheritedZ"}},
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Strategy/InitialMachiningPosition", 0},
+      {"AuxiliaryTransformation/ExtLeadInOut/LastLeadOutType", 6},
+      {"AuxiliaryTransformation/ExtLeadInOut/LastLeadOut/X", 125}, {"AuxiliaryTransformation/ExtLeadInOut/LastLeadOut/Y", 95}},
+     {}, "last_lead_to_the_users_point", {"*/ExtLeadInOut/LastLeadOutInheritedZ"}},
+    // The slope's edge pass by pass on one layer: the link from one pass to
+    // the next on the layer leaves its group, and the large area's leads show.
+    {"milling", "slope-edge", {{"Strategy/OrderPasses", 1}, {"Strategy/LayersNumber", 1}}, {}, "passes_on_one_layer",
+     {"*/ExtLeadInOut/LargeAreaLead", "*/ExtLeadInOut/IsLargeAreaLead"}},
     };
 }
 

@@ -30,10 +30,15 @@
 // step apart above the surface, from the top down; with arc fitting the runs
 // of a pass that lie on a circle become arcs (ArcFitting.h).
 //
-// Between passes (and across gaps of one pass) the tool stays down and
-// follows the surface when the gap is no longer than the gap size of the links
-// between passes (of the gaps along a cut); otherwise it retracts to the
-// clearance plane, crosses and comes down again.
+// Between passes (and across gaps of one pass) the link's move handling
+// decides the way: the link to another layer is a gap along the cut, to the
+// next raster line or offset level a link between slices, across a gap of a
+// pass or to another area of its slice a link between passes; each its small
+// move up to its gap size, else its large one. The tool follows the surface
+// only where that move's action says so; otherwise it leaves the pass by the
+// move's lead-out, goes straight, across in the work plane, over the part at
+// the rapid gap or by the clearance plane, and comes onto the next pass by its
+// lead-in.
 
 #include <tbb/parallel_for.h>
 
@@ -91,7 +96,9 @@ struct CuspJob {
     double startHeight = 0, endHeight = 0;
     bool band = false, bandInside = true;
     double bandFrom = 0, bandTo = 90;
-    double gapAlong = 0, gapBetween = 0;
+    // The gap sizes of the gaps along the cut, the link between slices and
+    // the link between passes: a link no longer is the small one.
+    double gapAlong = 0, gapSlices = 0, gapBetween = 0;
     double step = 1;  // samples along a pass
     // The fixtures, met by the tool grown by their allowance (the safe gap):
     // a place where they stand above the tool's tip, the tool cannot reach.
@@ -204,8 +211,9 @@ CuspJob PrepareCuspJob(const mwGeoLib& geo) {
 
     const auto& link = mp.GetLinkParams();
     j.gapAlong = link.GetGapsAlongCut().GetGapSize().GetAbsValue(2 * j.tool.radius);
+    j.gapSlices = link.GetLinkBetweenSlices().GetGapSize().GetAbsValue(2 * j.tool.radius);
     j.gapBetween = link.GetLinkBetweenPasses().GetGapSize().GetAbsValue(2 * j.tool.radius);
-    if (!std::isfinite(j.gapAlong) || !std::isfinite(j.gapBetween))
+    if (!std::isfinite(j.gapAlong) || !std::isfinite(j.gapSlices) || !std::isfinite(j.gapBetween))
         RefuseJob(kConstantCuspJob, L": the gap size is not a finite number; give the links' gap size");
     j.step = std::clamp(std::min(j.stepover, j.tool.radius) / 2, 4 * j.tolerance, 5.0);
 
@@ -222,11 +230,13 @@ CuspJob PrepareCuspJob(const mwGeoLib& geo) {
 }
 
 // A pass: tool locations cut in order; `joined` when it continues the pass
-// before it across a gap (the gap size along a cut applies to the link).
+// before it across a gap. `slice`: the raster line or the offset level it
+// lies on; passes of one slice not joined lie in areas of their own.
 struct Pass {
     std::vector<Point> points;
     bool joined = false;
     int layer = 0;  // the layer above the surface it is cut on (0 on the surface)
+    int slice = 0;
 };
 
 // The usable stretches of tool locations along a polyline, refined.
@@ -383,6 +393,7 @@ std::vector<Pass> RasterPasses(const CuspJob& j, CalcContext& ctx) {
         }
         for (std::size_t q = 0; q < line.size(); ++q) {
             line[q].joined = q > 0;
+            line[q].slice = k;
             // Upwards (3) or downwards (4): each stretch on its own.
             const double rise = line[q].points.back().z() - line[q].points.front().z();
             if ((type == 3 && rise < 0) || (type == 4 && rise > 0))
@@ -631,7 +642,8 @@ std::vector<Pass> OffsetPasses(const CuspJob& j, CalcContext& ctx) {
         for (auto& r : runs) passes.push_back(std::move(r));
         return passes;
     }
-    for (auto& level : levels) {
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        auto& level = levels[k];
         // The nearest loop of the level next.
         while (!level.empty()) {
             std::size_t best = 0;
@@ -645,6 +657,7 @@ std::vector<Pass> OffsetPasses(const CuspJob& j, CalcContext& ctx) {
             auto runs = UsableRuns(j, loop, true);
             for (auto& r : runs) {
                 at = Xy(r.points.back());
+                r.slice = static_cast<int>(k);
                 passes.push_back(std::move(r));
             }
         }
@@ -690,6 +703,47 @@ private:
     double feed_ = 1, up_ = 1, down_ = 1, corner_ = 1;
 };
 
+// The kernel's move handling actions a finishing link takes: straight to the
+// next pass (direct, spline), across in the work plane at the higher end
+// (horizontal, step), along the surface, over the part at the rapid gap (the
+// start and end point's), or up to the clearance plane (clearance area,
+// clearance plane).
+enum LinkAction : int {
+    kLinkDirect = 0, kLinkHorizontal = 1, kLinkClearanceArea = 2, kLinkSurface = 3, kLinkSpline = 4,
+    kLinkStartEndPoint = 5, kLinkStep = 7, kLinkClearancePlane = 9, kLinkClearancePlaneUp = 11
+};
+
+// Which link joins two passes: one to another layer runs along the cut's
+// gaps; one to the next raster line or offset level between slices; one
+// across a gap of a pass, or to another pass of its slice (another area),
+// between passes, or along the cut's gaps for the slope band's raster cut
+// once. Each the small move while no longer than its link's gap size.
+struct CuspLink {
+    LeadPlace place;
+    bool small;
+    int action;
+};
+
+CuspLink LinkBetween(const CuspJob& j, const Pass& from, const Pass& to, double gap) {
+    const mwLinkParams& links = j.mp->GetLinkParams();
+    const bool areasAlongCut = j.pattern == kSlopeBand && !j.tm->GetMultiPencilFlg();
+    LeadPlace place = LeadPlace::BetweenPasses;
+    if (from.layer != to.layer)
+        place = LeadPlace::GapsAlongCut;
+    else if (!to.joined && to.slice != from.slice)
+        place = LeadPlace::BetweenSlices;
+    else if (areasAlongCut)
+        place = LeadPlace::GapsAlongCut;
+    const mwInterlinkHandeler& link = place == LeadPlace::GapsAlongCut    ? links.GetGapsAlongCut()
+                                      : place == LeadPlace::BetweenSlices ? links.GetLinkBetweenSlices()
+                                                                          : links.GetLinkBetweenPasses();
+    const double size = place == LeadPlace::GapsAlongCut    ? j.gapAlong
+                        : place == LeadPlace::BetweenSlices ? j.gapSlices
+                                                            : j.gapBetween;
+    const bool small = gap <= size + 1e-9;
+    return {place, small, (small ? link.GetSmallMoveHandling() : link.GetLargeMoveHandling()).GetAction()};
+}
+
 cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
     double top = -kInf;
     for (const auto& p : passes)
@@ -725,6 +779,9 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
         if (up > cur.z() + 1e-9) b.Line(Point(cur.x(), cur.y(), up), m.retractFeed, m.rapidRetract);
         if (safe > b.Current().z() + 1e-9) b.Line(Point(cur.x(), cur.y(), safe), m.rapidFeed, true);
     };
+    // The tool's tip heights under the straight way from where the tool
+    // stands to `to`, seen from above.
+    const auto under = [&](const Point& to) { return j.cutter->Along({Xy(b.Current()), Xy(to)}, false, j.step, j.tolerance); };
     // A link over the part rises only by the rapid gap above the higher of
     // its ends, and higher where the part under its way asks, while that
     // stays below the clearance plane.
@@ -732,29 +789,63 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
         if (!(m.linkGap > 0)) return false;
         const Point from = b.Current();
         double h = std::max(from.z(), to.z()) + m.linkGap;
-        for (const Drop& d : j.cutter->Along({Xy(from), Xy(to)}, false, j.step, j.tolerance))
+        for (const Drop& d : under(to))
             if (d.hit) h = std::max(h, j.Location(d).z() + m.linkGap);
         if (h >= std::min(m.SafeAt(from.x(), from.y()), m.SafeAt(to.x(), to.y())) - 1e-9) return false;
         LinkAcrossAt(b, m, to, h, to.z());
         b.Line(to, m.plungeFeed, false);
         return true;
     };
-    // The leads the links give a pass's ends where the tool comes down onto
-    // them or leaves them upwards (the first entry, the last exit, a link over
-    // the part: the large move along the cut or between passes), on whichever
-    // side they keep off the part. Links along the surface take none.
+    // Straight to `to` at the feed, where the tool keeps off the part all the way.
+    const auto straight = [&](const Point& to) {
+        const Point from = b.Current();
+        const double run = std::hypot(to.x() - from.x(), to.y() - from.y());
+        for (const Drop& d : under(to)) {
+            if (!d.hit) continue;
+            const double t = run > 1e-12 ? std::hypot(d.location.x() - from.x(), d.location.y() - from.y()) / run : 0.0;
+            if (from.z() + (to.z() - from.z()) * std::clamp(t, 0.0, 1.0) < j.Location(d).z() - 1e-6) return false;
+        }
+        b.NewSection(Section::LINK);
+        b.Line(to, m.feed, false);
+        return true;
+    };
+    // Up to the higher end, and higher where the part under the way asks,
+    // across in the work plane at the feed, and down onto `to`.
+    const auto acrossInThePlane = [&](const Point& to) {
+        const Point from = b.Current();
+        double h = std::max(from.z(), to.z());
+        for (const Drop& d : under(to))
+            if (d.hit) h = std::max(h, j.Location(d).z() + j.tolerance);
+        b.NewSection(Section::LINK);
+        if (h > from.z() + 1e-9) b.Line(Point(from.x(), from.y(), h), m.feed, false);
+        b.Line(Point(to.x(), to.y(), h), m.feed, false);
+        if (h > to.z() + 1e-9) b.Line(to, m.plungeFeed, false);
+    };
+    // Down along the surface, if the tool touches it all the way.
+    const auto alongTheSurface = [&](const Point& to) {
+        const Point cur = b.Current();
+        const auto drops = under(to);
+        if (!std::all_of(drops.begin(), drops.end(), [](const Drop& d) { return d.hit; })) return false;
+        b.NewSection(Section::LINK);
+        for (std::size_t i = 1; i + 1 < drops.size(); ++i)
+            b.Line(Point(drops[i].location.x(), drops[i].location.y(),
+                         std::max(drops[i].location.z() + std::max(0.0, j.axialExtra), std::min(cur.z(), to.z()))),
+                   m.feed, false);
+        b.Line(to, m.feed, false);
+        return true;
+    };
+    // The leads the links give a pass's ends where the tool leaves the
+    // surface (the first entry, the last exit, every link but one along the
+    // surface), on whichever side they keep off the part.
     const mwLinkParams& links = j.mp->GetLinkParams();
     const auto clear = [&](const Point& p) {
         const Drop d = j.cutter->At(p.x(), p.y());
         return !d.hit || p.z() >= j.Location(d).z() - j.tolerance;
     };
-    // A link's lead is its small or large move's by the link's gap in the plane.
-    const auto lead = [&](LeadPlace place, bool in, const Pass& pass, double gap = 0) -> std::optional<std::vector<Element>> {
+    const auto lead = [&](LeadPlace place, bool in, const Pass& pass, bool small) -> std::optional<std::vector<Element>> {
         const auto& pts = pass.points;
         if (pts.size() < 2) return std::nullopt;
-        const mwLeadParams* params = place == LeadPlace::FirstEntry || place == LeadPlace::LastExit
-                                         ? LeadAt(links, place, in, false)
-                                         : LeadAt(links, place, in, gap, 2 * j.tool.radius);
+        const mwLeadParams* params = LeadAt(links, place, in, small);
         if (!params) return std::nullopt;
         const Point at = in ? pts.front() : pts.back();
         const Point along = in ? pts[1] - pts[0] : pts.back() - pts[pts.size() - 2];
@@ -772,37 +863,32 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
     for (const Pass& pass : passes) {
         const Point& first = pass.points.front();
         if (!started) {
-            const auto in = lead(LeadPlace::FirstEntry, true, pass);
+            const auto in = lead(LeadPlace::FirstEntry, true, pass, true);
             approach(in ? in->front().start : first);
             follow(in, Section::LEAD_IN, m.leadInFeed);
         } else {
             const Point cur = b.Current();
-            const double gap = std::hypot(first.x() - cur.x(), first.y() - cur.y());
-            bool linked = false;
-            if (gap <= (pass.joined ? j.gapAlong : j.gapBetween) + 1e-9) {
-                // Down along the surface, if the tool touches it all the way.
-                const auto drops = j.cutter->Along({Xy(cur), Xy(first)}, false, j.step, j.tolerance);
-                linked = std::all_of(drops.begin(), drops.end(), [](const Drop& d) { return d.hit; });
-                if (linked) {
-                    b.NewSection(Section::LINK);
-                    for (std::size_t i = 1; i + 1 < drops.size(); ++i)
-                        b.Line(Point(drops[i].location.x(), drops[i].location.y(),
-                                     std::max(drops[i].location.z() + std::max(0.0, j.axialExtra), std::min(cur.z(), first.z()))),
-                               m.feed, false);
-                    b.Line(first, m.feed, false);
-                }
-            }
-            if (!linked) {
-                // The raster's links between layers take the gaps' leads, as
-                // the links there give them.
-                const bool layerLink = previous && previous->layer != pass.layer && j.pattern == kRaster;
-                const LeadPlace place = pass.joined || layerLink ? LeadPlace::GapsAlongCut : LeadPlace::BetweenPasses;
-                follow(previous ? lead(place, false, *previous, gap) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
-                const auto in = lead(place, true, pass, gap);
+            const CuspLink link = LinkBetween(j, *previous, pass, std::hypot(first.x() - cur.x(), first.y() - cur.y()));
+            if (link.action != kLinkSurface || !alongTheSurface(first)) {
+                follow(lead(link.place, false, *previous, link.small), Section::LEAD_OUT, m.leadOutFeed);
+                const auto in = lead(link.place, true, pass, link.small);
                 const Point entry = in ? in->front().start : first;
-                if (!overAtRapidGap(entry)) {
-                    retract();
-                    approach(entry);
+                switch (link.action) {
+                    case kLinkDirect: case kLinkSpline:
+                        if (!straight(entry)) acrossInThePlane(entry);
+                        break;
+                    case kLinkHorizontal: case kLinkStep:
+                        acrossInThePlane(entry);
+                        break;
+                    case kLinkClearanceArea: case kLinkClearancePlane: case kLinkClearancePlaneUp:
+                        retract();
+                        approach(entry);
+                        break;
+                    default:
+                        if (!overAtRapidGap(entry)) {
+                            retract();
+                            approach(entry);
+                        }
                 }
                 follow(in, Section::LEAD_IN, m.leadInFeed);
             }
@@ -816,7 +902,7 @@ cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
                    false);
     }
     if (started) {
-        follow(previous ? lead(LeadPlace::LastExit, false, *previous) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
+        follow(previous ? lead(LeadPlace::LastExit, false, *previous, true) : std::nullopt, Section::LEAD_OUT, m.leadOutFeed);
         RetractAndLeaveLast(b, m);
     }
     return b.Take();

@@ -195,18 +195,90 @@ TEST(ConstantCuspPasses, RasterAddsPassesOnSteepGround) {
     EXPECT_GE(static_cast<double>(ys.size()), 30 / (1.5 * std::cos(40 * kPi / 180)));
 }
 
-TEST(ConstantCuspPasses, LinksStayDownUpToTheGapSizeAndOneSpiralHasOneApproach) {
-    const auto approaches = [&](const Surface& s, Settings c) {
-        mwGeoLib geo = Make(s, c);
+// The actions of a link's small and large move (the kernel's numbers) and its gap size.
+void SetLink(mwInterlinkHandeler& link, int small, int large, double gap) {
+    link.GetSmallMoveHandling().SetAction(small);
+    link.GetLargeMoveHandling().SetAction(large);
+    mwPercentOrValueParameter size(1, false);
+    size.SetValue(gap);
+    link.SetGapSize(size);
+}
+constexpr int kDirect = 0, kHorizontal = 1, kSurface = 3, kStartEndPoint = 5, kClearancePlane = 9;
+
+// A link from one raster line to the next takes its small move's way up to
+// the gap size and its large move's beyond: along the surface, straight,
+// across in the work plane at the higher end, over the part at the rapid gap
+// or by the clearance plane; the tool keeps off the surface on every way.
+TEST(ConstantCuspPasses, LinksBetweenLinesTakeTheWayOfTheirMoveBySize) {
+    struct Case {
+        const char* name;
+        int machType, small, large;
+        double gap;
+        bool staysDown;  // one approach: no link goes up by the rapid gap or the clearance plane
+    };
+    const Case cases[] = {
+        {"zig-zag along the surface up to the gap", 1, kSurface, kClearancePlane, 1.6, true},
+        {"zig-zag by the clearance plane beyond the gap", 1, kSurface, kClearancePlane, 0, false},
+        {"one way straight back", 0, kDirect, kClearancePlane, 100, true},
+        {"one way across in the work plane", 0, kHorizontal, kClearancePlane, 100, true},
+        {"one way over at the rapid gap", 0, kSurface, kStartEndPoint, 0, false},
+    };
+    const Surface plane = TiltedPlane();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mwGeoLib geo = Make(plane, {1, 6, 1.5, 0, c.machType == 1 ? 90.0 : 0.0, c.machType});
+        auto& links = geo.GetMachParam().GetLinkParams();
+        links.SetRetractPlaneIncremental(4);
+        SetLink(links.GetLinkBetweenSlices(), c.small, c.large, c.gap);
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        const int approaches = Approaches(stages);
+        if (c.staysDown)
+            EXPECT_EQ(approaches, 1);
+        else
+            EXPECT_GE(approaches, 20);
+        CheckOptions o;
+        o.tool = ToolShape::Ball(6);
+        o.tolerance = 0.006;
+        o.part = &plane.check;
+        o.clearanceHeight = 60;
+        const auto faults = CheckPath(stages, o);
+        EXPECT_TRUE(faults.empty()) << DescribeFaults(faults);
+    }
+    // One spiral of offsets: one approach.
+    mwGeoLib spiral = Make(Dome(), {4, 8, 2, 0, 0, 2});
+    EXPECT_EQ(Approaches(Calc2D::Stages(Calc2D::Calc(spiral))), 1);
+}
+
+// Offsets over two strips of the plane apart: each level is a loop in
+// either strip, and the link from one to the other is the link between
+// passes (to another area), the link on to the next level the one between
+// slices.
+TEST(ConstantCuspPasses, TheLinkToAnotherAreaIsTheLinkBetweenPasses) {
+    const Surface plane = TiltedPlane();
+    const auto approaches = [&](int areas, int slices) {
+        mwGeoLib geo = Make(plane, {4, 6, 1.5, 0, 0, 0});
+        auto& mp = geo.GetMachParam();
+        mp.Set2dContainmentFlg(true);
+        mwCurvArray strips;
+        for (const double x0 : {0.0, 25.0}) {
+            const std::vector<P> corners{{x0, -5, 0}, {x0 + 15, -5, 0}, {x0 + 15, 35, 0}, {x0, 35, 0}, {x0, -5, 0}};
+            mwCurve loop;
+            for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
+                mwCurve side = mwGeos2Nurbs::Convert(geoDef::mwTSegment<double>{corners[i], corners[i + 1]});
+                loop = loop.IsEmpty() ? side : loop + side;
+            }
+            strips.AddCurve(loop);
+        }
+        geo.Set2dContainmentCurves(strips);
+        SetLink(mp.GetLinkParams().GetLinkBetweenPasses(), areas, areas, 0);
+        SetLink(mp.GetLinkParams().GetLinkBetweenSlices(), slices, slices, 0);
         return Approaches(Calc2D::Stages(Calc2D::Calc(geo)));
     };
-    // Zig-zag up and down the plane: the lines' ends lie a stepover apart.
-    const Surface plane = TiltedPlane();
-    Settings zigzag{1, 6, 1.5, 0, 90, 1, 0};
-    EXPECT_GE(approaches(plane, zigzag), 40 / 1.5);
-    zigzag.gapBetween = 1.6;
-    EXPECT_EQ(approaches(plane, zigzag), 1);
-    EXPECT_EQ(approaches(Dome(), {4, 8, 2, 0, 0, 2}), 1);
+    EXPECT_EQ(approaches(kDirect, kDirect), 1);
+    const int byPasses = approaches(kClearancePlane, kDirect), bySlices = approaches(kDirect, kClearancePlane);
+    EXPECT_GE(byPasses, 3);  // a loop in either strip on each level
+    EXPECT_GE(bySlices, 3);
+    EXPECT_GE(byPasses + bySlices, 10);  // every link is one or the other
 }
 
 // A link over the part rises by the rapid gap above its higher end, more
@@ -219,6 +291,7 @@ TEST(ConstantCuspPasses, LinksOverThePartRiseByTheRapidGap) {
         SCOPED_TRACE(gap);
         mwGeoLib geo = Make(plane, {1, ball, 1.5, 0, 0, 0});  // one way: every pass from above
         geo.GetMachParam().GetLinkParams().SetRetractPlaneIncremental(gap);
+        SetLink(geo.GetMachParam().GetLinkParams().GetLinkBetweenSlices(), kStartEndPoint, kStartEndPoint, 0);
         const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
         int across = 0;
         for (const PathMove& m : WalkMoves(stages)) {
@@ -244,7 +317,7 @@ TEST(ConstantCuspPasses, LinksOverThePartRiseByTheRapidGap) {
 }
 
 // Where the tool comes down onto a pass and leaves it upwards it takes the
-// leads the links give (the first entry's, the large link's between passes,
+// leads the links give (the first entry's, the large link's between slices,
 // the last exit's) at the lead feeds, on the side where the ball keeps off
 // the surface; links without a lead in use take none.
 TEST(ConstantCuspPasses, PassesEnteredFromAboveTakeTheLinksLeadsOffTheSurface) {
@@ -264,7 +337,8 @@ TEST(ConstantCuspPasses, PassesEnteredFromAboveTakeTheLinksLeadsOffTheSurface) {
         links.GetLeadOutDefaultParams().SetFeedRatePercent(60);
         links.GetFirstEntry().GetLeadInController().SetUseFlg(leadsOn);
         links.GetLastExit().GetLeadOutController().SetUseFlg(leadsOn);
-        auto& large = links.GetLinkBetweenPasses().GetLargeMoveHandling();
+        SetLink(links.GetLinkBetweenSlices(), kClearancePlane, kStartEndPoint, 0);
+        auto& large = links.GetLinkBetweenSlices().GetLargeMoveHandling();
         large.GetLeadInController().SetUseFlg(leadsOn);
         large.GetLeadOutController().SetUseFlg(leadsOn);
         const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
