@@ -90,7 +90,6 @@ inline constexpr const char* kMillingLeads =
     "the simple lead-in and lead-out group (with the axial and peripheral lead-ins) is sent to the kernel by no "
     "conversion and shown on no form page, though the usage rules list it in use";
 inline constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
-inline constexpr const char* kMillingLevels = "the movement level's and links' values are not cut as set";
 inline constexpr const char* kNeedsObstacle =
     "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
     "document of the table has";

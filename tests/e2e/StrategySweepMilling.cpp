@@ -29,7 +29,6 @@ const std::vector<Unmended> kSlopeEdge = {
     {"*/LeadInOut/LeadIn/ArcSweep", kMillingLeads},
     {"*/LeadInOut/LeadOut/ArcDiameterAsToolPercent", kMillingLeads},
     {"*/LeadInOut/LeadOut/ArcSweep", kMillingLeads},
-    {"*/LinksParameters/", kMillingLevels},
     {"Geometry/AxisProjection", kChangesNothing},
     {"Geometry/PartAllowance", kChangesNothing},
     {"Geometry/SourceGeometry", kChangesNothing},
@@ -90,7 +89,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      With(Without(kMilling, "Geometry/CollisionControl"), {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
-         {"*/LinksParameters/", kMillingLevels},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/SectionLevel/", kChangesNothing},
          {"Geometry/UseStock", kChangesNothing},
@@ -108,7 +106,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
-         {"*/MovementLevel/RapidMovementGap", kMillingLevels},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/MaxZ/Numeric", kOffsetMode},
          {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
@@ -134,7 +131,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      With(Without(kMilling, "Geometry/CollisionControl"), {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
-         {"*/Links/", kMillingLevels},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Strategy/CalculateByDepth", kOneLayerAtTheBottom},
@@ -160,7 +156,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
-         {"*/Links/", kMillingLevels},
          {"*/MovementLevel/RapidMovementGap", kChangesNothing},
          {"Geometry/ControlGeometryMode", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
@@ -176,9 +171,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
-         {"*/Links/", kMillingLevels},
-         {"*/MovementLevel/RapidMovementGap", kMillingLevels},
-         {"*/MovementLevel/WorkingMovementGap", kMillingLevels},
          {"Geometry/AxisProjection", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/SourceGeometry", kChangesNothing},
@@ -349,6 +341,10 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          return set;
      }(),
      {}, "entered_from_a_tilted_clearance_plane", kClearancePlaneMode},
+    // Entered from the work plane: the layer the plunges' first entry rises
+    // over, the previous or the current one, shows.
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/EntryAndExit/ApproachRetract/FirstEntry", 2}}, {},
+     "entered_from_the_work_plane", {"*/MovementLevel/WorkingMovementGap"}},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/ConstantCuspChecker.h"
 
+#include "engine/strategies/milling/MillingLinksUse.h"
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyTraits.h"
 #include "engine/framework/OneOf.h"
@@ -14,7 +15,7 @@ constexpr int kParallelPasses = 0, kSpiral = 2;
 constexpr int kAdaptivePassForm = 4;
 constexpr int kPerpendicular = 1, kAdaptive = 2, kAdaptiveCut = 3;
 constexpr int kInside = 0, kOutside = 1, kUserPasses = 1;
-constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0, kUnused = 0, kUserDefinedPlane = 1;
+constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0, kUnused = 0;
 constexpr int kSection = 4, kTangentSection = 5, kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
 }  // namespace
 
@@ -31,6 +32,8 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
     const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
     // No milling conversion sends these members of the entry and exit.
     if (Milling::IsUnsentEntryExitMember(*aux.EntryAndExit.Get(), parameter)) return false;
+    // Nor the links group and its transition types: the links come from the transition group.
+    if (const auto used = Milling::LinksGroupMemberUsed(*aux.Links.Get(), parameter)) return *used;
     // The movement level as the clearance conversion reads it; the working gap
     // only where the passes take the feed distance mode.
     if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(), false)) return *used;
@@ -85,10 +88,6 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
     if (is(s.MinStep)) return Check(s.ProcessSteepRegion) && OneOf(s.StrategyImprove.GetValue(), {kAdaptive, kAdaptiveCut});
     if (is(s.PassExtension, s.DetectionThresholdDistance))
         return Check(s.ProcessSteepRegion) && s.StrategyImprove.GetValue() == kPerpendicular;
-    {
-        auto& links = *aux.Links->LinksParameters.Get();
-        if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
-    }
     auto& leads = *aux.LeadInOut.Get();
     for (auto* leadGroup : {&leads.LeadIn, &leads.LeadOut}) {
         auto& lead = *leadGroup->Get();

@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/RoughChecker.h"
 
+#include "engine/strategies/milling/MillingLinksUse.h"
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/trianglebased/RoughStrategyTraits.h"
@@ -10,7 +11,7 @@ namespace Kavri::Cam::MW::TriangleBased {
 namespace {
 constexpr int kRough = 0, kConstantZ = 1, kFlatlands = 2, kComplex = 3;
 constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
-constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0, kUserDefinedPlane = 1;
+constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0;
 constexpr int kLineRamp = 1, kProfileRamp = 4;
 constexpr int kSection = 4, kTangentSection = 5, kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
 }  // namespace
@@ -24,13 +25,14 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
     auto& s = *root.Strategy.Get();
     auto& regimes = *root.MachiningRegimes.Get();
     auto& aux = *root.AuxiliaryTransformation.Get();
-    auto& links = *aux.Links->LinksParameters.Get();
     auto& leads = *aux.LeadInOut.Get();
     auto& entryExit = *aux.EntryAndExit.Get();
 
     const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
     // No milling conversion sends these members of the entry and exit.
     if (Milling::IsUnsentEntryExitMember(*aux.EntryAndExit.Get(), parameter)) return false;
+    // Nor the links group and its transition types: the links come from the transition group.
+    if (const auto used = Milling::LinksGroupMemberUsed(*aux.Links.Get(), parameter)) return *used;
     // The movement level as the clearance conversion reads it; the working gap
     // only where the passes take the feed distance mode.
     if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(),
@@ -100,7 +102,6 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
            regimes.ClimbFeedRate, regimes.ConventionalFeedRate))
         return Check(s.ZigZag) && s.ZigZag.GetValue() && form == kAdaptive;
     if (is(regimes.FeedRate)) return !Check(regimes.ConventionalFeedRate);
-    if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
     if (is(leads.LeadIn, leads.LeadOut)) return strategies != kRough;
     if (is(entryExit.UseRampOnEntry)) return strategies != kComplex && !cycloid;
     if (is(entryExit.UseRampOnExit)) return !OneOf(strategies, {kRough, kComplex}) && !cycloid;
@@ -122,8 +123,6 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
         if (is(axial.LeadInType, axial.LeadInAngle)) return strategies == kRough;
     }
     if (is(leads.PeripheralLeadIn)) return (Check(s.FinalContourPass) && s.FinalContourPass.GetValue()) || cycloid;
-    if (is(links.MaxTransitionDistance)) return !OneOf(strategies, {kRough, kFlatlands}) && !cycloid;
-    if (is(links.RetractPlaneIncremental)) return strategies != kComplex;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/FaceChecker.h"
 
+#include "engine/strategies/milling/MillingLinksUse.h"
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/framework/ConverterFunctions.h"
@@ -11,10 +12,6 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
-namespace {
-constexpr int kUserDefinedPlane = 1;
-}  // namespace
-
 bool FaceChecker::HasFacetedGeometry() {
     Machining& machining = GetMachining();
     auto root = FaceStrategy::GetParameters(machining);
@@ -42,14 +39,12 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     auto root = FaceStrategy::GetParameters(GetMachining());
     auto& g = *root.Geometry.Get();
     auto& s = *root.Strategy.Get();
-    auto& links = *root.AuxiliaryTransformation->LinksParameters.Get();
     const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
-    // The conversion reads neither the transition types nor, but for the gap
-    // its rule names, the links group: the links come from the transition group.
+    // The conversion reads neither the transition types nor the links group:
+    // the links come from the transition group.
     auto& aux = *root.AuxiliaryTransformation.Get();
     if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
-    if (is(links.MaxTransitionDistance) || is(links.RetractPlaneIncremental) || is(links.SafeTransitionDefinition))
-        return false;
+    if (const auto used = Milling::LinksMemberUsed(*aux.LinksParameters.Get(), parameter, false)) return *used;
     // No milling conversion sends these members of the entry and exit.
     if (Milling::IsUnsentEntryExitMember(*root.AuxiliaryTransformation->EntryAndExit.Get(), parameter)) return false;
     // The movement level as the clearance conversion reads it; the working gap
@@ -74,7 +69,6 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     if (is(g.SafeGap)) return g.UseFixture.GetValue();
     if (is(s.CalculateByDepth)) return HasMaterialAbovePlane();
     if (is(s.MachiningAngleInYX)) return !s.AutomaticOrientation.GetValue();
-    if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
     return true;
 }
 

@@ -60,12 +60,13 @@ TEST_F(FaceScene, UsageFollowsTheOtherValues) {
     s.AutomaticOrientation.SetValue(false);
     EXPECT_TRUE(InUse(s.MachiningAngleInYX));
 
-    for (auto [definition, used] : {std::pair{0, true}, {1, false}, {2, true}}) {
+    // The conversion reads neither the transition types nor the links group,
+    // whatever the safe transition, nor the home positions and the first and
+    // last links.
+    for (int definition : {0, 1, 2}) {
         links.SafeTransitionDefinition.SetValue(definition);
-        EXPECT_EQ(InUse(links.GapSize), used) << definition;
+        EXPECT_FALSE(InUse(links.GapSize) || InUse(links.ClearancePlaneHeight)) << definition;
     }
-    // The conversion reads neither the transition types nor the links group
-    // but for its gap, nor the home positions and the first and last links.
     auto& types = *root.AuxiliaryTransformation->TransitionTypes.Get();
     EXPECT_FALSE(InUse(types.LinksBetweenLines->PassLinkType));
     EXPECT_FALSE(InUse(types.AdaptiveStratagyTransition->AdaptiveLinkLength));

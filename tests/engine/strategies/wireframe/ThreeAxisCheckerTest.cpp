@@ -86,10 +86,12 @@ TEST_F(ThreeAxisScene, UsageOfOrdersDirectionToleranceGapAndFixture) {
     s.ArcInterpolation.SetValue(true);
     EXPECT_TRUE(InUse(s.ArcFitTolerance));
 
-    for (auto [definition, used] : {std::pair{0, true}, {1, false}, {2, true}}) {
+    // Nor is the links group, whatever the safe transition.
+    for (int definition : {0, 1, 2}) {
         links.SafeTransitionDefinition.SetValue(definition);
-        EXPECT_EQ(InUse(links.GapSize), used) << definition;
-        EXPECT_TRUE(InUse(links.ClearancePlaneHeight));
+        EXPECT_FALSE(InUse(links.GapSize) || InUse(links.ClearancePlaneHeight) || InUse(links.SafeTransitionDefinition) ||
+                     InUse(links.RetractPlaneIncremental) || InUse(links.MaxTransitionDistance))
+            << definition;
     }
 
     // No link kind of the transition types is converted.
