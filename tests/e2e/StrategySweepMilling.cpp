@@ -102,7 +102,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"milling", "face-stock",
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     With(Without(kMilling, "Geometry/CollisionControl"), {
+     With(Without(Without(kMilling, "Geometry/CollisionControl"), "*/Transition/"), {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
@@ -207,7 +207,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth"] = 7;
          return set;
      }(),
-     With(Without(kMilling, "Geometry/CollisionControl"), {
+     With(Without(Without(kMilling, "Geometry/CollisionControl"), "*/Transition/"), {
          {"*/EntryAndExit/UseRampOnEntry", kRampOnEntryExitNotSent},
          {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},

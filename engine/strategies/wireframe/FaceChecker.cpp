@@ -45,6 +45,15 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     auto& aux = *root.AuxiliaryTransformation.Get();
     if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
     if (const auto used = Milling::LinksMemberUsed(*aux.LinksParameters.Get(), parameter, false)) return *used;
+    // Of the transition group, the face's links take the transition type (a
+    // link along the cut, whatever its movement) and the area's pair (a link
+    // to the next layer), its movement only on the work plane.
+    if (auto& t = *aux.Transition.Get(); t.m_parameters && parameter.GetParameters() == t.m_parameters) {
+        constexpr int kWorkPlane = 2;
+        if (is(t.TransitionType) || is(t.AreaTransitionType)) return true;
+        if (is(t.AreaMovementType)) return t.AreaTransitionType.GetValue() == kWorkPlane;
+        return false;
+    }
     // No milling conversion sends these members of the entry and exit.
     if (Milling::IsUnsentEntryExitMember(*root.AuxiliaryTransformation->EntryAndExit.Get(), parameter)) return false;
     // The movement level as the clearance conversion reads it; the working gap
