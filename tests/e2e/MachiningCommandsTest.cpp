@@ -196,6 +196,7 @@ TEST(MachiningCommands, ValidateTellsWrongLeadsAndLinksInWords) {
         const char* parameter;
         const char* value;
         const char* message;
+        const char* also = "";  // other values the case needs
     };
     for (const Case& c : std::initializer_list<Case>{
              {"LeadInOut/LeadOut/ArcDiameterAsToolPercent", "0", "Arc diameter, % of the tool diameter > 0"},
@@ -203,12 +204,13 @@ TEST(MachiningCommands, ValidateTellsWrongLeadsAndLinksInWords) {
              {"LeadInOut/AxialLeadIn/MinCuttingWidth", "0", "Least cutting width > 0"},
              {"LeadInOut/PeripheralLeadIn/ArcRadius", "-5", "Arc radius > 0"},
              {"LeadInOut/PeripheralLeadIn/LinearExtension", "0", "Straight extension > 0 mm"},
-             {"LinksParameters/GapSize", "-5", "Gap > 0 mm"},
+             // The gap sets the height of a cycloid's layer links alone.
+             {"LinksParameters/GapSize", "-5", "Gap > 0 mm", R"("Strategy/PassForm": "Cycloid", )"},
          }) {
         SCOPED_TRACE(c.parameter);
         std::string wrong = plate;
         wrong.replace(wrong.find(rough), rough.size(),
-                      rough + "\"AuxiliaryTransformations/" + c.parameter + "\": " + c.value + ", ");
+                      rough + c.also + "\"AuxiliaryTransformations/" + c.parameter + "\": " + c.value + ", ");
         std::ofstream(job.Folder() / "plate.kcam.json") << wrong;
         const Outcome run = job.Run("validate plate.kcam.json --machining pocket");
         EXPECT_EQ(run.exitCode, 1) << run.err;

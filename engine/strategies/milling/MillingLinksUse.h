@@ -27,13 +27,6 @@ inline std::optional<bool> LinksMemberUsed(LinksParametersBaseParametersAccessor
     return false;
 }
 
-// The validators keep the gap's range check where the gap would count (but on
-// a plane of the user's), whether or not a path takes it.
-inline bool GapSizeRangeChecked(LinksParametersBaseParametersAccessor& links) {
-    constexpr int kUserDefinedPlane = 1;
-    return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
-}
-
 // A links group that nests the links parameters beside its transition types
 // (the rough's, constant cusp's and plunge milling's): the transition types
 // are read by no conversion (the links come from the transition group), the

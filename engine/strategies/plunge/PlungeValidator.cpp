@@ -1,5 +1,4 @@
 #include "engine/strategies/plunge/PlungeValidator.h"
-#include "engine/strategies/milling/MillingLinksUse.h"
 
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
@@ -211,7 +210,7 @@ bool PlungeValidator::Validate(BaseValidityChecker& checker) const {
     Milling::MillingMachiningRegimesChecker<PlungeStrategy>::Validate(checker, MachiningGetterWrap(machining));
 
     auto& links = *aux.Links->LinksParameters.Get();
-    if (Milling::GapSizeRangeChecked(links) && !links.GapSize.GetValue().IsFromSource())
+    if (usage(links.GapSize) && !links.GapSize.GetValue().IsFromSource())
         ExpectLess(ExpectGreater(checker, links.GapSize, Millimetres(0.0), none), links.GapSize, Millimetres(kLongest), none);
     ExpectGreaterOrEqual(checker, links.RetractPlaneIncremental, DoubleValue(0.0, KVUnits::Meter), none);
     ExpectGreaterOrEqual(checker, links.MaxTransitionDistance, Number(0.0), none);

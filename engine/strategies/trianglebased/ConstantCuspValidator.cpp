@@ -1,5 +1,4 @@
 #include "engine/strategies/trianglebased/ConstantCuspValidator.h"
-#include "engine/strategies/milling/MillingLinksUse.h"
 
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
@@ -194,7 +193,7 @@ bool ConstantCuspValidator::Validate(BaseValidityChecker& checker) const {
     Milling::MillingMachiningRegimesChecker<ConstantCuspStrategy>::Validate(checker, GetContext());
 
     auto& links = *aux.Links->LinksParameters.Get();
-    if (Milling::GapSizeRangeChecked(links) && !links.GapSize.GetValue().IsFromSource())
+    if (usage(links.GapSize) && !links.GapSize.GetValue().IsFromSource())
         ExpectLess(ExpectGreater(checker, links.GapSize, Millimetres(0.0), none), links.GapSize, Millimetres(kLongest),
                    none);
     ExpectGreaterOrEqual(checker, links.RetractPlaneIncremental, Millimetres(0.0), none);

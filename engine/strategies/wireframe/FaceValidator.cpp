@@ -1,5 +1,4 @@
 #include "engine/strategies/wireframe/FaceValidator.h"
-#include "engine/strategies/milling/MillingLinksUse.h"
 
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
@@ -51,7 +50,7 @@ bool FaceValidator::Validate(BaseValidityChecker& checker) const {
     Milling::MillingMachiningRegimesChecker<FaceStrategy>::Validate(checker, GetContext());
 
     auto& links = *aux.LinksParameters.Get();
-    if (Milling::GapSizeRangeChecked(links) && !fromSource(links.GapSize))
+    if (usage(links.GapSize) && !fromSource(links.GapSize))
         ExpectLess(ExpectGreater(checker, links.GapSize, Millimetres(0.0), none), links.GapSize, Millimetres(kLongest),
                    none);
     ExpectGreaterOrEqual(checker, links.RetractPlaneIncremental, Millimetres(0.0), none);

@@ -1,5 +1,4 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileValidator.h"
-#include "engine/strategies/milling/MillingLinksUse.h"
 
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
@@ -168,7 +167,7 @@ bool ThreeAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
     Milling::MillingMachiningRegimesChecker<ThreeAxisProfileStrategy>::Validate(checker, GetContext());
 
     auto& links = *aux.LinksParameters.Get();
-    if (Milling::GapSizeRangeChecked(links) && !links.GapSize.GetValue().IsFromSource())
+    if (usage(links.GapSize) && !links.GapSize.GetValue().IsFromSource())
         ExpectLess(ExpectGreater(checker, links.GapSize, Millimetres(0.0), none), links.GapSize, Millimetres(kLongest),
                    none);
     ExpectGreaterOrEqual(checker, links.RetractPlaneIncremental, Millimetres(0.0), none);

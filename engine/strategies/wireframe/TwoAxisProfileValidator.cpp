@@ -1,5 +1,4 @@
 #include "engine/strategies/wireframe/TwoAxisProfileValidator.h"
-#include "engine/strategies/milling/MillingLinksUse.h"
 
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
@@ -425,7 +424,7 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
 
     // 21-23: links.
     auto& links = *aux.LinksParameters.Get();
-    if (Milling::GapSizeRangeChecked(links) && !fromSource(links.GapSize))
+    if (usage(links.GapSize) && !fromSource(links.GapSize))
         ExpectLess(ExpectGreater(checker, links.GapSize, Millimetres(0.0), none), links.GapSize, Millimetres(kLongest), none);
     ExpectGreaterOrEqual(checker, links.RetractPlaneIncremental, Millimetres(0.0), none);
     ExpectGreaterOrEqual(checker, links.MaxTransitionDistance, Number(0.0), none);

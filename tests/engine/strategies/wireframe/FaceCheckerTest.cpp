@@ -161,14 +161,9 @@ TEST_F(FaceScene, RequirementsAndTheirLimits) {
          [](Root& r) { r.Strategy->CutTolerance.SetValue(DoubleValue(0.6)); }, {"CutTolerance < 0.1 * Radius"}},
         {"coarse tolerance without tool", false, [](Root& r) { r.Strategy->CutTolerance.SetValue(DoubleValue(0.6)); },
          {}},
+        // The links group reaches no path: its gap is in use nowhere.
         {"no gap on the automatic plane", true,
-         [](Root& r) { r.AuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0)); }, {"GapSize > 0 mm"}},
-        {"no gap on the user's plane", true,
-         [](Root& r) {
-             r.AuxiliaryTransformation->LinksParameters->SafeTransitionDefinition.SetValue(1);
-             r.AuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0));
-         },
-         {}},
+         [](Root& r) { r.AuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0)); }, {}},
         {"lead-in steep, lead-out not checked", true,
          [&](Root& r) {
              r.AuxiliaryTransformation->LeadInOut->LeadIn->InclinationAngle.SetValue(deg(90.0));

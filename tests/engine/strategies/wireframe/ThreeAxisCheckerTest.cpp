@@ -256,15 +256,9 @@ TEST_F(ThreeAxisScene, RequirementsAndTheirLimits) {
          },
          {}},
         {"coarse tolerance without tool", false, [](Params& r) { r.Strategy->CutTolerance.SetValue(5.0); }, {}},
+        // The links group reaches no path: its gap is in use nowhere.
         {"no gap on the automatic plane", true,
-         [](Params& r) { r.ProfileAuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0)); },
-         {"GapSize > 0 mm"}},
-        {"no gap on the user's plane", true,
-         [](Params& r) {
-             r.ProfileAuxiliaryTransformation->LinksParameters->SafeTransitionDefinition.SetValue(1);
-             r.ProfileAuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0));
-         },
-         {}},
+         [](Params& r) { r.ProfileAuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0)); }, {}},
         {"leads at and past their limits", true,
          [&](Params& r) {
              r.ProfileAuxiliaryTransformation->LeadInOut->LeadIn->InclinationAngle.SetValue(deg(90.0));
