@@ -196,6 +196,7 @@ TEST(MachiningCommands, ValidateTellsWrongLeadsAndLinksInWords) {
         const char* parameter;
         const char* value;
         const char* message;
+        bool cycloid = false;  // the pocket cut by cycloids
     };
     for (const Case& c : std::initializer_list<Case>{
              {"LeadInOut/LeadOut/ArcDiameterAsToolPercent", "0", "Arc diameter, % of the tool diameter > 0"},
@@ -203,12 +204,15 @@ TEST(MachiningCommands, ValidateTellsWrongLeadsAndLinksInWords) {
              {"LeadInOut/AxialLeadIn/MinCuttingWidth", "0", "Least cutting width > 0"},
              {"LeadInOut/PeripheralLeadIn/ArcRadius", "-5", "Arc radius > 0"},
              {"LeadInOut/PeripheralLeadIn/LinearExtension", "0", "Straight extension > 0 mm"},
-             {"LinksParameters/GapSize", "-5", "Gap > 0 mm"},
+             // The gap sets the height of a cycloid's layer links alone.
+             {"LinksParameters/GapSize", "-5", "Gap > 0 mm", true},
          }) {
         SCOPED_TRACE(c.parameter);
         std::string wrong = plate;
         wrong.replace(wrong.find(rough), rough.size(),
                       rough + "\"AuxiliaryTransformations/" + c.parameter + "\": " + c.value + ", ");
+        const std::string equidistant = R"("Strategy/PassForm": "Equidistant")";
+        if (c.cycloid) wrong.replace(wrong.find(equidistant), equidistant.size(), R"("Strategy/PassForm": "Cycloid")");
         std::ofstream(job.Folder() / "plate.kcam.json") << wrong;
         const Outcome run = job.Run("validate plate.kcam.json --machining pocket");
         EXPECT_EQ(run.exitCode, 1) << run.err;

@@ -76,7 +76,6 @@ inline constexpr const char* kDefaultLeadsWhereTaken =
 inline constexpr const char* kAsDefaultLeadIn =
     "the default lead-out repeating the default lead-in is the form's; a document keeps the lead-out it holds";
 inline constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
-inline constexpr const char* kMillingLevels = "the movement level's and links' values are not cut as set";
 inline constexpr const char* kNeedsObstacle =
     "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
     "document of the table has";

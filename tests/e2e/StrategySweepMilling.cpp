@@ -21,7 +21,6 @@ const std::vector<Unmended> kMilling = {
 
 // Unmended in both orders of the slope's edge.
 const std::vector<Unmended> kSlopeEdge = {
-    {"*/LinksParameters/", kMillingLevels},
     {"Geometry/AxisProjection", kChangesNothing},
     {"Geometry/PartAllowance", kChangesNothing},
     {"Geometry/SourceGeometry", kChangesNothing},
@@ -80,7 +79,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     return {
     {"milling", "pocket-offsets", json::object(),
      With(kMilling, {
-         {"*/LinksParameters/", kMillingLevels},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/SectionLevel/", kChangesNothing},
          {"Geometry/UseStock", kChangesNothing},
@@ -94,8 +92,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"milling", "face-stock",
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     With(kMilling, {
-         {"*/MovementLevel/RapidMovementGap", kMillingLevels},
+     With(Without(kMilling, "*/Transition/"), {
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/MaxZ/Numeric", kOffsetMode},
          {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
@@ -119,7 +116,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
      With(kMilling, {
-         {"*/Links/", kMillingLevels},
          {"Geometry/PointContact", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Strategy/CalculateByDepth", kOneLayerAtTheBottom},
@@ -132,7 +128,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
      With(kMilling, {
-         {"*/Links/", kMillingLevels},
          {"Geometry/ControlGeometryMode", kChangesNothing},
          {"Geometry/MachiningBoundary", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
@@ -143,9 +138,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      })},
     {"mould", "plunge-rough", json::object(),
      With(kMilling, {
-         {"*/Links/", kMillingLevels},
-         {"*/MovementLevel/RapidMovementGap", kMillingLevels},
-         {"*/MovementLevel/WorkingMovementGap", kMillingLevels},
          {"Geometry/AxisProjection", kChangesNothing},
          {"Geometry/GougeCheck", kPlungeGougeOnContours},
          {"Geometry/SourceGeometry", kChangesNothing},
@@ -182,7 +174,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth"] = 7;
          return set;
      }(),
-     With(kMilling, {
+     With(Without(kMilling, "*/Transition/"), {
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/MaxZ/Numeric", kOffsetMode},
          {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
@@ -374,6 +366,10 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // the next on the layer leaves its group, and the large area's leads show.
     {"milling", "slope-edge", {{"Strategy/OrderPasses", 1}, {"Strategy/LayersNumber", 1}}, {}, "passes_on_one_layer",
      {"*/ExtLeadInOut/LargeAreaLead", "*/ExtLeadInOut/IsLargeAreaLead"}},
+    // Entered from the work plane: the layer the plunges' first entry rises
+    // over, the previous or the current one, shows.
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/EntryAndExit/ApproachRetract/FirstEntry", 2}}, {},
+     "entered_from_the_work_plane", {"*/MovementLevel/WorkingMovementGap"}},
     };
 }
 

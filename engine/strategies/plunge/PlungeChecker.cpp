@@ -1,5 +1,6 @@
 #include "engine/strategies/plunge/PlungeChecker.h"
 
+#include "engine/strategies/milling/MillingLinksUse.h"
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
@@ -16,7 +17,7 @@ namespace CF = ConverterFunctions;
 namespace {
 constexpr int kPart = 0, kUserDefined = 2;
 constexpr int kFirstLayer = 0, kRough = 0, kProfile = 1, kSpiral = 2, kAdaptive = 4;
-constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kUserDefinedPlane = 1;
+constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1;
 
 // Whether the source geometry, less the excluded identifiers, offers a body,
 // face or surface (kinds 0 to 3) to take contours from.
@@ -55,6 +56,9 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
     // plunges' approaches and retracts into lead sections.
     if (const auto used = Milling::LeadInOutMemberUsed(*root.AuxiliaryTransformation->LeadInOut.Get(), parameter, true))
         return *used;
+    // Nor the links group and its transition types: the links come from the transition group.
+    if (const auto used = Milling::LinksGroupMemberUsed(*root.AuxiliaryTransformation->Links.Get(), parameter))
+        return *used;
     // The movement level as the clearance conversion reads it; the working gap
     // with the layer passes of a plunge rough.
     if (const auto used = Milling::MovementLevelMemberUsed(*root.AuxiliaryTransformation->MovementLevel.Get(), parameter,
@@ -85,8 +89,6 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
     if (is(g.AxialOffset)) return source == kPart && g.PartAllowance.GetValue() == kRadialAxial;
     if (is(s.ClimbStepoverPercentage, s.ConventionalStepoverPercentage))
         return s.PassForm.GetValue() == kAdaptive && Check(s.Zigzag) && s.Zigzag.GetValue();
-    auto& links = *root.AuxiliaryTransformation->Links->LinksParameters.Get();
-    if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
     if (is(g.ContourControlMode)) return OffersContours(GetMachining(), g);
     return true;
 }

@@ -138,6 +138,13 @@ private:
           m_parameters(b.Finish()) {}
 };
 
+// Whether `parameter` belongs to the group or to one of its link kinds.
+inline bool HoldsMember(PlungeTransitionTypesParametersAccessor& types, const BaseParameterAccessor& parameter) {
+    const Parameters* set = parameter.GetParameters();
+    return set && (set == types.m_parameters || set == types.LinksBetweenLines->m_parameters ||
+                   set == types.LinksBetweenZones->m_parameters);
+}
+
 struct LinksParametersAccessor : Milling::LinksParametersAccessorT<PlungeTransitionTypesParametersAccessor> {
     explicit LinksParametersAccessor(Parameters* p) : LinksParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS

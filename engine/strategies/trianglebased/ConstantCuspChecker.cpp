@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/ConstantCuspChecker.h"
 
+#include "engine/strategies/milling/MillingLinksUse.h"
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyTraits.h"
 #include "engine/framework/OneOf.h"
@@ -14,7 +15,7 @@ constexpr int kParallelPasses = 0, kSpiral = 2;
 constexpr int kAdaptivePassForm = 4;
 constexpr int kPerpendicular = 1, kAdaptive = 2, kAdaptiveCut = 3;
 constexpr int kInside = 0, kOutside = 1, kUserPasses = 1;
-constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0, kUnused = 0, kUserDefinedPlane = 1;
+constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0, kUnused = 0;
 }  // namespace
 
 // The rules in the order they are tried; the first that names the parameter decides.
@@ -32,6 +33,8 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
     if (Milling::IsUnsentEntryExitMember(*aux.EntryAndExit.Get(), parameter)) return false;
     // Nothing reads the lead pair: the passes enter and leave by the lead group's leads.
     if (const auto used = Milling::LeadInOutMemberUsed(*aux.LeadInOut.Get(), parameter, false)) return *used;
+    // Nor the links group and its transition types: the links come from the transition group.
+    if (const auto used = Milling::LinksGroupMemberUsed(*aux.Links.Get(), parameter)) return *used;
     // The movement level as the clearance conversion reads it; the working gap
     // only where the passes take the feed distance mode.
     if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(), false)) return *used;
@@ -86,10 +89,6 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
     if (is(s.MinStep)) return Check(s.ProcessSteepRegion) && OneOf(s.StrategyImprove.GetValue(), {kAdaptive, kAdaptiveCut});
     if (is(s.PassExtension, s.DetectionThresholdDistance))
         return Check(s.ProcessSteepRegion) && s.StrategyImprove.GetValue() == kPerpendicular;
-    {
-        auto& links = *aux.Links->LinksParameters.Get();
-        if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
-    }
     if (is(regimes.ConventionalFeedRate, regimes.AdaptiveLinkFeedRate))
         return Check(s.ZigZag) && s.ZigZag.GetValue() && form == kAdaptivePassForm;
     return true;

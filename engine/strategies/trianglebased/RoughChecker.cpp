@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/RoughChecker.h"
 
+#include "engine/strategies/milling/MillingLinksUse.h"
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/trianglebased/RoughStrategyTraits.h"
@@ -10,7 +11,7 @@ namespace Kavri::Cam::MW::TriangleBased {
 namespace {
 constexpr int kRough = 0, kConstantZ = 1, kFlatlands = 2, kComplex = 3;
 constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
-constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0, kUserDefinedPlane = 1;
+constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0;
 }  // namespace
 
 // The rules in the order they are tried; the first that names the parameter decides.
@@ -22,7 +23,6 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
     auto& s = *root.Strategy.Get();
     auto& regimes = *root.MachiningRegimes.Get();
     auto& aux = *root.AuxiliaryTransformation.Get();
-    auto& links = *aux.Links->LinksParameters.Get();
     auto& leads = *aux.LeadInOut.Get();
 
     const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
@@ -31,6 +31,8 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
     // Nothing reads the lead pair nor the axial and peripheral lead-ins: the
     // passes enter by the lead group's ramp and leads.
     if (const auto used = Milling::LeadInOutMemberUsed(leads, parameter, false)) return *used;
+    // Nor the links group and its transition types: the links come from the transition group.
+    if (const auto used = Milling::LinksGroupMemberUsed(*aux.Links.Get(), parameter)) return *used;
     // The movement level as the clearance conversion reads it; the working gap
     // only where the passes take the feed distance mode.
     if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(),
@@ -100,9 +102,6 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
            regimes.ClimbFeedRate, regimes.ConventionalFeedRate))
         return Check(s.ZigZag) && s.ZigZag.GetValue() && form == kAdaptive;
     if (is(regimes.FeedRate)) return !Check(regimes.ConventionalFeedRate);
-    if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
-    if (is(links.MaxTransitionDistance)) return !OneOf(strategies, {kRough, kFlatlands}) && !cycloid;
-    if (is(links.RetractPlaneIncremental)) return strategies != kComplex;
     return true;
 }
 

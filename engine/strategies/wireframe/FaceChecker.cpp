@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/FaceChecker.h"
 
+#include "engine/strategies/milling/MillingLinksUse.h"
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/framework/ConverterFunctions.h"
@@ -11,10 +12,6 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
-namespace {
-constexpr int kUserDefinedPlane = 1;
-}  // namespace
-
 bool FaceChecker::HasFacetedGeometry() {
     Machining& machining = GetMachining();
     auto root = FaceStrategy::GetParameters(machining);
@@ -42,14 +39,21 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     auto root = FaceStrategy::GetParameters(GetMachining());
     auto& g = *root.Geometry.Get();
     auto& s = *root.Strategy.Get();
-    auto& links = *root.AuxiliaryTransformation->LinksParameters.Get();
     const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
-    // The conversion reads neither the transition types nor, but for the gap
-    // its rule names, the links group: the links come from the transition group.
+    // The conversion reads neither the transition types nor the links group:
+    // the links come from the transition group.
     auto& aux = *root.AuxiliaryTransformation.Get();
     if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
-    if (is(links.MaxTransitionDistance) || is(links.RetractPlaneIncremental) || is(links.SafeTransitionDefinition))
+    if (const auto used = Milling::LinksMemberUsed(*aux.LinksParameters.Get(), parameter, false)) return *used;
+    // Of the transition group, the face's links take the transition type (a
+    // link along the cut, whatever its movement) and the area's pair (a link
+    // to the next layer), its movement only on the work plane.
+    if (auto& t = *aux.Transition.Get(); t.m_parameters && parameter.GetParameters() == t.m_parameters) {
+        constexpr int kWorkPlane = 2;
+        if (is(t.TransitionType) || is(t.AreaTransitionType)) return true;
+        if (is(t.AreaMovementType)) return t.AreaTransitionType.GetValue() == kWorkPlane;
         return false;
+    }
     // No milling conversion sends these members of the entry and exit.
     if (Milling::IsUnsentEntryExitMember(*root.AuxiliaryTransformation->EntryAndExit.Get(), parameter)) return false;
     // Nothing reads the lead pair: the passes enter and leave by the lead group's leads.
@@ -76,7 +80,6 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     if (is(g.SafeGap)) return g.UseFixture.GetValue();
     if (is(s.CalculateByDepth)) return HasMaterialAbovePlane();
     if (is(s.MachiningAngleInYX)) return !s.AutomaticOrientation.GetValue();
-    if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
     return true;
 }
 

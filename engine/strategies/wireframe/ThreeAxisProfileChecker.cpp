@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
 
+#include "engine/strategies/milling/MillingLinksUse.h"
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategyTraits.h"
@@ -13,7 +14,7 @@ namespace Kavri::Cam::MW::Wireframe {
 namespace {
 constexpr int kCenter = static_cast<int>(ThreeAxisMachiningSide::Center);
 constexpr int kUserDefined = static_cast<int>(ThreeAxisSourceGeometry::UserDefined);
-constexpr int kGlobal = 0, kRadialAxial = 1, kUserDefinedPlane = 1;
+constexpr int kGlobal = 0, kRadialAxial = 1;
 }  // namespace
 
 bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
@@ -36,6 +37,8 @@ bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(), false)) return *used;
     // The conversion reads no transition type: the links come from the transition group.
     if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
+    // Nor the links group.
+    if (const auto used = Milling::LinksMemberUsed(*aux.LinksParameters.Get(), parameter, false)) return *used;
     // The curve passes' lead slots: all but those within a group and between groups.
     if (const auto used = Milling::LeadSituationUsed(*aux.ExtLeadInOut.Get(), parameter,
                                                      {.common = true, .first = true, .last = true, .betweenLayers = true,
@@ -52,8 +55,6 @@ bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     if (is(g.SafeGap)) return g.UseFixture.GetValue();
     if (is(s.OrderSlices, s.OrderPasses)) return s.LayersNumber.GetValue() > 1 || s.MultiPassesNumber.GetValue() > 1;
     if (is(s.ArcFitTolerance)) return s.ArcInterpolation.GetValue();
-    auto& links = *aux.LinksParameters.Get();
-    if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
 
+#include "engine/strategies/milling/MillingLinksUse.h"
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
@@ -16,7 +17,6 @@ constexpr int kRough = 0, kProfile = 1;
 constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
 constexpr int kPart = 0, kUserDefined = 2;
 constexpr int kUponLWA = 1, kUserDefinedStartPoint = 3, kRadialAxial = 1, kGlobal = 0;
-constexpr int kUserDefinedPlane = 1;
 }  // namespace
 
 bool TwoAxisProfileChecker::HasFacetedGeometry() {
@@ -58,6 +58,8 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(), rough)) return *used;
     // The conversion reads no transition type: the links come from the transition group.
     if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
+    // The links group only for the height of a cycloid's layer links.
+    if (const auto used = Milling::LinksMemberUsed(links, parameter, cycloid)) return *used;
     // A profile writes the lead slots but between groups and large areas; a
     // rough and a cycloid enter by the ramp, an adaptive rough by the first
     // lead-in and the common leads besides.
@@ -107,8 +109,6 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     if (is(s.ClimbStepover, s.ConventionalStepover, regimes.ClimbFeedRate, regimes.ConventionalFeedRate))
         return rough && form == kAdaptive && Check(s.Zigzag) && s.Zigzag.GetValue();
     if (is(regimes.FeedRate)) return !Check(regimes.ConventionalFeedRate);
-    if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
-    if (is(links.MaxTransitionDistance)) return profile && !cycloid;
     if (is(s.NumOfPasses)) return profile && OneOf(form, {kEquidistant, kSpiral});
     return true;
 }

@@ -15,7 +15,10 @@
 //
 // The passes are cut on each of the rough cuts' number of layers, the rough
 // pass spacing apart, top first, the last at the drive curves' height plus the
-// stock remain.
+// stock remain. A link to the next pass of a layer (the small move along the
+// cut) or to the next layer (the small move between passes) rises by the
+// rapid gap, or up to the clearance plane, where its action says so; else
+// zig-zag passes link along the area and one-way passes over it.
 
 #include "calc/FacePasses.h"
 
@@ -291,20 +294,29 @@ cadcam::mwToolPath FacePasses(CalcContext& ctx) {
         }
         ending.reset();
     };
+    // A link to the next pass of the layer takes the action of the small move
+    // along the cut, to the next layer that of the small move between passes.
+    const int alongAction = links.GetGapsAlongCut().GetSmallMoveHandling().GetAction();
+    const int layerAction = links.GetLinkBetweenPasses().GetSmallMoveHandling().GetAction();
     double above = top + depthStep;
     for (int layer = 0; layer < layers; ++layer) {
         const double z = top - layer * depthStep;
         for (std::size_t i = 0; i < passes.size(); ++i) {
             const P2 start = passes[i].front(), along = passes[i].back() - passes[i].front();
             LeadPlace place = LeadPlace::FirstEntry;
+            int action = -1;
             if (ending) {
                 place = ending->layer == layer ? LeadPlace::GapsAlongCut : LeadPlace::BetweenPasses;
+                action = ending->layer == layer ? alongAction : layerAction;
                 leadOut(place);
             }
             const auto in = lead(place, true, At(start, z), along);
-            // Zig-zag passes link along the area; one-way passes go over it.
-            w.MoveTo(in ? Xy(in->front().start) : start, in ? in->front().start.z() : z, zigzag ? &centre : nullptr, &centre,
-                     above, !in);
+            // Zig-zag passes link along the area, one-way passes and links at
+            // the rapid gap over it; a link at the clearance plane leaves for it.
+            if (action == kLinkAtClearancePlane) w.Retract();
+            const bool alongTheArea = zigzag && action != kLinkAtRapidGap;
+            w.MoveTo(in ? Xy(in->front().start) : start, in ? in->front().start.z() : z, alongTheArea ? &centre : nullptr,
+                     &centre, above, !in);
             if (in) {
                 w.OpenSection(Section::LEAD_IN);
                 for (const Element& e : *in) w.Follow(e, motion.leadInFeed);

@@ -28,6 +28,11 @@ constexpr int kHelixRamp = 1, kZigZagRamp = 2, kLineRamp = 3, kProfileRamp = 4;
 constexpr int kEntryClearanceArea = 0, kEntryStartPoint = 1, kEntryWorkPlane = 2, kEntryNone = 3,
               kEntryClearancePlane = 4;
 constexpr int kExitClearanceArea = 0, kExitStartPoint = 1, kExitWorkPlane = 2, kExitNone = 4, kExitClearancePlane = 5;
+// The actions of a link's move handling (mwMoveHandling) the milling passes
+// tell apart: up to the clearance plane (the clearance area) and up by the
+// rapid gap (the start and end point's height); the others keep to the level
+// where the way there is cut.
+constexpr int kLinkAtClearancePlane = 2, kLinkAtRapidGap = 5;
 
 struct Motion2DSettings {
     double toolRadius = 0;

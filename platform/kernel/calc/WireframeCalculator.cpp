@@ -758,6 +758,13 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
     PassWriter w(j.motion);
     std::optional<P2> at;
     double above = top;
+    // A link down to the next level takes the action of the small move
+    // between slices, one to a cut away from the last that of the small move
+    // between passes: up by the rapid gap or up to the clearance plane where
+    // they say so; else the way down runs through the level above.
+    const mwLinkParams& links = j.mp->GetLinkParams();
+    const int layerAction = links.GetLinkBetweenSlices().GetSmallMoveHandling().GetAction();
+    const int passAction = links.GetLinkBetweenPasses().GetSmallMoveHandling().GetAction();
     // Feed links stay short: across one or two stepovers of material at most.
     const double linkLimit = std::max(2.5 * stepover, j.radius);
     // A pre-drilled point is where the tool first enters each level.
@@ -775,8 +782,11 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
         for (const auto& c : regions[li] == &region ? cuts : ownCuts) {
             Polyline pts = c.closed ? StartAt(j, c.points, first && drilled ? drilled : at) : c.points;
             const bool near = at && poly::Dist(*at, pts.front()) <= linkLimit;
+            const int action = !at ? -1 : first ? layerAction : near ? -1 : passAction;
+            if (action == kLinkAtClearancePlane) w.Retract();
             // The first cut of a level comes down through the level above, which is cleared.
-            w.MoveTo(pts.front(), z, (first || near) ? &levelCentre : nullptr, &levelCentre, above);
+            const bool throughAbove = (first && action != kLinkAtRapidGap) || near;
+            w.MoveTo(pts.front(), z, throughAbove ? &levelCentre : nullptr, &levelCentre, above);
             first = false;
             poly::Polyline rest(pts.begin() + 1, pts.end());
             if (c.closed) rest.push_back(pts.front());

@@ -99,7 +99,7 @@ TEST_F(PlungeRules, UsageFollowsSourceStrategyPassFormAndSwitches) {
              g.UseStock.SetValue(true), g.UseFixture.SetValue(true), g.CommonBorder.SetValue(2);
              links.SafeTransitionDefinition.SetValue(2);
          },
-         {&g.StockAllowedExpansion, &g.SafeGap, &g.CommonBorderOffset, &links.GapSize}, {}},
+         {&g.StockAllowedExpansion, &g.SafeGap, &g.CommonBorderOffset}, {&links.GapSize, &links.MaxTransitionDistance}},
         // Nothing to take contours from: no part, no elements.
         {"no geometry", [&] {}, {}, {&g.ContourControlMode}},
         // The completion takes the lead pair's lengths, nothing else of it.

@@ -247,13 +247,8 @@ TEST_F(ConstantCuspRules, ValidatorBoundsTheGapStrictlyAndOnlyWhenUsed) {
                 if (id == p.GetParameterUID()) return true;
         return false;
     };
+    // The links group reaches no path: its gap is in use nowhere, so no bound on it is told.
     links.GapSize.SetValue(DoubleValue(100000.0, kMm));
-    EXPECT_TRUE(failsOn(links.GapSize));
-    links.GapSize.SetValue(DoubleValue(99999.0, kMm));
-    EXPECT_FALSE(failsOn(links.GapSize));
-    DoubleValue fromSource(100000.0, kMm);
-    fromSource.SetFromSource(true);
-    links.GapSize.SetValue(fromSource);
     EXPECT_FALSE(failsOn(links.GapSize));
 
     // Limit angles are bounded only while the band is switched on.

@@ -60,12 +60,13 @@ TEST_F(FaceScene, UsageFollowsTheOtherValues) {
     s.AutomaticOrientation.SetValue(false);
     EXPECT_TRUE(InUse(s.MachiningAngleInYX));
 
-    for (auto [definition, used] : {std::pair{0, true}, {1, false}, {2, true}}) {
+    // The conversion reads neither the transition types nor the links group,
+    // whatever the safe transition, nor the home positions and the first and
+    // last links.
+    for (int definition : {0, 1, 2}) {
         links.SafeTransitionDefinition.SetValue(definition);
-        EXPECT_EQ(InUse(links.GapSize), used) << definition;
+        EXPECT_FALSE(InUse(links.GapSize) || InUse(links.ClearancePlaneHeight)) << definition;
     }
-    // The conversion reads neither the transition types nor the links group
-    // but for its gap, nor the home positions and the first and last links.
     auto& types = *root.AuxiliaryTransformation->TransitionTypes.Get();
     EXPECT_FALSE(InUse(types.LinksBetweenLines->PassLinkType));
     EXPECT_FALSE(InUse(types.AdaptiveStratagyTransition->AdaptiveLinkLength));
@@ -160,14 +161,9 @@ TEST_F(FaceScene, RequirementsAndTheirLimits) {
          [](Root& r) { r.Strategy->CutTolerance.SetValue(DoubleValue(0.6)); }, {"CutTolerance < 0.1 * Radius"}},
         {"coarse tolerance without tool", false, [](Root& r) { r.Strategy->CutTolerance.SetValue(DoubleValue(0.6)); },
          {}},
+        // The links group reaches no path: its gap is in use nowhere.
         {"no gap on the automatic plane", true,
-         [](Root& r) { r.AuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0)); }, {"GapSize > 0 mm"}},
-        {"no gap on the user's plane", true,
-         [](Root& r) {
-             r.AuxiliaryTransformation->LinksParameters->SafeTransitionDefinition.SetValue(1);
-             r.AuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0));
-         },
-         {}},
+         [](Root& r) { r.AuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0)); }, {}},
         {"lead-in steep, lead-out not checked", true,
          [&](Root& r) {
              r.AuxiliaryTransformation->LeadInOut->LeadIn->InclinationAngle.SetValue(deg(90.0));

@@ -86,10 +86,12 @@ TEST_F(ThreeAxisScene, UsageOfOrdersDirectionToleranceGapAndFixture) {
     s.ArcInterpolation.SetValue(true);
     EXPECT_TRUE(InUse(s.ArcFitTolerance));
 
-    for (auto [definition, used] : {std::pair{0, true}, {1, false}, {2, true}}) {
+    // Nor is the links group, whatever the safe transition.
+    for (int definition : {0, 1, 2}) {
         links.SafeTransitionDefinition.SetValue(definition);
-        EXPECT_EQ(InUse(links.GapSize), used) << definition;
-        EXPECT_TRUE(InUse(links.ClearancePlaneHeight));
+        EXPECT_FALSE(InUse(links.GapSize) || InUse(links.ClearancePlaneHeight) || InUse(links.SafeTransitionDefinition) ||
+                     InUse(links.RetractPlaneIncremental) || InUse(links.MaxTransitionDistance))
+            << definition;
     }
 
     // No link kind of the transition types is converted.
@@ -246,15 +248,9 @@ TEST_F(ThreeAxisScene, RequirementsAndTheirLimits) {
          },
          {}},
         {"coarse tolerance without tool", false, [](Params& r) { r.Strategy->CutTolerance.SetValue(5.0); }, {}},
+        // The links group reaches no path: its gap is in use nowhere.
         {"no gap on the automatic plane", true,
-         [](Params& r) { r.ProfileAuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0)); },
-         {"GapSize > 0 mm"}},
-        {"no gap on the user's plane", true,
-         [](Params& r) {
-             r.ProfileAuxiliaryTransformation->LinksParameters->SafeTransitionDefinition.SetValue(1);
-             r.ProfileAuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0));
-         },
-         {}},
+         [](Params& r) { r.ProfileAuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0)); }, {}},
         {"leads at and past their limits", true,
          [&](Params& r) {
              r.ProfileAuxiliaryTransformation->LeadInOut->LeadIn->InclinationAngle.SetValue(deg(90.0));

@@ -94,26 +94,27 @@ TEST_F(TwoAxisChecker, RuleMatrixOverStrategyPassFormAndSource) {
     // stock | order, axial, radial, global offset, safe gap | cycloid radius,
     // max stepover, cut side, initial position, priority | arc fit, additional
     // pass, peripheral lead-in, zigzag, closed passages | angle, climb
-    // stepover, climb feed, feed, gap | min and max cutting width, ramp angle,
-    // arc radius, max transition | ramp on entry, on exit, passes, pass form.
+    // stepover, climb feed, feed, gap (a cycloid's link height) | min and max
+    // cutting width, ramp angle, arc radius, max transition (never) | ramp on
+    // entry, on exit, passes, pass form.
     struct Case {
         const char* what;
         Controls controls;
         const char* expected;
     };
     const Case cases[] = {
-        {"rough equidistant (new)", {}, "NNNNN YNNYY NYNNY YYNYY NNNYY NNNNN NNNY"},
+        {"rough equidistant (new)", {}, "NNNNN YNNYY NYNNY YYNYY NNNYN NNNNN NNNY"},
         {"profile cycloid on picked elements", {.type = kProfile, .form = kCycloid, .source = 2, .pathsConnection = 3},
          "YNNNN NNNYN YNYNN YNNNN NNNYY NNNNN NNNY"},
         {"profile equidistant from a start point", {.type = kProfile, .form = kEquidistant, .source = 2, .pathsConnection = 3},
-         "YYNYN NNNYY NYYYY YNNYN NNNYY NNNNY NNYY"},
-        {"rough adaptive zigzag", {.form = kAdaptive, .zigzag = true}, "NNNNN NNNYY NYNNY YNNYN NYYNY NNNNN NNNY"},
+         "YYNYN NNNYY NYYYY YNNYN NNNYN NNNNN NNYY"},
+        {"rough adaptive zigzag", {.form = kAdaptive, .zigzag = true}, "NNNNN NNNYY NYNNY YNNYN NYYNN NNNNN NNNY"},
         {"rough parallel with an additional pass", {.form = kParallel, .additionalPass = true},
-         "NNNNN NNNYY NYNNY YNNYN YNNYY NNNNN NNNY"},
+         "NNNNN NNNYY NYNNY YNNYN YNNYN NNNNN NNNY"},
         {"rough spiral with an additional pass", {.form = kSpiral, .additionalPass = true},
-         "NNNNN YNNYY NYNNY YYNNY NNNYY NNNNN NNNY"},
-        {"profile spiral from the part", {.type = kProfile, .form = kSpiral}, "NYNNN NNNYY NYYNN YNNNN NNNYY NNNNY NNYY"},
-        {"rough with start points set is no profile", {.pathsConnection = 3}, "NNNNN YNNYY NYNNY YYNYY NNNYY NNNNN NNNY"},
+         "NNNNN YNNYY NYNNY YYNNY NNNYN NNNNN NNNY"},
+        {"profile spiral from the part", {.type = kProfile, .form = kSpiral}, "NYNNN NNNYY NYYNN YNNNN NNNYN NNNNN NNYY"},
+        {"rough with start points set is no profile", {.pathsConnection = 3}, "NNNNN YNNYY NYNNY YYNYY NNNYN NNNNN NNNY"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

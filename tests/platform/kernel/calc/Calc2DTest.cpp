@@ -146,6 +146,49 @@ TEST(TwoAxisRough, LinksRiseByTheRapidGapAboveTheLayerItCountsFrom) {
     }
 }
 
+// A link down to the next level takes the small move between slices, one to
+// a cut away from the last the small move between passes: up by the rapid
+// gap (5) or to the clearance plane (2) where they say so, else the way down
+// runs through the level above; the path keeps the pocket's rules each way.
+TEST(TwoAxisRough, LinksBetweenLevelsAndPassesRiseAsTheirActionsSay) {
+    struct Case {
+        const char* name;
+        int layer, pass;
+        bool moreLinks, moreAtThePlane;  // than with the default actions
+    };
+    const Case cases[] = {
+        {"through the level above", 0, 0, false, false},
+        {"levels up by the rapid gap", 5, 0, true, false},
+        {"levels up to the clearance plane", 2, 0, true, true},
+        {"passes up to the clearance plane", 0, 2, false, true},
+    };
+    std::size_t links = 0, atThePlane = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Inputs s;
+        s.pattern = 1;
+        mwGeoLib geo = Make(s, PocketWithIslands());
+        auto& link = geo.GetMachParam().GetLinkParams();
+        link.SetRetractPlaneIncremental(3);
+        link.GetLinkBetweenSlices().GetSmallMoveHandling().SetAction(c.layer);
+        link.GetLinkBetweenPasses().GetSmallMoveHandling().SetAction(c.pass);
+        const auto path = Calc(geo);
+        const auto faults = CheckTwoAxisPath(Stages(path), PocketRules(s));
+        EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+        std::size_t rapids = 0, plane = 0;
+        for (const auto& section : path.GetAllSections()) {
+            auto* l = dynamic_cast<const cadcam::mwTPLinkSection*>(section.get());
+            if (!l || l->GetSectionType() != cadcam::mwTPLinkSection::RAPID_LINK) continue;
+            ++rapids;
+            const auto moves = section->GetAllMoves();
+            plane += !moves.empty() && std::abs(moves.back()->GetPosition().z() - 10) < 1e-6;
+        }
+        if (c.layer == 0 && c.pass == 0) links = rapids, atThePlane = plane;
+        EXPECT_EQ(rapids > links, c.moreLinks);
+        EXPECT_EQ(plane > atThePlane, c.moreAtThePlane);
+    }
+}
+
 // The first ramp into the material: its helix turns (radius, angle turned,
 // drop) and every point it passes, from the top down.
 struct RampMoves {

@@ -3,6 +3,7 @@
 // the angle (or the long side), and a layer count or depth step of 0 is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Fixtures2D.h"
@@ -168,6 +169,52 @@ TEST(FacePasses, TheFirstLastAndLinkedPassesTakeTheLeadsTheirPlacesGive) {
         EXPECT_EQ(leadIns, alongTheCut ? 2 * passes - 1 : 1) << "a link to the next layer takes none";
         EXPECT_EQ(leadOuts, leadIns);
         const auto faults = CheckFacedArea(list, Outline());
+        EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults);
+    }
+}
+
+// A link to the next pass of a layer takes the action of the small move
+// along the cut, to the next layer that of the small move between passes:
+// up by the rapid gap (5), up to the clearance plane (2), or else along the
+// area; every way keeps off the material still to face.
+TEST(FacePasses, LinksRiseAsTheirActionsSay) {
+    struct Case {
+        const char* what;
+        int along, between;
+        bool atGap, morePlane;  // links up by the gap; more of them at the plane than the ones along
+    };
+    const Case cases[] = {
+        {"along the area", 0, 0, false, false},
+        {"passes up by the rapid gap", 5, 0, true, false},
+        {"passes up to the clearance plane", 2, 0, false, true},
+        {"layers up by the rapid gap", 0, 5, true, false},
+        {"layers up to the clearance plane", 0, 2, false, true},
+    };
+    const auto atPlane = [](const StageList& list) {
+        return std::count_if(list.stages.begin(), list.stages.end(),
+                             [](const auto& s) { return s.kind == "Line3D" && std::abs(s.point.z - 30) < 1e-6; });
+    };
+    long along = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mwGeoLib geo = Face();
+        auto& links = geo.GetMachParam().GetLinkParams();
+        links.SetClearancePlaneHeight(30);
+        links.SetRetractPlaneIncremental(3);
+        links.GetGapsAlongCut().GetSmallMoveHandling().SetAction(c.along);
+        links.GetLinkBetweenPasses().GetSmallMoveHandling().SetAction(c.between);
+        const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+        // The gap counts from the level above the one cut (the stock's top above the first).
+        const bool gapLinks = std::any_of(list.stages.begin(), list.stages.end(), [](const auto& s) {
+            return s.kind == "Line3D" && (std::abs(s.point.z - 5) < 1e-6 || std::abs(s.point.z - 4) < 1e-6);
+        });
+        EXPECT_EQ(gapLinks, c.atGap);
+        if (c.along == 0 && c.between == 0) along = atPlane(list);
+        EXPECT_EQ(atPlane(list) > along, c.morePlane);
+        // Rapids run at the gap over the faced layers at the least.
+        TwoAxisCheckOptions o = Outline();
+        o.clearanceHeight = 4;
+        const auto faults = CheckFacedArea(list, o);
         EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults);
     }
 }
