@@ -286,6 +286,34 @@ TEST(MillingOptions, OptionsNotComputedAreRefusedAlikeNamingTheParameter) {
     }
 }
 
+// A machining set to take chosen elements with none chosen has nothing to
+// machine: validate refuses it as generate does, on the geometry's source.
+TEST(MillingOptions, ChosenElementsWithNoneChosenAreRefusedAlike) {
+    const struct {
+        const char* example;
+        const char* machining;
+    } cases[] = {{"mould", "rough-offsets"}, {"mould", "finish-cusp-offsets"}, {"mould", "plunge-rough"},
+                 {"milling", "face-stock"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machining);
+        const ExampleCopy job(c.example, "kavricam-e2e-none-chosen-", [&](nlohmann::json& document) {
+            auto& parameters = MachiningOf(document, c.machining)["parameters"];
+            parameters["Geometry/SourceGeometry"] = "UserDefined";
+            parameters["Geometry/Elements"] = nlohmann::json::array();
+        });
+        const std::string file = job.File().filename().string();
+        const Outcome validated = RunIn(job.File().parent_path(), "validate " + file + " --machining " + c.machining);
+        const Outcome generated =
+            RunIn(job.File().parent_path(), "generate " + file + " --machining " + c.machining + " --out .");
+        const std::string text = "and none is chosen: pick the faces or bodies to machine, or machine the part.\t"
+                                 "Geometry/SourceGeometry = 2 (UserDefined)";
+        EXPECT_EQ(validated.exitCode, 1);
+        EXPECT_NE(validated.out.find(text), std::string::npos) << validated.out;
+        EXPECT_EQ(generated.exitCode, 1);
+        EXPECT_NE(generated.err.find(text), std::string::npos) << generated.err;
+    }
+}
+
 // ------------------------------------------------------------------ curve following
 
 TEST(MillingOptions, ACurveLeadWithAHeightOrUprightRampsIntoTheCut) {

@@ -110,11 +110,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/LeadInOut/", kMillingLeads},
          {"*/MovementLevel/RapidMovementGap", kMillingLevels},
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/MaxZ/Numeric", kOffsetMode},
-         {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
-         {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/ShapeBorder", kChangesNothing},
-         {"Geometry/SourceGeometry", kChangesNothing},
          {"Strategy/AutomaticOrientation", kChangesNothing},
      })},
     {"milling", "slope-edge",
@@ -136,8 +132,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"Geometry/PointContact", kChangesNothing},
-         {"Geometry/SourceGeometry", kChangesNothing},
-         {"Strategy/CalculateByDepth", kOneLayerAtTheBottom},
          {"Strategy/ClosedOffset", kChangesNothing},
          {"Strategy/FinalContourPass", kChangesNothing},
          {"Strategy/MachiningPriority", kChangesNothing},
@@ -166,8 +160,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/MachiningBoundary", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
-         {"Geometry/SourceGeometry", kChangesNothing},
-         {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/StrategyImprove", kChangesNothing},
          {"Strategy/ToolPointContact", kChangesNothing},
      })},
@@ -181,7 +173,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/MovementLevel/WorkingMovementGap", kMillingLevels},
          {"Geometry/AxisProjection", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
-         {"Geometry/SourceGeometry", kChangesNothing},
      })},
     // The ramp of each type, its bounds and its angle or pitch, where an
     // allowance leaves little room round the islands: the ramps shrink from
@@ -220,11 +211,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/EntryAndExit/UseRampOnExit", kRampOnEntryExitNotSent},
          {"*/LeadInOut/", kMillingLeads},
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/MaxZ/Numeric", kOffsetMode},
-         {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
-         {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/ShapeBorder", kChangesNothing},
-         {"Geometry/SourceGeometry", kChangesNothing},
          {"Strategy/AutomaticOrientation", kChangesNothing},
      }),
      "tilted_level"},
@@ -349,6 +336,15 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          return set;
      }(),
      {}, "entered_from_a_tilted_clearance_plane", kClearancePlaneMode},
+    // The faced material's upper limit typed above the stock: the movement
+    // level stands over it, and which of its two values counts shows.
+    {"milling", "face-stock", {{"Geometry/MaxZ/TotalOffsetMode", false}, {"Geometry/MaxZ/Numeric", 40}}, {},
+     "raised_upper_limit", {"Geometry/MaxZ/"}},
+    // A cut tolerance coarser than the arc fit's: the arcs fitted within the
+    // smaller of the two, the arc fit tolerance shows.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Strategy/CutTolerance", 0.4}, {"Strategy/ArcFitTolerance", 0.2}}, {},
+     "coarse_cut_tolerance", {"Strategy/ArcFitTolerance"}},
     };
 }
 
