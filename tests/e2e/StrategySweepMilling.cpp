@@ -91,7 +91,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/LeadInOut/", kMillingLeads},
          {"*/LinksParameters/", kMillingLevels},
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/SectionLevel/", kChangesNothing},
+         {"Geometry/SectionLevel/TotalOffset", kOffsetMode},
          {"Geometry/UseStock", kChangesNothing},
          {"Strategy/ClosedPassages", kChangesNothing},
          {"Strategy/MachiningPriority", kChangesNothing},
@@ -154,11 +154,9 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/LeadInOut/", kMillingLeads},
          {"*/Links/", kMillingLevels},
          {"*/MovementLevel/RapidMovementGap", kChangesNothing},
-         {"Geometry/ControlGeometryMode", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
          {"Geometry/MachiningBoundary", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
-         {"Strategy/StrategyImprove", kChangesNothing},
          {"Strategy/ToolPointContact", kChangesNothing},
      })},
     {"mould", "plunge-rough", json::object(),
@@ -343,6 +341,10 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"Strategy/CutTolerance", 0.4}, {"Strategy/ArcFitTolerance", 0.2}}, {},
      "coarse_cut_tolerance", {"Strategy/ArcFitTolerance"}},
+    // The section level 8 mm above the pocket's floor, where the block's
+    // section is another than at the floor: its height shows.
+    {"milling", "pocket-offsets", {{"Geometry/SectionLevel/Numeric", 8}}, {}, "section_level_raised",
+     {"Geometry/SectionLevel/Numeric"}},
     };
 }
 
