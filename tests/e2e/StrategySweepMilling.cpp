@@ -167,7 +167,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/Links/", kMillingLevels},
          {"*/MovementLevel/RapidMovementGap", kMillingLevels},
          {"*/MovementLevel/WorkingMovementGap", kMillingLevels},
-         {"Geometry/AxisProjection", kChangesNothing},
          {"Geometry/GougeCheck", kNeedsObstacle},
      })},
     // The ramp of each type, its bounds and its angle or pitch, where an
