@@ -109,7 +109,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/MovementLevel/RapidMovementGap", kMillingLevels},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/ShapeBorder", kChangesNothing},
-         {"Strategy/AutomaticOrientation", kChangesNothing},
      })},
     {"milling", "slope-edge",
      {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
@@ -207,7 +206,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"*/LeadInOut/", kMillingLeads},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/ShapeBorder", kChangesNothing},
-         {"Strategy/AutomaticOrientation", kChangesNothing},
      }),
      "tilted_level"},
     {"milling", "pocket-offsets", FromStartPosition("AuxiliaryTransformations"), {}, "start_position",
@@ -344,6 +342,10 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // section is another than at the floor: its height shows.
     {"milling", "pocket-offsets", {{"Geometry/SectionLevel/Numeric", 8}}, {}, "section_level_raised",
      {"Geometry/SectionLevel/Numeric"}},
+    // The passes typed at 30 degrees, off the block's long side: the automatic
+    // orientation, which lays them along it, shows.
+    {"milling", "face-stock", {{"Strategy/MachiningAngleInYX", 30}}, {}, "passes_at_an_angle",
+     {"Strategy/AutomaticOrientation"}},
     };
 }
 
