@@ -280,6 +280,43 @@ TEST(MillingOptions, OptionsNotComputedAreRefusedAlikeNamingTheParameter) {
     }
 }
 
+// A machining whose source gives nothing to machine (chosen elements with
+// none chosen, a part without curves to follow): validate refuses it as
+// generate does, on the geometry's source.
+TEST(MillingOptions, NothingToMachineIsRefusedAlikeOnTheSource) {
+    const std::string chosen = "and none is chosen: pick the faces or bodies to machine, or machine the part.";
+    const struct {
+        const char* example;
+        const char* machining;
+        const char* source;
+        std::string text;
+    } cases[] = {{"mould", "rough-offsets", "UserDefined", chosen},
+                 {"mould", "finish-cusp-offsets", "UserDefined", chosen},
+                 {"mould", "plunge-rough", "UserDefined", chosen},
+                 {"milling", "face-stock", "UserDefined", chosen},
+                 {"milling", "slope-edge", "UserDefined", "and none is chosen: pick the edges or curves to follow"},
+                 {"milling", "slope-edge", "Part", "The part holds no curve or edge to follow"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.machining) + " " + c.source);
+        const ExampleCopy job(c.example, "kavricam-e2e-nothing-to-machine-", [&](nlohmann::json& document) {
+            auto& parameters = MachiningOf(document, c.machining)["parameters"];
+            parameters["Geometry/SourceGeometry"] = c.source;
+            parameters["Geometry/Elements"] = nlohmann::json::array();
+        });
+        const std::string file = job.File().filename().string();
+        const Outcome validated = RunIn(job.File().parent_path(), "validate " + file + " --machining " + c.machining);
+        const Outcome generated =
+            RunIn(job.File().parent_path(), "generate " + file + " --machining " + c.machining + " --out .");
+        const std::string named = std::string("\tGeometry/SourceGeometry = ") + (c.source == std::string("Part") ? "0" : "2");
+        EXPECT_EQ(validated.exitCode, 1);
+        const auto at = validated.out.find(c.text);
+        ASSERT_NE(at, std::string::npos) << validated.out;
+        EXPECT_NE(validated.out.find(named, at), std::string::npos) << validated.out;
+        EXPECT_EQ(generated.exitCode, 1);
+        EXPECT_NE(generated.err.find(c.text), std::string::npos) << generated.err;
+    }
+}
+
 // ------------------------------------------------------------------ curve following
 
 TEST(MillingOptions, ACurveLeadWithAHeightOrUprightRampsIntoTheCut) {

@@ -93,10 +93,5 @@ inline constexpr const char* kChangesNothing = "changes nothing on this example"
 inline constexpr const char* kLayersFromTheForm =
     "the rough's total depth (shown, from the part and the stock) and number of layers set the step between layers in "
     "the form; the calculation takes the step alone";
-inline constexpr const char* kOneLayerAtTheBottom =
-    "by count, the mould's rough takes its one layer at the bottom, where nothing is left to clear: generate finds no "
-    "path where validate lets the value through";
-inline constexpr const char* kRoughCompensation =
-    "the cutter compensation is listed in use for a rough, whose passes take none";
 
 }  // namespace Kavri::Testing

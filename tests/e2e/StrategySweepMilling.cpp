@@ -23,7 +23,6 @@ const std::vector<Unmended> kMilling = {
 const std::vector<Unmended> kSlopeEdge = {
     {"Geometry/AxisProjection", kChangesNothing},
     {"Geometry/PartAllowance", kChangesNothing},
-    {"Geometry/SourceGeometry", kChangesNothing},
     {"Strategy/ArcFitTolerance", kTolerance},
     {"Strategy/ArcInterpolation", kTolerance},
     {"Strategy/ToolPointContact", kChangesNothing},
@@ -80,10 +79,9 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"milling", "pocket-offsets", json::object(),
      With(kMilling, {
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/SectionLevel/", kChangesNothing},
+         {"Geometry/SectionLevel/TotalOffset", kOffsetMode},
          {"Geometry/UseStock", kChangesNothing},
          {"Strategy/ClosedPassages", kChangesNothing},
-         {"Strategy/CutterRadiusCompensation/", kRoughCompensation},
          {"Strategy/MachiningPriority", kChangesNothing},
          {"Strategy/ToleranceParams/ArcFitTolerance", kTolerance},
          {"Strategy/ToleranceParams/ArcInterpolation", kTolerance},
@@ -94,12 +92,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
      With(Without(kMilling, "*/Transition/"), {
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/MaxZ/Numeric", kOffsetMode},
-         {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
-         {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/ShapeBorder", kChangesNothing},
-         {"Geometry/SourceGeometry", kChangesNothing},
-         {"Strategy/AutomaticOrientation", kChangesNothing},
      })},
     {"milling", "slope-edge",
      {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
@@ -117,8 +110,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "rough-offsets", json::object(),
      With(kMilling, {
          {"Geometry/PointContact", kChangesNothing},
-         {"Geometry/SourceGeometry", kChangesNothing},
-         {"Strategy/CalculateByDepth", kOneLayerAtTheBottom},
          {"Strategy/ClosedOffset", kChangesNothing},
          {"Strategy/FinalContourPass", kChangesNothing},
          {"Strategy/MachiningPriority", kChangesNothing},
@@ -128,19 +119,13 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
      With(kMilling, {
-         {"Geometry/ControlGeometryMode", kChangesNothing},
          {"Geometry/MachiningBoundary", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
-         {"Geometry/SourceGeometry", kChangesNothing},
-         {"Strategy/ArcFitTolerance", kTolerance},
-         {"Strategy/StrategyImprove", kChangesNothing},
          {"Strategy/ToolPointContact", kChangesNothing},
      })},
     {"mould", "plunge-rough", json::object(),
      With(kMilling, {
-         {"Geometry/AxisProjection", kChangesNothing},
          {"Geometry/GougeCheck", kPlungeGougeOnContours},
-         {"Geometry/SourceGeometry", kChangesNothing},
      })},
     // The ramp of each type, its bounds and its angle or pitch, where an
     // allowance leaves little room round the islands: the ramps shrink from
@@ -176,12 +161,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      }(),
      With(Without(kMilling, "*/Transition/"), {
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/MaxZ/Numeric", kOffsetMode},
-         {"Geometry/MaxZ/TotalOffsetMode", kOffsetMode},
-         {"Geometry/MinZ/", kChangesNothing},
          {"Geometry/ShapeBorder", kChangesNothing},
-         {"Geometry/SourceGeometry", kChangesNothing},
-         {"Strategy/AutomaticOrientation", kChangesNothing},
      }),
      "tilted_level"},
     {"milling", "pocket-offsets", FromStartPosition("AuxiliaryTransformations"), {}, "start_position",
@@ -370,6 +350,23 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // over, the previous or the current one, shows.
     {"mould", "plunge-rough", {{"AuxiliaryTransformation/EntryAndExit/ApproachRetract/FirstEntry", 2}}, {},
      "entered_from_the_work_plane", {"*/MovementLevel/WorkingMovementGap"}},
+    // The faced material's upper limit typed above the stock: the movement
+    // level stands over it, and which of its two values counts shows.
+    {"milling", "face-stock", {{"Geometry/MaxZ/TotalOffsetMode", false}, {"Geometry/MaxZ/Numeric", 40}}, {},
+     "raised_upper_limit", {"Geometry/MaxZ/"}},
+    // A cut tolerance coarser than the arc fit's: the arcs fitted within the
+    // smaller of the two, the arc fit tolerance shows.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Strategy/CutTolerance", 0.4}, {"Strategy/ArcFitTolerance", 0.2}}, {},
+     "coarse_cut_tolerance", {"Strategy/ArcFitTolerance"}},
+    // The section level 8 mm above the pocket's floor, where the block's
+    // section is another than at the floor: its height shows.
+    {"milling", "pocket-offsets", {{"Geometry/SectionLevel/Numeric", 8}}, {}, "section_level_raised",
+     {"Geometry/SectionLevel/Numeric"}},
+    // The passes typed at 30 degrees, off the block's long side: the automatic
+    // orientation, which lays them along it, shows.
+    {"milling", "face-stock", {{"Strategy/MachiningAngleInYX", 30}}, {}, "passes_at_an_angle",
+     {"Strategy/AutomaticOrientation"}},
     };
 }
 

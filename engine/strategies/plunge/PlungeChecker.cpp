@@ -80,6 +80,9 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
     if (is(g.StockAllowedExpansion)) return g.UseStock.GetValue();
     if (is(g.SafeGap)) return g.UseFixture.GetValue();
     if (is(g.CommonBorderOffset)) return g.CommonBorder.GetValue() != kUponLWA;
+    // The plunges run along the tool axis: nothing projects along another, and
+    // the form shows no such choice.
+    if (is(g.AxisProjection)) return false;
     if (is(s.PassForm)) return strategy != kProfile;
     if (is(g.CutSide)) return strategy == kProfile;
     if (is(s.Zigzag)) return s.PassForm.GetValue() != kSpiral && strategy != kProfile;

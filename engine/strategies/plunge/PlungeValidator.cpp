@@ -1,4 +1,5 @@
 #include "engine/strategies/plunge/PlungeValidator.h"
+#include "engine/strategies/milling/MillingTargetElements.h"
 
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
@@ -98,6 +99,8 @@ bool PlungeValidator::Validate(BaseValidityChecker& checker) const {
     bool hasTool = false;
     const DoubleValue diameter = CF::GetMillingToolDiameter(machining, hasTool);
     const CString none;
+    ExpectChosenElements(checker, root.Geometry, g, static_cast<int>(PlungeSourceGeometry::Part),
+                         PlungeStrategyAux::GetTargetElements(*machining));
     const CString mm = UnitName(Mm());
 
     {

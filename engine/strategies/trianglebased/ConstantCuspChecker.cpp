@@ -59,7 +59,8 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
         return geometry != kUVCurves || g.UseStock.GetValue() || g.GougeCheck.GetValue() ||
                g.CollisionControl.GetValue() || g.UseFixture.GetValue();
     if (is(g.StockAllowedExpansion)) return g.UseStock.GetValue();
-    if (is(g.AxisProjection, g.ControlGeometry)) return geometry == kUVCurves;
+    // The control geometry and its mode shape the UV curves' passes alone.
+    if (is(g.AxisProjection, g.ControlGeometry, g.ControlGeometryMode)) return geometry == kUVCurves;
     if (is(g.AxialOffset, g.RadialOffset)) return geometry != kUVCurves && g.PartAllowance.GetValue() == kRadialAxial;
     if (is(g.GlobalOffset)) return geometry == kUVCurves || g.PartAllowance.GetValue() == kGlobal;
     if (is(s.InitialMachiningPosition)) return form != kParallelPasses || geometry != kMesh;
@@ -86,6 +87,8 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
     if (is(s.ArcFitTolerance)) return s.ArcInterpolation.GetValue();
     if (is(g.BoundaryOffset)) return geometry != kUVCurves && g.MachiningBoundary.GetValue() != kUnused;
     if (is(s.ProcessSteepRegion, s.MultiPassesOnFullWidthCut, s.DirectionPasses)) return meshParallel;
+    // The steep regions' strategy is sent only while they are processed.
+    if (is(s.StrategyImprove)) return Check(s.ProcessSteepRegion) && s.ProcessSteepRegion.GetValue();
     if (is(s.MinStep)) return Check(s.ProcessSteepRegion) && OneOf(s.StrategyImprove.GetValue(), {kAdaptive, kAdaptiveCut});
     if (is(s.PassExtension, s.DetectionThresholdDistance))
         return Check(s.ProcessSteepRegion) && s.StrategyImprove.GetValue() == kPerpendicular;

@@ -1,4 +1,5 @@
 #include "engine/strategies/trianglebased/ConstantCuspValidator.h"
+#include "engine/strategies/milling/MillingTargetElements.h"
 
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
@@ -139,6 +140,8 @@ bool ConstantCuspValidator::Validate(BaseValidityChecker& checker) const {
     const CString none;
 
     RefuseUncomputedCuspOptions(checker, machining);
+    ExpectChosenElements(checker, root.Geometry, g, static_cast<int>(CuspSourceGeometry::Part),
+                         ConstantCuspStrategyAux::GetTargetElements(machining));
     if (usage(g.MaxZ) && usage(g.MinZ)) validateAxialLimitations(checker);
     if (usage(g.SafeGap)) ExpectGreaterOrEqual(checker, g.SafeGap, DoubleValue(0.0, KVUnits::Meter.GetUnit()), none);
     if (usage(g.FirstLimitAngle)) {

@@ -1,4 +1,5 @@
 #include "engine/strategies/trianglebased/RoughValidator.h"
+#include "engine/strategies/milling/MillingTargetElements.h"
 
 #include "engine/framework/PreparationProgress.h"
 
@@ -144,6 +145,8 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
     const auto fromSource = [](const DoubleParameterAccessor& p) { return p.GetValue().IsFromSource(); };
     const int strategies = s.Strategies.GetValue();
     const int passForm = s.PassForm.GetValue();
+    ExpectChosenElements(checker, root.Geometry, g, static_cast<int>(RoughSourceGeometry::Part),
+                         RoughStrategyAux::GetTargetElements(machining));
 
     // Depth limits as the calculation takes them.
     DoubleValue maxZ = ModelOf(machining, &RoughGeometryParametersAccessor::MaxZ).GetTotalOffset(mcs);

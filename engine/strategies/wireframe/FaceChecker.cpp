@@ -73,6 +73,9 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
                                                   {.leads = true, .feedPlanes = true}))
         return *used;
 
+    // The faced material's top and the driving plane bound the face passes:
+    // nothing reads a lower limit, and the form does not show one.
+    if (is(g.MinZ)) return false;
     if (is(g.GeometryQuality))
         return g.SourceGeometry.GetValue() != static_cast<int>(FaceSourceGeometry::UserDefined) ||
                g.UseFixture.GetValue() || HasFacetedGeometry();

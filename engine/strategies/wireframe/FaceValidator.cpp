@@ -1,9 +1,11 @@
 #include "engine/strategies/wireframe/FaceValidator.h"
+#include "engine/strategies/milling/MillingTargetElements.h"
 
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/wireframe/FaceChecker.h"
+#include "engine/strategies/wireframe/FaceEnums.h"
 #include "engine/strategies/wireframe/FaceStrategyTraits.h"
 #include "kavri/host/Text.h"
 
@@ -27,6 +29,9 @@ bool FaceValidator::Validate(BaseValidityChecker& checker) const {
     const CString none;
     const auto fromSource = [](const DoubleParameterAccessor& p) { return p.GetValue().IsFromSource(); };
 
+    if (g.SourceGeometry.GetValue() == static_cast<int>(FaceSourceGeometry::UserDefined))
+        ExpectChosenElements(checker, root.Geometry, g, static_cast<int>(FaceSourceGeometry::Part),
+                             CamGeometryWrap::Create(CF::ConvertModelRefValues(g.Elements, DocumentOf(machining))));
     ExpectGreaterOrEqual(checker, g.SafeGap, DoubleValue(0.0, KVUnits::Meter.GetUnit()), none);
     ExpectLessOrEqual(ExpectGreaterOrEqual(checker, s.MachiningAngleInYX, Degrees(-180.0), none), s.MachiningAngleInYX,
                       Degrees(180.0), none);

@@ -104,6 +104,28 @@ void WarnWhereToolGoesIntoPart(BaseValidityChecker& checker, Machining& machinin
                                            FormatDouble(depth->tip.y, 3, true).GetString(),
                                            FormatDouble(depth->tip.z, 3, true).GetString()));
 }
+
+// Curves following needs a curve or edge to follow: the part's wires when the
+// part is the source, else the chosen elements. Without one the calculation
+// would only find there is nothing to follow after it was sent.
+void ExpectSomethingToFollow(BaseValidityChecker& checker, Machining& machining) {
+    ToolPathTaskContext context(machining);
+    mwGeoLib geoLib;
+    NurbsConverter nurbs(context, geoLib);
+    if (!ThreeAxis::DriveCurvesInputOf(machining, nurbs).targets.empty()) return;
+    auto root = ThreeAxisProfileStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    const bool fromPart = g.SourceGeometry.GetValue() == static_cast<int>(ThreeAxisSourceGeometry::Part);
+    auto path = checker.WithParametersPath({&root.Geometry});
+    auto asserted = checker.ForceAssertedParameter(g.SourceGeometry);
+    checker.ExpectTrue(false, fromPart ? TranslatedFormat(L"KavriCAM:MW.Wireframe.ThreeAxisProfileGeometry.NoPartCurves",
+                                                          L"The part holds no curve or edge to follow: choose the "
+                                                          L"edges or curves to follow as the geometry.")
+                                       : TranslatedFormat(L"KavriCAM:MW.Wireframe.ThreeAxisProfileGeometry.NoChosenCurves",
+                                                          L"The geometry is taken from chosen elements, and none is "
+                                                          L"chosen: pick the edges or curves to follow, or follow the "
+                                                          L"part's."));
+}
 }  // namespace
 
 bool ThreeAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
@@ -114,6 +136,7 @@ bool ThreeAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
     auto& aux = *root.ProfileAuxiliaryTransformation.Get();
     ThreeAxisProfileChecker usage(machining);
     const CString none;
+    ExpectSomethingToFollow(checker, machining);
 
     // The tolerance limit: a tenth of the tool radius plus the radial offset.
     bool hasTool = false;

@@ -105,6 +105,8 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
         return Check(s.UseAdditionalProfilePass) && s.UseAdditionalProfilePass.GetValue();
     if (is(s.Zigzag)) return (rough && form != kSpiral) || (profile && form == kEquidistant);
     if (is(s.ClosedPassages)) return rough && OneOf(form, {kSpiral, kEquidistant});
+    // Only a profile's passes take the cutter compensation, as the form shows it.
+    if (is(s.CutterRadiusCompensation)) return profile && !cycloid;
     if (is(s.MachiningAngle)) return rough && form == kParallelPasses;
     if (is(s.ClimbStepover, s.ConventionalStepover, regimes.ClimbFeedRate, regimes.ConventionalFeedRate))
         return rough && form == kAdaptive && Check(s.Zigzag) && s.Zigzag.GetValue();

@@ -3,7 +3,8 @@
 //
 // MeshRoughLevels run from the start height down to the end height, at most the depth
 // step apart with the last at the end height (depth-step mode 0), or in the
-// given number of equal steps (mode 1); pattern 5 (flat lands) cuts only at the
+// given number of equal steps down to the lowest height where the tool finds
+// material to clear, at the end height or above it (mode 1); pattern 5 (flat lands) cuts only at the
 // heights of the meshes' flat facets, pattern 12 (cycloid) one level at the
 // curve height.
 //
@@ -47,6 +48,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "calc/AdaptiveRoughing.h"
 #include "calc/CalcRegistry.h"
@@ -305,12 +307,45 @@ double ShallowNormalZ(const MeshRoughJob& j) {
     return limit > 0 ? std::cos(limit * std::numbers::pi / 180.0) : 0.9999;
 }
 
+// The lowest height down to `bottom` at which the tool finds material to
+// clear; nothing when it finds none. Going down from the stock's top the area
+// the tool may take shrinks (more of the part stands above its tip) until none
+// is left: the heights are tried from the bottom up a sixteenth of the depth
+// apart, and the first that clears is bisected down to the tolerance; then a
+// flat face's level just below, where the tool stands on the face, is taken.
+std::optional<double> LowestClearingHeight(const MeshRoughJob& j, double top, double bottom) {
+    Area material;
+    const auto clears = [&](double z) { return !CentreAreaAt(j, z, material).Empty(); };
+    constexpr int kTries = 16;
+    double low = bottom, high = bottom;
+    bool found = false;
+    for (int k = 0; k <= kTries && !found; ++k) {
+        high = bottom + (top - bottom) * k / kTries;
+        found = clears(high);
+        if (!found) low = high;
+    }
+    if (!found) return std::nullopt;
+    if (high == bottom) return bottom;
+    while (high - low > j.tolerance) {
+        const double mid = (low + high) / 2;
+        (clears(mid) ? high : low) = mid;
+    }
+    for (double z : FacetLevels(j, 0.9999))  // top down
+        if (z < high && z >= low - j.tolerance && clears(z)) return z;
+    return high;
+}
+
 std::vector<double> MeshRoughLevels(const MeshRoughJob& j) {
     const auto& h = j.tm->GetMachiningAreaHeightsParams();
     if (j.pattern == kMeshCycloid) return {h.GetCurveHeight()};
-    const double top = h.GetStartHeight(), bottom = h.GetEndHeight();
+    const double top = h.GetStartHeight();
+    double bottom = h.GetEndHeight();
     if (j.pattern == kFlatlands) return FacetLevels(j, 0.9999);
     const auto& r = j.tm->GetMachiningAreaRoughingParams();
+    // A number of layers shares out the depth of what there is to clear: below
+    // its lowest point a layer would cut nothing.
+    if (r.GetDepthStepMode() == 1 && bottom < top)
+        if (const std::optional<double> lowest = LowestClearingHeight(j, top, bottom)) bottom = *lowest;
     std::vector<double> levels = r.GetDepthStepMode() == 1 ? LevelHeightsByCount(top, bottom, r.GetNumberOfSlices4DepthStep())
                                                            : LevelHeights(top, bottom, r.GetDepthStep());
     if (!IsComplex(j.pattern)) return levels;

@@ -75,7 +75,7 @@ TEST_F(PlungeRules, UsageFollowsSourceStrategyPassFormAndSwitches) {
         {"part source, global allowance", [&] {},
          {&g.PartAllowance, &g.GlobalOffset, &g.PreliminarilyDrillingPoints, &g.MaxStepover, &s.PassForm, &s.Zigzag},
          {&g.Elements, &g.GeometryQuality, &g.SectionLevel, &g.RadialOffset, &g.AxialOffset, &g.CutSide,
-          &s.ClimbStepoverPercentage}},
+          &s.ClimbStepoverPercentage, &g.AxisProjection}},
         {"part source, radial and axial allowances", [&] { g.PartAllowance.SetValue(1); },
          {&g.RadialOffset, &g.AxialOffset}, {&g.GlobalOffset}},
         {"user-defined source, one section", [&] { g.SourceGeometry.SetValue(2); },

@@ -46,6 +46,9 @@ TEST_F(FaceScene, UsageFollowsTheOtherValues) {
     auto& links = *root.AuxiliaryTransformation->LinksParameters.Get();
     EXPECT_TRUE(InUse(g.ShapeBorder));
     EXPECT_TRUE(InUse(s.ZigZag));
+    // The upper limit places the movement level; nothing reads the lower one.
+    EXPECT_TRUE(InUse(g.MaxZ));
+    EXPECT_FALSE(InUse(g.MinZ));
 
     EXPECT_FALSE(InUse(g.StockAllowedExpansion));
     g.UseStock.SetValue(true);

@@ -267,7 +267,11 @@ TEST_F(ThreeAxisScene, RequirementsAndTheirLimits) {
         else machining.SetToolReference(std::make_unique<DirectToolReference>(nullptr));
         auto r = Three();
         c.set(r);
-        EXPECT_EQ(Validate(), c.expected);
+        // The scene has no part: there is nothing to follow, which comes first.
+        Texts expected = c.expected;
+        expected.insert(expected.begin(),
+                        "The part holds no curve or edge to follow: choose the edges or curves to follow as the geometry.");
+        EXPECT_EQ(Validate(), expected);
     }
 }
 

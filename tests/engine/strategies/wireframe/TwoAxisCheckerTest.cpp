@@ -123,6 +123,16 @@ TEST_F(TwoAxisChecker, RuleMatrixOverStrategyPassFormAndSource) {
     }
 }
 
+// The cutter compensation goes with a profile's passes, the cycloid's aside.
+TEST_F(TwoAxisChecker, CutterCompensationOnlyForAProfile) {
+    const Member compensation = [](Params& r) -> BaseParameterAccessor { return r.Strategy->CutterRadiusCompensation; };
+    for (const auto& [controls, used] : {std::pair{Controls{}, false}, {Controls{.type = kProfile, .form = kEquidistant}, true},
+                                         {Controls{.type = kProfile, .form = kCycloid}, false}}) {
+        Apply(controls);
+        EXPECT_EQ(InUse(compensation), used) << controls.type << " " << controls.form;
+    }
+}
+
 TEST_F(TwoAxisChecker, SingleSwitchRules) {
     using Set = std::function<void(Params&)>;
     const auto lead = [](Params& r) { return r.AuxiliaryTransformations->LeadInOut.Get(); };

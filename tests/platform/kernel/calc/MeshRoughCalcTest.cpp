@@ -343,6 +343,28 @@ TEST(MeshRoughLevels, CountModeCutsEqualSteps) {
     EXPECT_GE(zs.front(), 10.0 - 1e-9);
 }
 
+// Layers by count down to an end height below the cavity's floor (the block
+// fills the stock's outline there) share out the depth down to the floor, the
+// lowest height with stock to clear: one layer clears the cavity at its floor.
+TEST(MeshRoughLevels, CountModeSharesTheDepthDownToTheLowestStockToClear) {
+    const Quads part = CavityBlock();
+    for (const auto& [count, levels] : {std::pair{1, std::vector<double>{10}}, {3, {20, 15, 10}}}) {
+        SCOPED_TRACE(count);
+        mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0}, part, 25, 0, 1);
+        auto& roughing =
+            geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().GetMachiningAreaRoughingParams();
+        roughing.SetDepthStepMode(1);
+        roughing.SetNumberOfSlices4DepthStep(count);
+        std::vector<double> zs;
+        for (const auto& p : Calc2D::FeedPoints(Calc2D::Calc(geo))) zs.push_back(std::round(p.z() * 1000) / 1000);
+        std::sort(zs.begin(), zs.end());
+        zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
+        for (double level : levels) EXPECT_NE(std::find(zs.begin(), zs.end(), level), zs.end()) << level;
+        ASSERT_FALSE(zs.empty());
+        EXPECT_NEAR(zs.front(), 10.0, 1e-9);
+    }
+}
+
 }  // namespace
 
 }  // namespace KAVRI_UNIT_ID
