@@ -258,6 +258,14 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
         for (json& body : document["bodies"])
             if (body["id"] == "raw") body["box"]["max"][2] = 40;
     }
+    // A chuck holding the shaft's bar over its last 8 mm, beside the last
+    // passes of the rough and the finish.
+    if (example == "shaft" && c.variant && std::string_view(c.variant) == "chucked") {
+        document["bodies"].push_back({{"id", "chuck-body"}, {"name", "Chuck"},
+                                      {"cylinder", {{"base", {0, 0, -20}}, {"axis", {0, 0, 1}}, {"radius", 35}, {"height", 23}}}});
+        document["fixtures"] = {{{"id", "chuck"}, {"name", "Chuck"}, {"bodies", {"chuck-body"}}}};
+        document["machinings"][0]["geometry"]["fixture"] = "chuck";
+    }
     // A profile over the left part of the block's pocket and one over the
     // mould's left half: area borders that cross the passes.
     if (example == "milling")

@@ -65,16 +65,6 @@ inline constexpr const char* kThreadMillLinks =
 inline constexpr const char* kLevelShowsOnAnotherDocument =
     "a safe movement runs direct or horizontal only between holes of unequal height it links: the drill-through case "
     "over the boss shows it";
-inline constexpr const char* kThreadOwnLevels =
-    "a thread's links between passes run at its own levels, beyond those the safety gap of this document gives "
-    "(the transition shows on the thread linked at the rapid gap below)";
-inline constexpr const char* kTurningLevelDiameter =
-    "whether the level's diameter is inherited or follows the safety zone changes no link on this document (the "
-    "rough linked at the level's diameter below shows it)";
-inline constexpr const char* kDefaultLeadsWhereTaken =
-    "the default leads show only where a lead on takes them (the case of turning leads below)";
-inline constexpr const char* kAsDefaultLeadIn =
-    "the default lead-out repeating the default lead-in is the form's; a document keeps the lead-out it holds";
 inline constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
 inline constexpr const char* kNeedsObstacle =
     "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "

@@ -14,12 +14,6 @@ using nlohmann::json;
 
 namespace {
 
-// Unmended in every turning machining of the table.
-const std::vector<Unmended> kTurning = {
-    {"*/LeadInOut/AsDefaultLeadIn", kAsDefaultLeadIn},
-    {"*/LeadInOut/Default", kDefaultLeadsWhereTaken},
-};
-
 // A turning machining entered and linked across at the rapid gap, left at
 // the safety gap (or the level's diameter, linked at the safety gap): the
 // gaps, their kinds, the last exit and the transition show.
@@ -29,14 +23,43 @@ json TurningLinked(int lastExit = 4, int transition = 3) {
             {"AuxiliaryTransformations/Transition/Type", transition}};
 }
 
+// A turning machining entered, linked and left at the level's diameter,
+// taken from the part and the stock (and a fixture) rather than the safety
+// zone: where the diameter comes from shows.
+json LinkedAtTheLevel() {
+    json set = TurningLinked(5, 5);
+    set["AuxiliaryTransformations/EntryAndExit/ApproachRetract/FirstEntry"] = 5;
+    set["AuxiliaryTransformations/MovementLevel/SafetyZoneUse"] = false;
+    return set;
+}
+
+// Every lead on and taken from the defaults, the links' lead-in from the
+// default lead-out, the default lead-out left to its default or the lead-in
+// it may repeat: the defaults and the switch that repeats them show.
+json LeadsFromTheDefaults() {
+    const std::string leads = "AuxiliaryTransformations/LeadInOut/";
+    return {{leads + "DefaultLeadInLength", 4}, {leads + "DefaultLeadInAngle", 10},
+            {leads + "FirstEntryLeadInUse", true}, {leads + "LastExitLeadOutUse", true},
+            {leads + "LeadInUse", true},           {leads + "LeadInInherited", 1},
+            {leads + "LeadOutUse", true}};
+}
+const std::vector<const char*> kDefaultLeads = {"*/LeadInOut/Default", "*/LeadInOut/AsDefaultLeadIn"};
+
+// Held in a chuck over the bar's end (see FurnishTheExample), kept off it
+// by a safe gap.
+json Chucked(json set = json::object()) {
+    set["Geometry/UseFixture"] = true;
+    set["Geometry/SafeGap"] = 1;
+    return set;
+}
+const std::vector<const char*> kFixture = {"Geometry/UseFixture", "Geometry/SafeGap"};
+
 }  // namespace
 
 std::vector<StrategySweepCase> TurningSweepCases() {
     return {
     {"shaft", "face", TurningLinked(),
-     With(kTurning, {
-         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
-         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
+     {
          {"Geometry/Axis/", kChangesNothing},
          {"Geometry/HolderClearance", kHolder},
          {"Geometry/MaterialSide", kChangesNothing},
@@ -44,16 +67,15 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/CutTolerance", kTolerance},
          {"Strategy/TurningParams/", kChangesNothing},
-     })},
+     }},
     {"shaft", "rough", TurningLinked(),
-     With(Without(kTurning, "*/LeadInOut/Default"), {
+     {
          {"Geometry/FirstAxialLimitation/", kChangesNothing},
          {"Geometry/FirstRadialLimitation/", kChangesNothing},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/SecondAxialLimitation/", kChangesNothing},
          {"Geometry/SecondRadialLimitation/", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
-         {"Geometry/UseFixture", kNeedsObstacle},
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/ArcInterpolation", kTolerance},
@@ -61,11 +83,9 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"Strategy/LayersNumber", kLayersFromTheForm},
          {"Strategy/MachiningPriority", kChangesNothing},
          {"Strategy/TotalDepth", kLayersFromTheForm},
-     })},
+     }},
     {"shaft", "finish", TurningLinked(),
-     With(kTurning, {
-         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
-         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
+     {
          {"Geometry/FirstAxialLimitation/", kChangesNothing},
          {"Geometry/FirstRadialLimitation/", kChangesNothing},
          {"Geometry/GeometryQuality", kChangesNothing},
@@ -73,10 +93,9 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"Geometry/SecondAxialLimitation/", kChangesNothing},
          {"Geometry/SecondRadialLimitation/", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
-         {"Geometry/UseFixture", kNeedsObstacle},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
-     })},
+     }},
     // The second limit half a millimetre inside the groove's wall (the
     // groove is Z -52..-48, its limits a millimetre beyond): moved out it
     // then widens the cut, where a limit beyond the wall changes nothing.
@@ -85,34 +104,24 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          set["Geometry/SecondAxialLimitation/Numeric"] = -51.5;
          return set;
      }(),
-     With(kTurning, {
-         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
-         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
+     {
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/GrooveCuttingSide", kChangesNothing},
          {"Geometry/PartAllowance", kChangesNothing},
-         {"Geometry/SafeGap", kNeedsObstacle},
          {"Geometry/SecondRadialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/SourceGeometry", kChangesNothing},
-         {"Geometry/UseFixture", kNeedsObstacle},
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/ArcInterpolation", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
-     })},
+     }},
     {"shaft", "part-off", TurningLinked(),
-     With(kTurning, {
-         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
-         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
+     {
          {"Geometry/Axis/", kChangesNothing},
          {"Strategy/CutTolerance", kTolerance},
-     })},
+     }},
     {"shaft", "thread", TurningLinked(5, 4),
-     With(kTurning, {
-         {"*/MovementLevel/InheritedX", kTurningLevelDiameter},
-         {"*/MovementLevel/SafetyMovementType", kThreadOwnLevels},
-         {"*/MovementLevel/SafetyZoneUse", kTurningLevelDiameter},
-     })},
+     {}},
     // Every lead on, each of its own length and angle, the links' lead-in
     // and lead-out from the defaults, the first entry's of its own, the last
     // exit's its own as a lead-out given from the default lead-in's kind.
@@ -135,33 +144,24 @@ std::vector<StrategySweepCase> TurningSweepCases() {
       {"AuxiliaryTransformations/LeadInOut/LeadOutUse", true},
       {"AuxiliaryTransformations/LeadInOut/LeadOutLength", 8},
       {"AuxiliaryTransformations/LeadInOut/LeadOutAngle", 50}},
-     {{"*/LeadInOut/AsDefaultLeadIn", kAsDefaultLeadIn}}, "leads", {"*/LeadInOut/"}},
+     {}, "leads", {"*/LeadInOut/"}},
     // Parted off down to an inside diameter: the lead-outs have room.
-    {"shaft", "part-off", {{"Geometry/InsideDiameter/Numeric", 10}}, kTurning, "inside_diameter", {"*/LeadInOut/"}},
-    // Entered, linked and left at the level's diameter, taken from the part
-    // and the stock rather than the safety zone: where the diameter comes
-    // from shows.
-    {"shaft", "rough",
-     [] {
-         json set = TurningLinked(5, 5);
-         set["AuxiliaryTransformations/EntryAndExit/ApproachRetract/FirstEntry"] = 5;
-         set["AuxiliaryTransformations/MovementLevel/SafetyZoneUse"] = false;
-         return set;
-     }(),
-     Without(kTurning, "*/LeadInOut/Default"), "level_diameter", {"*/MovementLevel/InheritedX", "*/MovementLevel/SafetyZoneUse"}},
+    {"shaft", "part-off", {{"Geometry/InsideDiameter/Numeric", 10}}, {}, "inside_diameter", {"*/LeadInOut/"}},
+    // Entered, linked and left at the level's diameter.
+    {"shaft", "rough", LinkedAtTheLevel(), {}, "level_diameter", {"*/MovementLevel/InheritedX", "*/MovementLevel/SafetyZoneUse"}},
     // A thread linked at the rapid gap, beyond its own level: the transition shows.
-    {"shaft", "thread", TurningLinked(4, 3), kTurning, "rapid_gap_links", {"*/Transition/Type"}},
+    {"shaft", "thread", TurningLinked(4, 3), {}, "rapid_gap_links", {"*/Transition/Type"}},
     // A 55-degree thread: its depth, taken from the model, follows the
     // profile angle and the pitch, where the 60-degree depth of a 1.5 mm
     // pitch is also the depth's default (an angle without a table).
-    {"shaft", "thread", {{"Geometry/ThreadProfileAngle", 55}}, kTurning, "profile_angle", {"Geometry/ThreadProfileAngle"}},
+    {"shaft", "thread", {{"Geometry/ThreadProfileAngle", 55}}, {}, "profile_angle", {"Geometry/ThreadProfileAngle"}},
     // A finish whose holder is kept 3 mm off the part: the switch shows.
-    {"shaft", "finish", {{"Geometry/HolderClearance", 3}}, kTurning, "holder_clearance", {"Geometry/UseHolderClearance"}},
+    {"shaft", "finish", {{"Geometry/HolderClearance", 3}}, {}, "holder_clearance", {"Geometry/UseHolderClearance"}},
     // A blade that reaches 24 mm beyond its holder parts the Ø45.4 bar off
     // with 1.3 mm to spare: the clearance taken from the reach shows as the
     // blade then too short; and, 3 mm kept, as the switch that takes it.
-    {"shaft", "part-off", {{"Geometry/HolderClearance", 1.2}}, kTurning, "holder_clearance", {"Geometry/HolderClearance"}},
-    {"shaft", "part-off", {{"Geometry/HolderClearance", 3}, {"Geometry/UseHolderClearance", false}}, kTurning,
+    {"shaft", "part-off", {{"Geometry/HolderClearance", 1.2}}, {}, "holder_clearance", {"Geometry/HolderClearance"}},
+    {"shaft", "part-off", {{"Geometry/HolderClearance", 3}, {"Geometry/UseHolderClearance", false}}, {},
      "holder_clearance_off", {"Geometry/UseHolderClearance"}},
     // The diameters typed apart from their total offsets (the bar is Ø45.4):
     // which of the two counts shows, the outer one on a face only where the
@@ -169,11 +169,11 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     {"shaft", "face", {{"Geometry/UseStock", false}, {"Geometry/OuterDiameter/Numeric", 50},
                        {"Geometry/OuterDiameter/TotalOffset", 48}, {"Geometry/InsideDiameter/Numeric", 4},
                        {"Geometry/InsideDiameter/TotalOffset", 6}},
-     kTurning, "diameter_offsets",
+     {}, "diameter_offsets",
      {"Geometry/OuterDiameter/TotalOffsetMode", "Geometry/InsideDiameter/TotalOffsetMode"}},
     {"shaft", "part-off", {{"Geometry/OuterDiameter/Numeric", 50}, {"Geometry/OuterDiameter/TotalOffset", 48},
                            {"Geometry/InsideDiameter/Numeric", 4}, {"Geometry/InsideDiameter/TotalOffset", 6}},
-     kTurning, "diameter_offsets",
+     {}, "diameter_offsets",
      {"Geometry/OuterDiameter/TotalOffsetMode", "Geometry/InsideDiameter/TotalOffsetMode"}},
     // The groove's limits given by their numbers, total offsets typed apart:
     // within the groove (Z -52..-48) and over the shaft's Ø30 on the bar
@@ -181,9 +181,33 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     {"shaft", "groove", {{"Geometry/FirstAxialLimitation/TotalOffset", -48.5},
                          {"Geometry/SecondAxialLimitation/TotalOffset", -51.5},
                          {"Geometry/FirstRadialLimitation/TotalOffset", 35}},
-     kTurning, "limit_offsets",
+     {}, "limit_offsets",
      {"Geometry/FirstAxialLimitation/TotalOffsetMode", "Geometry/SecondAxialLimitation/TotalOffsetMode",
       "Geometry/FirstRadialLimitation/TotalOffsetMode"}},
+    // The other machinings entered, linked and left at the level's diameter.
+    {"shaft", "face", LinkedAtTheLevel(), {}, "level_diameter", {"*/MovementLevel/InheritedX", "*/MovementLevel/SafetyZoneUse"}},
+    {"shaft", "finish", LinkedAtTheLevel(), {}, "level_diameter", {"*/MovementLevel/InheritedX", "*/MovementLevel/SafetyZoneUse"}},
+    {"shaft", "groove", LinkedAtTheLevel(), {}, "level_diameter", {"*/MovementLevel/InheritedX", "*/MovementLevel/SafetyZoneUse"}},
+    {"shaft", "part-off", LinkedAtTheLevel(), {}, "level_diameter", {"*/MovementLevel/InheritedX", "*/MovementLevel/SafetyZoneUse"}},
+    {"shaft", "thread", LinkedAtTheLevel(), {}, "level_diameter", {"*/MovementLevel/InheritedX", "*/MovementLevel/SafetyZoneUse"}},
+    // Every machining with its leads on, taken from the defaults; the part-off
+    // down to an inside diameter where its lead-outs have room.
+    {"shaft", "face", LeadsFromTheDefaults(), {}, "default_leads", kDefaultLeads},
+    {"shaft", "rough", LeadsFromTheDefaults(), {}, "default_leads", kDefaultLeads},
+    {"shaft", "finish", LeadsFromTheDefaults(), {}, "default_leads", kDefaultLeads},
+    {"shaft", "groove", LeadsFromTheDefaults(), {}, "default_leads", kDefaultLeads},
+    {"shaft", "part-off", [] {
+         json set = LeadsFromTheDefaults();
+         set["Geometry/InsideDiameter/Numeric"] = 20;
+         return set;
+     }(), {}, "default_leads", kDefaultLeads},
+    {"shaft", "thread", LeadsFromTheDefaults(), {}, "default_leads", kDefaultLeads},
+    // The bar held in a chuck beside the last passes: the rough and finish
+    // keep off it by the safe gap, the groove's level (taken from the part,
+    // the stock and the fixture) clears it.
+    {"shaft", "rough", Chucked(), {}, "chucked", kFixture},
+    {"shaft", "finish", Chucked(), {}, "chucked", kFixture},
+    {"shaft", "groove", Chucked(LinkedAtTheLevel()), {}, "chucked", kFixture},
     };
 }
 

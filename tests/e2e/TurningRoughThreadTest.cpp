@@ -5,9 +5,13 @@
 // axis and with the job turned in space too); validate and defaults show the
 // machinings' messages and values taken from the model.
 
+#include "ScratchFolder.h"
 #include "ShaftJobRuns.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -92,6 +96,39 @@ TEST(TurningEndToEnd, RoughKeepsOffTheChuck) {
         o.rough->from = -90;
         ExpectPasses("rough", o, v, true, {}, [](nlohmann::json& job) { AddChuck(job, 1.0); });
     }
+}
+
+// A steady rest's arm standing over the bar (a box 24 to 40 mm off the
+// axis, Z -60 to -52): the insert passes under it, the holder above the
+// insert would run into it. The rough and the finish keep their holders off
+// it (simulate --check finds nothing in the fixture) and say what they leave
+// out there; with the fixture switched off the holder meets it.
+TEST(TurningEndToEnd, RoughAndFinishKeepTheirHoldersOffASteadyRest) {
+    const ScratchFolder scratch("turning", "steady-rest");
+    std::filesystem::copy_file(SourcePath("examples/shaft/shaft.step"), scratch.Folder() / "shaft.step");
+    struct Case {
+        const char* machining;
+        const char* says;  // where the fixture keeps it off
+    };
+    for (const Case& c : {Case{"rough", "the holder would meet the fixture"},
+                          Case{"finish", "as the tool would meet the fixture there"}})
+        for (const bool useFixture : {true, false}) {
+            SCOPED_TRACE(std::string(c.machining) + (useFixture ? " kept off" : " switched off"));
+            nlohmann::json job = ShaftJob(c.machining);
+            job["bodies"].push_back(
+                {{"id", "rest"}, {"name", "Steady rest"}, {"box", {{"min", {24, -6, 40}}, {"max", {40, 6, 48}}}}});
+            job["fixtures"] = nlohmann::json::array({{{"id", "steady"}, {"name", "Steady rest"}, {"bodies", {"rest"}}}});
+            job["machinings"][0]["geometry"]["fixture"] = "steady";
+            job["machinings"][0]["parameters"]["Geometry/UseFixture"] = useFixture;
+            job["machinings"][0]["parameters"]["Geometry/SafeGap"] = 1;
+            std::ofstream(scratch.Folder() / "shaft.kcam.json") << job.dump(1);
+            const Outcome generate = scratch.Kavricam("generate shaft.kcam.json --out out");
+            ASSERT_EQ(generate.exitCode, 0) << generate.err;
+            EXPECT_EQ(generate.err.find(c.says) != std::string::npos, useFixture) << generate.err;
+            const Outcome fixture = scratch.Kavricam("simulate shaft.kcam.json --stages out --check --source fixture");
+            EXPECT_EQ(fixture.exitCode, useFixture ? 0 : 4) << fixture.err;
+            EXPECT_EQ(Notches(fixture.out) == 0, useFixture) << fixture.out;
+        }
 }
 
 // M20×1.5 on the Ø20 end from Z -1 towards the chuck over 26 mm: depth

@@ -4,12 +4,14 @@
 // lists and the path runs at; a rapid feed given as a value is the feed the
 // links run at; a count the strategy works out is checked as worked out.
 
+#include "ScratchFolder.h"
 #include "ShaftJobRuns.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -245,6 +247,89 @@ TEST(TurningValues, TheGapsAreInUseAndTheLinksThatAskForThemRunThere) {
                 EXPECT_NEAR(reach, face ? 100.0 + gap : gap / 2.0, 1e-6);
             }
         }
+    }
+}
+
+// A lead group read as the form keeps it: the default lead-out repeats the
+// default lead-in while AsDefaultLeadIn is ticked, also after the form's
+// document is saved and read again (the repeated value is not written); a
+// lead taken from a default repeats its length and angle; a default
+// lead-out written beside the tick is refused.
+TEST(TurningValues, ALeadGroupIsReadAsTheFormKeepsIt) {
+    const std::string leads = "AuxiliaryTransformations/LeadInOut/";
+    json job = ShaftJob("rough");
+    json& parameters = job["machinings"][0]["parameters"];
+    parameters[leads + "DefaultLeadInLength"] = 4;
+    parameters[leads + "DefaultLeadInAngle"] = 10;
+    parameters[leads + "DefaultLeadOutLength"] = 6;
+    parameters[leads + "LeadInUse"] = true;
+    parameters[leads + "LeadInInherited"] = 1;  // the default lead-out
+    const auto typed = Defaults(job, "rough");
+    EXPECT_EQ(NumberOf(typed, leads + "LeadInLength"), 6.0);
+
+    // Ticked in the form and saved: the lead-out and the lead-in taken from it follow.
+    const ScratchFolder scratch("turning-values", "leads");
+    std::filesystem::copy_file(SourcePath("examples/shaft/shaft.step"), scratch.Folder() / "shaft.step");
+    std::ofstream(scratch.Folder() / "shaft.kcam.json") << job.dump(1);
+    std::ofstream(scratch.Folder() / "tick.script") << "page 2\npage !Tab 2\ncheck AsDefaultLeadIn on\n";
+    const Outcome ticked = scratch.Kavricam("form shaft.kcam.json --machining rough --script tick.script --save saved.kcam.json");
+    ASSERT_EQ(ticked.exitCode, 0) << ticked.err;
+    std::ifstream savedFile(scratch.Folder() / "saved.kcam.json");
+    const json saved = json::parse(savedFile);
+    EXPECT_FALSE(saved["machinings"][0]["parameters"].contains(leads + "DefaultLeadOutLength"));
+    const auto repeated = Defaults(saved, "rough");
+    for (const char* length : {"DefaultLeadOutLength", "LeadInLength"}) EXPECT_EQ(NumberOf(repeated, leads + length), 4.0) << length;
+    EXPECT_EQ(NumberOf(repeated, leads + "DefaultLeadOutAngle"), 10.0);
+    const Kavri::Testing::Run asTyped = Generate(saved, "rough", "repeated", false);
+    json equal = saved;
+    equal["machinings"][0]["parameters"][leads + "AsDefaultLeadIn"] = false;
+    equal["machinings"][0]["parameters"][leads + "DefaultLeadOutLength"] = 4;
+    equal["machinings"][0]["parameters"][leads + "DefaultLeadOutAngle"] = 10;
+    const Kavri::Testing::Run byHand = Generate(equal, "rough", "typed", false);
+    ASSERT_TRUE(asTyped.errors.empty() && byHand.errors.empty()) << asTyped.errors << byHand.errors;
+    EXPECT_EQ(asTyped.stages.stages.size(), byHand.stages.stages.size());
+
+    parameters[leads + "AsDefaultLeadIn"] = true;
+    const auto [code, out] = Kavricam(job, "validate shaft.kcam.json");
+    EXPECT_NE(code, 0);
+    EXPECT_NE(out.find("makes the default lead-out repeat the default lead-in"), std::string::npos) << out;
+}
+
+// A thread linked at the clearance plane of its safety gap: an absolute gap
+// is a diameter, kept a millimetre off the crests (the M20's radius 10), an
+// incremental one counts from the thread; the work plane keeps the
+// thread's own clearance, the safety gap beyond the major diameter.
+TEST(TurningValues, AThreadLinksAtTheClearancePlaneItsSafetyGapGives) {
+    const std::string level = "AuxiliaryTransformations/MovementLevel/";
+    struct Case {
+        int transition, type;
+        double gap, links;  // the links' radius
+    };
+    const Case cases[] = {{4, 0, 30, 15}, {4, 0, 20, 11}, {4, 1, 20, 30}, {2, 0, 20, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.transition) + " " + std::to_string(c.type) + " " + std::to_string(c.gap));
+        json job = ShaftJob("thread");
+        json& parameters = job["machinings"][0]["parameters"];
+        parameters["AuxiliaryTransformations/Transition/Type"] = c.transition;
+        parameters[level + "SafetyMovementType"] = c.type;
+        parameters[level + "SafetyMovementGap"] = c.gap;
+        const Kavri::Testing::Run run = Generate(job, "thread", "links", false);
+        ASSERT_TRUE(run.errors.empty()) << run.errors;
+        // The rapids back along Z, at one radius; the last is the retract.
+        std::vector<double> back;
+        bool rapid = false;
+        const CheckStage* before = nullptr;
+        for (const CheckStage& stage : run.stages.stages) {
+            if (stage.kind == "Rapid" || stage.kind == "Feedrate") rapid = stage.kind == "Rapid";
+            if (stage.kind != "Line3D") continue;
+            if (before && rapid && std::fabs(stage.point.x - before->point.x) < 1e-9 &&
+                std::fabs(stage.point.z - before->point.z) > 5)
+                back.push_back(std::round(std::fabs(stage.point.x) * 1000) / 1000);
+            before = &stage;
+        }
+        ASSERT_GT(back.size(), 2u);
+        back.pop_back();
+        EXPECT_EQ(std::set<double>(back.begin(), back.end()), std::set<double>{c.links});
     }
 }
 

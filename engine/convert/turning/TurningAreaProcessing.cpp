@@ -190,31 +190,45 @@ bool TurningConverter::SubtractFromArea(kvpk::UniqueEntityPtr<int> area, kvpk::U
     return true;
 }
 
-bool TurningConverter::GetFixtureFreeArea(const BasicMwConverter& converter, const Fixture* fixture,
-                                          const LCSystem& lcs, RotationDirection r, const DoubleValue& safeGap,
-                                          const kvaux::RangeWithUnit& axialRange,
-                                          const kvaux::RangeWithUnit& radialRange, std::vector<int>& sheets) {
+kvpk::UniqueEntityPtr<int> TurningConverter::GetFixtureSectionOutline(const Fixture* fixture, const LCSystem& lcs,
+                                                                      const DoubleValue& safeGap) {
     kvpk::UniqueEntityPtr<int> outline = GetFixtureBoxOutline(fixture, lcs, safeGap);
-    if (!outline) return false;
+    if (!outline) return {};
     std::vector<int> made;
-    if (!Turning::MakeSheetFromWires({outline.get()}, {lcs.origin, lcs.yAxis}, made)) return false;
+    if (!Turning::MakeSheetFromWires({outline.get()}, {lcs.origin, lcs.yAxis}, made)) return {};
     AutoBodyArray boxSheets(made);
-    if (boxSheets.empty()) return false;
+    if (boxSheets.empty()) return {};
     PK_AXIS2_sf_s axis{};
     axis.location = PkVector(lcs.origin);
     axis.axis = PkVector(lcs.zAxis);
     axis.ref_direction = PkVector(lcs.xAxis);
     kvpk::UniqueEntityPtr<int> rotation = GeometryHelper::GetCutRotationBody(boxSheets[0], Matrix4d::IDENTITY, axis, 0.0);
-    if (!rotation) return false;
+    if (!rotation) return {};
+    return GeometryHelper::GetWireFromSheet(rotation.get(), 0);
+}
+
+bool TurningConverter::SetFixtureSection(const Fixture* fixture, const LCSystem& lcs, const DoubleValue& safeGap) {
+    kvpk::UniqueEntityPtr<int> outline = GetFixtureSectionOutline(fixture, lcs, safeGap);
+    if (!outline || !ToMachineCoordinates(outline.get())) return false;
+    std::unique_ptr<mwCurvArray> curves = ConvertWire(outline.get(), false);
+    if (!curves) return false;
+    GetGeoLib().SetFixtureCurves(*curves);
+    return true;
+}
+
+bool TurningConverter::GetFixtureFreeArea(const BasicMwConverter& converter, const Fixture* fixture,
+                                          const LCSystem& lcs, RotationDirection r, const DoubleValue& safeGap,
+                                          const kvaux::RangeWithUnit& axialRange,
+                                          const kvaux::RangeWithUnit& radialRange, std::vector<int>& sheets) {
+    kvpk::UniqueEntityPtr<int> rotationOutline = GetFixtureSectionOutline(fixture, lcs, safeGap);
     // The section is made again as a plain planar sheet of its outline, so
     // that the area's planes cut it.
-    kvpk::UniqueEntityPtr<int> rotationOutline = GeometryHelper::GetWireFromSheet(rotation.get(), 0);
     std::vector<int> planar;
     if (!rotationOutline || !Turning::MakeSheetFromWires({rotationOutline.get()}, {lcs.origin, lcs.yAxis}, planar))
         return false;
     AutoBodyArray planarSheets(planar);
     if (planarSheets.empty()) return false;
-    rotation.reset(planarSheets.Release(0));
+    kvpk::UniqueEntityPtr<int> rotation(planarSheets.Release(0));
     AutoBodyArray kept, cutOff;
     if (!ClipBodyToArea(rotation.get(), lcs, kept, cutOff, axialRange, radialRange)) return false;
     if (kept.empty()) return true;

@@ -216,6 +216,13 @@ public:
                                          const kvaux::RangeWithUnit& diameterRange, AutoBodyArray& bodies);
     static kvpk::UniqueEntityPtr<int> GetFixtureBoxOutline(const Fixture* fixture, const LCSystem& lcs,
                                                            const DoubleValue& safeGap);
+    // The fixture's box turned about the axis, grown by the safe gap: its
+    // section in the turning plane, as a wire; empty when it cannot be made.
+    static kvpk::UniqueEntityPtr<int> GetFixtureSectionOutline(const Fixture* fixture, const LCSystem& lcs,
+                                                               const DoubleValue& safeGap);
+    // Hands the kernel that section in the machine frame (FixtureCurves),
+    // which the tool's holder keeps off; false when it cannot be made.
+    bool SetFixtureSection(const Fixture* fixture, const LCSystem& lcs, const DoubleValue& safeGap);
     static bool ClipBodyToArea(int body, const LCSystem& lcs, AutoBodyArray& kept, AutoBodyArray& cutOff,
                                const kvaux::RangeWithUnit& axialRange, const kvaux::RangeWithUnit& radialRange);
     static kvpk::UniqueEntityPtr<int> MakeAreaSheet(const LCSystem& lcs, const kvaux::RangeWithUnit& axialRange,

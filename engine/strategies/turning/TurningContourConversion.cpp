@@ -147,6 +147,11 @@ bool ConvertContourGeometry(ToolPathTaskContext& context, mwGeoLib& geoLib, Para
             reason = L"the area outside its fixture cannot be made; check the fixture, the safe gap and the limitations";
             return false;
         }
+        // The passes keep the insert out of that area, the holder keeps off the fixture itself.
+        if (!turning.SetFixtureSection(context.GetFixture(), lcs, gap)) {
+            reason = L"the fixture's section about the turning axis cannot be made; check the fixture's bodies";
+            return false;
+        }
     }
     if (!turning.SetDriveCurves(outlines.Tags(), transforms.Tags(), lcs, std::nullopt, false)) return nothing();
     // Roughing always removes the stock; a profile is bounded by it on request.

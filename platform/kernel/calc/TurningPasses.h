@@ -240,6 +240,10 @@ poly::Area RadialArea(const mwCurvArray& curves);
 // for a profile first on its stock, the bar itself), in the radial frame;
 // empty when not given.
 poly::Area RemainingStock(const mwGeoLib& geo);
+// The fixture's section about the axis, grown by its safe gap (FixtureCurves),
+// in the radial frame; empty when not given. The holder keeps off it as off
+// stock still uncut.
+poly::Area FixtureSection(const mwGeoLib& geo);
 // How far from the axis the area reaches between two levels along Z (0 where
 // it has nothing there); X may be signed either way.
 double OuterRadiusBetween(const poly::Area& area, double z0, double z1);

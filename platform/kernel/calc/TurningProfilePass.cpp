@@ -208,6 +208,7 @@ constexpr const wchar_t* kByHolder = L"as the holder would meet the part nearer"
 constexpr const wchar_t* kByStockBefore = L"as the holder would meet stock not yet cut there";
 constexpr const wchar_t* kByHolderAndStockBefore = L"as the holder would meet the part, and stock not yet cut, nearer";
 constexpr const wchar_t* kByEdges = L"as the insert's edges cannot reach nearer";
+constexpr const wchar_t* kByFixture = L"as the tool would meet the fixture there";
 // Why the passes end short of their end.
 constexpr const wchar_t* kStopsForHolder = L"as the holder would meet stock not yet cut beyond it";
 constexpr const wchar_t* kByFarWall = L"as the tool would meet the bore's far wall across the axis";
@@ -325,12 +326,14 @@ void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, c
     const wchar_t* what = L"Turning profile";
     const Area nose = NoseObstacle(grown, InsertNose(geo, what));
     const Area insert = Obstacle(grown, InsertOffsets(geo, what));
+    const Area fixture = FixtureSection(geo);
+    const Area byFixture = fixture.Empty() ? Area{} : ToolObstacle(fixture, geo, what);
     constexpr double kSample = 0.25, kOnEdge = 0.01;
     for (const Polyline& piece : lastPass) {
         struct Stretch {
             P2 from, to;
             double most = 0;
-            bool holder = false, stockBefore = false, partHolder = false;
+            bool holder = false, stockBefore = false, partHolder = false, fixture = false;
         };
         std::vector<Stretch> stretches;
         bool open = false;
@@ -343,7 +346,7 @@ void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, c
                     open = false;
                     continue;
                 }
-                if (!open) stretches.push_back({p, p, 0, false, false, false}), open = true;
+                if (!open) stretches.push_back({p, p, 0, false, false, false, false}), open = true;
                 Stretch& s = stretches.back();
                 s.to = p;
                 s.most = std::max(s.most, off);
@@ -352,6 +355,8 @@ void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, c
                 const bool byStock = !held.Empty() && poly::BoundaryDistance(held, p) <= kOnEdge;
                 s.stockBefore = s.stockBefore || byStock;
                 s.partHolder = s.partHolder || (poly::BoundaryDistance(insert, p) > kOnEdge && !byStock);
+                s.fixture = s.fixture || (!byFixture.Empty() && (poly::Contains(byFixture, p) ||
+                                                                 poly::BoundaryDistance(byFixture, p) <= kOnEdge));
             }
         }
         for (const Stretch& s : stretches)
@@ -359,10 +364,12 @@ void ReportStockLeft(const std::vector<Polyline>& lastPass, const Area& grown, c
                                 Millimetres(s.from.y) + L" mm to X = " + Millimetres(side * s.to.x) + L" mm, Z = " +
                                 Millimetres(s.to.y) + L" mm the finish leaves up to " + Millimetres(s.most) +
                                 L" mm beyond the allowance, " +
-                                (s.stockBefore ? (s.partHolder ? kByHolderAndStockBefore : kByStockBefore)
+                                (s.fixture       ? kByFixture
+                                 : s.stockBefore ? (s.partHolder ? kByHolderAndStockBefore : kByStockBefore)
                                  : s.holder    ? kByHolder
                                                : kByEdges) +
-                                L"; cut it with a tool that reaches there");
+                                (s.fixture ? L"; hold the part where the tool passes clear of the fixture"
+                                           : L"; cut it with a tool that reaches there"));
     }
 }
 
@@ -564,6 +571,9 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
     // the axis, so it takes pieces away rather than joining F).
     const Area farF = FarWallObstacle(holderRoom, geo, what);
     if (!extra.Empty()) f = poly::Union(f, extra);
+    // The insert and the holder keep off the fixture (grown by its safe gap)
+    // as off the part: the passes leave out what lies under it.
+    if (const Area fixture = FixtureSection(geo); !fixture.Empty()) f = poly::Union(f, ToolObstacle(fixture, geo, what));
 
     int passes = 1;
     double spacing = 0;
@@ -745,7 +755,8 @@ std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo) {
                                  line.find(kvmw::calc::turning::kByStockBefore) != std::wstring::npos ||
                                  line.find(kvmw::calc::turning::kByHolderAndStockBefore) != std::wstring::npos ||
                                  line.find(kvmw::calc::turning::kStopsForHolder) != std::wstring::npos ||
-                                 line.find(kvmw::calc::turning::kByFarWall) != std::wstring::npos});
+                                 line.find(kvmw::calc::turning::kByFarWall) != std::wstring::npos ||
+                                 line.find(kvmw::calc::turning::kByFixture) != std::wstring::npos});
     return out;
 }
 

@@ -329,7 +329,8 @@ private:
     Polyline insert_;
     std::vector<InsertEdge> nonCutting_;  // the insert's edges that must not cut
     std::vector<Polyline> holder_;
-    Area material_;  // the stock the cuts written so far leave
+    Area material_;  // the stock the cuts written so far leave, and the fixture
+    Area fixture_;   // the fixture's section, grown by the safe gap
     bool limited_ = false;
     bool shortened_ = false;  // a pass was cut short to keep the tool off stock still uncut
     double step_ = 1;
@@ -376,6 +377,10 @@ void RoughPlanner::Prepare() {
     // holder and the rapids keep off what is still there.
     material_ = stock_;
     if (const Area before = RemainingStock(geo_); !before.Empty()) material_ = poly::Intersection(material_, before);
+    // A fixture stands there as stock the cuts never take: the holder, the
+    // leads and the rapids keep off it too.
+    fixture_ = FixtureSection(geo_);
+    if (!fixture_.Empty()) material_ = poly::Union(material_, fixture_);
     within_ = stock_;
     if (!geo_.Get2dContainmentCurves().IsEmpty()) {
         limits_ = Mirrored(PlaneArea(geo_.Get2dContainmentCurves(), kContourTolerance), side_);
@@ -501,6 +506,7 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
     // obstacle keeps, or at the end of the range) does not meet it.
     constexpr double kTouch = 0.002;
     Area blocked, met;  // met: where the holder overlaps the stock at all
+    Area byFixture;     // where it would overlap the fixture
     if (!holder_.empty()) {
         // Only the stock the holder sweeps along the way matters, with a
         // margin past the touch it is let graze: the levels cut before leave
@@ -516,6 +522,8 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
         if (inside) reached = poly::Union(reached, Mirrored(poly::Intersection(material_, Mirrored(swept, -1.0)), -1.0));
         const Area left = poly::Difference(reached, bothSides(SweptAlong(insert_, cut)));
         for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
+        if (const Area atFixture = poly::Intersection(fixture_, swept); !atFixture.Empty())
+            for (const Polyline& loop : holder_) byFixture = poly::Union(byFixture, Obstacle(atFixture, loop));
         met = blocked;
         blocked = poly::Offset(blocked, -kTouch, kContourTolerance);
     }
@@ -589,10 +597,13 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
         // cut's points: a cut met before its first point is reached is left out.
         const std::size_t firstOfCut = fedFrom + 2;
         const bool none = reached <= firstOfCut || !last;
+        // The holder stopped by the fixture (not by stock) is told so.
+        const bool atFixture = byTheHolder && poly::Contains(poly::Offset(byFixture, kTouch, kContourTolerance), *meet);
         std::wstring text = std::wstring(L"Turning rough: ") +
                             (byTheHolder ? L"the holder" : L"the insert's back edge or far corner") +
-                            L" would meet stock still uncut at X = " + Millimetres(at.x) + L" mm, Z = " +
-                            Millimetres(at.y) + L" mm, so pass " + std::to_wstring(c.level);
+                            (atFixture ? L" would meet the fixture" : L" would meet stock still uncut") + L" at X = " +
+                            Millimetres(at.x) + L" mm, Z = " + Millimetres(at.y) + L" mm, so pass " +
+                            std::to_wstring(c.level);
         if (none) {
             text += L" is left out there";
         } else {
@@ -600,8 +611,9 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
             text += L" stops at X = " + Millimetres(end.x) + L" mm, Z = " + Millimetres(end.y) + L" mm";
         }
         shortened_ = true;
-        text += byTheHolder ? L"; rough that stock first, or use a holder that clears it"
-                            : L"; rough that stock first, or use an insert that clears it";
+        text += atFixture     ? L"; hold the part where the holder passes clear, or use a holder that clears it"
+                : byTheHolder ? L"; rough that stock first, or use a holder that clears it"
+                              : L"; rough that stock first, or use an insert that clears it";
         Polyline kept;
         if (!none) {
             kept.assign(c.points.begin(), c.points.begin() + static_cast<std::ptrdiff_t>(reached - firstOfCut));

@@ -26,6 +26,8 @@ Area RadialArea(const mwCurvArray& curves) {
 
 Area RemainingStock(const mwGeoLib& geo) { return RadialArea(geo.GetRemainingStock2d()); }
 
+Area FixtureSection(const mwGeoLib& geo) { return RadialArea(geo.GetFixtureCurves()); }
+
 double OuterRadiusBetween(const Area& area, double z0, double z1) {
     constexpr double kFar = 1e5;
     const double lo = std::min(z0, z1) - kEps, hi = std::max(z0, z1) + kEps;

@@ -8,10 +8,11 @@
 // material the thread is cut in ends, and at the plunge feed from there, the
 // cut along Z over the length plus Overcut at pitch × spindle speed, a
 // pull-out to the major diameter over ChamferingAmount, a lift off it at the
-// retract feed, and rapids out to the clearance and back along Z. The
+// retract feed, and rapids out to the links' level and back along Z. The
 // approach, the last retract and the way back run at the levels the links
-// ask for where those lie farther out than the clearance. The
-// depths are ThreadDepthsOf's; no pass may reach across the spindle axis.
+// ask for (ThreadLinkLevels), at the radial clearance where they ask for
+// none. The depths are ThreadDepthsOf's; no pass may reach across the
+// spindle axis.
 // Given the part as its stock outline, the thread is refused where its
 // insert would stand in the part beyond either end of the thread (a shoulder
 // without a relief), with the room it needs there.
@@ -263,6 +264,29 @@ void ThreadPasses::FitLinksInBore(const mwGeoLib& geo) {
 }
 
 
+// The levels of the approach, the last retract and the links between
+// passes. Outside, each the links ask for (an absolute radius, or that far
+// beyond the major diameter) where they ask for one, kept a clearance off
+// the crests; the thread's own radial clearance where they ask for none (no
+// height: a link at the work plane). Inside a bore the clearance fitted
+// there holds.
+LinkLevels ThreadLinkLevels(const mwTurningLinksParams& links, const ThreadPasses& t) {
+    LinkLevels levels{t.clear, t.clear, t.clear};
+    if (t.into > 0) return levels;
+    const auto asked = [&](bool wanted, double height, int definition) {
+        if (!wanted || !std::isfinite(height) || (definition != 1 && std::abs(height) < kEps)) return t.clear;
+        const double level = definition == 1 ? t.major + std::abs(height) : std::abs(height);
+        return std::max(level, t.major + kClearance);
+    };
+    levels.approach = asked(links.GetFirstEntryApproachFlg(), links.GetFirstEntryApproachHeight(),
+                            links.GetFirstEntryApproachHeightDefinition());
+    levels.retract = asked(links.GetLastExitRetractFlg(), links.GetLastExitRetractHeight(),
+                           links.GetLastExitRetractHeightDefinition());
+    levels.links = asked(links.GetRetractToClearanceAreaFlg(), links.GetClearancePlaneHeight(),
+                         links.GetClearancePlaneHeightDefinition());
+    return levels;
+}
+
 }  // namespace
 
 cadcam::mwToolPath Thread(const mwGeoLib& geo) {
@@ -274,9 +298,7 @@ cadcam::mwToolPath Thread(const mwGeoLib& geo) {
     const ThreadPasses t(geo);
     const double side = t.side;
     auto plane = [side](P2 radial) { return P2{side * radial.x, radial.y}; };
-    // The levels the links ask for, never nearer the thread than its radial
-    // clearance; inside a bore the clearance fitted there holds.
-    const LinkLevels levels = LinkLevelsOf(links, P2{-t.into, 0.0}, t.clear, t.major);
+    const LinkLevels levels = ThreadLinkLevels(links, t);
     // A radius off the thread: the level, or farther from the material.
     auto off = [&](double x, double level) {
         return t.into < 0 ? std::max(std::abs(x), level) : std::min(std::abs(x), level);
@@ -307,7 +329,6 @@ cadcam::mwToolPath Thread(const mwGeoLib& geo) {
         // Off the thread at the retract feed, then out to its clearance.
         w.Feed(plane({t.major - t.into * std::min(kClearance, std::abs(t.clear - t.major)), zEnd}), feeds.retract);
         w.Section(kRapidLinkSection);
-        w.Rapid(plane(pass[5]));
         if (k + 1 == t.depths.size()) break;
         // Back to the start at the links' level.
         w.Rapid(plane({levels.links, zEnd}));

@@ -276,6 +276,8 @@ void Loader::ReadMachining(const Place& o) {
             result_.parameterPaths[&m].push_back(std::move(flag));
         for (std::string& mode : SettlePercentFeeds(m.GetParameters(), *parameters))
             result_.parameterPaths[&m].push_back(std::move(mode));
+        // A lead repeating a default is taken from source, not the document's.
+        SettleLeadGroups(m.GetParameters(), *parameters);
     }
     if (o.Has("attributes") || o.Has("description") || o.Has("geometrySets")) {
         // Texts and shared geometry of a machining are kept by its object in the CAM tree.

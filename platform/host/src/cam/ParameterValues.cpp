@@ -372,6 +372,22 @@ std::string Joined(const std::vector<std::string>& names) {
     for (const std::string& name : names) path += (path.empty() ? "" : "/") + name;
     return path;
 }
+
+// The members the document writes, by the path of their group: the group's
+// names and each member's place by its name.
+using WrittenGroups = std::map<std::string, std::pair<std::vector<std::string>, std::map<std::string, Place>>>;
+WrittenGroups WrittenByGroup(const Place& parameters) {
+    std::vector<std::pair<std::vector<std::string>, Place>> written;
+    CollectWritten(parameters, {}, written);
+    WrittenGroups groups;
+    for (auto& [names, place] : written) {
+        std::vector<std::string> groupNames(names.begin(), names.end() - 1);
+        auto& group = groups[Joined(groupNames)];
+        group.first = std::move(groupNames);
+        group.second.emplace(names.back(), place);
+    }
+    return groups;
+}
 }  // namespace
 
 std::vector<std::string> SettleSpeedGroups(Parameters& set, const Place& parameters) {
@@ -463,17 +479,8 @@ double NumberOf(const Parameters& group, const ParameterDescriptor& member) {
 std::vector<std::string> SettlePercentFeeds(Parameters& set, const Place& parameters) {
     std::vector<std::string> settled;
     if (!set.GetType()) return settled;
-    std::vector<std::pair<std::vector<std::string>, Place>> written;
-    CollectWritten(parameters, {}, written);
-    // The written members by group: a group is settled when anything in it is written.
-    std::map<std::string, std::pair<std::vector<std::string>, std::map<std::string, Place>>> groups;
-    for (auto& [names, place] : written) {
-        std::vector<std::string> groupNames(names.begin(), names.end() - 1);
-        auto& group = groups[Joined(groupNames)];
-        group.first = std::move(groupNames);
-        group.second.emplace(names.back(), place);
-    }
-    for (const auto& [path, entry] : groups) {
+    // A group is settled when anything in it is written.
+    for (const auto& [path, entry] : WrittenByGroup(parameters)) {
         const auto& [names, members] = entry;
         Parameters* group = StoredGroup(set, names);
         if (!group || !group->GetType()) continue;
@@ -530,6 +537,59 @@ std::vector<std::string> SettlePercentFeeds(Parameters& set, const Place& parame
         }
     }
     return settled;
+}
+
+namespace {
+// Copies `from` into `to` as a value taken from source, as the form shows a
+// value another one gives.
+void Repeat(Parameters& group, const std::shared_ptr<ParameterDescriptor>& from,
+            const std::shared_ptr<ParameterDescriptor>& to) {
+    const BaseValue* held = group.GetValueOrDefaultSafe(*from);
+    if (!held || !held->AsDouble()) return;
+    DoubleValue repeated = *held->AsDouble();
+    repeated.SetFromSource(true);
+    group.SetValue(to, repeated);
+}
+}  // namespace
+
+void SettleLeadGroups(Parameters& set, const Place& parameters) {
+    if (!set.GetType()) return;
+    for (const auto& [path, entry] : WrittenByGroup(parameters)) {
+        const auto& [names, members] = entry;
+        Parameters* group = StoredGroup(set, names);
+        if (!group || !group->GetType()) continue;
+        const auto flag = MemberOf(*group, L"AsDefaultLeadIn", ValueKind::Bool);
+        if (!flag) continue;
+        const auto member = [&](const std::string& name, ValueKind kind) {
+            return MemberOf(*group, CString(name).str().c_str(), kind);
+        };
+        const BaseValue* held = group->GetValueOrDefaultSafe(*flag);
+        const bool repeatLeadIn = held && held->AsBool() && held->AsBool()->GetValue();
+        for (const char* what : {"Length", "Angle"}) {
+            const auto leadIn = member(std::string("DefaultLeadIn") + what, ValueKind::Double);
+            const auto leadOut = member(std::string("DefaultLeadOut") + what, ValueKind::Double);
+            if (!leadIn || !leadOut) continue;
+            if (repeatLeadIn) {
+                const std::string out = std::string("DefaultLeadOut") + what;
+                if (const auto own = members.find(out); own != members.end())
+                    own->second.Fail("\"" + (path.empty() ? "" : path + "/") + out +
+                                     "\" is set while AsDefaultLeadIn makes the default lead-out repeat the default "
+                                     "lead-in: leave it out, or set AsDefaultLeadIn false");
+                Repeat(*group, leadIn, leadOut);
+            }
+            // A lead taken from a default (Inherited 0: the default lead-in, 1:
+            // the default lead-out) repeats its values where the document does
+            // not give them.
+            for (const char* lead : {"FirstEntryLeadIn", "LastExitLeadOut", "LeadIn", "LeadOut"}) {
+                const auto inherited = member(std::string(lead) + "Inherited", ValueKind::Int);
+                const auto value = member(std::string(lead) + what, ValueKind::Double);
+                if (!inherited || !value || members.count(std::string(lead) + what)) continue;
+                const BaseValue* kind = group->GetValueOrDefaultSafe(*inherited);
+                const int from = kind && kind->AsInt() ? kind->AsInt()->GetValue() : -1;
+                if (from == 0 || from == 1) Repeat(*group, from == 0 ? leadIn : leadOut, value);
+            }
+        }
+    }
 }
 
 }  // namespace Kavri::Cam::DocumentReading

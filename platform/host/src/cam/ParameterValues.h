@@ -57,6 +57,16 @@ std::vector<std::string> SettleSpeedGroups(Parameters& set, const Place& paramet
 // paths of the mode members it set.
 std::vector<std::string> SettlePercentFeeds(Parameters& set, const Place& parameters);
 
+// Settles each lead group the document writes a member of (a group of
+// DefaultLeadIn/DefaultLeadOut Length and Angle, AsDefaultLeadIn, and the
+// leads' Inherited, Length and Angle) as the form keeps it: while
+// AsDefaultLeadIn is true the default lead-out repeats the default lead-in,
+// and a lead taken from a default repeats that default's length and angle
+// where the document does not give them, each taken from source. Fails at
+// the place of a default lead-out the document writes while AsDefaultLeadIn
+// is true.
+void SettleLeadGroups(Parameters& set, const Place& parameters);
+
 // Stores a value under one parameter name (tools: a flat typed set).
 void SetNamedValue(Parameters& set, const std::string& name, const Place& value, const ValueContext& context);
 
