@@ -266,6 +266,17 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
         document["fixtures"] = {{{"id", "chuck"}, {"name", "Chuck"}, {"bodies", {"chuck-body"}}}};
         document["machinings"][0]["geometry"]["fixture"] = "chuck";
     }
+    // The shaft's bar necked down to the groove's bottom by a cut before:
+    // the stock over the part falls into two regions either side of it.
+    if (example == "shaft" && c.variant && std::string_view(c.variant) == "necked") {
+        for (json& body : document["bodies"])
+            if (body["id"] == "bar") body["cylinder"] = {{"base", {0, 0, -5}}, {"axis", {0, 0, 1}}, {"radius", 22.5}, {"height", 54}};
+        document["bodies"].push_back({{"id", "neck"}, {"name", "Neck"},
+                                      {"cylinder", {{"base", {0, 0, 48}}, {"axis", {0, 0, 1}}, {"radius", 13}, {"height", 4}}}});
+        document["bodies"].push_back({{"id", "bar-end"}, {"name", "Bar beyond the neck"},
+                                      {"cylinder", {{"base", {0, 0, 51}}, {"axis", {0, 0, 1}}, {"radius", 22.5}, {"height", 51}}}});
+        document["stock"]["bodies"] = {"bar", "neck", "bar-end"};
+    }
     // A profile over the left part of the block's pocket and one over the
     // mould's left half: area borders that cross the passes.
     if (example == "milling")

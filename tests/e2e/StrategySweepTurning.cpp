@@ -60,9 +60,7 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     return {
     {"shaft", "face", TurningLinked(),
      {
-         {"Geometry/Axis/", kChangesNothing},
          {"Geometry/HolderClearance", kHolder},
-         {"Geometry/MaterialSide", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/CutTolerance", kTolerance},
@@ -70,28 +68,19 @@ std::vector<StrategySweepCase> TurningSweepCases() {
      }},
     {"shaft", "rough", TurningLinked(),
      {
-         {"Geometry/FirstAxialLimitation/", kChangesNothing},
-         {"Geometry/FirstRadialLimitation/", kChangesNothing},
+         {"Geometry/FirstRadialLimitation/", kOuterLimitOfARough},
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/SecondAxialLimitation/", kChangesNothing},
-         {"Geometry/SecondRadialLimitation/", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/ArcInterpolation", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
          {"Strategy/LayersNumber", kLayersFromTheForm},
-         {"Strategy/MachiningPriority", kChangesNothing},
          {"Strategy/TotalDepth", kLayersFromTheForm},
      }},
     {"shaft", "finish", TurningLinked(),
      {
-         {"Geometry/FirstAxialLimitation/", kChangesNothing},
-         {"Geometry/FirstRadialLimitation/", kChangesNothing},
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/PartAllowance", kChangesNothing},
-         {"Geometry/SecondAxialLimitation/", kChangesNothing},
-         {"Geometry/SecondRadialLimitation/", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
@@ -106,18 +95,12 @@ std::vector<StrategySweepCase> TurningSweepCases() {
      }(),
      {
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/GrooveCuttingSide", kChangesNothing},
-         {"Geometry/PartAllowance", kChangesNothing},
-         {"Geometry/SecondRadialLimitation/TotalOffsetMode", kOffsetMode},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseHolderClearance", kHolder},
-         {"Strategy/ArcFitTolerance", kTolerance},
-         {"Strategy/ArcInterpolation", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
      }},
     {"shaft", "part-off", TurningLinked(),
      {
-         {"Geometry/Axis/", kChangesNothing},
          {"Strategy/CutTolerance", kTolerance},
      }},
     {"shaft", "thread", TurningLinked(5, 4),
@@ -208,6 +191,75 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     {"shaft", "rough", Chucked(), {}, "chucked", kFixture},
     {"shaft", "finish", Chucked(), {}, "chucked", kFixture},
     {"shaft", "groove", Chucked(LinkedAtTheLevel()), {}, "chucked", kFixture},
+    // The face's position typed half a millimetre proud of the end, its total
+    // offset on the end itself: which of the two counts shows.
+    {"shaft", "face", {{"Geometry/Axis/Geometry", nullptr}, {"Geometry/Axis/Numeric", 0.5},
+                       {"Geometry/Axis/TotalOffset", 0}},
+     {}, "axis_offsets", {"Geometry/Axis/TotalOffsetMode"}},
+    // The face's position taken from the part: facing the right end, its
+    // material to the right; to the left it is the left end, faced leftwards.
+    {"shaft", "face", {{"Geometry/Axis/Geometry", nullptr}, {"Geometry/MaterialSide", 1}}, {}, "material_side",
+     {"Geometry/MaterialSide"}},
+    // Parted off a millimetre beyond the chuck end, the total offset on the
+    // end itself.
+    {"shaft", "part-off", {{"Geometry/Axis/Geometry", nullptr}, {"Geometry/Axis/Numeric", -101},
+                           {"Geometry/Axis/TotalOffset", -100}},
+     {}, "axis_offsets", {"Geometry/Axis/TotalOffsetMode"}},
+    // The rough's limits inside the profile, typed apart from their total
+    // offsets: along the axis from 5 or 10 mm behind the end to 60 or 65 mm,
+    // down to the Ø36 or Ø34 over the Ø30 step. Which of the two counts shows.
+    {"shaft", "rough",
+     [] {
+         json set = TurningLinked();
+         set["Geometry/FirstAxialLimitation/Numeric"] = -10;
+         set["Geometry/FirstAxialLimitation/TotalOffset"] = -5;
+         set["Geometry/SecondAxialLimitation/Numeric"] = -60;
+         set["Geometry/SecondAxialLimitation/TotalOffset"] = -65;
+         set["Geometry/SecondRadialLimitation/Numeric"] = 34;
+         set["Geometry/SecondRadialLimitation/TotalOffset"] = 36;
+         return set;
+     }(),
+     {}, "limit_offsets",
+     {"Geometry/FirstAxialLimitation/TotalOffsetMode", "Geometry/SecondAxialLimitation/TotalOffsetMode",
+      "Geometry/SecondRadialLimitation/TotalOffsetMode"}},
+    // The finish's limits inside the profile, typed apart from their total
+    // offsets: along the axis as the rough's; across, between Ø22 or Ø24 and
+    // Ø36 or Ø34. Which of the two counts shows.
+    {"shaft", "finish",
+     [] {
+         json set = TurningLinked();
+         set["Geometry/FirstAxialLimitation/Numeric"] = -10;
+         set["Geometry/FirstAxialLimitation/TotalOffset"] = -5;
+         set["Geometry/SecondAxialLimitation/Numeric"] = -60;
+         set["Geometry/SecondAxialLimitation/TotalOffset"] = -65;
+         return set;
+     }(),
+     {}, "axial_limit_offsets",
+     {"Geometry/FirstAxialLimitation/TotalOffsetMode", "Geometry/SecondAxialLimitation/TotalOffsetMode"}},
+    {"shaft", "finish",
+     [] {
+         json set = TurningLinked();
+         set["Geometry/FirstRadialLimitation/Numeric"] = 34;
+         set["Geometry/FirstRadialLimitation/TotalOffset"] = 36;
+         set["Geometry/SecondRadialLimitation/Numeric"] = 24;
+         set["Geometry/SecondRadialLimitation/TotalOffset"] = 22;
+         return set;
+     }(),
+     {}, "radial_limit_offsets",
+     {"Geometry/FirstRadialLimitation/TotalOffsetMode", "Geometry/SecondRadialLimitation/TotalOffsetMode"}},
+    // Allowances along and across the axis apart from the global one: the
+    // kind of allowance shows.
+    {"shaft", "finish", {{"Geometry/RadialOffset", 0.2}, {"Geometry/AxialOffset", 0.1}}, {}, "part_allowance",
+     {"Geometry/PartAllowance"}},
+    {"shaft", "groove", {{"Geometry/RadialOffset", 0.2}, {"Geometry/AxialOffset", 0.1}}, {}, "part_allowance",
+     {"Geometry/PartAllowance"}},
+    // The groove's inner limit's total offset half a millimetre above its
+    // bottom (Ø26): the plunges stop there once it counts.
+    {"shaft", "groove", {{"Geometry/SecondRadialLimitation/TotalOffset", 27}}, {}, "inner_limit_offset",
+     {"Geometry/SecondRadialLimitation/TotalOffsetMode"}},
+    // The bar necked at the groove (the stock is made so before the sweep
+    // runs): two regions, cut level after level or one region after the other.
+    {"shaft", "rough", TurningLinked(), {}, "necked", {"Strategy/MachiningPriority"}},
     };
 }
 

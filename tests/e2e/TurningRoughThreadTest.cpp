@@ -226,6 +226,30 @@ TEST(TurningEndToEnd, RoughAndThreadDefaultsAndMessages) {
         << out;
 }
 
+// The bar necked down to Ø26 by a cut before, beside the shaft's groove: the
+// stock falls into two regions. Cut region after region, the rapids down
+// into the second come beside its stock; like every rapid they keep off it.
+TEST(TurningEndToEnd, RoughOfANeckedBarKeepsItsRapidsOffTheStock) {
+    for (const int priority : {0, 1}) {
+        SCOPED_TRACE(priority ? "region after region" : "level after level");
+        nlohmann::json job = ShaftJob("rough");
+        for (nlohmann::json& body : job["bodies"])
+            if (body["id"] == "bar") body["cylinder"]["height"] = 54;
+        job["bodies"].push_back({{"id", "neck"}, {"cylinder", {{"base", {0, 0, 48}}, {"axis", {0, 0, 1}}, {"radius", 13}, {"height", 4}}}});
+        job["bodies"].push_back({{"id", "bar-end"}, {"cylinder", {{"base", {0, 0, 51}}, {"axis", {0, 0, 1}}, {"radius", 22.5}, {"height", 51}}}});
+        job["stock"]["bodies"] = {"bar", "neck", "bar-end"};
+        nlohmann::json& parameters = job["machinings"][0]["parameters"];
+        parameters["Strategy/MachiningPriority"] = priority;
+        // Entered and left along the part, linked along it.
+        parameters["AuxiliaryTransformations/EntryAndExit/ApproachRetract/FirstEntry"] = 3;
+        parameters["AuxiliaryTransformations/EntryAndExit/ApproachRetract/LastExit"] = 4;
+        parameters["AuxiliaryTransformations/Transition/Type"] = 3;
+        const auto [code, out] = Kavricam(job, "simulate shaft.kcam.json --check");
+        EXPECT_EQ(code, 0) << out;
+        EXPECT_EQ(out.find("notch"), std::string::npos) << out;
+    }
+}
+
 // No layer deeper than the insert's edge (the rhombic 80° insert of 12.7 mm
 // inscribed circle: 12.896 mm): validate and generate refuse it alike.
 TEST(TurningEndToEnd, RoughLayersNoDeeperThanTheInsertsEdge) {

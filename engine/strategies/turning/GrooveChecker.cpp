@@ -49,6 +49,10 @@ bool GrooveChecker::Check(BaseParameterAccessor parameter) {
     if (is(strategy.DiveStep) || is(strategy.ReboundValue)) return strategy.ChipBreaking.GetValue();
     if (is(strategy.OffsetFromWall) || is(strategy.ExitAngle)) return strategy.LoclalExit.GetValue();
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
+    // The groove's conversion reads neither the arc fitting nor the cutting
+    // side among the grooves (the geometry's CuttingSide places the groove),
+    // nor does its form show them.
+    if (is(strategy.ArcInterpolation) || is(strategy.ArcFitTolerance) || is(geometry.GrooveCuttingSide)) return false;
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
     if (TurningLevelPlacementInUse(parameter, *root.AuxiliaryTransformations->MovementLevel.Get(), inUse)) return inUse;

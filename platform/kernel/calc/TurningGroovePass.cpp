@@ -240,6 +240,15 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
     for (const Polyline& loop : f.Loops()) fPoints.insert(fPoints.end(), loop.begin(), loop.end());
     Extent(fPoints, up, bottomReach, topReach);
     const double length = level - bottomReach + kClearance;
+    // The stock within the limits bounds the plunges' depth too: none goes
+    // deeper into the groove than the limits reach.
+    double limitDepth = 1e300;
+    if (stocked) {
+        Polyline limitPoints;
+        for (const Polyline& loop : stock.Loops()) limitPoints.insert(limitPoints.end(), loop.begin(), loop.end());
+        double shallowest = 0;
+        if (!limitPoints.empty()) Extent(limitPoints, frame.into, shallowest, limitDepth);
+    }
 
     const bool fromHigh = t.GetCuttingDirection() == 1;
     const P2 progress = frame.across * (fromHigh ? -1.0 : 1.0);
@@ -254,6 +263,7 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
         const P2 top = frame.across * across + up * level;
         P2 bottom;
         if (!FirstContact(f, top, frame.into, length, bottom)) return std::nullopt;
+        if (const double over = poly::Dot(bottom, frame.into) - limitDepth; over > 0) bottom = bottom - frame.into * over;
         double surface = 0, begins = 0;  // depths below the top where the groove's and the whole stock begin
         if (stocked && !StockSurface(stock, top, frame.into, frame.across, i0, i1, length, surface)) return std::nullopt;
         const double deepest = poly::Dot(bottom - top, frame.into);

@@ -209,15 +209,18 @@ private:
     // Where the stock the cuts leave stands beyond the allowance: a line of
     // the report for each piece, saying where, how much and why.
     void ReportStockLeft() const;
-    // The point of the way down from `above` to `entry` where the insert
-    // first meets the stock the cuts so far leave (less a touch), or `entry`
+    // A rapid keeps this far off the stock the cuts so far leave: it neither
+    // touches it nor skims a surface just cut.
+    static constexpr double kRapidGap = 0.05;
+    // The last point of the way down from `above` to `entry` where the insert
+    // is still a rapid's gap off the stock the cuts so far leave, or `entry`
     // when it keeps off all the way: rapids end there, the rest is fed.
     P2 LastClearOnWayDown(P2 above, P2 entry) const {
-        constexpr double kTouch = 0.01, kSample = 0.1;
+        constexpr double kSample = 0.1;
         // The stock about the insert's whole way down: the rest of it (the
         // steps the levels leave at the range's ends) lies far from it.
         const Area near = poly::Intersection(material_, poly::BoundingRect(SweptAlong(insert_, Polyline{above, entry}), 1.0));
-        const Area left = poly::Offset(near, -kTouch, kContourTolerance);
+        const Area left = poly::Offset(near, kRapidGap, kContourTolerance);
         if (left.Empty()) return entry;
         const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(above, entry) / kSample)));
         const auto sample = [&](int i) { return above + (entry - above) * (static_cast<double>(i) / n); };
@@ -251,6 +254,20 @@ private:
         const Area sweep = poly::UnionOfPolygons(swept);
         const Area near = poly::Intersection(material_, poly::BoundingRect(sweep, 1.0));
         return !poly::Intersection(poly::Offset(near, -kTouch, kContourTolerance), sweep).Empty();
+    }
+    // Whether the holder, moved along a fed way, meets the stock the cuts so
+    // far leave (more than the touch a cut lets it graze by); inside a bore
+    // also the far side's stock, towards which it reaches.
+    bool HolderMeetsStock(const Polyline& way) const {
+        if (holder_.empty()) return false;
+        constexpr double kTouch = 0.002;
+        Area swept;
+        for (const Polyline& loop : holder_) swept = poly::Union(swept, SweptAlong(loop, way));
+        const auto meets = [&](const Area& stock) {
+            const Area near = poly::Intersection(stock, poly::BoundingRect(swept, 1.0));
+            return !poly::Intersection(poly::Offset(near, -kTouch, kContourTolerance), swept).Empty();
+        };
+        return meets(material_) || (t_.GetCuttingSide() == 1 && meets(Mirrored(material_, -1.0)));
     }
     // A way down into a cut's start from above that no edge which does not
     // cut leads through the stock left: straight down to a point over the
@@ -292,9 +309,9 @@ private:
     // `stock` standing: the lead's insert off that stock but for a touch, the
     // link's a gap away from it (no link skims a surface just cut).
     MoveClear LeadsClearOf(const Area& stock) const {
-        constexpr double kTouch = 0.01, kLinkGap = 0.05;
+        constexpr double kTouch = 0.01;
         return [this, touched = poly::Offset(stock, -kTouch, kContourTolerance),
-                kept = poly::Offset(stock, kLinkGap, kContourTolerance)](P2 a, P2 b, bool link) {
+                kept = poly::Offset(stock, kRapidGap, kContourTolerance)](P2 a, P2 b, bool link) {
             const P2 ra = ToRadial(a, side_), rb = ToRadial(b, side_);
             const Area& air = link ? kept : touched;
             return ClearOfTheShadowsCore(ra, rb) &&
@@ -901,7 +918,9 @@ cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
         const double rise = std::max(kEps, headroom(e));
         const P2 last = c.points.size() >= 2 ? e - c.points[c.points.size() - 2] : d.progress;
         const P2 forward = d.progress * (Along(last, d.progress) < -kEps ? -1.0 : 1.0);
-        const auto clear = [this](P2 a, P2 b) { return Clear(a, b) && !NonCuttingEdgesMeetStock({a, b}); };
+        const auto clear = [this](P2 a, P2 b) {
+            return Clear(a, b) && !NonCuttingEdgesMeetStock({a, b}) && !HolderMeetsStock({a, b});
+        };
         // Nearer the axis than the links a pull-off towards it would bring the
         // bar's far side nearer the far wall: straight back along the cut.
         if (nearerAxis(e) && clear(e, e - forward * rise))

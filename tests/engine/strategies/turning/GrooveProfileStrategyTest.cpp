@@ -110,7 +110,10 @@ TEST(GrooveUsage, SwitchesBringTheirValuesIntoUse) {
         {"other allowance: global offset", [&] { g.PartAllowance.SetValue(5); }, g.GlobalOffset, false},
         {"other allowance: radial offset", [] {}, g.RadialOffset, false},
         {"no clearance: holder clearance", [] {}, g.HolderClearance, false},
-        {"always: groove cutting side", [] {}, g.GrooveCuttingSide, true},
+        // Read by no conversion and shown on no page.
+        {"groove cutting side", [] {}, g.GrooveCuttingSide, false},
+        {"arc interpolation", [] {}, s.ArcInterpolation, false},
+        {"arc fit", [] {}, s.ArcFitTolerance, false},
         {"always: total depth", [] {}, s.TotalDepth, true},
         {"exit as entry, entry from a point", [&] { links.FirstEntryLink.SetValue(1); }, links.ExitLinkPoint, true},
         {"exit as entry, no entry point", [&] { links.FirstEntryLink.SetValue(0); }, links.ExitLinkPoint, false},

@@ -174,6 +174,29 @@ TEST(TurningGroove, PlungesAcrossTheLimitsDownToThePartInPecks) {
     }
 }
 
+// The stock within the limits (the groove's width) ends 0.8 mm above its bottom (an
+// inner radial limit there): the plunges stop on it, across the groove, and
+// without it go down to the part.
+TEST(TurningGroove, TheInnerLimitBoundsThePlungesDepth) {
+    for (const double limit : {8.8, 0.0}) {
+        SCOPED_TRACE(limit);
+        Job j;
+        mwGeoLib geo = Make(j);
+        geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().SetStepover(0.3);
+        geo.SetStock2dContainment(Loop({{limit, -22}, {12.5, -22}, {12.5, -18}, {limit, -18}}, 1));
+        double deepest = 1e300;
+        int plunges = 0;
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        for (const PathMove& m : WalkMoves(stages))
+            if (!m.rapid && m.source->point.x < m.start.x - 1e-6) {
+                deepest = std::min(deepest, m.source->point.x);
+                plunges += m.source->point.x < (limit > 0 ? limit : 8.2) + 1e-6;
+            }
+        EXPECT_NEAR(deepest, limit > 0 ? limit : 8.2, 1e-6);  // the part's bottom grown by the remain
+        EXPECT_GE(plunges, 2);
+    }
+}
+
 TEST(TurningGroove, OnAFaceThePlungesRunAlongTheAxis) {
     Job j;
     j.drive = kRingLimits;
