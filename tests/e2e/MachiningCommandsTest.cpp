@@ -150,11 +150,15 @@ TEST(MachiningCommands, ValidateNamesTheGroupWhereTheFailingValueIs) {
     const std::string rough = R"("Strategy/StrategyType": "Rough", )";
     ASSERT_NE(plate.find(rough), std::string::npos);
     plate.replace(plate.find(rough), rough.size(),
-                  rough + R"("AuxiliaryTransformations/LeadInOut/LeadOut/ArcDiameterAsToolPercent": 0, )");
+                  rough + R"("AuxiliaryTransformations/LeadInOut/LeadOut/Length": 200000000, )");
+    // A cycloid, whose leads take their lengths.
+    const std::string equidistant = R"("Strategy/PassForm": "Equidistant")";
+    ASSERT_NE(plate.find(equidistant), std::string::npos);
+    plate.replace(plate.find(equidistant), equidistant.size(), R"("Strategy/PassForm": "Cycloid")");
     std::ofstream(job.Folder() / "plate.kcam.json") << plate;
     const Outcome run = job.Run("validate plate.kcam.json --machining pocket");
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.out.find("\tAuxiliaryTransformations/LeadInOut/LeadOut/ArcDiameterAsToolPercent = 0\n"), std::string::npos)
+    EXPECT_NE(run.out.find("\tAuxiliaryTransformations/LeadInOut/LeadOut/Length = 200000000 mm\n"), std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("LeadInOut/LeadIn/"), std::string::npos) << run.out;
 }
@@ -199,12 +203,9 @@ TEST(MachiningCommands, ValidateTellsWrongLeadsAndLinksInWords) {
         bool cycloid = false;  // the pocket cut by cycloids
     };
     for (const Case& c : std::initializer_list<Case>{
-             {"LeadInOut/LeadOut/ArcDiameterAsToolPercent", "0", "Arc diameter, % of the tool diameter > 0"},
-             {"LeadInOut/AxialLeadIn/LeadInAngle", "100", "Lead-in angle \u2264 90 \u00b0"},
-             {"LeadInOut/AxialLeadIn/MinCuttingWidth", "0", "Least cutting width > 0"},
-             {"LeadInOut/PeripheralLeadIn/ArcRadius", "-5", "Arc radius > 0"},
-             {"LeadInOut/PeripheralLeadIn/LinearExtension", "0", "Straight extension > 0 mm"},
-             // The gap sets the height of a cycloid's layer links alone.
+             // A cycloid's leads take their lengths, and the gap sets the
+             // height of its layer links alone.
+             {"LeadInOut/LeadOut/Length", "200000000", "Length \u2264 100000 mm", true},
              {"LinksParameters/GapSize", "-5", "Gap > 0 mm", true},
          }) {
         SCOPED_TRACE(c.parameter);

@@ -67,7 +67,8 @@ Played PlayShaft(const json& document, const std::string& name) {
             (kavricam + "simulate shaft.kcam.json --stages out --check --report r.json >stdout 2>stderr").c_str()));
     played.err = ReadFile(folder / "stderr");
     if (played.exitCode == 0 || played.exitCode == 4) {
-        for (const auto& e : json::parse(ReadFile(folder / "r.json"))["events"])
+        const json report = json::parse(ReadFile(folder / "r.json"));
+        for (const auto& e : report["events"])
             if (e["kind"] == "notch") played.notches += " " + e["machining"].get<std::string>() + "@" + e["stage"].dump();
         for (const auto& entry : fs::directory_iterator(folder / "out"))
             if (entry.path().extension() == ".txt") played.stages += ReadFile(entry.path());

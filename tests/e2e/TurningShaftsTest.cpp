@@ -1178,18 +1178,22 @@ TEST(TurningShafts, AFaceAndACutOffAfterARoughStartAtTheStockTheRoughLeft) {
     EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
     // The rough's last level over the free end: the radius it left there.
     double left = 1e9;
-    for (const PathMove& m : WalkMoves(ReadStagesJson(scratch.Folder() / "out" / "rough.stages.json")))
+    // The moves point into their stages: the stages are kept while they are walked.
+    const StageList roughStages = ReadStagesJson(scratch.Folder() / "out" / "rough.stages.json");
+    for (const PathMove& m : WalkMoves(roughStages))
         if (!m.rapid && m.source->point.z > 49.9) left = std::min(left, m.source->point.x);
     ASSERT_LT(left, 10.0);
     // The face and the cut-off feed onto that stock from a little above it,
     // not from the bar's Ø36.
-    for (const char* id : {"face", "cut-off"})
-        for (const PathMove& m : WalkMoves(ReadStagesJson(scratch.Folder() / "out" / (std::string(id) + ".stages.json")))) {
+    for (const char* id : {"face", "cut-off"}) {
+        const StageList stages = ReadStagesJson(scratch.Folder() / "out" / (std::string(id) + ".stages.json"));
+        for (const PathMove& m : WalkMoves(stages)) {
             if (m.rapid) continue;
             EXPECT_GT(m.start.x, left) << id;
             EXPECT_LT(m.start.x, left + 2.0) << id << "'s first feed starts at X " << m.start.x;
             break;
         }
+    }
 }
 
 }  // namespace KAVRI_UNIT_ID

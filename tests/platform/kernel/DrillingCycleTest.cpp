@@ -283,7 +283,8 @@ TEST(DrillingCycle, AHoleWhoseToolMeetsACheckedBodyAboveItsTopIsLeftOut) {
         if (c.operation == 0) geo.SetCheckSurfArray1(body);
         else geo.SetCheckSurfArray2(body);
         mwGeoLib::mwCollisionsReport report;
-        const auto working = Working(Sections(geo.CalcToolPath(report, false)));
+        const auto sections = Sections(geo.CalcToolPath(report, false));
+        const auto working = Working(sections);
         EXPECT_EQ(working.size(), c.holes) << c.what;
         EXPECT_EQ(report.GetCollisions().size(), 3 - c.holes) << c.what;
         if (c.holes == 2) {  // the one left out is the second
