@@ -95,9 +95,6 @@ inline constexpr const char* kOffsetMode = "a height's offset mode or offset cha
 inline constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
 inline constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
 inline constexpr const char* kChangesNothing = "changes nothing on this example";
-inline constexpr const char* kLayersFromTheForm =
-    "the rough's total depth (shown, from the part and the stock) and number of layers set the step between layers in "
-    "the form; the calculation takes the step alone";
 inline constexpr const char* kOneLayerAtTheBottom =
     "by count, the mould's rough takes its one layer at the bottom, where nothing is left to clear: generate finds no "
     "path where validate lets the value through";

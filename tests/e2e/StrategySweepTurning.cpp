@@ -58,9 +58,7 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/ArcInterpolation", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
-         {"Strategy/LayersNumber", kLayersFromTheForm},
          {"Strategy/MachiningPriority", kChangesNothing},
-         {"Strategy/TotalDepth", kLayersFromTheForm},
      })},
     {"shaft", "finish", TurningLinked(),
      With(kTurning, {
