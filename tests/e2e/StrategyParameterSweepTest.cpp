@@ -163,7 +163,9 @@ std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::m
     std::string orientationDone;
     for (const auto& [path, entry] : listed) {
         if (!entry.inUse || path.starts_with("MachiningRegimes/")) continue;
-        if (entry.source != "document" && entry.source != "type default" && entry.source != "strategy") {
+        // A value the form derives is the user's to type, whatever it is derived from.
+        const FormDriven* typed = FormDrivenValue(base, path);
+        if (!typed && entry.source != "document" && entry.source != "type default" && entry.source != "strategy") {
             ++notTried["taken from the model or the tool"];
             continue;
         }
@@ -183,7 +185,6 @@ std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::m
             continue;
         }
         if (!keep(path)) continue;
-        const FormDriven* typed = FormDrivenValue(base, path);
         if (typed && !*typed->control) {
             ++notTried["shown by the form, not typed"];
             continue;
