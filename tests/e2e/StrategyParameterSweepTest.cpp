@@ -200,6 +200,7 @@ std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::m
             const std::optional<json> played = sweep.Played(base, typed->page, script);
             if (!played) continue;
             document["machinings"][0] = *played;
+            std::cout << "typed in the form: " << script;
             variants.push_back({path, path + " typed in the form from " + entry.value + " to " + other->dump(), document});
             continue;
         }
