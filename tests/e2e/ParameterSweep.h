@@ -130,6 +130,13 @@ public:
     // The regime group as the form leaves it after the script's clicks on its
     // header page; nothing when the form refuses a click.
     std::optional<nlohmann::json> Clicked(const nlohmann::json& document, int page, const std::string& script) const {
+        const std::optional<nlohmann::json> machining = Played(document, page, script);
+        if (!machining) return std::nullopt;
+        return (*machining)["parameters"].value("MachiningRegimes", nlohmann::json::object());
+    }
+    // The machining as the form saves it after the script's steps on its
+    // header page; nothing when the form refuses a step.
+    std::optional<nlohmann::json> Played(const nlohmann::json& document, int page, const std::string& script) const {
         std::ofstream(scratch_.Folder() / "clicks.script") << script;
         const std::filesystem::path saved = scratch_.Folder() / "clicked.kcam.json";
         std::filesystem::remove(saved);
@@ -140,7 +147,7 @@ public:
         if (run.exitCode != 0) return std::nullopt;
         const nlohmann::json saving = nlohmann::json::parse(ReadFile(saved));
         for (const nlohmann::json& m : saving["machinings"])
-            if (m.value("id", "") == machining_) return m["parameters"].value("MachiningRegimes", nlohmann::json::object());
+            if (m.value("id", "") == machining_) return m;
         ADD_FAILURE() << "the saved document has no machining " << machining_ << ":\n" << saving.dump(1).substr(0, 2000);
         return std::nullopt;
     }

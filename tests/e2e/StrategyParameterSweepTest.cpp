@@ -123,6 +123,30 @@ void TurnOrientation(json& parameters, const std::string& group) {
     for (const auto& [name, value] : turned) parameters[group + name] = value;
 }
 
+// Values the form derives from others as the user types them: tried by
+// typing into the form, so that the values it keeps with them follow, as
+// a user's document has them. A value the form only shows (read-only) is
+// not the user's to change and is not tried.
+struct FormDriven {
+    const char* strategy;
+    const char* path;
+    int page;             // the form's header page of the control
+    const char* control;  // empty: read-only in the form
+};
+const FormDriven kFormDriven[] = {
+    // The turning rough's layers set the step through the total depth the
+    // part and stock give.
+    {"19B9DD5E-CDEC-4E6C-AA09-30E0CFC37FDB", "Strategy/LayersNumber", 1, "LayersNumber"},
+    {"19B9DD5E-CDEC-4E6C-AA09-30E0CFC37FDB", "Strategy/TotalDepth", 1, ""},
+};
+
+const FormDriven* FormDrivenValue(const json& base, const std::string& path) {
+    const std::string strategy = base["machinings"][0].value("strategy", "");
+    for (const FormDriven& f : kFormDriven)
+        if (path == f.path && strategy == f.strategy) return &f;
+    return nullptr;
+}
+
 struct Variant {
     std::string path;  // an orientation's group
     std::string what;
@@ -139,7 +163,9 @@ std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::m
     std::string orientationDone;
     for (const auto& [path, entry] : listed) {
         if (!entry.inUse || path.starts_with("MachiningRegimes/")) continue;
-        if (entry.source != "document" && entry.source != "type default" && entry.source != "strategy") {
+        // A value the form derives is the user's to type, whatever it is derived from.
+        const FormDriven* typed = FormDrivenValue(base, path);
+        if (!typed && entry.source != "document" && entry.source != "type default" && entry.source != "strategy") {
             ++notTried["taken from the model or the tool"];
             continue;
         }
@@ -159,10 +185,23 @@ std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::m
             continue;
         }
         if (!keep(path)) continue;
+        if (typed && !*typed->control) {
+            ++notTried["shown by the form, not typed"];
+            continue;
+        }
         const std::optional<json> other = OtherValue(sweep, base, path, entry);
         if (!other) {
             ++notTried[KindOf(path, entry.value) == Kind::NotAValue ? "a reference, list or text"
                                                                     : "an enumeration of one entry"];
+            continue;
+        }
+        if (typed) {
+            const std::string script = std::string("type ") + typed->control + " " + other->dump() + "\n";
+            const std::optional<json> played = sweep.Played(base, typed->page, script);
+            if (!played) continue;
+            document["machinings"][0] = *played;
+            std::cout << "typed in the form: " << script;
+            variants.push_back({path, path + " typed in the form from " + entry.value + " to " + other->dump(), document});
             continue;
         }
         parameters[path] = *other;

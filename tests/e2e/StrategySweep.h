@@ -83,8 +83,5 @@ inline constexpr const char* kOuterLimitOfARough =
     "it too, and the first level then cuts deeper than the step";
 inline constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
 inline constexpr const char* kChangesNothing = "changes nothing on this example";
-inline constexpr const char* kLayersFromTheForm =
-    "the rough's total depth (shown, from the part and the stock) and number of layers set the step between layers in "
-    "the form; the calculation takes the step alone";
 
 }  // namespace Kavri::Testing

@@ -75,8 +75,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/ArcInterpolation", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
-         {"Strategy/LayersNumber", kLayersFromTheForm},
-         {"Strategy/TotalDepth", kLayersFromTheForm},
      }},
     {"shaft", "finish", TurningLinked(),
      {

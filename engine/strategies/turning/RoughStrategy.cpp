@@ -7,6 +7,7 @@
 #include "engine/strategies/turning/RoughChecker.h"
 #include "engine/strategies/turning/RoughConverter.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
+#include "engine/strategies/turning/TurningCounts.h"
 #include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "kavri/host/TurningTools.h"
@@ -45,6 +46,16 @@ std::unique_ptr<IValidator> RoughStrategy::CreateValidator(ToolPathTaskContext&&
 }
 
 void RoughStrategy::CompleteToolPath(StrategyContext& context) const { RoughConverter::CompleteToolPath(context); }
+
+bool RoughStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    RoughParametersAccessor root(context.GetParameters());
+    auto& strategy = *root.Strategy.Get();
+    TurningDefaultGetter<RoughStrategy> getter(*context.GetMachining());
+    const auto measured = [&] { return AnswerInMm(getter, strategy.TotalDepth); };
+    const auto step = [&] { return strategy.StepBetweenLayers.GetValueAs(KVUnits::Millimeter); };
+    return TakeMeasuredDepthAndCount(context, strategy.TotalDepth, strategy.LayersNumber, measured, step) ||
+           BaseMwStrategy::handleDerivedValue(context);
+}
 
 bool RoughStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
     return HandleContourFromSource<RoughParametersAccessor, TurningDefaultGetter<RoughStrategy>>(context, {});

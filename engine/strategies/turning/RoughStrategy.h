@@ -20,6 +20,8 @@ public:
     // CreateTask: the task with its kernel input converted; none when the conversion
     // fails (the reason goes to the diagnostic log).
     KAVRI_MW_STRATEGY_MEMBERS
+    // The total depth the part and stock give, and the layers the step takes over it.
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };
 
 class TurningRoughStrategyAux {

@@ -84,27 +84,30 @@ TEST_F(TurningStrategyPages, RoughCutToleranceBelowTheStep) {
     EXPECT_NEAR(*tolerance->GetRange().max, 0.49, 1e-12) << "a step below 0.01 mm leaves the limit";
 }
 
-// The step keeps the exact share of the depth: 3 layers of 10 mm stay 3
-// (a step rounded to 3.33 would give 4 back).
-TEST_F(TurningStrategyPages, RoughLayersAndStepFollowEachOther) {
+// The total depth is the one the bar and the part give (the bar of radius
+// 22.5 mm runs past the part's end face down to the axis), whatever the
+// document stores. The step keeps the exact share of the depth: 7 layers of
+// 22.5 mm stay 7 (a step rounded to 3.21 would give 8 back).
+TEST_F(TurningStrategyPages, RoughLayersAndStepFollowEachOtherThroughTheModelsDepth) {
     RoughStrategyTab& tab = OpenRough();
     user->Page(0);
     auto p = RoughStrategy::GetParameters(host->GetMachining());
     p.Strategy->TotalDepth.SetValue(DoubleValue(10.0, Mm()));
-
-    user->Type(*tab.GetLayersInput(), "4");
-    EXPECT_NEAR(p.Strategy->StepBetweenLayers.GetValueAs(Mm()), 2.5, 1e-12);
     Update();
-    EXPECT_EQ(p.Strategy->LayersNumber.GetValue(), 4);
+    EXPECT_NEAR(Shown(tab.GetTotalDepthInput()), 22.5, 1e-9);
 
     user->Type(*tab.GetLayersInput(), "3");
-    EXPECT_NEAR(Shown(tab.GetStepInput()), 3.33, 1e-12);
+    EXPECT_NEAR(p.Strategy->StepBetweenLayers.GetValueAs(Mm()), 7.5, 1e-9);
     Update();
     EXPECT_EQ(p.Strategy->LayersNumber.GetValue(), 3);
-    EXPECT_NEAR(Shown(tab.GetTotalDepthInput()), 10.0, 1e-12);
 
-    user->Type(*tab.GetStepInput(), "3");
-    EXPECT_EQ(p.Strategy->LayersNumber.GetValue(), 4);
+    user->Type(*tab.GetLayersInput(), "7");
+    EXPECT_NEAR(Shown(tab.GetStepInput()), 3.21, 1e-12);
+    Update();
+    EXPECT_EQ(p.Strategy->LayersNumber.GetValue(), 7);
+
+    user->Type(*tab.GetStepInput(), "4");
+    EXPECT_EQ(p.Strategy->LayersNumber.GetValue(), 6);
 }
 
 TEST_F(TurningStrategyPages, RoughZigzagOffersOnlyTheFirstCuspType) {

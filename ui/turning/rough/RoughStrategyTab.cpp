@@ -128,7 +128,10 @@ void RoughStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI:
 double RoughStrategyTab::TotalDepthMm() const {
     RoughParametersAccessor p = GetParametersAccessor();
     TurningDefaultGetter<RoughStrategy> getter(*GetContext()->GetMachining());
-    return getter.GetValue(p.Strategy->TotalDepth).GetValueAs(UI::Millimetre());
+    // The depth is always the one the part and stock give: the stored value
+    // is no source of it, being never taken from the source.
+    const VariantValue depth = getter(p.Strategy->TotalDepth);
+    return depth.IsValid() ? depth.AsDoubleValue().GetValueAs(UI::Millimetre()) : 0.0;
 }
 
 // The step keeps the exact share of the depth, so that the layer count taken
