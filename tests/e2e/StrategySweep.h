@@ -96,8 +96,8 @@ inline constexpr const char* kNeedsObstacle =
     "document of the table has";
 inline constexpr const char* kPlungeGougeOnContours =
     "plunges along the part's or picked bodies' section are kept off them whatever the switch: the gouge check counts "
-    "only for plunges along picked contours, and the mould's cavity plunged inside a picked profile or loop makes no "
-    "path";
+    "only for plunges along picked contours, and with it on the block plunged inside a picked closed curve makes no "
+    "fill passes and so no path";
 inline constexpr const char* kTapThreadOfTool =
     "the tap's thread standard and direction are the tool's: the form shows the tap's, disabled, and neither the "
     "conversion, the validator nor the path reads the machining's value";

@@ -365,6 +365,12 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // FurnishTheExample): the lower layers keep the holder off the rim only
     // while the collision check is on.
     {"mould", "plunge-rough", json::object(), {}, "holder_over_the_rim", {"Geometry/CollisionControl"}},
+    // The block plunged inside a picked closed curve rather than along the
+    // part's section: the plunges follow the fill passes at each layer.
+    {"mould", "plunge-rough",
+     {{"Geometry/SourceGeometry", "UserDefined"},
+      {"Geometry/Elements", json::parse(R"([{"object": "cusp-closed-curve"}])")}},
+     {}, "inside_a_picked_curve", {"Strategy/StepAlongTrajectory", "Strategy/DepthStep"}},
     };
 }
 
