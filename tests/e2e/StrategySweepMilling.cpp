@@ -367,6 +367,12 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // orientation, which lays them along it, shows.
     {"milling", "face-stock", {{"Strategy/MachiningAngleInYX", 30}}, {}, "passes_at_an_angle",
      {"Strategy/AutomaticOrientation"}},
+    // The block plunged inside a picked closed curve rather than along the
+    // part's section: the plunges follow the fill passes at each layer.
+    {"mould", "plunge-rough",
+     {{"Geometry/SourceGeometry", "UserDefined"},
+      {"Geometry/Elements", json::parse(R"([{"object": "cusp-closed-curve"}])")}},
+     {}, "inside_a_picked_curve", {"Strategy/StepAlongTrajectory", "Strategy/DepthStep"}},
     };
 }
 

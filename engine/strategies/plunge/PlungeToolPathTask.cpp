@@ -96,7 +96,10 @@ PlungeToolPathTask::PlungeToolPathTask(ToolPathTaskContext&& context)
     settings_.rapidGap = defaults.GetValue(level.RapidMovementGap).GetValueAs(mm);
     settings_.safetyGap = defaults.GetValue(level.SafetyMovementGap).GetValueAs(mm);
     settings_.levelZ = defaults.GetValue(level.Z).GetValueAs(mm);
-    settings_.allowance = layers_->layerAllowance;
+    // The fill passes lie at the layer raised by the allowance its heights
+    // take (none where the allowance is out of use, as along picked contours):
+    // the plunges follow them at that plane.
+    settings_.allowance = layers_->heightOffset;
     settings_.entryType = EntryOf(settings_.transitionType);
     settings_.exitType = ExitOf(settings_.transitionType);
 }
