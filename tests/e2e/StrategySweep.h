@@ -69,10 +69,6 @@ inline constexpr const char* kMillingTransitions = "the transition and link type
 inline constexpr const char* kNeedsObstacle =
     "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
     "document of the table has";
-inline constexpr const char* kPlungeGougeOnContours =
-    "plunges along the part's or picked bodies' section are kept off them whatever the switch: the gouge check counts "
-    "only for plunges along picked contours, and with it on the block plunged inside a picked closed curve makes no "
-    "fill passes and so no path";
 inline constexpr const char* kThreadMillDwell =
     "a thread mill's pause reaches the kernel as its dwell time, but the move records carry no dwell and thread "
     "milling's completion adds no pause stages";

@@ -123,10 +123,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Geometry/PointContact", kChangesNothing},
          {"Strategy/ToolPointContact", kChangesNothing},
      })},
-    {"mould", "plunge-rough", json::object(),
-     With(kMilling, {
-         {"Geometry/GougeCheck", kPlungeGougeOnContours},
-     })},
+    {"mould", "plunge-rough", json::object(), kMilling},
     // The ramp of each type, its bounds and its angle or pitch, where an
     // allowance leaves little room round the islands: the ramps shrink from
     // their largest towards their smallest size.
@@ -373,6 +370,14 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"Geometry/SourceGeometry", "UserDefined"},
       {"Geometry/Elements", json::parse(R"([{"object": "cusp-closed-curve"}])")}},
      {}, "inside_a_picked_curve", {"Strategy/StepAlongTrajectory", "Strategy/DepthStep"}},
+    // Plunged round the picked closed curve down to 40.8 mm only, where the
+    // part's dome stands above the level over part of the band between the
+    // curve and the block's sides: the gouge check keeps the plunges off it.
+    {"mould", "plunge-rough",
+     {{"Geometry/SourceGeometry", "UserDefined"},
+      {"Geometry/Elements", json::parse(R"([{"object": "cusp-closed-curve"}])")},
+      {"Geometry/MinZ/Numeric", 40.8}, {"Geometry/MinZ/TotalOffset", 40.8}},
+     {}, "round_a_picked_curve_over_the_dome", {"Geometry/GougeCheck"}},
     };
 }
 
