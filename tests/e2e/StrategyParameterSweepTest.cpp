@@ -321,6 +321,12 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
     if (example == "milling")
         document["profiles"].push_back({{"id", "pocket-left"}, {"name", "Left of the pocket"}, {"plane", "top"},
                                         {"curves", {{{"polyline", {{0, 0}, {65, 0}, {65, 100}, {0, 100}}}, {"closed", true}}}}});
+    // The pocket's two ends, 40 mm apart: a machined area in two.
+    if (example == "milling")
+        document["profiles"].push_back(
+            {{"id", "pocket-ends"}, {"name", "Both ends of the pocket"}, {"plane", "top"},
+             {"curves", {{{"polyline", {{0, 0}, {45, 0}, {45, 100}, {0, 100}}}, {"closed", true}},
+                         {{"polyline", {{85, 0}, {170, 0}, {170, 100}, {85, 100}}}, {"closed", true}}}}});
     if (example == "mould") {
         document["profiles"].push_back({{"id", "mould-left"}, {"name", "Left half of the mould"}, {"plane", "mcs"},
                                         {"curves", {{{"polyline", {{-10, -10}, {60, -10}, {60, 90}, {-10, 90}}}, {"closed", true}}}}});

@@ -80,9 +80,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      With(kMilling, {
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/SectionLevel/TotalOffset", kOffsetMode},
-         {"Geometry/UseStock", kChangesNothing},
          {"Strategy/ClosedPassages", kChangesNothing},
-         {"Strategy/MachiningPriority", kChangesNothing},
          {"Strategy/ToleranceParams/ArcFitTolerance", kTolerance},
          {"Strategy/ToleranceParams/ArcInterpolation", kTolerance},
      })},
@@ -92,7 +90,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
      With(Without(kMilling, "*/Transition/"), {
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/ShapeBorder", kChangesNothing},
      })},
     {"milling", "slope-edge",
      {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
@@ -158,7 +155,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      }(),
      With(Without(kMilling, "*/Transition/"), {
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/ShapeBorder", kChangesNothing},
      }),
      "tilted_level"},
     {"milling", "pocket-offsets", FromStartPosition("AuxiliaryTransformations"), {}, "start_position",
@@ -378,6 +374,20 @@ std::vector<StrategySweepCase> MillingSweepCases() {
       {"Geometry/Elements", json::parse(R"([{"object": "cusp-closed-curve"}])")},
       {"Geometry/MinZ/Numeric", 40.8}, {"Geometry/MinZ/TotalOffset", 40.8}},
      {}, "round_a_picked_curve_over_the_dome", {"Geometry/GougeCheck"}},
+    // The pocket's two ends as the machined area (see FurnishTheExample): the
+    // offsets fall apart into two regions, cleared level by level across
+    // both or each region down through its levels in turn.
+    {"milling", "pocket-offsets", {{"Geometry/AreaElements", CommonArea("pocket-ends")}}, {}, "two_regions",
+     {"Strategy/MachiningPriority"}},
+    // The pocket followed as a profile, the stock standing 2 mm over the
+    // block: whether the clearance is kept over the stock or the part shows.
+    {"milling", "pocket-offsets", {{"Strategy/StrategyType", "Profile"}}, {}, "as_a_profile", {"Geometry/UseStock"}},
+    // The pocket's outline faced, its corners round and its islands inside:
+    // the outline itself or the rectangle round it shows.
+    {"milling", "face-stock",
+     {{"Geometry/SourceGeometry", "UserDefined"},
+      {"Geometry/Elements", json::parse(R"([{"object": "pocket-outline"}])")}},
+     {}, "pocket_outline", {"Geometry/ShapeBorder"}},
     };
 }
 

@@ -757,7 +757,6 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
     const std::vector<ProfileCut> cuts = RoughCuts(j, region, centre, profileSpacing);
     PassWriter w(j.motion);
     std::optional<P2> at;
-    double above = top;
     // A link down to the next level takes the action of the small move
     // between slices, one to a cut away from the last that of the small move
     // between passes: up by the rapid gap or up to the clearance plane where
@@ -769,33 +768,53 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
     const double linkLimit = std::max(2.5 * stepover, j.radius);
     // A pre-drilled point is where the tool first enters each level.
     const std::optional<P2> drilled = DrilledEntry(*j.geo);
+    // Each level's cuts, those of a level that clears its own region apart.
+    std::vector<Area> ownCentres(levels.size());
+    std::vector<std::vector<ProfileCut>> ownCuts(levels.size());
     for (std::size_t li = 0; li < levels.size(); ++li) {
-        const double z = levels[li];
-        Area ownCentre;
-        std::vector<ProfileCut> ownCuts;
-        if (regions[li] != &region) {
-            ownCentre = CentreArea(j, *regions[li], 0);
-            if (!ownCentre.Empty()) ownCuts = RoughCuts(j, *regions[li], ownCentre, profileSpacing);
+        if (regions[li] == &region) continue;
+        ownCentres[li] = CentreArea(j, *regions[li], 0);
+        if (!ownCentres[li].Empty()) ownCuts[li] = RoughCuts(j, *regions[li], ownCentres[li], profileSpacing);
+    }
+    // Where the area falls apart into regions apart and the machining area
+    // mode asks for it, each region is cleared down through every level
+    // before the next; else level by level across all regions.
+    const bool byRegion = j.mp->GetMachiningAreaMode() == 1 && centre.shapes.size() > 1;
+    const auto regionOf = [&](P2 p) {
+        for (std::size_t k = 0; k < centre.shapes.size(); ++k)
+            if (poly::Contains(Area{{centre.shapes[k]}}, p)) return k;
+        return std::size_t{0};
+    };
+    const std::size_t regionCount = byRegion ? centre.shapes.size() : 1;
+    std::size_t done = 0;
+    for (std::size_t k = 0; k < regionCount; ++k) {
+        double above = top;
+        for (std::size_t li = 0; li < levels.size(); ++li) {
+            const double z = levels[li];
+            const Area& levelCentre = regions[li] == &region ? centre : ownCentres[li];
+            bool first = true;
+            for (const auto& c : regions[li] == &region ? cuts : ownCuts[li]) {
+                if (byRegion && regionOf(c.points.front()) != k) continue;
+                Polyline pts = c.closed ? StartAt(j, c.points, first && drilled ? drilled : at) : c.points;
+                const bool near = at && poly::Dist(*at, pts.front()) <= linkLimit;
+                // A region's first level is entered from above its own uncut material.
+                const bool newRegion = first && li == 0 && k > 0;
+                const int action = !at ? -1 : newRegion ? passAction : first ? layerAction : near ? -1 : passAction;
+                if (action == kLinkAtClearancePlane) w.Retract();
+                // The first cut of a level comes down through the level above, which is cleared.
+                const bool throughAbove = !newRegion && ((first && action != kLinkAtRapidGap) || near);
+                w.MoveTo(pts.front(), z, throughAbove ? &levelCentre : nullptr, &levelCentre, above);
+                first = false;
+                poly::Polyline rest(pts.begin() + 1, pts.end());
+                if (c.closed) rest.push_back(pts.front());
+                w.Cut(rest, z);
+                at = rest.empty() ? pts.front() : rest.back();
+            }
+            above = z;
+            ++done;
+            ctx.Progress(static_cast<int>(100 * done / (levels.size() * regionCount)), 3, static_cast<int>(li + 1),
+                         static_cast<int>(levels.size()));
         }
-        const Area& levelCentre = regions[li] == &region ? centre : ownCentre;
-        bool first = true;
-        for (const auto& c : regions[li] == &region ? cuts : ownCuts) {
-            Polyline pts = c.closed ? StartAt(j, c.points, first && drilled ? drilled : at) : c.points;
-            const bool near = at && poly::Dist(*at, pts.front()) <= linkLimit;
-            const int action = !at ? -1 : first ? layerAction : near ? -1 : passAction;
-            if (action == kLinkAtClearancePlane) w.Retract();
-            // The first cut of a level comes down through the level above, which is cleared.
-            const bool throughAbove = (first && action != kLinkAtRapidGap) || near;
-            w.MoveTo(pts.front(), z, throughAbove ? &levelCentre : nullptr, &levelCentre, above);
-            first = false;
-            poly::Polyline rest(pts.begin() + 1, pts.end());
-            if (c.closed) rest.push_back(pts.front());
-            w.Cut(rest, z);
-            at = rest.empty() ? pts.front() : rest.back();
-        }
-        above = z;
-        ctx.Progress(static_cast<int>(100 * (li + 1) / levels.size()), 3, static_cast<int>(li + 1),
-                     static_cast<int>(levels.size()));
     }
     w.Finish();
     return w.Take();
