@@ -282,9 +282,11 @@ TEST(MillingOptions, OptionsNotComputedAreRefusedAlikeNamingTheParameter) {
 
 // A machining whose source gives nothing to machine (chosen elements with
 // none chosen, a part without curves to follow): validate refuses it as
-// generate does, on the geometry's source.
+// generate does, on the geometry's source. The turning contours share the
+// check and sit in the table too.
 TEST(MillingOptions, NothingToMachineIsRefusedAlikeOnTheSource) {
     const std::string chosen = "and none is chosen: pick the faces or bodies to machine, or machine the part.";
+    const std::string turned = "and none is chosen: pick the outlines or bodies to turn, or machine the part.";
     const struct {
         const char* example;
         const char* machining;
@@ -295,7 +297,10 @@ TEST(MillingOptions, NothingToMachineIsRefusedAlikeOnTheSource) {
                  {"mould", "plunge-rough", "UserDefined", chosen},
                  {"milling", "face-stock", "UserDefined", chosen},
                  {"milling", "slope-edge", "UserDefined", "and none is chosen: pick the edges or curves to follow"},
-                 {"milling", "slope-edge", "Part", "The part holds no curve or edge to follow"}};
+                 {"milling", "slope-edge", "Part", "The part holds no curve or edge to follow"},
+                 {"shaft", "rough", "UserDefined", turned},
+                 {"shaft", "finish", "UserDefined", turned},
+                 {"shaft", "groove", "UserDefined", turned}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.machining) + " " + c.source);
         const ExampleCopy job(c.example, "kavricam-e2e-nothing-to-machine-", [&](nlohmann::json& document) {

@@ -70,7 +70,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
      {
          {"Geometry/FirstRadialLimitation/", kOuterLimitOfARough},
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/ArcInterpolation", kTolerance},

@@ -5,8 +5,7 @@
 #include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/MachiningReferences.h"
-#include "engine/parameters/TranslateKey.h"
-#include "kavri/host/ValidityChecker.h"
+#include "engine/strategies/ChosenElements.h"
 
 #include <vector>
 
@@ -20,20 +19,6 @@ std::vector<CamGeometryWrap> ChosenOrPartElements(Machining& machining, Geometry
     if (geometry.SourceGeometry.GetValue() != partSource)
         return CamGeometryWrap::Create(ConverterFunctions::ConvertModelRefValues(geometry.Elements, DocumentOf(machining)));
     return partElements();
-}
-
-// A machining that takes chosen elements needs some (`targets`, the elements
-// it machines): without them there is nothing to machine, which the
-// calculation would only find after it was sent. Reported on the source.
-template <class Geometry>
-void ExpectChosenElements(BaseValidityChecker& checker, const BaseParameterAccessor& geometryGroup, Geometry& geometry,
-                          int partSource, const std::vector<CamGeometryWrap>& targets) {
-    if (geometry.SourceGeometry.GetValue() == partSource || !targets.empty()) return;
-    auto path = checker.WithParametersPath({&geometryGroup});
-    auto asserted = checker.ForceAssertedParameter(geometry.SourceGeometry);
-    checker.ExpectTrue(false, TranslatedFormat(L"KavriCAM:MW.Milling.Geometry.NoChosenElements",
-                                               L"The geometry is taken from chosen elements, and none is chosen: "
-                                               L"pick the faces or bodies to machine, or machine the part."));
 }
 
 }  // namespace Kavri::Cam::MW

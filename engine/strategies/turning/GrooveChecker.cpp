@@ -6,6 +6,7 @@
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
 #include "engine/strategies/turning/RoughGeometryLimits.h"
+#include "engine/strategies/turning/RoughGeometryStrategies.h"
 
 #include "engine/framework/ToolPathTaskContext.h"
 #include "engine/strategies/turning/GrooveConverter.h"
@@ -109,6 +110,7 @@ bool GrooveValidator::Validate(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
     auto root = GetGrooveParameters(machining);
     auto& geometry = *root.Geometry.Get();
+    ExpectChosenRoughGeometry(checker, machining, root.Geometry, geometry);
     auto& strategy = *root.Strategy.Get();
     auto& turning = *strategy.TurningParams.Get();
     GrooveChecker usage(machining);

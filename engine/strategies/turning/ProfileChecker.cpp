@@ -7,6 +7,7 @@
 #include "engine/strategies/turning/CutOffStrategyAux.h"
 #include "engine/strategies/turning/ProfileStrategy.h"
 #include "engine/strategies/turning/RoughGeometryLimits.h"
+#include "engine/strategies/turning/RoughGeometryStrategies.h"
 
 #include "engine/framework/ToolPathTaskContext.h"
 #include "engine/strategies/turning/ProfileConverter.h"
@@ -61,6 +62,7 @@ bool ProfileValidator::Validate(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
     auto root = GetProfileParameters(machining);
     auto& geometry = *root.Geometry.Get();
+    ExpectChosenRoughGeometry(checker, machining, root.Geometry, geometry);
     auto& strategy = *root.Strategy.Get();
     auto& turning = *strategy.TurningParams.Get();
 

@@ -5,6 +5,7 @@
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
 #include "engine/strategies/turning/RoughGeometryLimits.h"
+#include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/RoughStrategy.h"
 #include "engine/task/FormatDouble.h"
 #include "engine/framework/ToolPathTaskContext.h"
@@ -100,6 +101,7 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
     auto root = GetRoughParameters(machining);
     auto& geometry = *root.Geometry.Get();
+    ExpectChosenRoughGeometry(checker, machining, root.Geometry, geometry);
     auto& strategy = *root.Strategy.Get();
     auto& turning = *strategy.TurningParams.Get();
     RoughChecker usage(machining);

@@ -2,6 +2,7 @@
 
 #include "engine/framework/NumericTolerance.h"
 #include "engine/parameters/turning/TurningEnums.h"
+#include "engine/strategies/ChosenElements.h"
 
 #include <cmath>
 
@@ -34,6 +35,15 @@ std::vector<CamGeometryWrap> RoughGeometryTargets(Machining& machining, RoughGeo
         return CamGeometryWrap::Create(ConverterFunctions::ConvertModelRefValues(geometry.Elements, DocumentOf(machining)));
     ConverterFunctions::ExcludeGeometryByID(partGeometries, SplitString(geometry.ExcludedGeometries.GetValue(), L";"));
     return partGeometries;
+}
+
+void ExpectChosenRoughGeometry(Auxiliary::BaseValidityChecker& checker, Machining& machining,
+                               const BaseParameterAccessor& geometryGroup, RoughGeometryParametersAccessor& geometry) {
+    // With the part as the source the part's geometries are not asked for.
+    ExpectChosenElements(checker, geometryGroup, geometry, kPartSource, RoughGeometryTargets(machining, geometry, {}),
+                         TranslatedFormat(L"KavriCAM:MW.Turning.Geometry.NoChosenElements",
+                                          L"The geometry is taken from chosen elements, and none is chosen: pick "
+                                          L"the outlines or bodies to turn, or machine the part."));
 }
 
 void SetRoughGeometryStockRemain(GeneralParametersConverter& general, Part* part,

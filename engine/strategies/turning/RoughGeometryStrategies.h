@@ -20,6 +20,7 @@
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Text.h"
 #include "kavri/host/UsedValue.h"
+#include "kavri/host/ValidityChecker.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 #include <vector>
@@ -71,6 +72,11 @@ bool HandleContourFromSource(ValueFromSourceContext& context, std::vector<const 
 // the excluded ones (source Part), else the picked elements.
 std::vector<CamGeometryWrap> RoughGeometryTargets(Machining& machining, RoughGeometryParametersAccessor& geometry,
                                                   std::vector<CamGeometryWrap> partGeometries);
+
+// Refuses, on the geometry's source, a contour machining that takes picked
+// elements with none picked: it would have no outline to turn.
+void ExpectChosenRoughGeometry(Auxiliary::BaseValidityChecker& checker, Machining& machining,
+                               const BaseParameterAccessor& geometryGroup, RoughGeometryParametersAccessor& geometry);
 
 // The stock remain: the global offset, or the radial and axial ones, as the
 // part allowance selects (the effective values). When the part's objects end
