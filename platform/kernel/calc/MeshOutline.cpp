@@ -96,4 +96,11 @@ bool TriangleSet::Box(double& x0, double& y0, double& x1, double& y1, double& z0
     return true;
 }
 
+poly::Area ContactBoundaryArea(const mwMeshArray& boundaries, double toolRadius, double arcTolerance) {
+    TriangleSet set;
+    set.Add(boundaries);
+    set.Sort();
+    return poly::Offset(set.OutlineAbove(-std::numeric_limits<double>::infinity()), -toolRadius, arcTolerance);
+}
+
 }  // namespace kvmw::calc

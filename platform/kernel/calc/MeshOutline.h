@@ -36,4 +36,8 @@ private:
     std::vector<MeshTri> tris_;
 };
 
+// The area a tool's centre keeps to within boundaries its diameter touches:
+// the meshes' outline seen from above, its radius inside it.
+poly::Area ContactBoundaryArea(const mwMeshArray& boundaries, double toolRadius, double arcTolerance);
+
 }  // namespace kvmw::calc

@@ -10,7 +10,8 @@
 //
 // At a level z the tool centre's area is the stock seen from above z (without a
 // stock definition: the meshes' box grown by the tool radius), within the 2D
-// containment, less the part kept from the tool: the outline of the meshes
+// containment (or the contact boundaries' outline less the tool's radius),
+// less the part kept from the tool: the outline of the meshes
 // above z less the axial allowance, grown by the tool's radius at that height
 // plus the radial allowance. A flat mill is a cylinder of its radius; a
 // ball-nosed or bull-nosed mill is narrower near its tip, so the mesh above
@@ -24,9 +25,15 @@
 //
 // Clearing: rough type 2 clears adaptively (AdaptiveRoughing); type 0 cuts offsets of the
 // centre's area by the max stepover, from the inside out (or the outside in
-// with the reverse cutting order), each offset taken from the boundary;
+// with the reverse cutting order), each offset taken from the boundary, each
+// ring closed on itself with the closed-offset flag, else left just short of
+// its start; machining type 2 joins the rings into a spiral;
 // type 1 cuts lines at the parallel machining angle, one way or zig-zag
-// (machining type 1), then the boundary. Pattern 3 (constant Z) cuts the
+// (machining type 1), then the boundary. With the final contour pass these
+// clear the area less the spacing, and a pass round the area's outline (on
+// past its start by the overlap length) follows each level, or all levels
+// from the top down after the last. Machining area mode 1 cuts each region
+// of the levels' areas down through its levels before the next. Pattern 3 (constant Z) cuts the
 // boundary of each area once per level. The complex patterns add the heights
 // of shallow ground (facets within the shallow angle limit of level) to the
 // levels: there they clear the area by offsets (13) or lines (14) and cut its
@@ -58,6 +65,7 @@
 #include "calc/Motion2D.h"
 #include "calc/Poly2D.h"
 #include "calc/Refusal.h"
+#include "calc/SpiralPasses.h"
 #include "kavri/kernel/mwToolBody.h"
 
 namespace kvmw::calc {
@@ -165,6 +173,13 @@ MeshRoughJob PrepareMeshRough(const mwGeoLib& geo) {
             limit = poly::Difference(poly::BoundingRect(box, 4 * j.radius + 10), limit);
         }
         j.containment = limit;
+        j.contained = true;
+    }
+    // Boundaries the tool touches with its diameter: its centre keeps its
+    // radius inside their outline seen from above.
+    if (mp.Get2dContainmentFlg() && j.tm->GetSharedMiscParams().GetContainmentBoundaryMode() == 1 &&
+        !geo.GetContactBoundarySurfaces().GetMeshes().empty()) {
+        j.containment = ContactBoundaryArea(geo.GetContactBoundarySurfaces(), j.radius, j.arcTolerance);
         j.contained = true;
     }
     return j;
@@ -368,7 +383,47 @@ struct LayerCut {
     // How wide the cut is where it runs into stock no pass before took; 0
     // for a cut the stepover wide.
     double width = 0;
+    // A closed loop: how far short of its start (below 0: how far past it)
+    // the cut ends.
+    double shortOfStart = 0;
 };
+
+// How far short of its start an open offset ring may end: the sliver the tool
+// leaves beside the gap stays within half the cut tolerance.
+double OpenRingGap(const MeshRoughJob& j) {
+    const double h = std::min(j.tolerance / 2, j.radius);
+    return 2 * std::sqrt(std::max(0.0, j.radius * j.radius - (j.radius - h) * (j.radius - h)));
+}
+
+// A closed loop's points from its start round to its start again, ended
+// `shortOfStart` before it (or carried on past it along the loop).
+Polyline AroundTheLoop(const Polyline& loop, double shortOfStart) {
+    Polyline out(loop.begin() + 1, loop.end());
+    out.push_back(loop.front());
+    if (shortOfStart < 0) {
+        double left = -shortOfStart;
+        for (std::size_t i = 1; i <= loop.size() && left > 1e-9; ++i) {
+            const P2 a = loop[i - 1], b = loop[i % loop.size()];
+            const double d = poly::Dist(a, b);
+            out.push_back(d <= left ? b : a + (b - a) * (left / d));
+            left -= d;
+        }
+        return out;
+    }
+    // Trimmed back from the end, keeping at least the loop's first move.
+    double left = std::min(shortOfStart, poly::Length(loop, true) / 4);
+    while (left > 1e-9 && out.size() > 1) {
+        const P2 a = out[out.size() - 2], b = out.back();
+        const double d = poly::Dist(a, b);
+        if (d > left) {
+            out.back() = b + (a - b) * (left / d);
+            break;
+        }
+        out.pop_back();
+        left -= d;
+    }
+    return out;
+}
 
 // The share of the feed a cut runs at: with the adaptive feed, a cut wider
 // than the stepover slows to the stepover's share of its width (in whole
@@ -378,26 +433,48 @@ double FeedShare(const MeshRoughJob& j, const LayerCut& c) {
     return std::max(j.minFeedShare, std::floor(j.stepover / c.width * 100) / 100);
 }
 
-// Offsets of the area by the stepover, each from the boundary.
-// Zig-zag offsets run every other ring the other way round: climb and
-// conventional in turn.
-std::vector<LayerCut> OffsetCuts(const MeshRoughJob& j, const Area& area, bool reverse, bool zigzag) {
+// How the offsets of a level are cut.
+struct OffsetForm {
+    bool reverse = false;  // from the outside in
+    bool zigzag = false;   // every other ring the other way round
+    bool spiral = false;   // rings joined into continuous laps
+    bool closed = false;   // each ring closed on itself
+};
+
+// Offsets of the area by the stepover, each from the boundary. Zig-zag
+// offsets run every other ring the other way round: climb and conventional in
+// turn. In the spiral form the rings are joined into laps that run on from
+// one to the next (SpiralPasses.h), unless each is to be closed on itself;
+// otherwise each ring is a loop of its own, which an open ring leaves just
+// short of its start, so that the step to the next ring runs on from it.
+std::vector<LayerCut> OffsetCuts(const MeshRoughJob& j, const Area& area, const OffsetForm& form) {
     std::vector<std::vector<Polyline>> rings;
     for (int k = 0;; ++k) {
         const Area ring = k == 0 ? area : poly::Offset(area, -k * j.stepover, j.arcTolerance);
         if (ring.Empty()) break;
         rings.push_back(ring.Loops());
     }
-    if (!reverse) std::reverse(rings.begin(), rings.end());
+    if (!form.reverse) std::reverse(rings.begin(), rings.end());
     std::vector<LayerCut> cuts;
     // The first ring cuts alone: from the inside out a slot the tool's width,
     // from the outside in the tool's radius inside the area's edge.
-    const double firstWidth = reverse ? j.radius : 2 * j.radius;
+    const double firstWidth = form.reverse ? j.radius : 2 * j.radius;
+    if (form.spiral && !form.closed) {
+        std::vector<std::vector<Polyline>> directed;
+        for (auto& ring : rings) directed.push_back(DirectedLoops(std::move(ring), j.climb));
+        bool first = true;
+        for (auto& l : SpiralCuts(directed, area, std::max(2.5 * j.stepover, j.radius))) {
+            cuts.push_back({std::move(l), false, first ? firstWidth : 0.0});
+            first = false;
+        }
+        return cuts;
+    }
+    const double gap = form.closed ? 0.0 : OpenRingGap(j);
     bool climb = j.climb;
     for (std::size_t k = 0; k < rings.size(); ++k) {
         for (auto& l : DirectedLoops(std::move(rings[k]), climb))
-            cuts.push_back({std::move(l), true, k == 0 ? firstWidth : 0.0});
-        if (zigzag) climb = !climb;
+            cuts.push_back({std::move(l), true, k == 0 ? firstWidth : 0.0, gap});
+        if (form.zigzag) climb = !climb;
     }
     return cuts;
 }
@@ -472,6 +549,142 @@ std::vector<Point> Trochoid(const Polyline& path, bool closed, double r, double 
     return out;
 }
 
+// Pattern 12: each level's trochoidal loops, from the inside out.
+void CutCycloids(CalcContext& ctx, const MeshRoughJob& j, const std::vector<double>& levels, const std::vector<Area>& areas,
+                 double top, PassWriter& w) {
+    double above = top;
+    for (std::size_t li = 0; li < levels.size(); ++li) {
+        const double z = levels[li];
+        const Area& area = areas[li];
+        if (area.Empty()) continue;
+        const auto& tp = j.tm->GetTrochoidalPatternParams();
+        const double width = Positive(tp.GetWidth(), 2 * j.radius);
+        const double half = width / 2;
+        const double r = std::min(Positive(tp.GetRadius(), half), half);
+        const double step = std::min(j.stepover, 2 * r);
+        std::vector<std::pair<Polyline, double>> paths;  // a path and the half-width of its loops
+        for (int k = 0;; ++k) {
+            const Area ring = poly::Offset(area, -(half + k * width), j.arcTolerance);
+            if (ring.Empty()) break;
+            for (auto& l : ring.Loops()) paths.push_back({std::move(l), half});
+        }
+        if (paths.empty()) {
+            // Too narrow for full loops: smaller ones along the middle.
+            for (double d = half / 2; d > j.tolerance && paths.empty(); d /= 2) {
+                const Area ring = poly::Offset(area, -d, j.arcTolerance);
+                for (auto& l : ring.Loops()) paths.push_back({std::move(l), d});
+            }
+        }
+        std::reverse(paths.begin(), paths.end());
+        for (const auto& [path, h] : paths) {
+            const std::vector<Point> loops =
+                Trochoid(path, true, std::min(r, h), h, std::min(step, 2 * std::min(r, h)), z, j.tolerance, j.climb);
+            const Area slot = poly::Band(path, true, h, j.tolerance);
+            w.MoveTo({loops.front().x(), loops.front().y()}, z, nullptr, &slot, above);
+            w.Cut3(loops);
+        }
+        above = z;
+        ctx.Progress(30 + static_cast<int>(70 * (li + 1) / levels.size()), 1, static_cast<int>(li + 1),
+                     static_cast<int>(levels.size()));
+    }
+}
+
+// The cuts of one level: offsets or lines across the area (with a final
+// contour pass, across the area less the spacing the pass takes), or the
+// waterline of the constant-Z and steep complex levels.
+std::vector<LayerCut> LevelCuts(const MeshRoughJob& j, const Area& area, bool shallow, double spacing) {
+    std::vector<LayerCut> cuts;
+    const auto waterline = [&](const Area& a) {
+        for (auto& l : DirectedLoops(a.Loops(), j.climb)) cuts.push_back({std::move(l), true});
+    };
+    if (j.pattern == kConstantZ || (IsComplex(j.pattern) && !shallow)) {
+        waterline(area);
+        return cuts;
+    }
+    const Area cleared = spacing > 0 ? poly::Offset(area, -spacing, j.arcTolerance) : area;
+    if (j.tm->GetRoughType() == 1 || j.pattern == kComplexLines) {
+        cuts = LineCuts(j, cleared, j.mp->GetCurMachType() == 1);
+    } else {
+        OffsetForm form;
+        form.reverse = j.tm->GetReverseCuttingOrderFlg();
+        form.zigzag = j.mp->GetCurMachType() == 1;
+        form.spiral = j.mp->GetCurMachType() == 2;
+        form.closed = j.tm->GetClosedOffsetFlg();
+        cuts = OffsetCuts(j, cleared, form);
+    }
+    if (IsComplex(j.pattern)) waterline(cleared);
+    return cuts;
+}
+
+// The cuts of every level, each region down through its levels in turn
+// where the machining area mode asks for it and the levels' areas fall apart
+// into regions, else level by level; a final contour pass round each level's
+// area after the level or after the last level.
+void CutLevels(CalcContext& ctx, const MeshRoughJob& j, const std::vector<double>& levels,
+               const std::vector<Area>& areas, double top, PassWriter& w) {
+    // The complex patterns clear only at the heights of shallow ground.
+    const std::vector<double> shallow = IsComplex(j.pattern) ? FacetLevels(j, ShallowNormalZ(j)) : std::vector<double>{};
+    const auto isShallowLevel = [&](double z) {
+        return std::any_of(shallow.begin(), shallow.end(), [&](double s) { return std::fabs(s - z) <= j.tolerance; });
+    };
+    // The final contour pass takes the last `spacing` round the area: at most
+    // the tool's diameter, and none where the level is only its waterline.
+    const bool contour = j.tm->GetFinalContourPassFlg() && j.pattern != kConstantZ;
+    const double spacing = contour ? std::clamp(Positive(j.tm->GetSpacing(), 0.0), 0.0, 2 * j.radius) : 0.0;
+    const bool contourLast = contour && j.tm->GetProfilePassMachiningOrder() == 1;
+    const double overlap = std::max(0.0, std::isfinite(j.tm->GetProfilePassOverlapLength()) ? j.tm->GetProfilePassOverlapLength() : 0.0);
+    std::vector<std::vector<LayerCut>> cuts(levels.size()), contours(levels.size());
+    for (std::size_t li = 0; li < levels.size(); ++li) {
+        if (areas[li].Empty()) continue;
+        const bool clears = !IsComplex(j.pattern) || isShallowLevel(levels[li]);
+        cuts[li] = LevelCuts(j, areas[li], !IsComplex(j.pattern) || clears, contour && clears ? spacing : 0.0);
+        if (!contour || !clears) continue;
+        for (auto& l : DirectedLoops(areas[li].Loops(), j.climb)) contours[li].push_back({std::move(l), true, 0.0, -overlap});
+        if (!contourLast) cuts[li].insert(cuts[li].end(), contours[li].begin(), contours[li].end());
+    }
+
+    Area all;
+    for (const Area& a : areas) all = poly::Union(all, a);
+    const bool byRegion = j.mp->GetMachiningAreaMode() == 1 && all.shapes.size() > 1;
+    const std::size_t regionCount = byRegion ? all.shapes.size() : 1;
+    const auto inRegion = [&](const LayerCut& c, std::size_t k) {
+        return !byRegion || poly::Contains(Area{{all.shapes[k]}}, c.points.front());
+    };
+    std::optional<P2> at;
+    const double linkLimit = std::max(2.5 * j.stepover, j.radius);
+    const auto cut = [&](const std::vector<LayerCut>& list, std::size_t k, double z, const Area& area, double above) {
+        bool first = true;
+        for (const LayerCut& c : list) {
+            if (!inRegion(c, k)) continue;
+            Polyline pts = c.points;
+            if (c.closed && at) pts = poly::StartLoopAt(pts, poly::NearestOnLoop(pts, *at));
+            const bool near = at && poly::Dist(*at, pts.front()) <= linkLimit;
+            w.MoveTo(pts.front(), z, (!first && near) ? &area : nullptr, &area, above);
+            first = false;
+            const Polyline rest = c.closed ? AroundTheLoop(pts, c.shortOfStart) : Polyline(pts.begin() + 1, pts.end());
+            const double share = FeedShare(j, c);
+            w.Cut(rest, z, share < 1 ? j.motion.feed * share : 0);
+            at = rest.empty() ? pts.front() : rest.back();
+        }
+        return !first;
+    };
+    std::size_t done = 0;
+    for (std::size_t k = 0; k < regionCount; ++k) {
+        double above = top;
+        for (std::size_t li = 0; li < levels.size(); ++li) {
+            if (cut(cuts[li], k, levels[li], areas[li], above)) above = levels[li];
+            ++done;
+            ctx.Progress(30 + static_cast<int>(70 * done / (levels.size() * regionCount)), 1, static_cast<int>(li + 1),
+                         static_cast<int>(levels.size()));
+        }
+        // After the last level the contour passes, from the top down.
+        if (!contourLast) continue;
+        above = top;
+        for (std::size_t li = 0; li < levels.size(); ++li)
+            if (cut(contours[li], k, levels[li], areas[li], above)) above = levels[li];
+    }
+}
+
 cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
     MeshRoughJob j = job;
     const std::vector<double> levels = MeshRoughLevels(j);
@@ -507,83 +720,11 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
         return AdaptiveRoughing(ctx, a);
     }
 
-    // The complex patterns clear only at the heights of shallow ground.
-    const std::vector<double> shallow = IsComplex(j.pattern) ? FacetLevels(j, ShallowNormalZ(j)) : std::vector<double>{};
-    const auto isShallowLevel = [&](double z) {
-        return std::any_of(shallow.begin(), shallow.end(), [&](double s) { return std::fabs(s - z) <= j.tolerance; });
-    };
-
     PassWriter w(j.motion);
-    std::optional<P2> at;
-    double above = top;
-    const double linkLimit = std::max(2.5 * j.stepover, j.radius);
-    const int roughType = j.tm->GetRoughType();
-    const bool zigzag = j.mp->GetCurMachType() == 1;
-    for (std::size_t li = 0; li < levels.size(); ++li) {
-        const double z = levels[li];
-        const Area& area = areas[li];
-        if (area.Empty()) continue;
-        if (j.pattern == kMeshCycloid) {
-            const auto& tp = j.tm->GetTrochoidalPatternParams();
-            const double width = Positive(tp.GetWidth(), 2 * j.radius);
-            const double half = width / 2;
-            const double r = std::min(Positive(tp.GetRadius(), half), half);
-            const double step = std::min(j.stepover, 2 * r);
-            std::vector<std::pair<Polyline, double>> paths;  // a path and the half-width of its loops
-            for (int k = 0;; ++k) {
-                const Area ring = poly::Offset(area, -(half + k * width), j.arcTolerance);
-                if (ring.Empty()) break;
-                for (auto& l : ring.Loops()) paths.push_back({std::move(l), half});
-            }
-            if (paths.empty()) {
-                // Too narrow for full loops: smaller ones along the middle.
-                for (double d = half / 2; d > j.tolerance && paths.empty(); d /= 2) {
-                    const Area ring = poly::Offset(area, -d, j.arcTolerance);
-                    for (auto& l : ring.Loops()) paths.push_back({std::move(l), d});
-                }
-            }
-            std::reverse(paths.begin(), paths.end());
-            for (const auto& [path, h] : paths) {
-                const std::vector<Point> loops =
-                    Trochoid(path, true, std::min(r, h), h, std::min(step, 2 * std::min(r, h)), z, j.tolerance, j.climb);
-                const Area slot = poly::Band(path, true, h, j.tolerance);
-                w.MoveTo({loops.front().x(), loops.front().y()}, z, nullptr, &slot, above);
-                w.Cut3(loops);
-                at = P2{loops.back().x(), loops.back().y()};
-            }
-        } else {
-            std::vector<LayerCut> cuts;
-            if (j.pattern == kConstantZ) {
-                for (auto& l : DirectedLoops(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
-            } else if (IsComplex(j.pattern) && !isShallowLevel(z)) {
-                // Steep ground between the shallow levels: a waterline only.
-                for (auto& l : DirectedLoops(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
-            } else if (roughType == 1 || j.pattern == kComplexLines) {
-                cuts = LineCuts(j, area, zigzag);
-                if (j.pattern == kComplexLines)
-                    for (auto& l : DirectedLoops(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
-            } else {
-                cuts = OffsetCuts(j, area, j.tm->GetReverseCuttingOrderFlg(), zigzag);
-                if (j.pattern == kComplexOffsets)
-                    for (auto& l : DirectedLoops(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
-            }
-            bool first = true;
-            for (const LayerCut& c : cuts) {
-                Polyline pts = c.points;
-                if (c.closed && at) pts = poly::StartLoopAt(pts, poly::NearestOnLoop(pts, *at));
-                const bool near = at && poly::Dist(*at, pts.front()) <= linkLimit;
-                w.MoveTo(pts.front(), z, (!first && near) ? &area : nullptr, &area, above);
-                first = false;
-                Polyline rest(pts.begin() + 1, pts.end());
-                if (c.closed) rest.push_back(pts.front());
-                const double share = FeedShare(j, c);
-                w.Cut(rest, z, share < 1 ? j.motion.feed * share : 0);
-                at = rest.empty() ? pts.front() : rest.back();
-            }
-        }
-        above = z;
-        ctx.Progress(30 + static_cast<int>(70 * (li + 1) / levels.size()), 1, static_cast<int>(li + 1),
-                     static_cast<int>(levels.size()));
+    if (j.pattern == kMeshCycloid) {
+        CutCycloids(ctx, j, levels, areas, top, w);
+    } else {
+        CutLevels(ctx, j, levels, areas, top, w);
     }
     w.Finish();
     return w.Take();

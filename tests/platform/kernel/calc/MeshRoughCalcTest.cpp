@@ -71,7 +71,37 @@ struct Case {
     int pattern;
     int roughType;
     double allowance;
+    // The options the case sets beyond these.
+    std::function<void(mwGeoLib&)> options = nullptr;
 };
+
+mwTriangleMeshBasedTpCalcParams& Tm(mwGeoLib& geo) {
+    return geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+}
+
+// A final contour pass `spacing` wide, on past its start by `overlap`, after
+// each level or (afterLast) after the last.
+std::function<void(mwGeoLib&)> FinalContour(double spacing, double overlap, bool afterLast) {
+    return [=](mwGeoLib& geo) {
+        Tm(geo).SetFinalContourPassFlg(true);
+        Tm(geo).SetSpacing(spacing);
+        Tm(geo).SetProfilePassOverlapLength(overlap);
+        Tm(geo).SetProfilePassMachiningOrder(afterLast ? 1 : 0);
+    };
+}
+
+// The block's two halves apart as the 2D containment, cleared by levels or
+// region by region.
+std::function<void(mwGeoLib&)> TwoHalves(bool byRegion) {
+    return [=](mwGeoLib& geo) {
+        geo.GetMachParam().Set2dContainmentFlg(true);
+        mwCurvArray halves;
+        halves.AddCurve(Calc2D::Polygon({{-5, -5}, {25, -5}, {25, 45}, {-5, 45}}, 0));
+        halves.AddCurve(Calc2D::Polygon({{35, -5}, {65, -5}, {65, 45}, {35, 45}}, 0));
+        geo.Set2dContainmentCurves(halves);
+        geo.GetMachParam().SetMachiningAreaMode(byRegion ? 1 : 0);
+    };
+}
 
 mwGeoLib Make(const Case& c, const Quads& part, double top, double bottom, double step) {
     mwGeoLib geo(1);
@@ -102,6 +132,7 @@ mwGeoLib Make(const Case& c, const Quads& part, double top, double bottom, doubl
     meshes.AddMesh(part.mesh);
     geo.SetMachiningSurfaces(meshes);
     geo.SetStockDefinition(KernelTests::BoxMeshes({0, 0, 0}, {60, 40, 25}));
+    if (c.options) c.options(geo);
     return geo;
 }
 
@@ -148,7 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"FlatAdaptive", Kavri::Testing::ToolShape::Flat(6), 0, 2, 0.5},
                       Case{"FlatCycloid", Kavri::Testing::ToolShape::Flat(6), 12, 0, 0.5},
                       Case{"FlatComplex", Kavri::Testing::ToolShape::Flat(6), 13, 0, 0.5},
-                      Case{"BallComplexLines", Kavri::Testing::ToolShape::Ball(6), 14, 0, 0.3}),
+                      Case{"BallComplexLines", Kavri::Testing::ToolShape::Ball(6), 14, 0, 0.3},
+                      Case{"FlatSpiral", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0.5,
+                           [](mwGeoLib& geo) { geo.GetMachParam().SetCurMachType(2); }},
+                      Case{"FlatClosedOffsets", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0.5,
+                           [](mwGeoLib& geo) { Tm(geo).SetClosedOffsetFlg(true); }},
+                      Case{"BullFinalContour", Kavri::Testing::ToolShape::BullNose(8, 2), 0, 0, 0.5, FinalContour(1, 2, false)},
+                      Case{"FlatLinesFinalContourAfterTheLastLevel", Kavri::Testing::ToolShape::Flat(6), 0, 1, 0.5,
+                           FinalContour(2, 0, true)},
+                      Case{"FlatByRegions", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0.5, TwoHalves(true)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The adaptive option holds its engagement as the two-axis clearing does:
@@ -226,7 +265,11 @@ TEST(MeshRoughLevels, ComplexClearsOnShallowGroundAndFollowsSteepWallsBetween) {
     const Quads part = CavityBlock();
     const auto run = [&](int pattern) {
         mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), pattern, 0, 0.5}, part, 25, 10.5, 3);
-        geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().SetShallowRegionAngleLimit(5.01);
+        auto& tm = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+        tm.SetShallowRegionAngleLimit(5.01);
+        // Closed rings end where they start, so that the waterlines start
+        // where the constant-Z ones do and their long sides count alike.
+        tm.SetClosedOffsetFlg(true);
         return FeedLengthByLevel(Calc2D::Calc(geo));
     };
     const auto complex = run(13), waterlines = run(3);
@@ -322,10 +365,120 @@ TEST(MeshRoughOffsets, ZigZagRingsTurnInTurn) {
         SCOPED_TRACE(zigzag ? "zig-zag" : "one way");
         mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0}, part, 25, 22, 3);
         geo.GetMachParam().SetCurMachType(zigzag ? 1 : 0);
+        geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().SetClosedOffsetFlg(true);
         // Above the part: the stock's rings round its middle.
         const std::vector<int> turns = LoopTurnsAt(Calc2D::Calc(geo), 22);
         ASSERT_GE(turns.size(), 3u);
         for (std::size_t i = 1; i < turns.size(); ++i) EXPECT_EQ(turns[i], zigzag ? -turns[i - 1] : turns[i - 1]) << i;
+    }
+}
+
+// The working sections' points in cutting order, each from where the tool
+// stood when it began: where a cut starts.
+std::vector<std::vector<P>> WorkingSections(const cadcam::mwToolPath& path) {
+    std::vector<std::vector<P>> out;
+    P at;
+    for (const auto& section : path.GetAllSections()) {
+        const bool working = !dynamic_cast<const cadcam::mwTPLinkSection*>(section.get());
+        if (working) out.push_back({at});
+        for (const auto& m : section->GetAllMoves()) {
+            at = m->GetPosition();
+            if (working) out.back().push_back(at);
+        }
+    }
+    return out;
+}
+
+double Length(const std::vector<P>& points) {
+    double l = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) l += (points[i] - points[i - 1]).Length();
+    return l;
+}
+
+// Above the part, where the level's area is the stock's outline: open rings
+// end just short of where they start (the sliver beside the gap within the
+// tolerance), closed ones at it; the spiral joins them into fewer cuts.
+TEST(MeshRoughOffsets, OpenRingsEndJustShortOfTheirStartClosedOnesAtItASpiralJoinsThem) {
+    const Quads part = CavityBlock();
+    const auto sectionsAt22 = [&](const std::function<void(mwGeoLib&)>& options) {
+        mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0, options}, part, 25, 22, 3);
+        std::vector<std::vector<P>> at22;
+        for (auto& s : WorkingSections(Calc2D::Calc(geo)))
+            if (s.size() > 3 && std::abs(s[1].z() - 22) < 1e-6 && std::abs(s.back().z() - 22) < 1e-6) at22.push_back(s);
+        return at22;
+    };
+    const auto open = sectionsAt22(nullptr);
+    const auto closed = sectionsAt22([](mwGeoLib& geo) { Tm(geo).SetClosedOffsetFlg(true); });
+    const auto spiral = sectionsAt22([](mwGeoLib& geo) { geo.GetMachParam().SetCurMachType(2); });
+    ASSERT_GE(closed.size(), 3u);
+    ASSERT_EQ(open.size(), closed.size());
+    for (std::size_t i = 0; i < closed.size(); ++i) {
+        EXPECT_LT((closed[i].front() - closed[i].back()).Length(), 1e-6) << i;
+        const double gap = (open[i].front() - open[i].back()).Length();
+        EXPECT_GT(gap, 0.1) << i;
+        // 2 sqrt(r^2 - (r - t/2)^2) for the 3 mm radius and the 0.02 mm tolerance.
+        EXPECT_LT(gap, 0.7) << i;
+    }
+    EXPECT_LT(spiral.size(), closed.size());
+}
+
+// A final contour pass takes the last spacing round the level's area: the
+// level's other cuts keep the spacing inside the stock's outline, the pass
+// runs along the outline and on past its start by the overlap, after each
+// level or after the last level, from the top down.
+TEST(MeshRoughLevels, AFinalContourPassRoundsEachLevelAfterItOrAfterTheLast) {
+    const Quads part = CavityBlock();
+    const auto onOutline = [](const P& p) {
+        return std::min({std::abs(p.x()), std::abs(p.x() - 60), std::abs(p.y()), std::abs(p.y() - 40)}) < 1e-6;
+    };
+    for (bool afterLast : {false, true}) {
+        SCOPED_TRACE(afterLast ? "after the last level" : "after each level");
+        mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0, FinalContour(1.5, 4, afterLast)}, part, 25, 19, 3);
+        // Where the contour pass above the part comes among the sections, and
+        // the first below the part.
+        std::optional<std::size_t> contour;
+        std::size_t firstBelow = SIZE_MAX, i = 0;
+        for (const auto& s : WorkingSections(Calc2D::Calc(geo))) {
+            ++i;
+            const double z = s.back().z();
+            if (z < 21.9) {
+                firstBelow = std::min(firstBelow, i);
+                continue;
+            }
+            // Above the part the stock's outline is the level's area.
+            if (std::all_of(s.begin(), s.end(), onOutline)) {
+                EXPECT_FALSE(contour);
+                contour = i;
+                EXPECT_NEAR(Length(s), 200 + 4, 0.05);
+                continue;
+            }
+            for (const P& p : s) EXPECT_GE(std::min({p.x(), 60 - p.x(), p.y(), 40 - p.y()}), 1.5 - 1e-6);
+        }
+        ASSERT_TRUE(contour);
+        ASSERT_NE(firstBelow, SIZE_MAX);
+        EXPECT_EQ(*contour > firstBelow, afterLast);
+    }
+}
+
+// The block's two halves as the containment: by regions each half is
+// cleared down through its levels before the other, by levels the tool
+// crosses from half to half on every level.
+TEST(MeshRoughLevels, ByRegionsEachRegionGoesDownThroughItsLevelsFirst) {
+    const Quads part = CavityBlock();
+    for (bool byRegion : {false, true}) {
+        SCOPED_TRACE(byRegion ? "by regions" : "by levels");
+        mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0.5, TwoHalves(byRegion)}, part, 25, 10.5, 3);
+        int crossings = 0;
+        std::optional<bool> left;
+        for (const auto& s : WorkingSections(Calc2D::Calc(geo))) {
+            const bool here = s.back().x() < 30;
+            if (left && *left != here) ++crossings;
+            left = here;
+        }
+        if (byRegion)
+            EXPECT_EQ(crossings, 1);
+        else
+            EXPECT_GT(crossings, 3);
     }
 }
 
