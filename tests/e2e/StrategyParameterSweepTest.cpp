@@ -335,6 +335,11 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
             {{"id", "mould-ends"}, {"name", "Both ends of the mould"}, {"plane", "mcs"},
              {"curves", {{{"polyline", {{-10, -10}, {35, -10}, {35, 90}, {-10, 90}}}, {"closed", true}},
                          {{"polyline", {{85, -10}, {130, -10}, {130, 90}, {85, 90}}}, {"closed", true}}}}});
+        // The mould's two halves, 10 mm apart across the cavity: its rough in two.
+        document["profiles"].push_back(
+            {{"id", "mould-halves"}, {"name", "Both halves of the mould"}, {"plane", "mcs"},
+             {"curves", {{{"polyline", {{-10, -10}, {55, -10}, {55, 90}, {-10, 90}}}, {"closed", true}},
+                         {{"polyline", {{65, -10}, {130, -10}, {130, 90}, {65, 90}}}, {"closed", true}}}}});
     }
 }
 

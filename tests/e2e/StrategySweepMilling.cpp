@@ -106,20 +106,10 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
      With(kMilling, {
-         {"Geometry/PointContact", kChangesNothing},
-         {"Strategy/ClosedOffset", kChangesNothing},
-         {"Strategy/FinalContourPass", kChangesNothing},
-         {"Strategy/MachiningPriority", kChangesNothing},
-         {"Strategy/PassForm", kChangesNothing},
          {"Strategy/ToleranceParams/", kTolerance},
      })},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
-    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
-     With(kMilling, {
-         {"Geometry/MachiningBoundary", kChangesNothing},
-         {"Geometry/PointContact", kChangesNothing},
-         {"Strategy/ToolPointContact", kChangesNothing},
-     })},
+    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}}, kMilling},
     {"mould", "plunge-rough", json::object(), kMilling},
     // The ramp of each type, its bounds and its angle or pitch, where an
     // allowance leaves little room round the islands: the ramps shrink from
@@ -388,6 +378,20 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"Geometry/SourceGeometry", "UserDefined"},
       {"Geometry/Elements", json::parse(R"([{"object": "pocket-outline"}])")}},
      {}, "pocket_outline", {"Geometry/ShapeBorder"}},
+    // The mould's cavity halves apart as the machined area (see
+    // FurnishTheExample): cleared level by level across both halves or each
+    // half down through its levels in turn.
+    {"mould", "rough-offsets", {{"Geometry/AreaElements", CommonArea("mould-halves")}}, {}, "two_regions",
+     {"Strategy/MachiningPriority"}},
+    // Constant Z within the mould's left half: the tool's centre on the
+    // border or its diameter touching it.
+    {"mould", "rough-offsets",
+     {{"Strategy/Strategies", "ConstantZ"}, {"Geometry/AreaElements", CommonArea("mould-left")}}, {},
+     "constant_z_in_an_area", {"Geometry/PointContact"}},
+    // The finish within the mould's left half: the ball's centre on the
+    // border or its diameter touching it.
+    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-left")}},
+     {}, "in_an_area", {"Geometry/PointContact"}},
     };
 }
 

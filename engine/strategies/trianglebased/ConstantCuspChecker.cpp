@@ -47,6 +47,9 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
         return *used;
 
     if (is(s.PassForm)) return geometry == kMesh;
+    // Only the UV curves' passes take the tool's contact point; the form
+    // keeps it automatic for the other geometries.
+    if (is(s.ToolPointContact)) return geometry == kUVCurves;
     if (is(s.MultiPassesNumber)) return geometry == kAngles;
     if (is(s.MaxStepover)) return !Check(s.MultiPassesNumber) || s.MultiPassesNumber.GetValue() != 1;
     if (is(g.SafeGap)) return g.UseFixture.GetValue();

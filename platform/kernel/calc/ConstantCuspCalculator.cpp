@@ -4,8 +4,10 @@
 //
 // The tool's tip follows the drop-cutter (DropCutter.h) over the machining
 // meshes, the tool grown by the allowance. The area is the meshes' outline
-// seen from above (with the silhouette containment grown by the silhouette's
-// stock remain), within the 2D containment; a tool location counts only where
+// seen from above (with the silhouette containment moved out or in by the
+// point of the tool it holds, BoundaryShift, and by the silhouette's stock
+// remain), within the 2D containment and within the contact boundaries' outline
+// less the tool's radius; a tool location counts only where
 // the tool touches the meshes, between the end and the start height (heights
 // type 1) and, with a slope range, where the slope at the contact is inside
 // (area type 0) or outside (type 1) the range of slope angles.
@@ -57,6 +59,7 @@
 #include "calc/Geom.h"
 #include "calc/LeadPaths.h"
 #include "calc/MeshIndex.h"
+#include "calc/MeshOutline.h"
 #include "calc/Motion2D.h"
 #include "calc/Poly2D.h"
 #include "calc/Refusal.h"
@@ -119,6 +122,22 @@ struct CuspJob {
     Point Location(const Drop& d) const { return d.location + Point(0, 0, axialExtra); }
 };
 
+// How far beyond the part's silhouette the tool's centre may go, by which
+// point of the tool the boundary holds: its centre (2), its contact point
+// (4: anywhere the tool touches the part), the edge of its bottom (1: the flat
+// bottom still over the part), its bottom face (3: the flat bottom within the
+// silhouette) or its top edge (0: the whole tool within it).
+double BoundaryShift(const CutterShape& tool, int creationType) {
+    const double flat = std::max(0.0, tool.radius - tool.corner);
+    switch (creationType) {
+    case 0: return -tool.radius;
+    case 1: return flat;
+    case 3: return -flat;
+    case 4: return tool.radius;
+    default: return 0.0;
+    }
+}
+
 // The outline of the meshes seen from above.
 Area Silhouette(const MeshIndex& mesh) {
     std::vector<Polyline> polygons;
@@ -175,9 +194,14 @@ CuspJob PrepareCuspJob(const mwGeoLib& geo) {
 
     const double arcTolerance = j.tolerance / 4;
     Area area = Silhouette(j.part);
-    const double grow = tm.GetSilhouetteContainmentFlg() ? tm.GetSilhouetteStockRemain() : 0.0;
-    if (!std::isfinite(grow)) RefuseJob(kConstantCuspJob, L": the silhouette's offset is not a finite number; give the boundary offset");
+    const double remain = tm.GetSilhouetteContainmentFlg() ? tm.GetSilhouetteStockRemain() : 0.0;
+    if (!std::isfinite(remain)) RefuseJob(kConstantCuspJob, L": the silhouette's offset is not a finite number; give the boundary offset");
+    const double grow = remain + (tm.GetSilhouetteContainmentFlg() ? BoundaryShift(j.tool, tm.GetSilhouetteContainmentCreationType()) : 0.0);
     if (std::abs(grow) > 1e-9) area = poly::Offset(area, grow, arcTolerance);
+    // Boundaries the tool touches with its diameter bound the area as well.
+    if (mp.Get2dContainmentFlg() && tm.GetSharedMiscParams().GetContainmentBoundaryMode() == 1 &&
+        !geo.GetContactBoundarySurfaces().GetMeshes().empty())
+        area = poly::Intersection(area, ContactBoundaryArea(geo.GetContactBoundarySurfaces(), j.tool.radius, arcTolerance));
     if (mp.Get2dContainmentFlg() && !geo.Get2dContainmentCurves().IsEmpty()) {
         std::vector<Polyline> loops;
         for (const auto& c : poly::ContoursOf(geo.Get2dContainmentCurves(), j.tolerance))

@@ -54,7 +54,7 @@ TEST_F(ConstantCuspRules, UsageFollowsTheMachiningGeometryAndPassForm) {
 
     g.MachiningGeometry.SetValue(1);  // UV curves
     ExpectUse({&g.AxisProjection, &g.ControlGeometry, &g.ControlGeometryMode, &g.GlobalOffset, &s.OrderPasses, &s.Layers, &s.MaxStepover,
-               &s.MachiningAngleInYX, &g.UseStock, &g.MachiningGeometry},
+               &s.MachiningAngleInYX, &g.UseStock, &g.MachiningGeometry, &s.ToolPointContact},
               {&s.StrategyImprove, &s.PassForm, &s.MultiPassesNumber, &g.MaxZ, &g.MinZ, &g.MachiningBoundary, &g.PartAllowance, &g.PointContact,
                &g.CommonBorder, &g.CommonBorderOffset, &g.BoundaryOffset, &g.AxialOffset, &g.RadialOffset,
                &s.DirectionPasses, &s.MultiPassesOnFullWidthCut, &s.ProcessSteepRegion, &s.MinStep, &s.PassExtension,
@@ -64,7 +64,7 @@ TEST_F(ConstantCuspRules, UsageFollowsTheMachiningGeometryAndPassForm) {
 
     g.MachiningGeometry.SetValue(2);  // Angles
     ExpectUse({&s.MultiPassesNumber, &g.MaxZ, &g.PartAllowance, &s.InitialMachiningPosition},
-              {&s.MaxStepover, &s.Reverse, &s.ZigZag, &s.PassForm, &g.ControlGeometryMode});
+              {&s.MaxStepover, &s.Reverse, &s.ZigZag, &s.PassForm, &g.ControlGeometryMode, &s.ToolPointContact});
     s.MultiPassesNumber.SetValue(3);
     ExpectUse({&s.MaxStepover, &s.ZigZag}, {});
 
@@ -73,7 +73,7 @@ TEST_F(ConstantCuspRules, UsageFollowsTheMachiningGeometryAndPassForm) {
     ExpectUse({&s.DirectionPasses, &s.MultiPassesOnFullWidthCut, &s.ProcessSteepRegion, &s.MachiningAngleInYX,
                &s.OrderPasses, &s.Layers, &s.PassExtension, &s.DetectionThresholdDistance},
               {&s.InitialMachiningPosition, &s.Reverse, &s.ZigZag, &s.CutSide, &s.PassesNumberMode,
-               &s.GroupingSurfaces, &s.OrderSlices, &s.DepthStep, &s.MinStep, &s.StrategyImprove});
+               &s.GroupingSurfaces, &s.OrderSlices, &s.DepthStep, &s.MinStep, &s.StrategyImprove, &s.ToolPointContact});
     s.ProcessSteepRegion.SetValue(true);
     ExpectUse({&s.StrategyImprove}, {});
     s.Layers->LayersNumber.SetValue(2);

@@ -497,6 +497,51 @@ std::vector<std::vector<P>> WorkingRuns(const cadcam::mwToolPath& path) {
     return runs;
 }
 
+// The machining boundary holds the point of the ball it names on the plane's
+// outline: its centre, its contact point (the ball rolls over the sides) or
+// its top edge (the whole ball within); a contact boundary, a block over the
+// plane's middle, holds the ball's diameter inside it. The ball never gouges.
+TEST(ConstantCuspPasses, TheBoundaryHoldsTheToolsPointItNamesOnTheOutline) {
+    const Surface s = TiltedPlane();
+    struct Bound {
+        const char* name;
+        int creationType;  // -1: no silhouette containment
+        bool contact;
+        double x0, x1;  // the cuts' extent across the plane
+        double within;
+    };
+    const Bound bounds[] = {{"centre", 2, false, 0, 40, 0.05},
+                            {"contact point", 4, false, -3, 43, 0.5},
+                            {"top edge", 0, false, 3, 37, 0.05},
+                            {"contact boundary", -1, true, 13, 27, 0.05}};
+    for (const Bound& b : bounds) {
+        SCOPED_TRACE(b.name);
+        mwGeoLib geo = Make(s, {1, 6, 1.5, 0, 90, 1});
+        auto& tm = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+        tm.SetSilhouetteContainmentFlg(b.creationType >= 0);
+        tm.SetSilhouetteContainmentCreationType(b.creationType);
+        if (b.contact) {
+            geo.GetMachParam().Set2dContainmentFlg(true);
+            tm.GetSharedMiscParams().SetContainmentBoundaryMode(1);
+            geo.SetContactBoundarySurfaces(KernelTests::BoxMeshes({10, -5, -1}, {30, 35, 1}));
+        }
+        const cadcam::mwToolPath path = Calc2D::Calc(geo);
+        double lo = 1e9, hi = -1e9;
+        for (const auto& run : WorkingRuns(path))
+            for (std::size_t i = 1; i < run.size(); ++i) lo = std::min(lo, run[i].x()), hi = std::max(hi, run[i].x());
+        EXPECT_NEAR(lo, b.x0, b.within);
+        EXPECT_NEAR(hi, b.x1, b.within);
+        CheckOptions o;
+        o.tool = ToolShape::Ball(6);
+        o.tolerance = 0.006;
+        o.part = &s.check;
+        o.clearanceHeight = 60;
+        const auto faults = CheckPath(Calc2D::Stages(path), o);
+        EXPECT_TRUE(faults.empty()) << DescribeFaults(faults);
+    }
+}
+
+
 // A fixture standing over the plane's high corner: no cut stands under it
 // within the tool's radius and the fixture's allowance, where without it
 // the passes run there; the rest of the plane is still cut.
