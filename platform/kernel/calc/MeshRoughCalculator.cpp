@@ -386,6 +386,8 @@ struct LayerCut {
     // A closed loop: how far short of its start (below 0: how far past it)
     // the cut ends.
     double shortOfStart = 0;
+    // The final contour pass, which takes the last spacing round the area.
+    bool finalContour = false;
 };
 
 // How far short of its start an open offset ring may end: the sliver the tool
@@ -634,12 +636,17 @@ void CutLevels(CalcContext& ctx, const MeshRoughJob& j, const std::vector<double
     const bool contourLast = contour && j.tm->GetProfilePassMachiningOrder() == 1;
     const double overlap = std::max(0.0, std::isfinite(j.tm->GetProfilePassOverlapLength()) ? j.tm->GetProfilePassOverlapLength() : 0.0);
     std::vector<std::vector<LayerCut>> cuts(levels.size()), contours(levels.size());
+    // Where the passes before the final contour pass link at the feed: the
+    // area they clear, short of the spacing the pass takes.
+    std::vector<std::optional<Area>> cleared(levels.size());
     for (std::size_t li = 0; li < levels.size(); ++li) {
         if (areas[li].Empty()) continue;
         const bool clears = !IsComplex(j.pattern) || isShallowLevel(levels[li]);
-        cuts[li] = LevelCuts(j, areas[li], !IsComplex(j.pattern) || clears, contour && clears ? spacing : 0.0);
+        cuts[li] = LevelCuts(j, areas[li], clears, contour && clears ? spacing : 0.0);
         if (!contour || !clears) continue;
-        for (auto& l : DirectedLoops(areas[li].Loops(), j.climb)) contours[li].push_back({std::move(l), true, 0.0, -overlap});
+        cleared[li] = poly::Offset(areas[li], -spacing, j.arcTolerance);
+        for (auto& l : DirectedLoops(areas[li].Loops(), j.climb))
+            contours[li].push_back({std::move(l), true, 0.0, -overlap, true});
         if (!contourLast) cuts[li].insert(cuts[li].end(), contours[li].begin(), contours[li].end());
     }
 
@@ -652,14 +659,17 @@ void CutLevels(CalcContext& ctx, const MeshRoughJob& j, const std::vector<double
     };
     std::optional<P2> at;
     const double linkLimit = std::max(2.5 * j.stepover, j.radius);
-    const auto cut = [&](const std::vector<LayerCut>& list, std::size_t k, double z, const Area& area, double above) {
+    const auto cut = [&](const std::vector<LayerCut>& list, std::size_t k, std::size_t li, double above) {
+        const double z = levels[li];
+        const Area& area = areas[li];
         bool first = true;
         for (const LayerCut& c : list) {
             if (!inRegion(c, k)) continue;
             Polyline pts = c.points;
             if (c.closed && at) pts = poly::StartLoopAt(pts, poly::NearestOnLoop(pts, *at));
             const bool near = at && poly::Dist(*at, pts.front()) <= linkLimit;
-            w.MoveTo(pts.front(), z, (!first && near) ? &area : nullptr, &area, above);
+            const Area& linked = cleared[li] && !c.finalContour ? *cleared[li] : area;
+            w.MoveTo(pts.front(), z, (!first && near) ? &linked : nullptr, &area, above);
             first = false;
             const Polyline rest = c.closed ? AroundTheLoop(pts, c.shortOfStart) : Polyline(pts.begin() + 1, pts.end());
             const double share = FeedShare(j, c);
@@ -672,7 +682,7 @@ void CutLevels(CalcContext& ctx, const MeshRoughJob& j, const std::vector<double
     for (std::size_t k = 0; k < regionCount; ++k) {
         double above = top;
         for (std::size_t li = 0; li < levels.size(); ++li) {
-            if (cut(cuts[li], k, levels[li], areas[li], above)) above = levels[li];
+            if (cut(cuts[li], k, li, above)) above = levels[li];
             ++done;
             ctx.Progress(30 + static_cast<int>(70 * done / (levels.size() * regionCount)), 1, static_cast<int>(li + 1),
                          static_cast<int>(levels.size()));
@@ -681,7 +691,7 @@ void CutLevels(CalcContext& ctx, const MeshRoughJob& j, const std::vector<double
         if (!contourLast) continue;
         above = top;
         for (std::size_t li = 0; li < levels.size(); ++li)
-            if (cut(contours[li], k, levels[li], areas[li], above)) above = levels[li];
+            if (cut(contours[li], k, li, above)) above = levels[li];
     }
 }
 
