@@ -77,7 +77,7 @@ const std::vector<const char*> kClearancePlaneMode = {"*/MovementLevel/SafetyZon
 std::vector<StrategySweepCase> MillingSweepCases() {
     return {
     {"milling", "pocket-offsets", json::object(),
-     With(kMilling, {
+     With(Without(kMilling, "*/Transition/"), {
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/SectionLevel/TotalOffset", kOffsetMode},
          {"Strategy/ClosedPassages", kChangesNothing},
@@ -392,6 +392,19 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // border or its diameter touching it.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-left")}},
      {}, "in_an_area", {"Geometry/PointContact"}},
+    // The pocket's links at the feed through the level above, between levels
+    // and between passes apart: their movement types show.
+    {"milling", "pocket-offsets",
+     {{"AuxiliaryTransformations/Transition/LayerTransitionType", 2},
+      {"AuxiliaryTransformations/Transition/AreaTransitionType", 2}},
+     {}, "links_at_the_feed", {"*/Transition/"}},
+    // The pocket cleared adaptively: the plain transition type and the
+    // adaptive links' values are taken.
+    {"milling", "pocket-offsets", {{"Strategy/PassForm", "Adaptive"}},
+     {{"*/Transition/TransitionType", kMillingTransitions},
+      {"*/Transition/AdaptiveLength", kMillingTransitions},
+      {"*/Transition/AdaptiveMinDistancePercent", kMillingTransitions}},
+     "adaptive", {"*/Transition/"}},
     };
 }
 

@@ -34,7 +34,10 @@ struct PocketSolid {
     static constexpr double kTop = 20, kDepth = 8, kTool = 6;
     static constexpr double kFloor = kTop - kDepth;
     GeneratedPocket pocket;
-    explicit PocketSolid(unsigned seed) : pocket(GeneratePocket(seed, kTool)) {}
+    // How the passes link, by the seed: over the rapid gap (the default), or
+    // at the feed through the level above, across it or down along the way.
+    int links;
+    explicit PocketSolid(unsigned seed) : pocket(GeneratePocket(seed, kTool)), links(static_cast<int>(seed % 3)) {}
 
     // How far the walls stand in at height z.
     double InsetAt(double z) const { return (kTop - z) * std::tan(pocket.draftDeg * std::numbers::pi / 180); }
@@ -96,6 +99,12 @@ struct PocketSolid {
                                 {"Strategy/DepthStep", 4},
                                 {"Strategy/MaxStepoverDistance", pocket.stepoverShare * kTool}};
             if (!pocket.stock.empty()) p.update({{"Geometry/UseStock", true}, {"Geometry/GoingBeyondStock", kTool}});
+            if (links > 0) {
+                const std::string t = "AuxiliaryTransformations/Transition/";
+                const int movement = links == 1 ? 0 : 1;  // horizontal, direct
+                p.update({{t + "LayerTransitionType", 2}, {t + "AreaTransitionType", 2},
+                          {t + "LayerMovementType", movement}, {t + "AreaMovementType", movement}});
+            }
             for (const auto& [group, level] : {std::pair{"SectionLevel", kTop}, {"MaxZ", kTop + 1}, {"MinZ", kFloor}})
                 p.update({{std::string("Geometry/") + group + "/Numeric", level},
                           {std::string("Geometry/") + group + "/TotalOffset", level},

@@ -329,7 +329,9 @@ void TransitionMarkup::updateMarkupDialog() {
     case Rough: groups = !c_.transitionType->IsVisible(); break;
     case ConstantCusp:
     case Plunge: groups = true; break;
-    case TwoAxisProfile: groups = s == 1 && !adaptive; break;
+    // A two-axis rough links its passes by the layer and area pairs alone,
+    // and a profile takes no group pairs either.
+    case TwoAxisProfile: groups = false; break;
     default: break;
     }
     c_.inGroupFrame->SetVisible(groups);

@@ -10,6 +10,7 @@
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
+#include "engine/parameters/milling/MillingEnums.h"
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace {
@@ -17,6 +18,24 @@ constexpr int kRough = 0, kProfile = 1;
 constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
 constexpr int kPart = 0, kUserDefined = 2;
 constexpr int kUponLWA = 1, kUserDefinedStartPoint = 3, kRadialAxial = 1, kGlobal = 0;
+constexpr int kWorkPlane = static_cast<int>(Enums::EntryExitType::WorkPlane);
+
+// The transition group as a rough's links take it: the layer and area
+// pairs, each movement type only under its work plane, and the plain type
+// with the adaptive links only while the passes are adaptive (whose map
+// reads no movement type). No other member reaches a rough's path. Nothing
+// for a parameter of another group.
+std::optional<bool> RoughTransitionMemberUsed(Milling::AuxiliaryTransitionParametersAccessor& t,
+                                              const BaseParameterAccessor& parameter, bool adaptive) {
+    if (!t.m_parameters || parameter.GetParameters() != t.m_parameters) return std::nullopt;
+    if (IsAnyOfParameters(parameter, t.LayerTransitionType, t.AreaTransitionType)) return true;
+    if (IsSameParameter(parameter, t.LayerMovementType)) return t.LayerTransitionType.GetValue() == kWorkPlane;
+    if (IsSameParameter(parameter, t.AreaMovementType)) return t.AreaTransitionType.GetValue() == kWorkPlane;
+    if (IsAnyOfParameters(parameter, t.TransitionType, t.AdaptiveGap, t.AdaptiveLength, t.AdaptiveRadius,
+                          t.AdaptiveMinDistancePercent))
+        return adaptive;
+    return false;
+}
 }  // namespace
 
 bool TwoAxisProfileChecker::HasFacetedGeometry() {
@@ -58,6 +77,8 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(), rough)) return *used;
     // The conversion reads no transition type: the links come from the transition group.
     if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
+    if (rough)
+        if (const auto used = RoughTransitionMemberUsed(*aux.Transition.Get(), parameter, form == kAdaptive)) return *used;
     // The links group only for the height of a cycloid's layer links.
     if (const auto used = Milling::LinksMemberUsed(links, parameter, cycloid)) return *used;
     // A profile writes the lead slots but between groups and large areas; a

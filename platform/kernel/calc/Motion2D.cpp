@@ -745,4 +745,53 @@ bool PassWriter::AlongProfile(P2 p, double z, double zFrom, const poly::Area& ar
     return false;
 }
 
+namespace {
+
+// Whether the straight way from a to b keeps inside the area and `margin` off
+// its edges: the ends lie on passes, which may run along the edges, so near
+// them the way need only leave the edge at a fifth of its length (a way along
+// an edge stays out).
+bool WayKeepsInside(const poly::Area& area, P2 a, P2 b, double margin) {
+    if (!poly::SegmentInside(area, a, b)) return false;
+    const double length = poly::Dist(a, b);
+    const int n = std::max(1, static_cast<int>(std::ceil(length / std::max(margin, 0.05))));
+    for (int i = 1; i < n; ++i) {
+        const double fromEnd = std::min(i, n - i) * length / n;
+        if (poly::BoundaryDistance(area, a + (b - a) * (static_cast<double>(i) / n)) < std::min(margin, fromEnd / 5))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PassWriter::LinkThroughLevelAbove(P2 p, double z, double zAbove, const poly::Area& cleared,
+                                       const poly::Area* clearedAbove, const poly::Area* rampArea, bool descend,
+                                       double wallMargin) {
+    if (!inCut_) return false;
+    const Point cur = b_.Current();
+    const P2 from = Xy(cur);
+    zAbove = std::max(zAbove, cur.z());
+    const double length = poly::Dist(from, p);
+    if (!WayKeepsInside(cleared, from, p, wallMargin) ||
+        (clearedAbove && !WayKeepsInside(*clearedAbove, from, p, wallMargin)) ||
+        !FreeOfChecks(from, p, descend ? z : zAbove))
+        return false;
+    const bool descending = descend && length > 1e-9 && zAbove > z + 1e-9;
+    const double drop = descending ? std::min(zAbove - z, length * Slope(s_)) : 0.0;
+    const double across = descending ? length - drop / Slope(s_) : length;
+    // Straight up where the tool has just cut the level, then across.
+    if (zAbove > cur.z() + 1e-9 || across > 1e-9) {
+        b_.NewSection(Section::LINK);
+        if (zAbove > cur.z() + 1e-9) b_.Line(At(from, zAbove), s_.feed, false);
+        if (across > 1e-9) Line3(At(from + (p - from) * (across / std::max(length, 1e-12)), zAbove), s_.feed);
+    }
+    b_.NewSection(Section::APPROACH);
+    const double down = zAbove - drop;
+    if (descending) Line3(At(p, down), s_.plungeFeed);
+    if (down > z + 1e-9 && !Ramp(p, z, down, rampArea, p - from)) b_.Line(At(p, z), s_.plungeFeed, false);
+    b_.NewSection(-1);
+    return true;
+}
+
 }  // namespace kvmw::calc

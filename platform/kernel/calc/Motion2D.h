@@ -31,8 +31,9 @@ constexpr int kExitClearanceArea = 0, kExitStartPoint = 1, kExitWorkPlane = 2, k
 // The actions of a link's move handling (mwMoveHandling) the milling passes
 // tell apart: up to the clearance plane (the clearance area) and up by the
 // rapid gap (the start and end point's height); the others keep to the level
-// where the way there is cut.
-constexpr int kLinkAtClearancePlane = 2, kLinkAtRapidGap = 5;
+// where the way there is cut, the direct way (the kernel's own default)
+// straight on to where it leads.
+constexpr int kLinkAtClearancePlane = 2, kLinkAtRapidGap = 5, kLinkDirectWay = 0;
 
 struct Motion2DSettings {
     double toolRadius = 0;
@@ -142,6 +143,17 @@ public:
     // (ramping inside `rampArea` when given). Opens a working section when thenCut.
     void MoveTo(poly::P2 p, double z, const poly::Area* cleared, const poly::Area* rampArea, double enteredFrom,
                 bool thenCut = true);
+    // Moves at the feed from the end of a cut to p at height z through the
+    // level above, which is cleared: up to `zAbove` where the tool stands
+    // lower, straight across inside `cleared` (and `clearedAbove`, where the
+    // tool cleared the level above, when given), `wallMargin` off their edges
+    // but near the ends, then down into the level by a ramp at p; `descend`
+    // goes down along the way first, at the ramp's angle, and ramps at p only
+    // for what is left. False, with nothing written, where the straight way
+    // leaves the areas or meets the check meshes.
+    bool LinkThroughLevelAbove(poly::P2 p, double z, double zAbove, const poly::Area& cleared,
+                               const poly::Area* clearedAbove, const poly::Area* rampArea, bool descend,
+                               double wallMargin);
     // Cuts along the points at height z (in the current working section), at
     // `feed` when given (above 0), else at the cutting feed.
     void Cut(const poly::Polyline& points, double z, double feed = 0);

@@ -760,7 +760,10 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
     // A link down to the next level takes the action of the small move
     // between slices, one to a cut away from the last that of the small move
     // between passes: up by the rapid gap or up to the clearance plane where
-    // they say so; else the way down runs through the level above.
+    // they say so; else the way runs at the feed through the level above,
+    // which is cleared: across it and down by a ramp, or (direct) down along
+    // the way at the ramp's angle. A way that leaves the cleared area rises
+    // by the rapid gap.
     const mwLinkParams& links = j.mp->GetLinkParams();
     const int layerAction = links.GetLinkBetweenSlices().GetSmallMoveHandling().GetAction();
     const int passAction = links.GetLinkBetweenPasses().GetSmallMoveHandling().GetAction();
@@ -768,6 +771,8 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
     const double linkLimit = std::max(2.5 * stepover, j.radius);
     // A pre-drilled point is where the tool first enters each level.
     const std::optional<P2> drilled = DrilledEntry(*j.geo);
+    // Feed links keep off the walls by a margin the chords of their arcs stay within.
+    const double linkMargin = std::max(0.1, 10 * j.tolerance);
     // Each level's cuts, those of a level that clears its own region apart.
     std::vector<Area> ownCentres(levels.size());
     std::vector<std::vector<ProfileCut>> ownCuts(levels.size());
@@ -789,6 +794,7 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
     std::size_t done = 0;
     for (std::size_t k = 0; k < regionCount; ++k) {
         double above = top;
+        const Area* aboveCentre = nullptr;  // where the tool cleared the level above, none over the top
         for (std::size_t li = 0; li < levels.size(); ++li) {
             const double z = levels[li];
             const Area& levelCentre = regions[li] == &region ? centre : ownCentres[li];
@@ -801,9 +807,19 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
                 const bool newRegion = first && li == 0 && k > 0;
                 const int action = !at ? -1 : newRegion ? passAction : first ? layerAction : near ? -1 : passAction;
                 if (action == kLinkAtClearancePlane) w.Retract();
-                // The first cut of a level comes down through the level above, which is cleared.
-                const bool throughAbove = !newRegion && ((first && action != kLinkAtRapidGap) || near);
-                w.MoveTo(pts.front(), z, throughAbove ? &levelCentre : nullptr, &levelCentre, above);
+                // Over the top level nothing is known cleared: its links rise.
+                const bool atTheFeed = at && aboveCentre && !newRegion && action >= 0 &&
+                                       action != kLinkAtClearancePlane && action != kLinkAtRapidGap;
+                const bool direct = action == kLinkDirectWay;
+                // A horizontal way down to the next level is MoveTo's own.
+                const bool linked = atTheFeed && (!first || direct) &&
+                                    w.LinkThroughLevelAbove(pts.front(), z, above, levelCentre, aboveCentre,
+                                                            &levelCentre, direct, linkMargin);
+                if (!linked) {
+                    // The first cut of a level comes down through the level above, which is cleared.
+                    const bool throughAbove = !newRegion && ((first && action != kLinkAtRapidGap) || near);
+                    w.MoveTo(pts.front(), z, throughAbove ? &levelCentre : nullptr, &levelCentre, above);
+                }
                 first = false;
                 poly::Polyline rest(pts.begin() + 1, pts.end());
                 if (c.closed) rest.push_back(pts.front());
@@ -811,6 +827,7 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
                 at = rest.empty() ? pts.front() : rest.back();
             }
             above = z;
+            aboveCentre = &levelCentre;
             ++done;
             ctx.Progress(static_cast<int>(100 * done / (levels.size() * regionCount)), 3, static_cast<int>(li + 1),
                          static_cast<int>(levels.size()));

@@ -240,6 +240,9 @@ TEST_F(TransitionPage, VisibilityFollowsTheStrategyCodes) {
         {"two-axis scheme 2, two passes", T::TwoAxisProfile, 2, 0, 2, kWorkPlane, true, true, false, false, true, false,
          true},
         {"two-axis scheme 2, one pass", T::TwoAxisProfile, 2, 0, 1, kWorkPlane, true, true, false, false, false, true, true},
+        // A two-axis rough's passes take no group pairs: only its layer and area frames show.
+        {"two-axis rough", T::TwoAxisProfile, 1, kEquidistant, {}, kStartEndPoint, false, false, false, false, false,
+         true, true},
         {"face", T::Face, 0, {}, {}, kWorkPlane, true, false, false, false, true, false, false},
         {"rough cycloid scheme 2", T::Rough, 2, kCycloid, {}, kWorkPlane, false, false, false, true, false, true, true},
     };

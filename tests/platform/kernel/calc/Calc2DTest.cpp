@@ -132,6 +132,8 @@ TEST(TwoAxisRough, LinksRiseByTheRapidGapAboveTheLayerItCountsFrom) {
         s.pattern = 1;
         mwGeoLib geo = Make(s, PocketWithIslands());
         geo.GetMachParam().GetLinkParams().SetRetractPlaneIncremental(c.gap);
+        // Passes apart rise by the gap, as the start and end point's action says.
+        geo.GetMachParam().GetLinkParams().GetLinkBetweenPasses().GetSmallMoveHandling().SetAction(5);
         geo.GetMachParam().GetLinkParams().SetFeedDistanceMode(c.feedDistanceMode);
         const auto path = Calc(geo);
         const auto faults = CheckTwoAxisPath(Stages(path), PocketRules(s));
@@ -148,19 +150,24 @@ TEST(TwoAxisRough, LinksRiseByTheRapidGapAboveTheLayerItCountsFrom) {
 
 // A link down to the next level takes the small move between slices, one to
 // a cut away from the last the small move between passes: up by the rapid
-// gap (5) or to the clearance plane (2) where they say so, else the way down
-// runs through the level above; the path keeps the pocket's rules each way.
-TEST(TwoAxisRough, LinksBetweenLevelsAndPassesRiseAsTheirActionsSay) {
+// gap (5) or to the clearance plane (2) where they say so; else at the feed
+// through the level above, across it (horizontal, 1) or down along the way
+// at the ramp's angle (direct, 0); the path keeps the pocket's rules each way.
+TEST(TwoAxisRough, LinksBetweenLevelsAndPassesRunAsTheirActionsSay) {
     struct Case {
         const char* name;
         int layer, pass;
-        bool moreLinks, moreAtThePlane;  // than with the default actions
+        int rapids;  // than across the level above with passes over the gap: -1 fewer, 0 as many, 1 more
+        bool moreAtThePlane, downAlongTheWay;
     };
     const Case cases[] = {
-        {"through the level above", 0, 0, false, false},
-        {"levels up by the rapid gap", 5, 0, true, false},
-        {"levels up to the clearance plane", 2, 0, true, true},
-        {"passes up to the clearance plane", 0, 2, false, true},
+        {"levels across the level above", 1, 5, 0, false, false},
+        {"levels up by the rapid gap", 5, 5, 1, false, false},
+        {"levels up to the clearance plane", 2, 5, 1, true, false},
+        {"levels down along the way", 0, 5, 0, false, true},
+        {"passes up to the clearance plane", 1, 2, 0, true, false},
+        {"passes across the level above", 1, 1, -1, false, false},
+        {"passes down along the way", 1, 0, -1, false, true},
     };
     std::size_t links = 0, atThePlane = 0;
     for (const Case& c : cases) {
@@ -175,17 +182,31 @@ TEST(TwoAxisRough, LinksBetweenLevelsAndPassesRiseAsTheirActionsSay) {
         const auto path = Calc(geo);
         const auto faults = CheckTwoAxisPath(Stages(path), PocketRules(s));
         EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
-        std::size_t rapids = 0, plane = 0;
+        std::size_t rapids = 0, plane = 0, sloped = 0;
+        std::optional<P> last;
         for (const auto& section : path.GetAllSections()) {
             auto* l = dynamic_cast<const cadcam::mwTPLinkSection*>(section.get());
-            if (!l || l->GetSectionType() != cadcam::mwTPLinkSection::RAPID_LINK) continue;
-            ++rapids;
-            const auto moves = section->GetAllMoves();
-            plane += !moves.empty() && std::abs(moves.back()->GetPosition().z() - 10) < 1e-6;
+            if (l && l->GetSectionType() == cadcam::mwTPLinkSection::RAPID_LINK) {
+                ++rapids;
+                const auto moves = section->GetAllMoves();
+                plane += !moves.empty() && std::abs(moves.back()->GetPosition().z() - 10) < 1e-6;
+            }
+            // A straight feed move down and across farther than a helix turn's chord.
+            for (const auto& fit : section->GetFits()) {
+                const bool helix = dynamic_cast<const cadcam::mwTPSectionHelixFit*>(fit.get()) != nullptr;
+                for (const auto& m : fit->GetMoves()) {
+                    const P q = m->GetPosition();
+                    if (last && !helix && !m->IsRapidMove() && q.z() < last->z() - 1e-6 &&
+                        std::hypot(q.x() - last->x(), q.y() - last->y()) > 2 * s.toolDiameter)
+                        ++sloped;
+                    last = q;
+                }
+            }
         }
-        if (c.layer == 0 && c.pass == 0) links = rapids, atThePlane = plane;
-        EXPECT_EQ(rapids > links, c.moreLinks);
+        if (c.layer == 1 && c.pass == 5) links = rapids, atThePlane = plane;
+        EXPECT_EQ((rapids > links) - (rapids < links), c.rapids) << rapids << " rapid links";
         EXPECT_EQ(plane > atThePlane, c.moreAtThePlane);
+        EXPECT_EQ(sloped > 0, c.downAlongTheWay);
     }
 }
 
