@@ -24,7 +24,9 @@
 // cuts offsets of the tool centre's area by the stepover, each offset computed
 // from the boundary (in parallel), from the inside out or (reverse cutting
 // order) from the outside in; with machining type 2 (spiral) the rings of a
-// level are joined into continuous cuts (SpiralPasses.h). Type 1 cuts lines at
+// level are joined into continuous cuts (SpiralPasses.h). With closed offsets
+// each ring closes on itself: it runs on past its start by the stepover, over
+// the place it began at, before the link to the next. Type 1 cuts lines at
 // the machining angle spaced by the stepover, zig-zag (machining type 1) or one
 // way, followed by a contour pass. The profile pass flag leaves the profile pass spacing for a last pass
 // along the boundary.
@@ -786,6 +788,7 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
         return std::size_t{0};
     };
     const std::size_t regionCount = byRegion ? centre.shapes.size() : 1;
+    const bool closedOffsets = j.wf->GetClosedOffsetFlg();
     std::size_t done = 0;
     for (std::size_t k = 0; k < regionCount; ++k) {
         double above = top;
@@ -806,7 +809,13 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
                 w.MoveTo(pts.front(), z, throughAbove ? &levelCentre : nullptr, &levelCentre, above);
                 first = false;
                 poly::Polyline rest(pts.begin() + 1, pts.end());
-                if (c.closed) rest.push_back(pts.front());
+                if (c.closed) {
+                    rest.push_back(pts.front());
+                    if (closedOffsets) {
+                        const poly::Polyline runOn = RunOnPastStart(pts, stepover);
+                        rest.insert(rest.end(), runOn.begin(), runOn.end());
+                    }
+                }
                 w.Cut(rest, z);
                 at = rest.empty() ? pts.front() : rest.back();
             }
