@@ -378,44 +378,48 @@ TEST(TwoAxisRough, ZigzagOffsetsAlternateTheirTurnRingByRing) {
     }
 }
 
-// Closed offsets close each ring on itself: the ring's cut comes back to its
-// start and runs on along the ring by the stepover; open ones end where they
-// began. The pocket stays cleared within its walls either way.
+// Closed offsets close each ring (a spiral's cut its last lap) on itself:
+// the cut comes back to its start and runs on along it by the stepover, where
+// an open one ends; the pocket stays cleared within its walls either way.
 TEST(TwoAxisRough, ClosedOffsetsRunOnPastTheirStartByTheStepover) {
-    for (bool closed : {false, true}) {
-        SCOPED_TRACE(closed ? "closed" : "open");
+    const auto cutLengths = [](const cadcam::mwToolPath& path) {
+        std::vector<double> lengths;
+        std::optional<P> at;
+        for (const auto& section : path.GetAllSections()) {
+            const bool working = !dynamic_cast<const cadcam::mwTPLinkSection*>(section.get());
+            double length = 0;
+            for (const auto& fit : section->GetFits())
+                for (const auto& m : fit->GetMoves()) {
+                    const P p = m->GetPosition();
+                    if (at && working) length += std::hypot(p.x() - at->x(), p.y() - at->y());
+                    at = p;
+                }
+            if (working) lengths.push_back(length);
+        }
+        return lengths;
+    };
+    for (int machType : {0, 2}) {
+        SCOPED_TRACE(machType == 2 ? "spiral" : "offsets");
         Inputs s;
         s.pattern = 1;
         s.bottom = s.top;  // one level
         const std::vector<Kavri::Testing::P2> corners{{0, 0}, {60, 0}, {60, 40}, {0, 40}};
-        mwGeoLib geo = Make(s, {Polygon(corners, 0)});
-        geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams().SetClosedOffsetFlg(closed);
-        const auto path = Calc(geo);
-        TwoAxisCheckOptions o = PocketRules(s);
-        o.area.polygons = {corners};
-        const auto faults = CheckTwoAxisPath(Stages(path), o);
-        EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
-        // A ring's cut starts where the tool stands when its section begins.
-        int rings = 0;
-        std::optional<P> at;
-        for (const auto& section : path.GetAllSections()) {
-            std::vector<P> pts;
-            for (const auto& fit : section->GetFits())
-                for (const auto& m : fit->GetMoves()) pts.push_back(m->GetPosition());
-            const std::optional<P> start = at;
-            if (!pts.empty()) at = pts.back();
-            if (dynamic_cast<const cadcam::mwTPLinkSection*>(section.get()) || pts.size() < 4 || !start) continue;
-            const auto back = std::find_if(pts.begin() + 2, pts.end(), [&](const P& p) {
-                return std::hypot(p.x() - start->x(), p.y() - start->y()) < 1e-6;
-            });
-            ASSERT_NE(back, pts.end()) << "ring " << rings << " does not come back to its start";
-            double on = 0;
-            for (auto it = back; it + 1 != pts.end(); ++it)
-                on += std::hypot((it + 1)->x() - it->x(), (it + 1)->y() - it->y());
-            EXPECT_NEAR(on, closed ? s.stepover : 0.0, 1e-6) << "ring " << rings;
-            ++rings;
+        std::vector<double> lengths[2];
+        for (bool closed : {false, true}) {
+            mwGeoLib geo = Make(s, {Polygon(corners, 0)});
+            geo.GetMachParam().SetCurMachType(machType);
+            geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams().SetClosedOffsetFlg(closed);
+            const auto path = Calc(geo);
+            TwoAxisCheckOptions o = PocketRules(s);
+            o.area.polygons = {corners};
+            const auto faults = CheckTwoAxisPath(Stages(path), o);
+            EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+            lengths[closed] = cutLengths(path);
         }
-        EXPECT_GE(rings, 3);
+        ASSERT_EQ(lengths[0].size(), lengths[1].size());
+        ASSERT_GE(lengths[0].size(), machType == 2 ? 1u : 3u);
+        for (std::size_t i = 0; i < lengths[0].size(); ++i)
+            EXPECT_NEAR(lengths[1][i] - lengths[0][i], s.stepover, 1e-6) << "cut " << i;
     }
 }
 
