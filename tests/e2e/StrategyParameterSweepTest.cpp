@@ -327,6 +327,18 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
             {{"id", "pocket-ends"}, {"name", "Both ends of the pocket"}, {"plane", "top"},
              {"curves", {{{"polyline", {{0, 0}, {45, 0}, {45, 100}, {0, 100}}}, {"closed", true}},
                          {{"polyline", {{85, 0}, {170, 0}, {170, 100}, {85, 100}}}, {"closed", true}}}}});
+    // A window before the slope's edge in a plane tilted 45 degrees about X
+    // (its normal (0, -1, 1)), from 16 mm up to 29 mm high and from 16.5 mm
+    // to 3.5 mm in front of the block: seen from above it holds the edge's
+    // passes, seen along Y it leaves those over the top of the slope out.
+    if (example == "milling") {
+        const double s = std::sqrt(0.5);
+        document["workplanes"].push_back({{"id", "across-slope"}, {"name", "Tilted across the slope"},
+                                          {"origin", {160, -6.5, 26}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, -s, s}}});
+        document["profiles"].push_back(
+            {{"id", "slope-window"}, {"name", "Window over the slope"}, {"plane", "across-slope"},
+             {"curves", {{{"polyline", {{-100, -10 / s}, {100, -10 / s}, {100, 3 / s}, {-100, 3 / s}}}, {"closed", true}}}}});
+    }
     if (example == "mould") {
         document["profiles"].push_back({{"id", "mould-left"}, {"name", "Left half of the mould"}, {"plane", "mcs"},
                                         {"curves", {{{"polyline", {{-10, -10}, {60, -10}, {60, 90}, {-10, 90}}}, {"closed", true}}}}});

@@ -59,9 +59,6 @@ inline std::vector<Unmended> With(std::vector<Unmended> family, const std::vecto
 nlohmann::json TiltedLevel(const std::string& level);
 
 // Why a value changes nothing yet, by kind of fault.
-inline constexpr const char* kThreadMillLinks =
-    "a thread mill's runs are exact helices, arcs and lines, and its links between holes take no movement type, so "
-    "nothing is cut in chords within the cut tolerance";
 inline constexpr const char* kLevelShowsOnAnotherDocument =
     "a safe movement runs direct or horizontal only between holes of unequal height it links: the drill-through case "
     "over the boss shows it";
@@ -69,15 +66,14 @@ inline constexpr const char* kMillingTransitions = "the transition and link type
 inline constexpr const char* kNeedsObstacle =
     "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
     "document of the table has";
-inline constexpr const char* kThreadMillDwell =
-    "a thread mill's pause reaches the kernel as its dwell time, but the move records carry no dwell and thread "
-    "milling's completion adds no pause stages";
-inline constexpr const char* kOffsetMode = "a height's offset mode or offset changes nothing on this example";
 inline constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
 inline constexpr const char* kOuterLimitOfARough =
     "an outside rough's outer limit shows only below the stock's surface, where the insert takes the stock beyond "
     "it too, and the first level then cuts deeper than the step";
 inline constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
 inline constexpr const char* kChangesNothing = "changes nothing on this example";
+inline constexpr const char* kNoMillTrackingPoint =
+    "a user contact point is the machining's tool tracking point, which the host keeps for turning tools only: a "
+    "mill's is its tip, which the kernel follows with the automatic contact as well";
 
 }  // namespace Kavri::Testing

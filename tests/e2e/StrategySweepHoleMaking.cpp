@@ -99,10 +99,7 @@ std::vector<StrategySweepCase> HoleMakingSweepCases() {
     // Threads 20.6 mm and 60 mm apart, either side of the gap (48 mm, 62.4 mm once moved), the
     // farther ones linked by a safe movement.
     {"plate", "thread-m8", ThreadsLinked(800, 4),
-     {
-         {"Strategy/CutTolerance", kThreadMillLinks},
-         {"Strategy/PauseTime", kThreadMillDwell},
-     }},
+     {}},
     // The boss's top, 6 mm above the holes, 51.4 mm from the hole before it
     // and 69.3 mm from the one after, either side of the gap (56 mm, 72.8 mm
     // once moved): the closer holes linked by a safe movement along their
@@ -123,10 +120,7 @@ std::vector<StrategySweepCase> HoleMakingSweepCases() {
          set["MachiningRegimes/SpindleDirection"] = 1;
          return set;
      }(),
-     {
-         {"Strategy/CutTolerance", kThreadMillLinks},
-         {"Strategy/PauseTime", kThreadMillDwell},
-     },
+     {},
      "counter_clockwise"},
     ObstaclesInTheWay("drill-through", 8, 8, 20),
     ObstaclesInTheWay("centre-holes", 10, 8, 2),

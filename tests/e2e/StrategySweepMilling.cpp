@@ -21,11 +21,9 @@ const std::vector<Unmended> kMilling = {
 
 // Unmended in both orders of the slope's edge.
 const std::vector<Unmended> kSlopeEdge = {
-    {"Geometry/AxisProjection", kChangesNothing},
-    {"Geometry/PartAllowance", kChangesNothing},
     {"Strategy/ArcFitTolerance", kTolerance},
     {"Strategy/ArcInterpolation", kTolerance},
-    {"Strategy/ToolPointContact", kChangesNothing},
+    {"Strategy/ToolPointContact", kNoMillTrackingPoint},
 };
 
 // The machining started from a start position of its own, low over the part
@@ -79,8 +77,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"milling", "pocket-offsets", json::object(),
      With(Without(kMilling, "*/Transition/"), {
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/SectionLevel/TotalOffset", kOffsetMode},
-         {"Strategy/ClosedPassages", kChangesNothing},
          {"Strategy/ToleranceParams/ArcFitTolerance", kTolerance},
          {"Strategy/ToleranceParams/ArcInterpolation", kTolerance},
      })},
@@ -405,6 +401,22 @@ std::vector<StrategySweepCase> MillingSweepCases() {
       {"*/Transition/AdaptiveLength", kMillingTransitions},
       {"*/Transition/AdaptiveMinDistancePercent", kMillingTransitions}},
      "adaptive", {"*/Transition/"}},
+    // The slope's edge within a window in a plane tilted across it (see
+    // FurnishTheExample), seen along Y: the top of the slope is left out,
+    // seen from above the whole edge is kept; the projection axis shows.
+    {"milling", "slope-edge",
+     {{"Geometry/AreaElements", json::array({{{"object", "slope-window"}}})}, {"Geometry/AxisProjection", 1}}, {},
+     "within_a_tilted_window", {"Geometry/AxisProjection"}},
+    // A global allowance of 1 mm, the part's own radial one 0: which of the
+    // two the allowance kind takes shows.
+    {"milling", "slope-edge", {{"Geometry/GlobalOffset", 1}}, {}, "global_allowance", {"Geometry/PartAllowance"}},
+    // The section level given by its height alone, 8 mm above the pocket's
+    // floor, its offset from no geometry 7 mm lower: which of the two counts
+    // and the height show.
+    {"milling", "pocket-offsets",
+     {{"Geometry/SectionLevel/Geometry", nullptr}, {"Geometry/SectionLevel/Numeric", -9},
+      {"Geometry/SectionLevel/TotalOffsetMode", true}, {"Geometry/SectionLevel/TotalOffset", -2}},
+     {}, "section_level_by_its_height", {"Geometry/SectionLevel/TotalOffset"}},
     };
 }
 

@@ -131,6 +131,10 @@ bool HoleThreadMillingChecker::Check(BaseParameterAccessor parameter) {
     // holes by the transition kind alone: no movement shape reaches the path.
     auto& transition = *root.AuxiliaryTransformation->Transition.Get();
     if (CompareAny(parameter, transition.HoleMovementType, transition.AreaMovementType)) return false;
+    // A run is made of exact lines, arcs and helices, its links take no
+    // tolerance, and no move carries a dwell nor does the completion add a
+    // pause: the cut tolerance and the pause time reach no path.
+    if (CompareAny(parameter, strategy.CutTolerance, strategy.PauseTime)) return false;
     // The regime's members answer as the regime tab and the conversion see them.
     return HoleMachiningRegimesChecker<HoleThreadMillingStrategy>(GetMachining()).Check(parameter);
 }

@@ -608,6 +608,27 @@ P2 LoopTangentAt(const poly::Polyline& loop, std::size_t i) {
 
 }  // namespace
 
+poly::Polyline RunOnPastStart(const poly::Polyline& loop, double length, P2* direction) {
+    poly::Polyline run;
+    if (loop.empty()) return run;
+    P2 last = loop.front(), dir = LoopTangentAt(loop, 0);
+    for (std::size_t i = 1; length > 1e-9 && i <= loop.size(); ++i) {
+        P2 q = loop[i % loop.size()];
+        const double d = poly::Dist(last, q);
+        if (d > length + 1e-9) {
+            dir = q - last;
+            run.push_back(last + poly::Unit(q - last) * length);
+            break;
+        }
+        dir = LoopTangentAt(loop, i);
+        run.push_back(q);
+        length -= d;
+        last = q;
+    }
+    if (direction) *direction = dir;
+    return run;
+}
+
 void PassWriter::CutLoop(const poly::Polyline& loop, double z, bool freeLeft, const poly::Area* free, double overlap,
                          double enteredFrom) {
     if (loop.size() < 2) return;
@@ -621,25 +642,11 @@ void PassWriter::CutLoop(const poly::Polyline& loop, double z, bool freeLeft, co
     }
     poly::Polyline pts(loop.begin() + 1, loop.end());
     pts.push_back(start);
-    // Go on past the start along the loop.
-    // The way out leaves along the loop where the run ends: through a
-    // vertex, or along the chord it stops on.
-    P2 last = start, dir = LoopTangentAt(loop, 0);
-    for (std::size_t i = 1; overlap > 1e-9 && i <= loop.size(); ++i) {
-        P2 q = loop[i % loop.size()];
-        double d = poly::Dist(last, q);
-        if (d > overlap + 1e-9) {
-            dir = q - last;
-            q = last + poly::Unit(q - last) * overlap;
-            pts.push_back(q);
-            last = q;
-            break;
-        }
-        dir = LoopTangentAt(loop, i);
-        pts.push_back(q);
-        overlap -= d;
-        last = q;
-    }
+    // Go on past the start along the loop; the way out leaves along the loop
+    // where the run ends.
+    P2 dir;
+    const poly::Polyline runOn = RunOnPastStart(loop, overlap, &dir);
+    pts.insert(pts.end(), runOn.begin(), runOn.end());
     Cut(pts, z);
     const P2 end = pts.back();
     if (const auto out = LeadArc(end, dir, freeLeft, false, z, free)) {

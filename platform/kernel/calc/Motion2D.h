@@ -123,6 +123,12 @@ void LinkAcrossAt(PathBuilder& b, const Motion2DSettings& s, const Point& to, do
 Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, double tolerance, double top,
                                        const wchar_t* what);
 
+// The way a closed loop (starting at its first point) runs on past its
+// start along itself for `length`, its points after the start; `direction`,
+// when given, takes the way the tool travels where the run ends (along the
+// chord it stops on, or the loop's tangent at the vertex it stops at).
+poly::Polyline RunOnPastStart(const poly::Polyline& loop, double length, poly::P2* direction = nullptr);
+
 class PassWriter {
 public:
     explicit PassWriter(const Motion2DSettings& s) : s_(s) {}

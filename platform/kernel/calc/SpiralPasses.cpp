@@ -1,4 +1,5 @@
 #include "calc/SpiralPasses.h"
+#include "calc/Motion2D.h"
 
 #include <algorithm>
 #include <limits>
@@ -63,7 +64,7 @@ Polyline Widening(const Polyline& a, const Polyline& b, const poly::Area& centre
 }  // namespace
 
 std::vector<Polyline> SpiralCuts(const std::vector<std::vector<Polyline>>& rings, const poly::Area& centre,
-                                 double linkLimit) {
+                                 double linkLimit, double closeBy) {
     std::vector<Polyline> cuts;
     Polyline run;
     // The loop whose full lap ends the run, where it starts in the run, and
@@ -83,6 +84,10 @@ std::vector<Polyline> SpiralCuts(const std::vector<std::vector<Polyline>>& rings
         lastWidened = widened;
     };
     const auto flush = [&] {
+        if (closeBy > 0 && !last.empty()) {
+            const Polyline runOn = RunOnPastStart(last, closeBy);
+            run.insert(run.end(), runOn.begin(), runOn.end());
+        }
         if (run.size() >= 2) cuts.push_back(std::move(run));
         run.clear();
         last.clear();

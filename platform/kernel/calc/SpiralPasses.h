@@ -19,8 +19,9 @@ namespace kvmw::calc {
 // the next. Where two successive rings are single loops so joined, the tool
 // runs on without a break, on a lap that widens (or narrows) from the one to
 // the other; elsewhere a new cut starts, which the caller reaches along that
-// straight way where there is one.
+// straight way where there is one. With `closeBy` above 0 each cut closes
+// its last lap on itself: it runs on along that loop past its start by as much.
 std::vector<poly::Polyline> SpiralCuts(const std::vector<std::vector<poly::Polyline>>& rings, const poly::Area& centre,
-                                       double linkLimit);
+                                       double linkLimit, double closeBy = 0.0);
 
 }  // namespace kvmw::calc

@@ -24,7 +24,9 @@
 // cuts offsets of the tool centre's area by the stepover, each offset computed
 // from the boundary (in parallel), from the inside out or (reverse cutting
 // order) from the outside in; with machining type 2 (spiral) the rings of a
-// level are joined into continuous cuts (SpiralPasses.h). Type 1 cuts lines at
+// level are joined into continuous cuts (SpiralPasses.h). With closed offsets
+// each ring (a spiral cut's last lap) closes on itself: it runs on past its
+// start by the stepover, over the place it began at, before the link on. Type 1 cuts lines at
 // the machining angle spaced by the stepover, zig-zag (machining type 1) or one
 // way, followed by a contour pass. The profile pass flag leaves the profile pass spacing for a last pass
 // along the boundary.
@@ -703,7 +705,8 @@ std::vector<ProfileCut> RoughCuts(const WireframeJob& j, const Area& region, con
         for (auto& ring : rings) directed.push_back(Directed(std::move(ring), false, j.climb));
         if (!directed.empty() && !directed.front().empty())
             directed.front().front() = StartAt(j, directed.front().front(), DrilledEntry(*j.geo));
-        for (auto& l : SpiralCuts(directed, centre, std::max(2.5 * stepover, j.radius)))
+        const double closeBy = j.wf->GetClosedOffsetFlg() ? stepover : 0.0;
+        for (auto& l : SpiralCuts(directed, centre, std::max(2.5 * stepover, j.radius), closeBy))
             cuts.push_back({std::move(l), false});
         rings.clear();
     }
@@ -791,6 +794,7 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
         return std::size_t{0};
     };
     const std::size_t regionCount = byRegion ? centre.shapes.size() : 1;
+    const bool closedOffsets = j.wf->GetClosedOffsetFlg();
     std::size_t done = 0;
     for (std::size_t k = 0; k < regionCount; ++k) {
         double above = top;
@@ -822,7 +826,13 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
                 }
                 first = false;
                 poly::Polyline rest(pts.begin() + 1, pts.end());
-                if (c.closed) rest.push_back(pts.front());
+                if (c.closed) {
+                    rest.push_back(pts.front());
+                    if (closedOffsets) {
+                        const poly::Polyline runOn = RunOnPastStart(pts, stepover);
+                        rest.insert(rest.end(), runOn.begin(), runOn.end());
+                    }
+                }
                 w.Cut(rest, z);
                 at = rest.empty() ? pts.front() : rest.back();
             }

@@ -158,11 +158,10 @@ TEST_F(ThreadMillingStrategy, TheCutToleranceIsCappedAtATwentiethOfTheToolsDiame
     EXPECT_NEAR(tolerance->GetValue(), 0.3, 1e-9);
     EXPECT_NEAR(Parameters(machining).Strategy->CutTolerance.GetValue().GetValue(), 0.3, 1e-9);
 
-    // A value below the cap stays; no page (-1) changes nothing.
-    Form().SelectHeaderPage(1);
-    tolerance->UserType(L"0.2");
-    Form().SelectHeaderPage(0);
-    EXPECT_NEAR(tolerance->GetValue(), 0.2, 1e-9);
+    // No path takes it: the input is shown, not editable.
+    EXPECT_FALSE(tolerance->IsEnabled());
+
+    // No page (-1) changes nothing.
     Mill(machining).Diameter.SetValue(DoubleValue(2.0, KVUnits::Millimeter));
     Form().SelectHeaderPage(-1);
     EXPECT_NEAR(*tolerance->GetRange().max, 0.3, 1e-9);

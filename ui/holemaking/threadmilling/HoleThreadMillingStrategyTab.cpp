@@ -148,6 +148,8 @@ void HoleThreadMillingStrategyTab::UpdateDialog() {
     cutsStepInput->SetVisible(checker(s.CutsStep));
     multiPassesNumberInput->SetVisible(checker(s.MultiPassesNumber));
     multiPassesSpacingInput->SetVisible(checker(s.MultiPassesSpacing));
+    // Shown where the other hole strategies show it, but no path takes it.
+    cutToleranceInput->SetEnabled(checker(s.CutTolerance));
 
     {
         const kvpf::SuppressUserEventsScope quiet(axialMethodSelect);

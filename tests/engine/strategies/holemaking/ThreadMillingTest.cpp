@@ -110,7 +110,7 @@ TEST(ThreadMillingCheckers, LeadShapesAsSent) {
 
 // One lead height is sent, the safe point of the end the pass starts at;
 // the task links the threads by the transition kind alone, so no movement
-// shape is in use whatever the transition.
+// shape is in use whatever the transition, and no tolerance or pause.
 TEST(ThreadMillingCheckers, TheStartingLeadsHeightAndNoMovementShape) {
     HoleScene scene;
     auto p = scene.Type<HoleThreadMillingStrategy>();
@@ -128,6 +128,9 @@ TEST(ThreadMillingCheckers, TheStartingLeadsHeightAndNoMovementShape) {
     EXPECT_FALSE(checker(t.HoleMovementType));
     EXPECT_FALSE(checker(t.AreaMovementType));
     EXPECT_TRUE(checker(t.AreaTransitionType));
+    // Nor a tolerance or a dwell: the runs are exact arcs and helices.
+    EXPECT_FALSE(checker(p.Strategy->CutTolerance));
+    EXPECT_FALSE(checker(p.Strategy->PauseTime));
 }
 
 TEST(ThreadMillingDefaults, ThreadFromTheTool) {

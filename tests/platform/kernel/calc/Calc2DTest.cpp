@@ -399,6 +399,51 @@ TEST(TwoAxisRough, ZigzagOffsetsAlternateTheirTurnRingByRing) {
     }
 }
 
+// Closed offsets close each ring (a spiral's cut its last lap) on itself:
+// the cut comes back to its start and runs on along it by the stepover, where
+// an open one ends; the pocket stays cleared within its walls either way.
+TEST(TwoAxisRough, ClosedOffsetsRunOnPastTheirStartByTheStepover) {
+    const auto cutLengths = [](const cadcam::mwToolPath& path) {
+        std::vector<double> lengths;
+        std::optional<P> at;
+        for (const auto& section : path.GetAllSections()) {
+            const bool working = !dynamic_cast<const cadcam::mwTPLinkSection*>(section.get());
+            double length = 0;
+            for (const auto& fit : section->GetFits())
+                for (const auto& m : fit->GetMoves()) {
+                    const P p = m->GetPosition();
+                    if (at && working) length += std::hypot(p.x() - at->x(), p.y() - at->y());
+                    at = p;
+                }
+            if (working) lengths.push_back(length);
+        }
+        return lengths;
+    };
+    for (int machType : {0, 2}) {
+        SCOPED_TRACE(machType == 2 ? "spiral" : "offsets");
+        Inputs s;
+        s.pattern = 1;
+        s.bottom = s.top;  // one level
+        const std::vector<Kavri::Testing::P2> corners{{0, 0}, {60, 0}, {60, 40}, {0, 40}};
+        std::vector<double> lengths[2];
+        for (bool closed : {false, true}) {
+            mwGeoLib geo = Make(s, {Polygon(corners, 0)});
+            geo.GetMachParam().SetCurMachType(machType);
+            geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams().SetClosedOffsetFlg(closed);
+            const auto path = Calc(geo);
+            TwoAxisCheckOptions o = PocketRules(s);
+            o.area.polygons = {corners};
+            const auto faults = CheckTwoAxisPath(Stages(path), o);
+            EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+            lengths[closed] = cutLengths(path);
+        }
+        ASSERT_EQ(lengths[0].size(), lengths[1].size());
+        ASSERT_GE(lengths[0].size(), machType == 2 ? 1u : 3u);
+        for (std::size_t i = 0; i < lengths[0].size(); ++i)
+            EXPECT_NEAR(lengths[1][i] - lengths[0][i], s.stepover, 1e-6) << "cut " << i;
+    }
+}
+
 // Link sections of a type in the path.
 std::size_t SectionsOfType(const cadcam::mwToolPath& path, int type) {
     std::size_t n = 0;
