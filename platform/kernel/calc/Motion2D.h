@@ -41,7 +41,6 @@ constexpr int kLinkAtClearancePlane = 2, kLinkAtRapidGap = 5;
 // rises by the rapid gap.
 enum class LinkWay { ClearancePlane, RapidGap, Direct, Horizontal, Surface, Smooth };
 LinkWay LinkWayOf(int action);
-inline bool OnTheWorkPlane(LinkWay way) { return way != LinkWay::ClearancePlane && way != LinkWay::RapidGap; }
 
 struct Motion2DSettings {
     double toolRadius = 0;
