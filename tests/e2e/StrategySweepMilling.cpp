@@ -70,6 +70,12 @@ json EnteredFromTheClearancePlane(const std::string& auxiliary, bool tilted = fa
 const std::vector<const char*> kClearancePlaneGaps = {"*/MovementLevel/SafetyMovementGap",
                                                       "*/MovementLevel/SafetyZoneGap"};
 const std::vector<const char*> kClearancePlaneMode = {"*/MovementLevel/SafetyZoneMode"};
+
+// The slope's edge with its links rising 5 mm by the rapid gap, and values of its own.
+json SlopeLinksAtTheRapidGap(json set = json::object()) {
+    set["ProfileAuxiliaryTransformation/MovementLevel/RapidMovementGap"] = 5;
+    return set;
+}
 }  // namespace
 
 std::vector<StrategySweepCase> MillingSweepCases() {
@@ -90,14 +96,14 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"milling", "slope-edge",
      {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     With(kMilling, kSlopeEdge, {
+     With(Without(kMilling, "*/Transition/"), kSlopeEdge, {
      })},
     // Each pass's layers in turn: the links between layers of one pass show.
     {"milling", "slope-edge",
      {{"Strategy/OrderPasses", 1},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     With(kMilling, kSlopeEdge, {
+     With(Without(kMilling, "*/Transition/"), kSlopeEdge, {
      }),
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
@@ -106,7 +112,10 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      })},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}}, kMilling},
-    {"mould", "plunge-rough", json::object(), kMilling},
+    {"mould", "plunge-rough", json::object(),
+     With(Without(kMilling, "*/Transition/"), {
+         {"*/Transition/AreaLargeExtMinDistancePercent", kPlungePassLinksShort},
+     })},
     // The ramp of each type, its bounds and its angle or pitch, where an
     // allowance leaves little room round the islands: the ramps shrink from
     // their largest towards their smallest size.
@@ -417,6 +426,55 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"Geometry/SectionLevel/Geometry", nullptr}, {"Geometry/SectionLevel/Numeric", -9},
       {"Geometry/SectionLevel/TotalOffsetMode", true}, {"Geometry/SectionLevel/TotalOffset", -2}},
      {}, "section_level_by_its_height", {"Geometry/SectionLevel/TotalOffset"}},
+    // The slope's edge with a rapid gap of 5 mm (the example's 20 mm reach the
+    // clearance plane): the links by the rapid gap and those to the plane
+    // part, between passes on a layer and to the next layer; pass by pass the
+    // links between a pass's layers, on one layer those between passes.
+    {"milling", "slope-edge", SlopeLinksAtTheRapidGap(), {}, "links_at_the_rapid_gap", {"*/Transition/"}},
+    {"milling", "slope-edge", SlopeLinksAtTheRapidGap({{"Strategy/OrderPasses", 1}}), {}, "links_by_pass_at_the_rapid_gap",
+     {"*/Transition/"}},
+    {"milling", "slope-edge", SlopeLinksAtTheRapidGap({{"Strategy/OrderPasses", 1}, {"Strategy/LayersNumber", 1}}), {},
+     "passes_on_one_layer_at_the_rapid_gap", {"*/Transition/"}},
+    // The link to the next layer (20.2 mm, off its group) up to the clearance
+    // plane while it counts large: the gap it is counted by, 20 mm by
+    // the share, 500 mm by the value, shows.
+    {"milling", "slope-edge",
+     SlopeLinksAtTheRapidGap({{"ProfileAuxiliaryTransformation/Transition/LayerOutGroupTransitionType", 4},
+                              {"ProfileAuxiliaryTransformation/Transition/LayerOutGroupMinDistanceValue", 500}}),
+     {}, "layer_links_to_the_clearance_plane", {"*/Transition/"}},
+    // The plunges 4 mm apart along a pass counted large (past a gap of 1 mm):
+    // the links out of the group show; past 3.5 mm, up by the rapid gap, the
+    // gap they are counted by shows. Across at one height within a group.
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, {},
+     "plunges_linked_out_of_group", {"*/Transition/"}},
+    {"mould", "plunge-rough",
+     {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 35},
+      {"AuxiliaryTransformation/Transition/OutGroupTransitionType", 3}},
+     {}, "plunges_linked_by_their_gap", {"*/Transition/"}},
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/InGroupMovementType", 0}}, {},
+     "plunges_linked_across", {"*/Transition/"}},
+    // The 1.6 mm link from one pass to the next counted large (past a gap of
+    // 1 mm), and up to the clearance plane past 1.4 mm: the large link and
+    // the gap it is counted by show.
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 10}}, {},
+     "passes_linked_large", {"*/Transition/"}},
+    {"mould", "plunge-rough",
+     {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 14},
+      {"AuxiliaryTransformation/Transition/AreaLargeTransitionType", 4},
+      {"AuxiliaryTransformation/Transition/AreaLargeExtMinDistanceValue", 1000}},
+     {}, "passes_linked_by_their_gap", {"*/Transition/"}},
+    // The plunge's limits and tilted level as above, its links from one pass
+    // to the next up to the clearance plane: the level's plane or point shows.
+    {"mould", "plunge-rough", [] {
+         json set = MouldAreaLimitsAndLevel();
+         set["Geometry/MinZ/TotalOffsetMode"] = true;
+         set["Geometry/MinZ/TotalOffset"] = 24;
+         set["Geometry/MaxZ/TotalOffsetMode"] = true;
+         set["Geometry/MaxZ/TotalOffset"] = 43;
+         set["AuxiliaryTransformation/Transition/AreaSmallTransitionType"] = 4;
+         return set;
+     }(),
+     {}, "passes_linked_over_a_tilted_level", {"*/MovementLevel/SafetyZoneMode"}},
     };
 }
 

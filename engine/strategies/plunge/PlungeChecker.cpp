@@ -3,6 +3,7 @@
 #include "engine/strategies/milling/MillingLinksUse.h"
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
+#include "engine/strategies/milling/MillingTransitionUse.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -63,6 +64,12 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
     // with the layer passes of a plunge rough.
     if (const auto used = Milling::MovementLevelMemberUsed(*root.AuxiliaryTransformation->MovementLevel.Get(), parameter,
                                                            GetMachining(), root.Strategy->Strategy.GetValue() == 0))
+        return *used;
+    // The plunges' links: between plunges along a pass (within and out of a
+    // group, by the gap) and between passes (small and large areas).
+    if (const auto used = Milling::TransitionMemberUsed(*root.AuxiliaryTransformation->Transition.Get(), parameter,
+                                                        {.inGroup = true, .outGroup = true, .areaSmall = true,
+                                                         .areaLarge = true, .outGroupGap = true, .areaLargeExtGap = true}))
         return *used;
     // Plunges take no lead of the lead slots: only the feed heights.
     if (const auto used = Milling::LeadSituationUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter, {}))

@@ -3,6 +3,7 @@
 #include "engine/strategies/milling/MillingLinksUse.h"
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
+#include "engine/strategies/milling/MillingTransitionUse.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategyTraits.h"
 #include "engine/framework/OneOf.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileEnums.h"
@@ -39,6 +40,12 @@ bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
     // Nor the links group.
     if (const auto used = Milling::LinksMemberUsed(*aux.LinksParameters.Get(), parameter, false)) return *used;
+    // The curve passes' links: between layers (within and out of a group, by
+    // the gap) and between passes on a layer (small and large areas).
+    if (const auto used = Milling::TransitionMemberUsed(*aux.Transition.Get(), parameter,
+                                                        {.layerInGroup = true, .layerOutGroup = true, .areaSmall = true,
+                                                         .areaLarge = true, .layerOutGroupGap = true, .areaLargeGap = true}))
+        return *used;
     // The curve passes' lead slots: all but those within a group and between groups.
     if (const auto used = Milling::LeadSituationUsed(*aux.ExtLeadInOut.Get(), parameter,
                                                      {.common = true, .first = true, .last = true, .betweenLayers = true,

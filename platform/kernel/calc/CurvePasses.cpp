@@ -29,11 +29,13 @@
 // sort type 1 runs that outer order across all curves (each layer, or pass, of
 // every curve before the next); 0 finishes each curve before the next.
 //
-// Leads are those the links give each place (the first entry, the last exit,
-// a link between layers or one between passes on a layer, each the small move
-// within a group of the visiting order, a layer's passes or a pass's layers of
-// one curve, and the large one to another), made smaller (or left out) where they would enter a check
-// mesh. A lead with a height (a slant line: with an angle) ramps: the lead-in
+// Leads and links are those the links give each place (the first entry, the
+// last exit, a link between layers or one between passes on a layer, each the
+// small move within a group of the visiting order, a layer's passes or a
+// pass's layers of one curve, or to another group no longer than the link's
+// gap size, and the large one otherwise), the leads made smaller (or left out)
+// where they would enter a check mesh. A link rises by the rapid gap or to the
+// clearance plane as its move's action says. A lead with a height (a slant line: with an angle) ramps: the lead-in
 // comes down from that height above the cut to the cut along its shape, the
 // lead-out goes up again, so the tool does not come
 // down straight beside the curve. Between passes the tool retracts, crosses
@@ -482,14 +484,23 @@ public:
 
     // `group`: the group of the visiting order the cut belongs to. A link to
     // another layer runs between slices, one on the layer between passes;
-    // within one group it is the small move, to another group the large one.
+    // within one group it is the small move, to another group the large one
+    // unless it is no longer than the link's gap size. The move's action
+    // says whether the link rises by the rapid gap (where that stays below
+    // the clearance plane) or to the clearance plane; on the work plane the
+    // way is not known to be free of material, and it rises by the rapid gap.
     void Pass(const std::vector<Point>& pts, int freeSide, int layer, int group) {
         if (pts.size() < 2) return;
         LeadPlace place = LeadPlace::FirstEntry;
         bool small = true;
+        LinkWay way = LinkWay::RapidGap;
         if (pending_) {
             place = layer != pending_->layer ? LeadPlace::BetweenSlices : LeadPlace::BetweenPasses;
-            small = group == pending_->group;
+            const mwInterlinkHandeler& link =
+                place == LeadPlace::BetweenSlices ? links_.GetLinkBetweenSlices() : links_.GetLinkBetweenPasses();
+            small = group == pending_->group ||
+                    poly::Dist(Xy(pending_->frame.at), Xy(pts.front())) <= link.GetGapSize().GetAbsValue(2 * radius_);
+            way = LinkWayOf((small ? link.GetSmallMoveHandling() : link.GetLargeMoveHandling()).GetAction());
             LeadOut(place, small);
         }
         LeadFrame frame{pts.front(), Xy(pts[1]) - Xy(pts[0]), freeSide, true, radius_, {}, pts};
@@ -497,7 +508,7 @@ public:
                                                             : LeadAt(links_, place, true, small),
                              frame);
         const Point entry = in ? in->front().start : pts.front();
-        if (started_ && AcrossAtRapidGap(entry)) {
+        if (started_ && way != LinkWay::ClearancePlane && AcrossAtRapidGap(entry)) {
             Enter(in, pts);
             Wait(pts, freeSide, layer, group);
             return;

@@ -81,6 +81,17 @@ void ReadEntryExit(const mwLinkParams& link, double toolRadius, double top, cons
 
 }  // namespace
 
+LinkWay LinkWayOf(int action) {
+    switch (action) {
+        case kLinkAtClearancePlane: case 11: return LinkWay::ClearancePlane;
+        case 0: return LinkWay::Direct;
+        case 1: return LinkWay::Horizontal;
+        case 3: return LinkWay::Surface;
+        case 4: return LinkWay::Smooth;
+        default: return LinkWay::RapidGap;
+    }
+}
+
 Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, double tolerance, double top,
                                        const wchar_t* what) {
     const mw5axParams& mp = geo.GetMachParam();

@@ -35,6 +35,14 @@ constexpr int kExitClearanceArea = 0, kExitStartPoint = 1, kExitWorkPlane = 2, k
 // straight on to where it leads.
 constexpr int kLinkAtClearancePlane = 2, kLinkAtRapidGap = 5, kLinkDirectWay = 0;
 
+// How a link runs by its action: up to the clearance plane (the clearance
+// area 2, or the clearance plane 11 of the wireframe links), up by the rapid
+// gap (5), or at the feed on the work plane: straight (0), across at one
+// height (1), over what lies under it (3) or smoothly (4); any other action
+// rises by the rapid gap.
+enum class LinkWay { ClearancePlane, RapidGap, Direct, Horizontal, Surface, Smooth };
+LinkWay LinkWayOf(int action);
+
 struct Motion2DSettings {
     double toolRadius = 0;
     double safeHeight = 0;       // the clearance plane: every rapid across runs here

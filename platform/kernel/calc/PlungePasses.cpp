@@ -7,11 +7,17 @@
 // is there at that moment (the stock mesh less the plunges made before, those
 // of the layers above included), and feeds from there; without a stock mesh
 // the material is taken to reach the plunge depth above the curve's level.
-// Between plunges of one pass the tool travels above the stock mesh, or at the
-// clearance plane when there is none; to the next pass (a curve that does not
-// start where the last one ended) it crosses at the clearance plane, or over
-// the stock where that is higher. The first plunge is reached from the
-// clearance plane and the last one returns there.
+// A link between plunges of one pass runs as the gaps along the cut say, one
+// to the next pass (a curve that does not start where the last one ended) as
+// the link between slices says: small or large by the link's gap size, each
+// by its move's action. Straight (Direct) it travels above the stock mesh (or
+// at the clearance plane when there is none); across at one height
+// (Horizontal, and smoothly) at the higher plunge start, raised over the
+// material left along the way; over the surface it follows that material by
+// the approach gap; by the rapid gap it rises that far above the higher plunge
+// start; else to the clearance plane. None goes below the way over the stock
+// mesh but the two that keep to the material left. The first plunge is
+// reached from the clearance plane and the last one returns there.
 
 #include "calc/PlungePasses.h"
 
@@ -120,6 +126,25 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
         return std::max(above, stockTop + gap);
     };
 
+    // The link to a plunge, small or large by its length in the plane.
+    const mwLinkParams& links = mp.GetLinkParams();
+    const auto wayTo = [&](const PlungePoint& to, const Point& from) {
+        const mwInterlinkHandeler& link = to.newPass ? links.GetLinkBetweenSlices() : links.GetGapsAlongCut();
+        const bool small = std::hypot(to.at.x() - from.x(), to.at.y() - from.y()) <= link.GetGapSize().GetAbsValue(diameter);
+        return LinkWayOf((small ? link.GetSmallMoveHandling() : link.GetLargeMoveHandling()).GetAction());
+    };
+    // The highest of the material left along the way from a to b, by the gap.
+    const double sampleStep = std::clamp(radius / 4, 4 * tolerance, 2.0);
+    const auto overMaterialLeft = [&](const Point& a, const Point& b) {
+        const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x() - a.x(), b.y() - a.y()) / sampleStep)));
+        std::vector<Point> way;
+        for (int k = 0; k <= n; ++k) {
+            const Point s = a + (b - a) * (static_cast<double>(k) / n);
+            way.emplace_back(s.x(), s.y(), left.TopUnder(s.x(), s.y()) + gap);
+        }
+        return way;
+    };
+
     PathBuilder b;
     const Point& first = points.front().at;
     // The first entry: from where the path starts, at the entry's height over
@@ -133,14 +158,45 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
         const Point start(p.x(), p.y(), materialTop(p) + gap);
         if (i > 0) {
             const Point& q = points[i - 1].at;
-            // Along a pass the tool hops over the stock; to another pass it
-            // crosses at the clearance plane.
+            const Point from = b.Current();
             const double travel = travelHeight(q, p);
-            const double up = points[i].newPass ? std::max(m.SafeAt(q.x(), q.y()), travel) : travel;
-            const double across = points[i].newPass ? std::max(m.SafeAt(p.x(), p.y()), travel) : travel;
+            double up = travel, across = travel;
+            LinkWay way = wayTo(points[i], q);
+            // Without a stock mesh nothing is known of the material left.
+            if ((way == LinkWay::Horizontal || way == LinkWay::Smooth || way == LinkWay::Surface) && left.Empty())
+                way = LinkWay::Direct;
+            if (way == LinkWay::RapidGap) {
+                const double h = std::max(from.z(), start.z()) + m.linkGap;
+                if (m.linkGap > 0 && h < std::min(m.SafeAt(q.x(), q.y()), m.SafeAt(p.x(), p.y())) - 1e-9)
+                    up = across = std::max(h, travel);
+                else
+                    way = LinkWay::ClearancePlane;
+            }
+            if (way == LinkWay::ClearancePlane) {
+                up = std::max(m.SafeAt(q.x(), q.y()), travel);
+                across = std::max(m.SafeAt(p.x(), p.y()), travel);
+            }
             b.NewSection(Section::LINK);
-            if (up > b.Current().z() + 1e-9) b.Line(Point(q.x(), q.y(), up), m.rapidFeed, true);
-            b.Line(Point(p.x(), p.y(), std::max(across, start.z())), m.rapidFeed, true);
+            if (way == LinkWay::Surface) {
+                // Each point as high as its neighbours, so that no move
+                // between two of them dips below either.
+                const std::vector<Point> way = overMaterialLeft(from, start);
+                for (std::size_t k = 0; k < way.size(); ++k) {
+                    double h = std::max(way[k].z(), start.z());
+                    if (k > 0) h = std::max(h, way[k - 1].z());
+                    if (k + 1 < way.size()) h = std::max(h, way[k + 1].z());
+                    if (k == 0 && h > from.z() + 1e-9) b.Line(Point(from.x(), from.y(), h), m.rapidFeed, true);
+                    b.Line(Point(way[k].x(), way[k].y(), h), m.rapidFeed, true);
+                }
+            } else {
+                if (way == LinkWay::Horizontal || way == LinkWay::Smooth) {
+                    up = std::max(from.z(), start.z());
+                    for (const Point& s : overMaterialLeft(from, start)) up = std::max(up, s.z());
+                    across = up;
+                }
+                if (up > b.Current().z() + 1e-9) b.Line(Point(q.x(), q.y(), up), m.rapidFeed, true);
+                b.Line(Point(p.x(), p.y(), std::max(across, start.z())), m.rapidFeed, true);
+            }
         }
         if (b.Current().z() > start.z() + 1e-9) b.Line(start, m.rapidFeed, true);
         // Through the gap at the approach (plunge) feed, into the material at the cutting feed.

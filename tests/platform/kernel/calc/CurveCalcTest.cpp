@@ -177,6 +177,46 @@ TEST(CurvePasses, LinksRiseByTheRapidGapOverThePart) {
     }
 }
 
+// Two passes of three layers, pass by pass: the links between a pass's
+// layers are small, the one to the next pass counts large past the link's gap.
+TEST(CurvePasses, LinksRiseAsTheirActionsSayAndCountLargePastTheirGap) {
+    struct Case {
+        const char* what;
+        int small, large;
+        double gap;
+        int atGap, atPlane;  // links across by the rapid gap and at the clearance plane
+    };
+    const Case cases[] = {
+        {"all by the rapid gap", 5, 5, 0, 5, 0},
+        {"the next pass's link to the clearance plane", 5, 2, 0, 4, 1},
+        {"it counts small within the gap", 5, 2, 1000, 5, 0},
+        {"the layers' links to the clearance plane", 11, 5, 0, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Follow s{1, 0.5, 2, 3};
+        mwGeoLib geo = Make(s, kEdge);
+        auto& links = geo.GetMachParam().GetLinkParams();
+        links.SetRetractPlaneIncremental(3);
+        mwInterlinkHandeler& slices = links.GetLinkBetweenSlices();
+        slices.GetSmallMoveHandling().SetAction(c.small);
+        slices.GetLargeMoveHandling().SetAction(c.large);
+        mwPercentOrValueParameter gap(1, false);
+        gap.SetValue(c.gap);
+        slices.SetGapSize(gap);
+        const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+        ExpectNoGouge(list, s);
+        int atGap = 0, atPlane = 0;
+        for (const PathMove& m : WalkMoves(list)) {
+            const P3 p = m.source->point;
+            if (!m.rapid || !m.placed || std::hypot(p.x - m.start.x, p.y - m.start.y) < 1e-6) continue;
+            ++(p.z < kClearance - 1e-9 ? atGap : atPlane);
+        }
+        EXPECT_EQ(atGap, c.atGap);
+        EXPECT_EQ(atPlane, c.atPlane);
+    }
+}
+
 TEST(CurvePasses, FollowTheSlopesEdgeBesideThePart) {
     const Follow s;
     mwGeoLib geo = Make(s, kEdge);

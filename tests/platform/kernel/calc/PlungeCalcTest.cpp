@@ -138,4 +138,81 @@ TEST(PlungeCalc, PlungesFeedFromTheMaterialThereAndTravelOverTheStock) {
     }
 }
 
+
+TEST(PlungeCalc, LinksBetweenPlungesRunAsTheirActionsSay) {
+    // The stock block of 12 mm after a layer above plunged to 8 all round
+    // the line: each plunge starts 1 mm above that, the block's top stands at 12.
+    const double x0 = -20, x1 = 30, y0 = -20, y1 = 20, z0 = 0, z1 = 12;
+    mwMeshArray stock;
+    cadcam::mwTMesh<double> box;
+    const P c[8] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                    {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    for (const auto& f : faces) box.AddTriangle(c[f[0]], c[f[1]], c[f[2]]);
+    stock.AddMesh(box);
+    std::vector<P> above;
+    for (double x = -5; x <= 20 + 1e-9; x += 2.5)
+        for (double y = -5; y <= 5 + 1e-9; y += 2.5) above.emplace_back(x, y, 8);
+
+    struct Case {
+        const char* what;
+        int small, large;
+        double gap;      // the gaps' size: the 5 mm hops are small up to it
+        double highest;  // the highest point between the first plunge and the last
+    };
+    const Case cases[] = {
+        {"straight over the stock mesh", 0, 2, 6, 13},
+        {"across at the plunges' start over the material left", 1, 2, 6, 9},
+        {"over the surface of the material left", 3, 2, 6, 9},
+        {"up by the rapid gap", 5, 2, 6, 9 + 10},
+        {"up to the clearance area", 2, 0, 6, 30},
+        {"up to the clearance plane", 11, 0, 6, 30},
+        {"large past the gap: to the clearance plane", 5, 2, 4, 30},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        mwGeoLib geo = Plunges({Calc2D::Polyline({{0, 0}, {15, 0}}, 5)}, 5, 4);
+        geo.SetStockDefinition(stock);
+        geo.SetPlungedPoints(above);
+        auto& links = geo.GetMachParam().GetLinkParams();
+        links.SetRetractPlaneIncremental(10);
+        mwInterlinkHandeler& along = links.GetGapsAlongCut();
+        along.GetSmallMoveHandling().SetAction(k.small);
+        along.GetLargeMoveHandling().SetAction(k.large);
+        mwPercentOrValueParameter gap(1, false);
+        gap.SetValue(k.gap);
+        along.SetGapSize(gap);
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        std::size_t first = stages.stages.size(), last = 0;
+        for (std::size_t i = 0; i < stages.stages.size(); ++i)
+            if (stages.stages[i].kind == "Line3D" && std::abs(stages.stages[i].point.z - 5) < 1e-6)
+                first = std::min(first, i), last = i;
+        double highest = -1e300;
+        for (std::size_t i = first; i < last; ++i)
+            if (stages.stages[i].kind == "Line3D") highest = std::max(highest, stages.stages[i].point.z);
+        EXPECT_NEAR(highest, k.highest, 1e-6);
+
+        // No rapid into the block as the plunges leave it.
+        StockWalkOptions w;
+        w.tool = ToolShape::Flat(10);
+        w.stock = {{{x0, y0, z0}, {x1, y1, z1}}};
+        w.cell = 0.1;
+        w.tolerance = 0.01;
+        w.plungeGap = 1;
+        StockWalk walk(w);
+        StageList earlier;
+        for (const P& b : above)
+            for (const char* kind : {"MoveFrom3D", "Line3D"}) {
+                CheckStage s;
+                s.kind = kind;
+                s.point = {b.x(), b.y(), std::string(kind) == "Line3D" ? b.z() : 30.0};
+                earlier.stages.push_back(s);
+            }
+        ASSERT_TRUE(walk.Walk(earlier).empty());
+        const auto faults = walk.Walk(stages);
+        EXPECT_TRUE(faults.empty()) << DescribeStockFaults(faults);
+    }
+}
+
 }  // namespace KAVRI_UNIT_ID
