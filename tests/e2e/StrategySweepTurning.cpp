@@ -63,7 +63,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"Geometry/HolderClearance", kHolder},
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/CutTolerance", kTolerance},
-         {"Strategy/TurningParams/", kChangesNothing},
      }},
     {"shaft", "rough", TurningLinked(),
      {

@@ -275,8 +275,12 @@ std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningC
         if (passes.empty()) {
             faults.Add("face last", -1, {}, kInf);
         } else {
+            // The last pass leaves the allowance where the insert comes
+            // nearest the part, wherever the reference point lies on it.
             const Move& last = *passes.back();
-            const double off = std::abs(std::abs(last.to.z - r.faceZ) - r.allowance);
+            double nearest = -kInf;
+            for (const P2& q : PlacedInsert(o.insert, radial(last.to))) nearest = std::max(nearest, r.partSide * q.y);
+            const double off = std::abs(std::abs(r.partSide * nearest - r.faceZ) - r.allowance);
             if (off > tol) faults.Add("face last", last.stage, last.to, off);
         }
     }

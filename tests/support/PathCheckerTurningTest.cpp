@@ -229,6 +229,16 @@ TEST(PathCheckerTurning, FacePassesAtMostTheStepApartEndingOnTheFace) {
     }
 }
 
+// The path carries a point 1 mm below the square insert's tip: the last pass
+// ends on the face where the insert does, not where that point lies.
+TEST(PathCheckerTurning, FaceLastPassIsJudgedWhereTheInsertComesNearestThePart) {
+    TurningCheckOptions o;
+    o.insert = TurningInsert{{{0, 0}, {3, 0}, {3, -3}, {0, -3}}, {-1, 0}, 0.0};
+    o.face = TurningFaceRule{0.0, 2.0, 0.5};
+    EXPECT_TRUE(CheckTurningPath(FacePasses({3.5, 1.5, -0.5}), o).empty());
+    EXPECT_TRUE(Has(CheckTurningPath(FacePasses({4.5, 2.5, 0.5}), o), "face last"));
+}
+
 // The square insert with its corner at the tip rounded R0.8: the nose's
 // centre lies 0.8 out from the tip and 0.8 along +Z.
 TurningInsert Nosed() {
