@@ -74,9 +74,6 @@ inline constexpr const char* kThreadMillDwell =
     "milling's completion adds no pause stages";
 inline constexpr const char* kOffsetMode = "a height's offset mode or offset changes nothing on this example";
 inline constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
-inline constexpr const char* kOuterLimitOfARough =
-    "an outside rough's outer limit shows only below the stock's surface, where the insert takes the stock beyond "
-    "it too, and the first level then cuts deeper than the step";
 inline constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
 inline constexpr const char* kChangesNothing = "changes nothing on this example";
 

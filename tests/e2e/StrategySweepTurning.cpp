@@ -66,7 +66,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
      }},
     {"shaft", "rough", TurningLinked(),
      {
-         {"Geometry/FirstRadialLimitation/", kOuterLimitOfARough},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/ArcFitTolerance", kTolerance},
@@ -260,6 +259,11 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     // diameter is the part's; from picked elements, none picked, it is the
     // default one. Where the diameter comes from shows.
     {"shaft", "face", {{"Geometry/UseStock", false}}, {}, "end_turned", {"Geometry/SourceGeometry"}},
+    // The rough's outer limit inside the Ø45 bar, typed apart from its total
+    // offset (Ø40 or Ø42): the levels step down from the bar to the limit
+    // that counts and on from it. Which of the two counts shows.
+    {"shaft", "rough", {{"Geometry/FirstRadialLimitation/Numeric", 40}, {"Geometry/FirstRadialLimitation/TotalOffset", 42}},
+     {}, "outer_limit_offsets", {"Geometry/FirstRadialLimitation/TotalOffsetMode"}},
     };
 }
 

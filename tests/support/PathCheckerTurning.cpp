@@ -426,6 +426,11 @@ std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningC
                 const double a = q.x * across.x + q.y * across.y, l = q.x * r.up.x + q.y * r.up.y;
                 lo = std::min(lo, a), hi = std::max(hi, a), down = std::min(down, l), up = std::max(up, l);
             }
+        // The first level takes no more than the step off the stock's surface
+        // (limits inside the stock leave none of it to be cut at once).
+        if (!levels.empty() && !o.stock.polygons.empty() && up - levels.back().first > r.step + tol)
+            faults.Add("rough first", levels.back().second->stage, levels.back().second->to,
+                       up - levels.back().first - r.step);
         lo = std::max(lo, std::min(r.from, r.to)), hi = std::min(hi, std::max(r.from, r.to));
         std::vector<P2> corners;
         for (const auto& poly : o.part.polygons) corners.insert(corners.end(), poly.begin(), poly.end());
