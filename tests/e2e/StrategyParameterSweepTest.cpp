@@ -305,6 +305,15 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
         document["fixtures"] = {{{"id", "chuck"}, {"name", "Chuck"}, {"bodies", {"chuck-body"}}}};
         document["machinings"][0]["geometry"]["fixture"] = "chuck";
     }
+    // The shaft's bar turned down to Ø40 over its last 12 mm before: a face
+    // that leaves the stock out of its bounds keeps within it either way.
+    if (example == "shaft" && c.variant && std::string_view(c.variant) == "end_turned") {
+        for (json& body : document["bodies"])
+            if (body["id"] == "bar") body["cylinder"] = {{"base", {0, 0, -5}}, {"axis", {0, 0, 1}}, {"radius", 22.5}, {"height", 95}};
+        document["bodies"].push_back({{"id", "bar-end"}, {"name", "Bar's end turned down"},
+                                      {"cylinder", {{"base", {0, 0, 90}}, {"axis", {0, 0, 1}}, {"radius", 20}, {"height", 12}}}});
+        document["stock"]["bodies"] = {"bar", "bar-end"};
+    }
     // The shaft's bar necked down to the groove's bottom by a cut before:
     // the stock over the part falls into two regions either side of it.
     if (example == "shaft" && c.variant && std::string_view(c.variant) == "necked") {

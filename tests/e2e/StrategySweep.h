@@ -70,9 +70,6 @@ inline constexpr const char* kNeedsObstacle =
     "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
     "document of the table has";
 inline constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
-inline constexpr const char* kOuterLimitOfARough =
-    "an outside rough's outer limit shows only below the stock's surface, where the insert takes the stock beyond "
-    "it too, and the first level then cuts deeper than the step";
 inline constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
 inline constexpr const char* kChangesNothing = "changes nothing on this example";
 inline constexpr const char* kNoMillTrackingPoint =

@@ -61,14 +61,11 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     {"shaft", "face", TurningLinked(),
      {
          {"Geometry/HolderClearance", kHolder},
-         {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/CutTolerance", kTolerance},
-         {"Strategy/TurningParams/", kChangesNothing},
      }},
     {"shaft", "rough", TurningLinked(),
      {
-         {"Geometry/FirstRadialLimitation/", kOuterLimitOfARough},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/ArcFitTolerance", kTolerance},
@@ -257,6 +254,16 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     // The bar necked at the groove (the stock is made so before the sweep
     // runs): two regions, cut level after level or one region after the other.
     {"shaft", "rough", TurningLinked(), {}, "necked", {"Strategy/MachiningPriority"}},
+    // A face bounded by its diameters rather than the stock (the bar's end
+    // turned down to the part's Ø40 first): taken from the part, the outer
+    // diameter is the part's; from picked elements, none picked, it is the
+    // default one. Where the diameter comes from shows.
+    {"shaft", "face", {{"Geometry/UseStock", false}}, {}, "end_turned", {"Geometry/SourceGeometry"}},
+    // The rough's outer limit inside the Ø45 bar, typed apart from its total
+    // offset (Ø40 or Ø42): the levels step down from the bar to the limit
+    // that counts and on from it. Which of the two counts shows.
+    {"shaft", "rough", {{"Geometry/FirstRadialLimitation/Numeric", 40}, {"Geometry/FirstRadialLimitation/TotalOffset", 42}},
+     {}, "outer_limit_offsets", {"Geometry/FirstRadialLimitation/TotalOffsetMode"}},
     };
 }
 

@@ -54,6 +54,40 @@ TEST(TurningEndToEnd, FacePassesTheTurningRules) {
     }
 }
 
+// Tilted a little either way, or with the trace point fixed, the path carries
+// a point off the insert's lowest: the passes still run where the insert
+// comes nearest the face on it, and the nose's centre still reaches the axis.
+// Tilted so far that an edge behind the nose comes nearer the face, the face
+// is refused alike by validate and generate.
+TEST(TurningEndToEnd, FaceKeepsTheTiltedOrOtherwiseTracedInsertOnTheFace) {
+    const std::pair<const char*, nlohmann::json> cases[] = {
+        {"tilted 3 degrees", {{"Strategy/TurningParams/TiltAngle", 3}}},
+        {"tilted -3 degrees", {{"Strategy/TurningParams/TiltAngle", -3}}},
+        {"trace point fixed", {{"Strategy/TurningParams/FixTracePoint", true}}},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        for (Variant v : {Variant::AsWritten, Variant::OtherToolSide}) {
+            TurningCheckOptions o = ShaftRules();
+            o.face = TurningFaceRule{0.0, 2.0, 0.0, true, -1.0};
+            o.axisOvertravel = 3.0;
+            ExpectPasses("face", o, v, true, {}, [&set](nlohmann::json& job) {
+                for (const auto& [path, value] : set.items()) job["machinings"][0]["parameters"][path] = value;
+            });
+        }
+    }
+    nlohmann::json job = ShaftJob("face");
+    job["machinings"][0]["parameters"]["Strategy/TurningParams/TiltAngle"] = 10;
+    const auto [validated, validation] = Kavricam(job, "validate shaft.kcam.json");
+    const auto [generated, generation] = Kavricam(job, "generate shaft.kcam.json --out .");
+    const std::string refusal = "the insert's edge behind its nose would cut the face";
+    EXPECT_EQ(validated, 1);
+    EXPECT_NE(validation.find(refusal), std::string::npos) << validation;
+    EXPECT_NE(validation.find("Strategy/TurningParams/TiltAngle"), std::string::npos) << validation;
+    EXPECT_NE(generated, 0);
+    EXPECT_NE(generation.find(refusal), std::string::npos) << generation;
+}
+
 TEST(TurningEndToEnd, DefaultsComeFromTheShaftAndValidateNamesWhatIsWrong) {
     nlohmann::json job = ShaftJob("part-off");
     job["machinings"].push_back(ShaftJob("face")["machinings"][0]);

@@ -60,6 +60,22 @@ TEST(TurningEndToEnd, RoughPassesTheTurningRules) {
         ExpectPasses("rough", RoughRules(), v, true);
 }
 
+// The outer limit at Ø40, inside the Ø45 bar: the rough steps down from the
+// bar to the limit no more than a step at a time and on from it, and leaves
+// the bar beyond the limit where nothing within it lies under it (behind the
+// Ø40 collar).
+TEST(TurningEndToEnd, RoughWithItsOuterLimitInsideTheBarStepsDownToIt) {
+    for (Variant v : {Variant::AsWritten, Variant::OtherToolSide}) {
+        TurningCheckOptions o = RoughRules();
+        o.rough->from = -70;
+        ExpectPasses("rough", o, v, true, {}, [](nlohmann::json& job) {
+            auto& parameters = job["machinings"][0]["parameters"];
+            parameters["Geometry/FirstRadialLimitation/Numeric"] = 40;
+            parameters["Geometry/FirstRadialLimitation/TotalOffsetMode"] = false;
+        });
+    }
+}
+
 TEST(TurningEndToEnd, RoughWithoutCuspRemovalLeavesAtMostAStep) {
     TurningCheckOptions o = RoughRules();
     o.rough->within = 1.0 + 0.3;

@@ -275,8 +275,12 @@ std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningC
         if (passes.empty()) {
             faults.Add("face last", -1, {}, kInf);
         } else {
+            // The last pass leaves the allowance where the insert comes
+            // nearest the part, wherever the reference point lies on it.
             const Move& last = *passes.back();
-            const double off = std::abs(std::abs(last.to.z - r.faceZ) - r.allowance);
+            double nearest = -kInf;
+            for (const P2& q : PlacedInsert(o.insert, radial(last.to))) nearest = std::max(nearest, r.partSide * q.y);
+            const double off = std::abs(std::abs(r.partSide * nearest - r.faceZ) - r.allowance);
             if (off > tol) faults.Add("face last", last.stage, last.to, off);
         }
     }
@@ -422,6 +426,11 @@ std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningC
                 const double a = q.x * across.x + q.y * across.y, l = q.x * r.up.x + q.y * r.up.y;
                 lo = std::min(lo, a), hi = std::max(hi, a), down = std::min(down, l), up = std::max(up, l);
             }
+        // The first level takes no more than the step off the stock's surface
+        // (limits inside the stock leave none of it to be cut at once).
+        if (!levels.empty() && !o.stock.polygons.empty() && up - levels.back().first > r.step + tol)
+            faults.Add("rough first", levels.back().second->stage, levels.back().second->to,
+                       up - levels.back().first - r.step);
         lo = std::max(lo, std::min(r.from, r.to)), hi = std::min(hi, std::max(r.from, r.to));
         std::vector<P2> corners;
         for (const auto& poly : o.part.polygons) corners.insert(corners.end(), poly.begin(), poly.end());

@@ -229,6 +229,41 @@ TEST(PathCheckerTurning, FacePassesAtMostTheStepApartEndingOnTheFace) {
     }
 }
 
+// The path carries a point 1 mm below the square insert's tip: the last pass
+// ends on the face where the insert does, not where that point lies.
+TEST(PathCheckerTurning, FaceLastPassIsJudgedWhereTheInsertComesNearestThePart) {
+    TurningCheckOptions o;
+    o.insert = TurningInsert{{{0, 0}, {3, 0}, {3, -3}, {0, -3}}, {-1, 0}, 0.0};
+    o.face = TurningFaceRule{0.0, 2.0, 0.5};
+    EXPECT_TRUE(CheckTurningPath(FacePasses({3.5, 1.5, -0.5}), o).empty());
+    EXPECT_TRUE(Has(CheckTurningPath(FacePasses({4.5, 2.5, 0.5}), o), "face last"));
+}
+
+// A rough of a Ø20 bar down to Ø12 in levels 1 mm apart along Z: the first
+// level is to take no more than the step off the bar.
+TEST(PathCheckerTurning, RoughFirstLevelAtMostTheStepOffTheStock) {
+    const auto rough = [](const std::vector<double>& levels) {
+        PathMaker p;
+        for (double x : levels) {
+            p.Section(5);
+            p.Go(x, 5, true);
+            p.Section(4);
+            p.Go(x, -40, false);
+            p.Go(x + 1, -39, false);
+        }
+        return p.list;
+    };
+    TurningCheckOptions o;
+    o.insert = Square();
+    o.stock = Region{{{{0, -50}, {10, -50}, {10, 0}, {0, 0}}}};
+    TurningRoughRule r;
+    r.step = 1.0;
+    r.within = 100;
+    o.rough = r;
+    EXPECT_FALSE(Has(CheckTurningPath(rough({9, 8, 7, 6}), o), "rough first"));
+    EXPECT_TRUE(Has(CheckTurningPath(rough({7.5, 6.5, 5.5}), o), "rough first"));
+}
+
 // The square insert with its corner at the tip rounded R0.8: the nose's
 // centre lies 0.8 out from the tip and 0.8 along +Z.
 TurningInsert Nosed() {

@@ -143,6 +143,25 @@ void ValidateHolderOffStockBefore(BaseValidityChecker& checker, Machining& machi
     checker.ExpectTrue(false, CString(why.c_str()));
 }
 
+void ValidateFaceNoseForemost(BaseValidityChecker& checker, Machining& machining,
+                              bool (*convert)(ToolPathTaskContext&, mwGeoLib&), const BaseParameterAccessor& strategy,
+                              const BaseParameterAccessor& turningParams, const BaseParameterAccessor& tiltAngle) {
+    if (!convert) return;
+    std::wstring why;
+    try {
+        ToolPathTaskContext context(machining);
+        mwGeoLib geo;
+        if (!convert(context, geo)) return;
+        why = cadcam::TurningFaceEdgeRefusal(geo);
+    } catch (const std::exception&) {
+        return;  // what the conversion cannot take, generating reports
+    }
+    if (why.empty()) return;
+    auto path = checker.WithParametersPath({&strategy, &turningParams});
+    auto scope = checker.ForceAssertedParameter(tiltAngle);
+    checker.ExpectTrue(false, CString(why.c_str()));
+}
+
 bool TurningLinkPointInUse(const BaseParameterAccessor& parameter, EntryAndExitBaseParametersAccessor& entryExit,
                            bool& inUse) {
     constexpr int kFromPoint = 1, kAsEntry = 0, kToPoint = 2;

@@ -39,6 +39,12 @@ void ValidateApproachRetract(BaseValidityChecker& checker, AuxiliaryApproachRetr
 void ValidateHolderOffStockBefore(BaseValidityChecker& checker, Machining& machining,
                                   bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
                                   const BaseParameterAccessor& geometryGroup, const BaseParameterAccessor& useStock);
+// The calculation's refusal of a face whose insert, turned by the tilt, comes
+// nearer the face with an edge behind its nose, in generating's words, on
+// `tiltAngle` of the strategy group's `turningParams`.
+void ValidateFaceNoseForemost(BaseValidityChecker& checker, Machining& machining,
+                              bool (*convert)(ToolPathTaskContext&, mwGeoLib&), const BaseParameterAccessor& strategy,
+                              const BaseParameterAccessor& turningParams, const BaseParameterAccessor& tiltAngle);
 // The stock a turning calculation says it leaves beyond the allowance, line
 // by line in its words: what the holder or a pass cut short leaves is a
 // warning; what the insert's own edges cannot reach is told.

@@ -51,6 +51,8 @@ bool FaceValidator::Validate(BaseValidityChecker& checker) const {
 
     validateDiameters(checker);
     ValidateHolderOffStockBefore(checker, machining, FaceConversionInUse().convertOptions, root.Geometry, geometry.UseStock);
+    ValidateFaceNoseForemost(checker, machining, FaceConversionInUse().convertOptions, root.Strategy,
+                             strategy.TurningParams, base.TiltAngle);
     ExpectLessOrEqual(ExpectGreater(checker, strategy.StepBetweenPasses, Millimetres(0.0), none),
                       strategy.StepBetweenPasses, Millimetres(kLongest), none);
     ExpectGreaterOrEqual(checker, strategy.MultiPassesNumber, IntValue(1), none);

@@ -177,17 +177,32 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
     const double s = t.GetMaterialSide() == 1 ? -1.0 : 1.0;
     const double remain = mp.GetStockRemain();
     const bool toAxis = t.GetCuttingDirection() != 0;
-    // A face that reaches the axis is cut to it: a pass runs until the point
-    // of the insert's nose that cuts the face, level with the nose's centre,
-    // reaches the axis, past it by at most the nose's radius. The reference
+    // The path carries the reference point, which the tilt and the trace
+    // point place anywhere about the insert: each pass runs where the
+    // insert's lowest point towards the face (its nose's, or a corner the
+    // tilt brings lower) lies on the face's level. A face that reaches the
+    // axis is cut to it: a pass runs until the nose's centre reaches the
+    // axis, its circle crossing it by no more than its radius; the reference
     // point alone there would leave a stub as high as the nose's radius.
-    double overAxis = 0;
-    if (inner < kEps) {
-        const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
-        if (tool && !tool->GetContour().IsEmpty()) {
-            const Nose nose = InsertNose(geo, L"Facing");
-            overAxis = std::clamp(nose.centre.x, 0.0, nose.radius);
-        }
+    double overAxis = 0, towardsFace = 0;
+    if (const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
+        tool && !tool->GetContour().IsEmpty()) {
+        const Nose nose = InsertNose(geo, L"Facing");
+        const double noseLow = s > 0 ? nose.centre.y - nose.radius : nose.centre.y + nose.radius;
+        towardsFace = noseLow;
+        for (const P2& q : InsertOffsets(geo, L"Facing"))
+            towardsFace = s > 0 ? std::min(towardsFace, q.y) : std::max(towardsFace, q.y);
+        // An edge behind the nose that comes nearer the face would cut it,
+        // and the nose could not face the middle down to the axis.
+        constexpr double kNoseFirst = 1e-3;
+        if (std::abs(towardsFace - noseLow) > kNoseFirst)
+            Refuse(std::wstring(L"Facing: ") + kInsertEdgeOnFace + L": turned by the tilt angle, it lies " +
+                   Millimetres(std::abs(towardsFace - noseLow)) +
+                   L" mm nearer the face than the nose; give a tilt angle that keeps the nose foremost (a smaller "
+                   L"one, or of the other sign)");
+        if (std::abs(towardsFace) < 1e-9) towardsFace = 0;
+        if (inner < kEps)
+            overAxis = nose.centre.x > nose.radius + 1e-9 ? nose.centre.x : std::clamp(nose.centre.x, 0.0, nose.radius);
     }
 
     const bool trim = !geo.GetStock2dContainment().IsEmpty();
@@ -206,14 +221,17 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
     struct Pass {
         double z, low, high;
         double onto = 0;  // where the pass meets the stock
+        double level = 0;  // the level the insert faces at
     };
     std::vector<Pass> cuts;
     for (int k = passes - 1; k >= 0; --k) {
-        Pass p{a + s * (remain + k * step), inner, safe};
+        const double level = a + s * (remain + k * step);
+        Pass p{level - towardsFace, inner, safe};
+        p.level = level;
         if (trim) {
             // Only where there is stock; the outer end stays outside it.
             double low = 0, high = 0;
-            if (!turning::PassRangeInside(stock, p.z, side * inner, side * safe, low, high)) continue;
+            if (!turning::PassRangeInside(stock, level, side * inner, side * safe, low, high)) continue;
             p.low = std::max(inner, std::min(std::abs(low), std::abs(high)));
         }
         if (p.low < kEps) p.low = -overAxis;
@@ -230,8 +248,10 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
     if (trim)
         for (const auto& loop : stock.Loops())
             for (const P2& q : loop) {
-                clear = s > 0 ? std::max(clear, q.y + kClearance) : std::min(clear, q.y - kClearance);
-                reach = s > 0 ? std::max(reach, q.y) : std::min(reach, q.y);
+                // The reference point's, for the insert's lowest point.
+                const double z = q.y - towardsFace;
+                clear = s > 0 ? std::max(clear, z + kClearance) : std::min(clear, z - kClearance);
+                reach = s > 0 ? std::max(reach, z) : std::min(reach, z);
             }
     // The level a link asks for along Z (heights as read: an absolute Z, or
     // incremental, that far beyond the work), where it lies beyond `own`.
@@ -259,11 +279,11 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
     // level and the level cleared before it (the part's outer diameter
     // without a stock).
     {
-        double above = clear;
+        double above = clear + towardsFace;
         for (Pass& p : cuts) {
-            p.onto = trim ? OuterRadiusBetween(stock, p.z, above) : outer;
+            p.onto = trim ? OuterRadiusBetween(stock, p.level, above) : outer;
             p.high = std::min(safe, p.onto + kClearance);
-            above = p.z;
+            above = p.level;
         }
     }
     // The holder keeps off the stock the machinings before left, pass after
@@ -364,6 +384,20 @@ std::wstring TurningHolderInStockBefore(const mwGeoLib& geo) {
         const std::wstring why = e.GetErrorMessage();
         if (e.GetErrorCode() == misc::mwErrorCodes::InvalidInput &&
             why.find(turning::kHolderInStockBefore) != std::wstring::npos)
+            return why;
+    }
+    return {};
+}
+
+std::wstring TurningFaceEdgeRefusal(const mwGeoLib& geo) {
+    using namespace kvmw::calc;
+    if (geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetPattern() != kFace) return {};
+    try {
+        Face(geo);
+    } catch (const misc::mwException& e) {
+        const std::wstring why = e.GetErrorMessage();
+        if (e.GetErrorCode() == misc::mwErrorCodes::InvalidInput &&
+            why.find(turning::kInsertEdgeOnFace) != std::wstring::npos)
             return why;
     }
     return {};

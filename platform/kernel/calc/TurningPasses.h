@@ -257,6 +257,9 @@ mwCurvArray LoopsAsCurves(const poly::Area& area);
 // from 1: "pass", "plunge"); none when it keeps off, or without a holder or
 // that stock.
 constexpr const wchar_t* kHolderInStockBefore = L"the holder would meet stock still uncut";
+// Why a face refuses a tilt that brings an edge behind the insert's nose
+// nearest the face.
+constexpr const wchar_t* kInsertEdgeOnFace = L"the insert's edge behind its nose would cut the face";
 std::wstring HolderInStockBefore(const mwGeoLib& geo, const std::vector<poly::Polyline>& ways, double side,
                                  const wchar_t* what, const wchar_t* way);
 

@@ -339,6 +339,7 @@ private:
     const mwTurningTpCalcParams& t_;
     double side_ = 1;
     Area part_, grown_, f_, shadow_, stock_, limits_, within_, region_;
+    Area unlimited_;  // within_ but for the 2D containment
     Area shadowCore_;  // F's shadow less a hair
     Area farF_;  // inside a bore: F of the bore's far wall
     Area barTooShort_;  // inside a bore: where the bar's end would be in the stock
@@ -352,6 +353,7 @@ private:
     bool shortened_ = false;  // a pass was cut short to keep the tool off stock still uncut
     double step_ = 1;
     double spacing_ = 1;  // the levels' spacing, at most the step
+    std::vector<double> levelHeights_;  // each level's height along up, from the top one's start (0)
     std::optional<std::vector<Polyline>> cuspBoundary_;  // F's boundary the cusp pieces are cut from
 };
 
@@ -399,6 +401,7 @@ void RoughPlanner::Prepare() {
     fixture_ = FixtureSection(geo_);
     if (!fixture_.Empty()) material_ = poly::Union(material_, fixture_);
     within_ = stock_;
+    unlimited_ = stock_;
     if (!geo_.Get2dContainmentCurves().IsEmpty()) {
         limits_ = Mirrored(PlaneArea(geo_.Get2dContainmentCurves(), kContourTolerance), side_);
         limited_ = true;
@@ -414,26 +417,49 @@ void RoughPlanner::Prepare() {
                                                    {std::max(0.0, lo), kWide}}})
                             : poly::Nest({Polyline{{0, lo}, {kWide, lo}, {kWide, hi}, {0, hi}}});
     within_ = poly::Intersection(within_, range);
+    unlimited_ = poly::Intersection(unlimited_, range);
 }
 
 std::vector<Cut> RoughPlanner::Levels(const Directions& d) {
     const double top = Extreme(region_, d.up, true), bottom = Extreme(region_, d.up, false);
     const int n = std::max(1, static_cast<int>(std::ceil((top - bottom) / step_ - 1e-9)));
-    spacing_ = (top - bottom) / n;
-    const double from = Extreme(region_, d.progress, false) - 1.0, to = Extreme(region_, d.progress, true) + 1.0;
+    const double spacing = (top - bottom) / n;
+    spacing_ = spacing;
+    // Limits inside the stock leave stock beyond them over the region, which
+    // the insert takes on its way to the region's levels: it is cut in levels
+    // at most the step apart from the stock's surface down to the limit, the
+    // last of them at the limit, so no level cuts deeper than the step.
+    Area cutArea = region_, openBefore = limits_;
+    int above = 0;
+    double over = 0;
+    if (limited_) {
+        const Area beyond = poly::Difference(
+            poly::Intersection(poly::Difference(unlimited_, shadow_), Swept(region_, d.up * kFar)), region_);
+        const double surface = beyond.Empty() ? top : Extreme(beyond, d.up, true);
+        if (surface > top + 1e-3) {
+            above = static_cast<int>(std::ceil((surface - top) / step_ - 1e-9));
+            over = (surface - top) / above;
+            cutArea = poly::Union(region_, beyond);
+            openBefore = poly::Union(limits_, Swept(limits_, d.up * kFar));
+            spacing_ = std::min(spacing_, over);
+        }
+    }
+    const double from = Extreme(cutArea, d.progress, false) - 1.0, to = Extreme(cutArea, d.progress, true) + 1.0;
     std::vector<Cut> cuts;
-    for (int i = 1; i <= n; ++i) {
+    levelHeights_.assign(above + n + 1, top + above * over);
+    for (int i = 1 - above; i <= n; ++i) {
         // The lowest level a hair above the bottom, so the line meets the region.
-        const double h = std::max(top - i * spacing_, bottom + 1e-3);
+        const double h = i <= 0 ? top - i * over : std::max(top - i * spacing, bottom + 1e-3);
+        levelHeights_[i + above] = i <= 0 ? h : top - i * spacing;
         const Polyline line{d.up * h + d.progress * from, d.up * h + d.progress * to};
-        for (Polyline& piece : poly::ClipInside({line}, region_)) {
+        for (Polyline& piece : poly::ClipInside({line}, cutArea)) {
             if (poly::Length(piece, false) < 1e-6) continue;
             Orient(piece, d.progress);
             Cut c;
-            c.level = i;
+            c.level = i + above;
             c.shape = std::max(0, ShapeOf(region_, (piece.front() + piece.back()) * 0.5));
             const P2 before = piece.front() - d.progress * kProbe;
-            c.openStart = !InShadow(before) && (!limited_ || poly::Contains(limits_, before));
+            c.openStart = !InShadow(before) && (!limited_ || poly::Contains(openBefore, before));
             c.endsAtF = InShadow(piece.back() + d.progress * kProbe);
             c.points = {piece.front(), piece.back()};
             cuts.push_back(std::move(c));
@@ -811,7 +837,9 @@ cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
                                          cuts[i + 1].shape != cuts[i].shape;
                 if (!lastOfLevel) continue;
                 const int k = cuts[i].level;
-                const double high = top - (k - 1) * spacing_, low = top - k * spacing_;
+                const bool known = k >= 1 && k < static_cast<int>(levelHeights_.size());
+                const double high = known ? levelHeights_[k - 1] : top - (k - 1) * spacing_;
+                const double low = known ? levelHeights_[k] : top - k * spacing_;
                 for (Cut& c : CuspPieces(d, low - 1e-3, high, k)) all.push_back(std::move(c));
             }
         }

@@ -30,6 +30,11 @@ std::wstring TurningInsideWithoutBore(const mwGeoLib& geo, const wchar_t* job);
 // when it keeps off, or for other turning jobs.
 std::wstring TurningHolderInStockBefore(const mwGeoLib& geo);
 
+// Why a face's insert, turned by its tilt, would cut the face with an edge
+// behind its nose, as the calculation refuses the job; no text when the nose
+// comes foremost, or for other turning jobs.
+std::wstring TurningFaceEdgeRefusal(const mwGeoLib& geo);
+
 // Why the groove of the geometry cannot be cut, as the calculation refuses
 // it; no text when it can.
 std::wstring TurningGrooveRefusal(const mwGeoLib& geo);
