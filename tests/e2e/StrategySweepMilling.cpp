@@ -105,7 +105,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      }),
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
-     With(kMilling, {
+     With(Without(kMilling, "*/Transition/"), {
+         {"*/Transition/AreaTransitionType", kRoughAreaLinks},
          {"Geometry/PointContact", kChangesNothing},
          {"Strategy/ClosedOffset", kChangesNothing},
          {"Strategy/FinalContourPass", kChangesNothing},
@@ -115,7 +116,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      })},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
-     With(kMilling, {
+     With(Without(kMilling, "*/Transition/"), {
          {"Geometry/MachiningBoundary", kChangesNothing},
          {"Geometry/PointContact", kChangesNothing},
          {"Strategy/ToolPointContact", kChangesNothing},
@@ -388,6 +389,64 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"Geometry/SourceGeometry", "UserDefined"},
       {"Geometry/Elements", json::parse(R"([{"object": "pocket-outline"}])")}},
      {}, "pocket_outline", {"Geometry/ShapeBorder"}},
+    // Links from one offset level to the next along the surface: the
+    // movement within a group, straight on the example, shows.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/InGroupMovementType", 3}}, {},
+     "links_within_groups_along_the_surface", {"*/Transition/InGroupMovementType"}},
+    // Links from one offset level to the next longer than half the tool's
+    // diameter count between groups and run along the surface, the shorter
+    // ones straight: the kind and movement between groups and the gap that
+    // tells them apart show.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 50},
+      {"AuxiliaryTransformation/Transition/OutGroupMovementType", 3}},
+     {}, "links_between_groups_along_the_surface", {"*/Transition/OutGroup"}},
+    // The links between the mould's two ends along the surface, counted
+    // large or small: the large and the small area's kind and movement show.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")},
+      {"AuxiliaryTransformation/Transition/AreaLargeTransitionType", 2},
+      {"AuxiliaryTransformation/Transition/AreaLargeMovementType", 3}},
+     {}, "far_areas_linked_along_the_surface", {"*/Transition/AreaLarge"}},
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")},
+      {"AuxiliaryTransformation/Transition/AreaLargeMinDistanceValue", 200},
+      {"AuxiliaryTransformation/Transition/AreaSmallTransitionType", 2},
+      {"AuxiliaryTransformation/Transition/AreaSmallMovementType", 3}},
+     {}, "near_areas_linked_along_the_surface", {"*/Transition/AreaSmall"}},
+    // The raster in two layers linked along the surface, the links between
+    // layers counted large or small: the kind and movement of each show.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2},
+      {"AuxiliaryTransformation/Transition/LayerOutGroupTransitionType", 2},
+      {"AuxiliaryTransformation/Transition/LayerOutGroupMovementType", 3}},
+     {}, "raster_in_layers_along_the_surface", {"*/Transition/LayerOutGroup"}},
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2},
+      {"AuxiliaryTransformation/Transition/LayerOutGroupExtMinDistanceValue", 500},
+      {"AuxiliaryTransformation/Transition/LayerInGroupTransitionType", 2},
+      {"AuxiliaryTransformation/Transition/LayerInGroupMovementType", 3}},
+     {}, "raster_in_layers_linked_near_along_the_surface", {"*/Transition/LayerInGroup"}},
+    // The rough's offsets a stepover apart, the links from one to the next
+    // counted between groups (longer than a tenth of the tool's diameter) and
+    // run as splines: the kind and movement between groups and the gap's mode
+    // show; counted at 45 %, just longer than the stepover, within groups
+    // until the share drops below it.
+    {"mould", "rough-offsets",
+     {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10},
+      {"AuxiliaryTransformation/Transition/OutGroupMovementType", 4}},
+     {}, "links_between_groups", {"*/Transition/OutGroup"}},
+    {"mould", "rough-offsets",
+     {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 45},
+      {"AuxiliaryTransformation/Transition/OutGroupMovementType", 4}},
+     {}, "links_within_groups_up_to_the_gap", {"*/Transition/OutGroupMinDistancePercent"}},
+    // The links down to the next level in the work plane, as splines: the
+    // movement between layers shows.
+    {"mould", "rough-offsets",
+     {{"AuxiliaryTransformation/Transition/LayerTransitionType", 2},
+      {"AuxiliaryTransformation/Transition/LayerMovementType", 4}},
+     {}, "layers_linked_in_the_work_plane", {"*/Transition/LayerMovementType"}},
     };
 }
 

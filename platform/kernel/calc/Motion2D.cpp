@@ -538,6 +538,19 @@ void PassWriter::MoveTo(P2 p, double z, const poly::Area* cleared, const poly::A
     if (thenCut) b_.NewSection(-1);
 }
 
+void PassWriter::LinkAlong(const poly::Polyline& way, double z, const poly::Area* rampArea, bool thenCut) {
+    const double h = b_.Current().z();
+    b_.NewSection(Section::LINK);
+    for (P2 q : way) Line3(At(q, h), s_.feed);
+    if (h > z + 1e-9) {
+        const P2 p = Where();
+        b_.NewSection(Section::APPROACH);
+        if (!Ramp(p, z, h, rampArea, TowardsMiddle(p, rampArea))) b_.Line(At(p, z), s_.plungeFeed, false);
+    }
+    inCut_ = true;
+    if (thenCut) b_.NewSection(-1);
+}
+
 // Ramps run towards the middle of the area.
 P2 PassWriter::TowardsMiddle(P2 p, const poly::Area* area) {
     P2 towards{1, 0};

@@ -33,6 +33,15 @@ constexpr int kExitClearanceArea = 0, kExitStartPoint = 1, kExitWorkPlane = 2, k
 // rapid gap (the start and end point's height); the others keep to the level
 // where the way there is cut.
 constexpr int kLinkAtClearancePlane = 2, kLinkAtRapidGap = 5;
+// Every action of a link's move handling, by the way the transition and
+// movement types map onto them: in the work plane direct, horizontal, along
+// the surface, a spline, a step or an arc; the start and end point's (the
+// rapid gap); the clearance area, the clearance plane and the incremental
+// clearance plane.
+enum LinkAction : int {
+    kLinkDirect = 0, kLinkHorizontal = 1, kLinkClearanceArea = 2, kLinkSurface = 3, kLinkSpline = 4,
+    kLinkStartEndPoint = 5, kLinkStep = 7, kLinkClearancePlane = 9, kLinkArc = 10, kLinkClearancePlaneUp = 11
+};
 
 struct Motion2DSettings {
     double toolRadius = 0;
@@ -142,6 +151,11 @@ public:
     // (ramping inside `rampArea` when given). Opens a working section when thenCut.
     void MoveTo(poly::P2 p, double z, const poly::Area* cleared, const poly::Area* rampArea, double enteredFrom,
                 bool thenCut = true);
+    // A feed link at the tool's height along `way` (its last point where the
+    // next cut starts), then down onto z by a ramp inside `rampArea` where the
+    // next cut lies lower. The way is the caller's to have checked. Opens a
+    // working section when thenCut.
+    void LinkAlong(const poly::Polyline& way, double z, const poly::Area* rampArea, bool thenCut = true);
     // Cuts along the points at height z (in the current working section), at
     // `feed` when given (above 0), else at the cutting feed.
     void Cut(const poly::Polyline& points, double z, double feed = 0);
