@@ -66,9 +66,6 @@ inline constexpr const char* kLevelShowsOnAnotherDocument =
     "a safe movement runs direct or horizontal only between holes of unequal height it links: the drill-through case "
     "over the boss shows it";
 inline constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
-inline constexpr const char* kRoughAreaLinks =
-    "the mould rough links the regions of a level by the clearance plane whatever the area's kind: no way at the "
-    "rapid gap or in the work plane crosses the material between them";
 inline constexpr const char* kNeedsObstacle =
     "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
     "document of the table has";

@@ -106,7 +106,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
      With(Without(kMilling, "*/Transition/"), {
-         {"*/Transition/AreaTransitionType", kRoughAreaLinks},
          {"Geometry/PointContact", kChangesNothing},
          {"Strategy/ClosedOffset", kChangesNothing},
          {"Strategy/FinalContourPass", kChangesNothing},
@@ -447,6 +446,14 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"AuxiliaryTransformation/Transition/LayerTransitionType", 2},
       {"AuxiliaryTransformation/Transition/LayerMovementType", 4}},
      {}, "layers_linked_in_the_work_plane", {"*/Transition/LayerMovementType"}},
+    // Both sides of the cavity as the machined area (see FurnishTheExample),
+    // the clearance plane 100 mm high: each level falls apart into two
+    // regions, linked over the stock between them at the rapid gap or by the
+    // clearance plane as the area's kind says.
+    {"mould", "rough-offsets",
+     {{"Geometry/AreaElements", CommonArea("mould-sides")}, {"AuxiliaryTransformation/MovementLevel/InheritedZ", false},
+      {"AuxiliaryTransformation/MovementLevel/Z", 100}},
+     {}, "two_regions", {"*/Transition/AreaTransitionType"}},
     };
 }
 

@@ -511,6 +511,22 @@ Area LinkRoom(const MeshRoughJob& j, const Area& swept, const Area& area) {
     return poly::Intersection(poly::Offset(poly::Offset(swept, -j.radius, j.arcTolerance), reach, j.arcTolerance), area);
 }
 
+// What stands under a link over the material at a level: the part, checked
+// faces and fixtures, each kept off by its allowance, and the stock as it
+// stood before the roughing.
+HeightField Obstacles(const MeshRoughJob& j) {
+    const mwGeoLib& geo = *j.geo;
+    const double part = j.radius + std::max(0.0, j.radialRemain), fixture = j.radius + j.fixtureRemain;
+    std::vector<std::pair<const mwMeshArray*, double>> meshes{{&geo.GetMachiningSurfaces(), part},
+                                                              {&geo.GetPartSupportSurfaces(), fixture},
+                                                              {&geo.GetStockDefinition(), j.radius}};
+    for (const auto& extra : geo.GetAdditionalMachiningSurfaces()) meshes.push_back({&extra, part});
+    if (const auto& ops = j.mp->GetCollisionControlOperations(); !ops.empty() && ops[0].GetInUseFlg())
+        meshes.push_back({&geo.GetCheckSurfArray1(), part});
+    for (const auto& f : geo.GetFixtureSurfaces()) meshes.push_back({&f, fixture});
+    return HeightField(meshes);
+}
+
 // The region (shape) of the area a point of a cut lies in or on.
 std::size_t RegionOf(const Area& area, P2 p) {
     std::size_t best = 0;
@@ -609,6 +625,7 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
     // What the cuts of the level before and of this one swept so far, and
     // the room a link has at the level before.
     Area sweptAbove, roomAbove;
+    std::optional<HeightField> obstacles;  // made the first time a link crosses between regions
     const int roughType = j.tm->GetRoughType();
     const bool zigzag = j.mp->GetCurMachType() == 1;
     for (std::size_t li = 0; li < levels.size(); ++li) {
@@ -676,7 +693,25 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
                         w.Retract();
                         w.MoveTo(pts.front(), z, nullptr, &area, above);
                     } else if (action == kLinkStartEndPoint) {
-                        w.MoveTo(pts.front(), z, nullptr, &area, above);
+                        // To another region: over what stands between them, the
+                        // rapid gap above it (and above the level before), where
+                        // that stays below the clearance plane.
+                        bool over = false;
+                        const double gap = j.motion.linkGap;
+                        if (!first && to != region && gap > 0) {
+                            if (!obstacles) obstacles.emplace(Obstacles(j));
+                            const P2 p = pts.front();
+                            const double under = obstacles->TopAlong(At(*at, z), At(p, z), j.radius / 4);
+                            const double h = std::max({(j.motion.gapFromCurrentLayer ? z : above) + gap,
+                                                       under + std::max(0.0, j.axialRemain) + gap, w.Height()});
+                            over = std::isfinite(h) &&
+                                   h < std::min(j.motion.SafeAt(at->x, at->y), j.motion.SafeAt(p.x, p.y)) - 1e-9;
+                            if (over) {
+                                w.LinkOver(p, z, h, above, &area);
+                                w.OpenSection(-1);
+                            }
+                        }
+                        if (!over) w.MoveTo(pts.front(), z, nullptr, &area, above);
                     } else {
                         // In the work plane (a tangent arc, a tangent spline, else
                         // straight: direct, horizontal, along the floor, a step):

@@ -575,10 +575,16 @@ bool PassWriter::LinkAtGap(P2 p, double z, double enteredFrom, const poly::Area*
     if (h <= std::max(top, cur.z()) + 1e-9) return false;
     if (h >= std::min(s_.SafeAt(cur.x(), cur.y()), s_.SafeAt(p.x, p.y)) - 1e-9) return false;
     if (!poly::SegmentInside(*rampArea, Xy(cur), p) || !FreeOfChecks(Xy(cur), p, h)) return false;
-    LinkAcrossAt(b_, s_, At(p, h), h, top);
-    if (!Ramp(p, z, top, rampArea, towards)) b_.Line(At(p, z), s_.plungeFeed, false);
-    inCut_ = true;
+    LinkOver(p, z, h, enteredFrom, rampArea, towards);
     return true;
+}
+
+void PassWriter::LinkOver(P2 p, double z, double h, double enteredFrom, const poly::Area* rampArea,
+                          std::optional<P2> towards) {
+    const double top = std::max(z, enteredFrom);
+    LinkAcrossAt(b_, s_, At(p, h), h, top);
+    if (!Ramp(p, z, top, rampArea, towards ? *towards : TowardsMiddle(p, rampArea))) b_.Line(At(p, z), s_.plungeFeed, false);
+    inCut_ = true;
 }
 
 std::optional<Element> PassWriter::LeadArc(P2 at, P2 tangent, bool freeLeft, bool in, double z,

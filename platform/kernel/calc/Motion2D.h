@@ -156,6 +156,12 @@ public:
     // next cut lies lower. The way is the caller's to have checked. Opens a
     // working section when thenCut.
     void LinkAlong(const poly::Polyline& way, double z, const poly::Area* rampArea, bool thenCut = true);
+    // A link across at height h, which the caller found clear of everything
+    // under the way and below the clearance plane, then down onto p at z as
+    // the way down from the level above (`enteredFrom`) goes, ramping towards
+    // `towards` (the middle of `rampArea` when not given).
+    void LinkOver(poly::P2 p, double z, double h, double enteredFrom, const poly::Area* rampArea,
+                  std::optional<poly::P2> towards = std::nullopt);
     // Cuts along the points at height z (in the current working section), at
     // `feed` when given (above 0), else at the cutting feed.
     void Cut(const poly::Polyline& points, double z, double feed = 0);
