@@ -645,4 +645,56 @@ TEST(MeshRoughLinks, EachLinkTakesTheWayOfItsMoveHandling) {
     }
 }
 
+// The cavity cleared in two regions apart (a containment of two strips):
+// a link between them at the rapid gap crosses over the stock beside it,
+// below the clearance plane; one by the clearance area goes up to it.
+TEST(MeshRoughLinks, RegionsApartAreLinkedOverTheStockAtTheRapidGap) {
+    const Quads part = CavityBlock(0);
+    for (const int action : {5, 2}) {
+        SCOPED_TRACE(action);
+        mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0}, part, 20, 10, 5);
+        auto& mp = geo.GetMachParam();
+        mp.Set2dContainmentFlg(true);
+        mwCurvArray strips;
+        for (const double x0 : {0.0, 32.0}) {
+            const std::vector<P> corners{{x0, -5, 0}, {x0 + 28, -5, 0}, {x0 + 28, 45, 0}, {x0, 45, 0}, {x0, -5, 0}};
+            mwCurve loop;
+            for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
+                mwCurve side = mwGeos2Nurbs::Convert(geoDef::mwTSegment<double>{corners[i], corners[i + 1]});
+                loop = loop.IsEmpty() ? side : loop + side;
+            }
+            strips.AddCurve(loop);
+        }
+        geo.Set2dContainmentCurves(strips);
+        mp.GetLinkParams().SetRetractPlaneIncremental(2);
+        mp.GetLinkParams().GetLinkBetweenPasses().GetSmallMoveHandling().SetAction(action);
+        const auto stages = Calc2D::Stages(Calc2D::Calc(geo));
+
+        Kavri::Testing::CheckOptions o;
+        o.tool = Kavri::Testing::ToolShape::Flat(6);
+        o.tolerance = 0.02;
+        o.part = &part.check;
+        o.partAllowance = -0.02;
+        o.clearanceHeight = 40;
+        const auto faults = Kavri::Testing::CheckPath(stages, o);
+        EXPECT_TRUE(faults.empty()) << Kavri::Testing::DescribeFaults(faults);
+        // The highest the tool goes between its first and its last cut.
+        const auto moves = Kavri::Testing::WalkMoves(stages);
+        std::size_t first = moves.size(), last = 0;
+        for (std::size_t i = 0; i < moves.size(); ++i)
+            if (moves[i].section == 4) first = std::min(first, i), last = i;
+        ASSERT_LT(first, last);
+        double highest = -1e9, crossings = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            highest = std::max(highest, moves[i].source->point.z);
+            crossings += moves[i].rapid && std::abs(moves[i].start.x - moves[i].source->point.x) > 5;
+        }
+        EXPECT_GE(crossings, 1);
+        if (action == 5)
+            EXPECT_NEAR(highest, 27, 1e-6);  // the stock's top and the rapid gap
+        else
+            EXPECT_NEAR(highest, 40, 1e-6);
+    }
+}
+
 }  // namespace KAVRI_UNIT_ID
