@@ -622,9 +622,8 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
     P2 leaving{1, 0};       // the way the last cut ended
     std::size_t region = 0;  // the region of the level the last cut ran in
     double above = top;
-    // What the cuts of the level before and of this one swept so far, and
-    // the room a link has at the level before.
-    Area sweptAbove, roomAbove;
+    // The room a link has across the level before.
+    Area roomAbove;
     std::optional<HeightField> obstacles;  // made the first time a link crosses between regions
     const int roughType = j.tm->GetRoughType();
     const bool zigzag = j.mp->GetCurMachType() == 1;
@@ -677,7 +676,7 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
                     for (auto& l : DirectedLoops(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
             }
             bool first = true;
-            Area swept;
+            Area swept;  // what the level's cuts so far took
             for (const LayerCut& c : cuts) {
                 Polyline pts = c.points;
                 if (c.closed && at) pts = poly::StartLoopAt(pts, poly::NearestOnLoop(pts, *at));
@@ -738,8 +737,7 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
                 if (poly::Dist(before, end) > 1e-12) leaving = end - before;
                 at = end;
             }
-            sweptAbove = swept;
-            roomAbove = LinkRoom(j, sweptAbove, area);
+            roomAbove = LinkRoom(j, swept, area);
         }
         above = z;
         ctx.Progress(30 + static_cast<int>(70 * (li + 1) / levels.size()), 1, static_cast<int>(li + 1),
