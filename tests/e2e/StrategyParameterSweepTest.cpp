@@ -351,6 +351,11 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
     if (example == "mould") {
         document["profiles"].push_back({{"id", "mould-left"}, {"name", "Left half of the mould"}, {"plane", "mcs"},
                                         {"curves", {{{"polyline", {{-10, -10}, {60, -10}, {60, 90}, {-10, 90}}}, {"closed", true}}}}});
+        // Both sides of the mould's cavity, 10 mm apart: a roughed area in two.
+        document["profiles"].push_back(
+            {{"id", "mould-sides"}, {"name", "Both sides of the cavity"}, {"plane", "mcs"},
+             {"curves", {{{"polyline", {{-10, -10}, {55, -10}, {55, 90}, {-10, 90}}}, {"closed", true}},
+                         {{"polyline", {{65, -10}, {130, -10}, {130, 90}, {65, 90}}}, {"closed", true}}}}});
         // The mould's two ends, 50 mm apart: a machined area in two.
         document["profiles"].push_back(
             {{"id", "mould-ends"}, {"name", "Both ends of the mould"}, {"plane", "mcs"},

@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <initializer_list>
-#include <string_view>
 #include <vector>
 
 namespace Kavri::Testing {
@@ -38,21 +36,6 @@ struct StrategySweepCase {
 std::vector<StrategySweepCase> MillingSweepCases();
 std::vector<StrategySweepCase> HoleMakingSweepCases();
 std::vector<StrategySweepCase> TurningSweepCases();
-
-inline std::vector<Unmended> Without(std::vector<Unmended> family, std::string_view prefix) {
-    std::erase_if(family, [prefix](const Unmended& u) { return u.prefix == prefix; });
-    return family;
-}
-
-inline std::vector<Unmended> With(std::vector<Unmended> family, std::initializer_list<Unmended> own) {
-    family.insert(family.end(), own.begin(), own.end());
-    return family;
-}
-inline std::vector<Unmended> With(std::vector<Unmended> family, const std::vector<Unmended>& more,
-                                  std::initializer_list<Unmended> own) {
-    family.insert(family.end(), more.begin(), more.end());
-    return With(std::move(family), own);
-}
 
 // A movement level's orientation turned 10 degrees about X, then 10 degrees
 // about Y, under the group `level` ("AuxiliaryTransformation/MovementLevel/").

@@ -14,11 +14,6 @@ using nlohmann::json;
 
 namespace {
 
-// Unmended in every milling machining of the table.
-const std::vector<Unmended> kMilling = {
-    {"*/Transition/", kMillingTransitions},
-};
-
 // Unmended in both orders of the slope's edge.
 const std::vector<Unmended> kSlopeEdge = {
     {"Strategy/ArcFitTolerance", kTolerance},
@@ -81,41 +76,39 @@ json SlopeLinksAtTheRapidGap(json set = json::object()) {
 std::vector<StrategySweepCase> MillingSweepCases() {
     return {
     {"milling", "pocket-offsets", json::object(),
-     With(Without(kMilling, "*/Transition/"), {
+     {
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Strategy/ToleranceParams/ArcFitTolerance", kTolerance},
          {"Strategy/ToleranceParams/ArcInterpolation", kTolerance},
-     })},
+     }},
     // Arcs given by width a size apart from the one by share: the switch between them shows.
     {"milling", "face-stock",
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     With(Without(kMilling, "*/Transition/"), {
+     {
          {"Geometry/GeometryQuality", kChangesNothing},
-     })},
+     }},
     {"milling", "slope-edge",
      {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     With(Without(kMilling, "*/Transition/"), kSlopeEdge, {
-     })},
+     kSlopeEdge},
     // Each pass's layers in turn: the links between layers of one pass show.
     {"milling", "slope-edge",
      {{"Strategy/OrderPasses", 1},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     With(Without(kMilling, "*/Transition/"), kSlopeEdge, {
-     }),
+     kSlopeEdge,
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
-     With(kMilling, {
+     {
          {"Strategy/ToleranceParams/", kTolerance},
-     })},
+     }},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
-    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}}, kMilling},
+    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}}, {}},
     {"mould", "plunge-rough", json::object(),
-     With(Without(kMilling, "*/Transition/"), {
+     {
          {"*/Transition/AreaLargeExtMinDistancePercent", kPlungePassLinksShort},
-     })},
+     }},
     // The ramp of each type, its bounds and its angle or pitch, where an
     // allowance leaves little room round the islands: the ramps shrink from
     // their largest towards their smallest size.
@@ -148,9 +141,9 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth"] = 7;
          return set;
      }(),
-     With(Without(kMilling, "*/Transition/"), {
+     {
          {"Geometry/GeometryQuality", kChangesNothing},
-     }),
+     },
      "tilted_level"},
     {"milling", "pocket-offsets", FromStartPosition("AuxiliaryTransformations"), {}, "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
@@ -475,6 +468,72 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          return set;
      }(),
      {}, "passes_linked_over_a_tilted_level", {"*/MovementLevel/SafetyZoneMode"}},
+    // Links from one offset level to the next along the surface: the
+    // movement within a group, straight on the example, shows.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/InGroupMovementType", 3}}, {},
+     "links_within_groups_along_the_surface", {"*/Transition/InGroupMovementType"}},
+    // Links from one offset level to the next longer than half the tool's
+    // diameter count between groups and run along the surface, the shorter
+    // ones straight: the kind and movement between groups and the gap that
+    // tells them apart show.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 50},
+      {"AuxiliaryTransformation/Transition/OutGroupMovementType", 3}},
+     {}, "links_between_groups_along_the_surface", {"*/Transition/OutGroup"}},
+    // The links between the mould's two ends along the surface, counted
+    // large or small: the large and the small area's kind and movement show.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")},
+      {"AuxiliaryTransformation/Transition/AreaLargeTransitionType", 2},
+      {"AuxiliaryTransformation/Transition/AreaLargeMovementType", 3}},
+     {}, "far_areas_linked_along_the_surface", {"*/Transition/AreaLarge"}},
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")},
+      {"AuxiliaryTransformation/Transition/AreaLargeMinDistanceValue", 200},
+      {"AuxiliaryTransformation/Transition/AreaSmallTransitionType", 2},
+      {"AuxiliaryTransformation/Transition/AreaSmallMovementType", 3}},
+     {}, "near_areas_linked_along_the_surface", {"*/Transition/AreaSmall"}},
+    // The raster in two layers linked along the surface, the links between
+    // layers counted large or small: the kind and movement of each show.
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2},
+      {"AuxiliaryTransformation/Transition/LayerOutGroupTransitionType", 2},
+      {"AuxiliaryTransformation/Transition/LayerOutGroupMovementType", 3}},
+     {}, "raster_in_layers_along_the_surface", {"*/Transition/LayerOutGroup"}},
+    {"mould", "finish-cusp-offsets",
+     {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2},
+      {"AuxiliaryTransformation/Transition/LayerOutGroupExtMinDistanceValue", 500},
+      {"AuxiliaryTransformation/Transition/LayerInGroupTransitionType", 2},
+      {"AuxiliaryTransformation/Transition/LayerInGroupMovementType", 3}},
+     {}, "raster_in_layers_linked_near_along_the_surface", {"*/Transition/LayerInGroup"}},
+    // The rough's offsets a stepover apart, the links from one to the next
+    // counted between groups (longer than a tenth of the tool's diameter) and
+    // run as splines: the kind and movement between groups and the gap's mode
+    // show; counted at 45 %, just longer than the stepover, within groups
+    // until the share drops below it.
+    {"mould", "rough-offsets",
+     {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10},
+      {"AuxiliaryTransformation/Transition/OutGroupMovementType", 4}},
+     {}, "links_between_groups", {"*/Transition/OutGroup"}},
+    {"mould", "rough-offsets",
+     {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 45},
+      {"AuxiliaryTransformation/Transition/OutGroupMovementType", 4}},
+     {}, "links_within_groups_up_to_the_gap", {"*/Transition/OutGroupMinDistancePercent"}},
+    // The links down to the next level in the work plane, as splines: the
+    // movement between layers shows.
+    {"mould", "rough-offsets",
+     {{"AuxiliaryTransformation/Transition/LayerTransitionType", 2},
+      {"AuxiliaryTransformation/Transition/LayerMovementType", 4}},
+     {}, "layers_linked_in_the_work_plane", {"*/Transition/LayerMovementType"}},
+    // Both sides of the cavity as the machined area (see FurnishTheExample),
+    // the clearance plane 100 mm high: each level falls apart into two
+    // regions, linked over the stock between them at the rapid gap or by the
+    // clearance plane as the area's kind says.
+    {"mould", "rough-offsets",
+     {{"Geometry/AreaElements", CommonArea("mould-sides")}, {"AuxiliaryTransformation/MovementLevel/InheritedZ", false},
+      {"AuxiliaryTransformation/MovementLevel/Z", 100}},
+     {}, "two_regions", {"*/Transition/AreaTransitionType"}},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/strategies/milling/MillingLinksUse.h"
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
+#include "engine/strategies/milling/MillingTransitionUse.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyTraits.h"
 #include "engine/framework/OneOf.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
@@ -45,6 +46,30 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
     // height, and the leads' heights are their own (the page shows no feed heights).
     if (const auto used = Milling::RampMemberUsed(*aux.ExtLeadInOut.Get(), parameter, {.rampHeights = true}))
         return *used;
+
+    // The transition members the link handling sends: the links to the next
+    // raster line or offset level (within and between groups) and to another
+    // area everywhere; those between layers on the raster and the UV curves.
+    {
+        auto& t = *aux.Transition.Get();
+        const bool layers = meshParallel || geometry == kUVCurves;
+        using Pair = Milling::SentTransitionPair;
+        std::optional<bool> used =
+            Milling::TransitionMemberSent(t, parameter,
+                                          {Pair{&t.InGroupTransitionType, &t.InGroupMovementType},
+                                           Pair{&t.OutGroupTransitionType, &t.OutGroupMovementType},
+                                           Pair{&t.AreaSmallTransitionType, &t.AreaSmallMovementType},
+                                           Pair{&t.AreaLargeTransitionType, &t.AreaLargeMovementType}},
+                                          {{&t.OutGroupMinDistanceParams, &t.OutGroupMinDistancePercent,
+                                            &t.OutGroupMinDistanceValue}},
+                                          {&t.AreaLargeMinDistanceValue});
+        if (used && !*used && layers)
+            used = Milling::TransitionMemberSent(t, parameter,
+                                                 {Pair{&t.LayerInGroupTransitionType, &t.LayerInGroupMovementType},
+                                                  Pair{&t.LayerOutGroupTransitionType, &t.LayerOutGroupMovementType}},
+                                                 {}, {&t.LayerOutGroupExtMinDistanceValue});
+        if (used) return *used;
+    }
 
     if (is(s.PassForm)) return geometry == kMesh;
     // Only the UV curves' passes take the tool's contact point; the form

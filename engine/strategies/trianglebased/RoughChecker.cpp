@@ -2,6 +2,7 @@
 
 #include "engine/strategies/milling/MillingLinksUse.h"
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
+#include "engine/strategies/milling/MillingTransitionUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/trianglebased/RoughStrategyTraits.h"
 #include "engine/framework/OneOf.h"
@@ -12,6 +13,58 @@ namespace {
 constexpr int kRough = 0, kConstantZ = 1, kFlatlands = 2, kComplex = 3;
 constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
 constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0;
+}  // namespace
+
+namespace {
+
+// The transition members the link handling sends, by the pattern the
+// sub-strategy and pass form give: a rough or flat lands cleared adaptively
+// its adaptive links and their plain pair, else the links within and between
+// groups (the gap between them for offsets of the rough); the rough's layers
+// and areas, the flat lands' areas; constant Z within and between groups and
+// the gap, and, as the complex passes, between layers and areas with their
+// gaps; a trochoidal constant Z the links between layers its task takes.
+std::optional<bool> TransitionMemberUsed(Milling::AuxiliaryTransitionParametersAccessor& t,
+                                         const BaseParameterAccessor& parameter, int strategies, int form) {
+    using Pair = Milling::SentTransitionPair;
+    using Gap = Milling::SentTransitionGap;
+    const Pair plain{&t.TransitionType, &t.MovementType, false}, inGroup{&t.InGroupTransitionType, &t.InGroupMovementType},
+        outGroup{&t.OutGroupTransitionType, &t.OutGroupMovementType}, layer{&t.LayerTransitionType, &t.LayerMovementType},
+        area{&t.AreaTransitionType, &t.AreaMovementType},
+        layerIn{&t.LayerInGroupTransitionType, &t.LayerInGroupMovementType},
+        layerOut{&t.LayerOutGroupTransitionType, &t.LayerOutGroupMovementType},
+        areaSmall{&t.AreaSmallTransitionType, &t.AreaSmallMovementType},
+        areaLarge{&t.AreaLargeTransitionType, &t.AreaLargeMovementType};
+    const Gap outGroupGap{&t.OutGroupMinDistanceParams, &t.OutGroupMinDistancePercent, &t.OutGroupMinDistanceValue},
+        layerOutGap{&t.LayerOutGroupMinDistanceParams, &t.LayerOutGroupMinDistancePercent,
+                    &t.LayerOutGroupMinDistanceValue};
+    const auto sent = [&](std::initializer_list<Pair> pairs, std::initializer_list<Gap> gaps,
+                          std::initializer_list<const BaseParameterAccessor*> values) {
+        return Milling::TransitionMemberSent(t, parameter, pairs, gaps, values);
+    };
+    const bool adaptive = form == kAdaptive, cycloid = form == kCycloid;
+    if (strategies == kRough || strategies == kFlatlands) {
+        const bool rough = strategies == kRough;
+        if (adaptive)
+            return rough ? sent({plain, layer, area}, {}, {&t.AdaptiveGap, &t.AdaptiveLength, &t.AdaptiveRadius,
+                                                           &t.AdaptiveMinDistancePercent})
+                         : sent({plain, area}, {}, {&t.AdaptiveGap, &t.AdaptiveLength, &t.AdaptiveRadius,
+                                                    &t.AdaptiveMinDistancePercent});
+        const bool offsets = OneOf(form, {kEquidistant, kSpiral});
+        if (cycloid) return sent({inGroup, outGroup}, {}, {});
+        if (rough && offsets) return sent({inGroup, outGroup, layer, area}, {outGroupGap}, {});
+        return rough ? sent({inGroup, outGroup, layer, area}, {}, {}) : sent({inGroup, outGroup, area}, {}, {});
+    }
+    if (strategies == kConstantZ && cycloid) return sent({{&t.LayerTransitionType, &t.LayerMovementType, false}}, {}, {});
+    const bool block = !adaptive && !cycloid;
+    if (strategies == kConstantZ && block)
+        return sent({inGroup, outGroup, layerIn, layerOut, areaSmall, areaLarge}, {outGroupGap, layerOutGap},
+                    {&t.AreaLargeMinDistanceValue});
+    if (strategies == kConstantZ) return sent({inGroup, outGroup}, {outGroupGap}, {});
+    if (block) return sent({layerIn, layerOut, areaSmall, areaLarge}, {layerOutGap}, {&t.AreaLargeMinDistanceValue});
+    return sent({}, {}, {});
+}
+
 }  // namespace
 
 // The rules in the order they are tried; the first that names the parameter decides.
@@ -68,6 +121,8 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
                                             .rampHeights = ramp, .firstLeadIn = strategies == kRough && form == kAdaptive};
         if (const auto used = Milling::RampMemberUsed(*aux.ExtLeadInOut.Get(), parameter, taken)) return *used;
     }
+
+    if (const auto used = TransitionMemberUsed(*aux.Transition.Get(), parameter, strategies, form)) return *used;
 
     if (is(g.SafeGap)) return g.UseFixture.GetValue() && !cycloid;
     if (is(g.UseStock)) return strategies != kFlatlands;

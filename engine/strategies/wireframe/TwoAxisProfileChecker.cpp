@@ -10,7 +10,7 @@
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
-#include "engine/parameters/milling/MillingEnums.h"
+#include "engine/strategies/milling/MillingTransitionUse.h"
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace {
@@ -18,7 +18,6 @@ constexpr int kRough = 0, kProfile = 1;
 constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
 constexpr int kPart = 0, kUserDefined = 2;
 constexpr int kUponLWA = 1, kUserDefinedStartPoint = 3, kRadialAxial = 1, kGlobal = 0;
-constexpr int kWorkPlane = static_cast<int>(Enums::EntryExitType::WorkPlane);
 
 // The transition group as a rough's links take it: the layer and area
 // pairs, each movement type only under its work plane, and the plain type
@@ -27,14 +26,13 @@ constexpr int kWorkPlane = static_cast<int>(Enums::EntryExitType::WorkPlane);
 // for a parameter of another group.
 std::optional<bool> RoughTransitionMemberUsed(Milling::AuxiliaryTransitionParametersAccessor& t,
                                               const BaseParameterAccessor& parameter, bool adaptive) {
-    if (!t.m_parameters || parameter.GetParameters() != t.m_parameters) return std::nullopt;
-    if (IsAnyOfParameters(parameter, t.LayerTransitionType, t.AreaTransitionType)) return true;
-    if (IsSameParameter(parameter, t.LayerMovementType)) return t.LayerTransitionType.GetValue() == kWorkPlane;
-    if (IsSameParameter(parameter, t.AreaMovementType)) return t.AreaTransitionType.GetValue() == kWorkPlane;
-    if (IsAnyOfParameters(parameter, t.TransitionType, t.AdaptiveGap, t.AdaptiveLength, t.AdaptiveRadius,
-                          t.AdaptiveMinDistancePercent))
-        return adaptive;
-    return false;
+    const Milling::SentTransitionPair layer{&t.LayerTransitionType, &t.LayerMovementType},
+        area{&t.AreaTransitionType, &t.AreaMovementType}, plain{&t.TransitionType, &t.MovementType, false};
+    if (adaptive)
+        return Milling::TransitionMemberSent(t, parameter, {layer, area, plain}, {},
+                                             {&t.AdaptiveGap, &t.AdaptiveLength, &t.AdaptiveRadius,
+                                              &t.AdaptiveMinDistancePercent});
+    return Milling::TransitionMemberSent(t, parameter, {layer, area}, {}, {});
 }
 }  // namespace
 

@@ -727,15 +727,10 @@ private:
     double feed_ = 1, up_ = 1, down_ = 1, corner_ = 1;
 };
 
-// The kernel's move handling actions a finishing link takes: straight to the
-// next pass (direct, spline), across in the work plane at the higher end
-// (horizontal, step), along the surface, over the part at the rapid gap (the
-// start and end point's), or up to the clearance plane (clearance area,
-// clearance plane).
-enum LinkAction : int {
-    kLinkDirect = 0, kLinkHorizontal = 1, kLinkClearanceArea = 2, kLinkSurface = 3, kLinkSpline = 4,
-    kLinkStartEndPoint = 5, kLinkStep = 7, kLinkClearancePlane = 9, kLinkClearancePlaneUp = 11
-};
+// A finishing link (see LinkAction) runs straight to the next pass (direct,
+// spline), across in the work plane at the higher end (horizontal, step),
+// along the surface, over the part at the rapid gap (the start and end
+// point's), or up to the clearance plane (clearance area, clearance plane).
 
 // Which link joins two passes: one to another layer runs along the cut's
 // gaps; one to the next raster line or offset level between slices; one

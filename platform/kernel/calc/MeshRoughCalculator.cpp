@@ -42,9 +42,11 @@
 // stepover, along offsets of the area spaced by the trochoid width; an area
 // too narrow for the loops gets smaller ones that still stay inside it.
 //
-// The tool moves on between passes of a level at the feed when the straight
-// way stays inside the area and is short; otherwise it goes up to the
-// clearance plane, across and down, ramping (helix or zig-zag) into the area.
+// The tool moves on to the next cut as the link's move handling says (see
+// RoughLinkHandling): in the work plane at the feed, straight, along a
+// tangent arc or a tangent spline, where that way cuts no wider than a
+// stepover; else up by the rapid gap, or up to the clearance plane, across
+// and down, ramping (helix or zig-zag) into the area.
 // An empty area at every level gives an empty path. The areas of all levels
 // are computed in parallel.
 
@@ -515,6 +517,108 @@ std::vector<LayerCut> LineCuts(const MeshRoughJob& j, const Area& area, bool zig
     return cuts;
 }
 
+// Which link joins two cuts: to the first cut of a level between slices, to
+// a cut of another region of the level between passes, to the next cut of
+// its region along the cut's gaps; each the small move while no longer than
+// its link's gap size, or where the link has none.
+const mwMoveHandling& RoughLinkHandling(const MeshRoughJob& j, bool newLevel, bool otherRegion, double length) {
+    const mwLinkParams& links = j.mp->GetLinkParams();
+    const mwInterlinkHandeler& link = newLevel      ? links.GetLinkBetweenSlices()
+                                      : otherRegion ? links.GetLinkBetweenPasses()
+                                                    : links.GetGapsAlongCut();
+    const double size = link.GetGapSize().GetAbsValue(2 * j.radius);
+    const bool small = !(size > 0) || length <= size + 1e-9;
+    return small ? link.GetSmallMoveHandling() : link.GetLargeMoveHandling();
+}
+
+// The way in the work plane from a, leaving along `out`, to b, arriving
+// along `in`, in chords within the tolerance: an arc tangent at a, a cubic
+// tangent at both ends, or the straight way.
+Polyline WayInThePlane(int action, P2 a, P2 out, P2 b, P2 in, double tolerance) {
+    const double length = poly::Dist(a, b);
+    if (length <= 1e-9) return {b};
+    const double chord = std::max(4 * tolerance, length / 256);
+    if (action == kLinkArc && poly::Dist(out, P2{0, 0}) > 1e-12) {
+        const P2 t = poly::Unit(out), n = poly::Left(t), d = b - a;
+        const double side = poly::Dot(d, n);
+        if (std::fabs(side) > 1e-9 * length) {
+            const double r = poly::Dot(d, d) / (2 * side);  // signed: left of the travel when above 0
+            const P2 c = a + n * r;
+            const double radius = std::fabs(r);
+            const double turn = r > 0 ? 1.0 : -1.0;
+            double sweep = std::atan2(poly::Cross(a - c, b - c), poly::Dot(a - c, b - c)) * turn;
+            if (sweep < 0) sweep += 2 * std::numbers::pi;
+            const int n = std::clamp(static_cast<int>(std::ceil(sweep * radius / chord)), 4, 720);
+            Polyline way;
+            for (int k = 1; k <= n; ++k) way.push_back(c + poly::Rotate(a - c, turn * sweep * k / n));
+            way.back() = b;
+            return way;
+        }
+    }
+    if (action == kLinkSpline && poly::Dist(out, P2{0, 0}) > 1e-12 && poly::Dist(in, P2{0, 0}) > 1e-12) {
+        const P2 t0 = poly::Unit(out) * length, t1 = poly::Unit(in) * length;
+        const int n = std::clamp(static_cast<int>(std::ceil(2 * length / chord)), 8, 720);
+        Polyline way;
+        for (int k = 1; k <= n; ++k) {
+            const double u = static_cast<double>(k) / n, u2 = u * u, u3 = u2 * u;
+            way.push_back(a * (2 * u3 - 3 * u2 + 1) + t0 * (u3 - 2 * u2 + u) + b * (-2 * u3 + 3 * u2) + t1 * (u3 - u2));
+        }
+        way.back() = b;
+        return way;
+    }
+    return {b};
+}
+
+// Whether the tool's centre may run along `way` from `from` at the feed: the
+// way keeps inside `allowed`.
+bool WayInside(const Area& allowed, P2 from, const Polyline& way) {
+    P2 at = from;
+    for (P2 q : way) {
+        if (!poly::SegmentInside(allowed, at, q)) return false;
+        at = q;
+    }
+    return true;
+}
+
+// Where the centre may run at the feed across a level: inside the level's
+// area (off the part) and no farther into the material its cuts so far left
+// than a stepover, so that a link cuts no wider than the passes (the next
+// offset lies a stepover out, give or take the tolerance).
+Area LinkRoom(const MeshRoughJob& j, const Area& swept, const Area& area) {
+    if (swept.Empty()) return {};
+    const double reach = j.stepover + 2 * j.tolerance;
+    return poly::Intersection(poly::Offset(poly::Offset(swept, -j.radius, j.arcTolerance), reach, j.arcTolerance), area);
+}
+
+// What stands under a link over the material at a level: the part, checked
+// faces and fixtures, each kept off by its allowance, and the stock as it
+// stood before the roughing.
+HeightField Obstacles(const MeshRoughJob& j) {
+    const mwGeoLib& geo = *j.geo;
+    const double part = j.radius + std::max(0.0, j.radialRemain), fixture = j.radius + j.fixtureRemain;
+    std::vector<std::pair<const mwMeshArray*, double>> meshes{{&geo.GetMachiningSurfaces(), part},
+                                                              {&geo.GetPartSupportSurfaces(), fixture},
+                                                              {&geo.GetStockDefinition(), j.radius}};
+    for (const auto& extra : geo.GetAdditionalMachiningSurfaces()) meshes.push_back({&extra, part});
+    if (const auto& ops = j.mp->GetCollisionControlOperations(); !ops.empty() && ops[0].GetInUseFlg())
+        meshes.push_back({&geo.GetCheckSurfArray1(), part});
+    for (const auto& f : geo.GetFixtureSurfaces()) meshes.push_back({&f, fixture});
+    return HeightField(meshes);
+}
+
+// The region (shape) of the area a point of a cut lies in or on.
+std::size_t RegionOf(const Area& area, P2 p) {
+    std::size_t best = 0;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < area.shapes.size(); ++k) {
+        const Area one{{area.shapes[k]}};
+        if (poly::Contains(one, p)) return k;
+        const double d = poly::BoundaryDistance(one, p);
+        if (d < nearest) nearest = d, best = k;
+    }
+    return best;
+}
+
 // The trochoidal loops along one path at height z.
 std::vector<Point> Trochoid(const Polyline& path, bool closed, double r, double half, double step, double z,
                             double tolerance, bool climb) {
@@ -658,29 +762,88 @@ void CutLevels(CalcContext& ctx, const MeshRoughJob& j, const std::vector<double
         return !byRegion || poly::Contains(Area{{all.shapes[k]}}, c.points.front());
     };
     std::optional<P2> at;
-    const double linkLimit = std::max(2.5 * j.stepover, j.radius);
+    P2 leaving{1, 0};        // the way the last cut ended
+    std::size_t region = 0;  // the shape of the level's area the last cut ran in
+    // The room a link has across the level cut before: none to the first
+    // level of a region, nor back up to the final contour passes.
+    Area roomAbove;
+    std::optional<HeightField> obstacles;  // made the first time a link crosses between shapes
+    // Each cut of the list joined to the one before as its link's move
+    // handling says (RoughLinkHandling).
     const auto cut = [&](const std::vector<LayerCut>& list, std::size_t k, std::size_t li, double above) {
         const double z = levels[li];
         const Area& area = areas[li];
         bool first = true;
+        Area swept;  // what the level's cuts so far took
         for (const LayerCut& c : list) {
             if (!inRegion(c, k)) continue;
             Polyline pts = c.points;
             if (c.closed && at) pts = poly::StartLoopAt(pts, poly::NearestOnLoop(pts, *at));
-            const bool near = at && poly::Dist(*at, pts.front()) <= linkLimit;
-            const Area& linked = cleared[li] && !c.finalContour ? *cleared[li] : area;
-            w.MoveTo(pts.front(), z, (!first && near) ? &linked : nullptr, &area, above);
-            first = false;
             const Polyline rest = c.closed ? AroundTheLoop(pts, c.shortOfStart) : Polyline(pts.begin() + 1, pts.end());
+            // The passes before a final contour pass link within what they clear.
+            const Area& linked = cleared[li] && !c.finalContour ? *cleared[li] : area;
+            const std::size_t to = RegionOf(area, pts.front());
+            if (!at) {
+                w.MoveTo(pts.front(), z, nullptr, &area, above);
+            } else {
+                const double length = poly::Dist(*at, pts.front());
+                const int action = RoughLinkHandling(j, first, !first && to != region, length).GetAction();
+                if (action == kLinkClearanceArea || action == kLinkClearancePlane || action == kLinkClearancePlaneUp) {
+                    w.Retract();
+                    w.MoveTo(pts.front(), z, nullptr, &area, above);
+                } else if (action == kLinkStartEndPoint) {
+                    // To another shape: over what stands between them, the
+                    // rapid gap above it (and above the level before), where
+                    // that stays below the clearance plane.
+                    bool over = false;
+                    const double gap = j.motion.linkGap;
+                    if (!first && to != region && gap > 0) {
+                        if (!obstacles) obstacles.emplace(Obstacles(j));
+                        const P2 p = pts.front();
+                        const double under = obstacles->TopAlong(At(*at, z), At(p, z), j.radius / 4);
+                        const double h = std::max({(j.motion.gapFromCurrentLayer ? z : above) + gap,
+                                                   under + std::max(0.0, j.axialRemain) + gap, w.Height()});
+                        over = std::isfinite(h) &&
+                               h < std::min(j.motion.SafeAt(at->x, at->y), j.motion.SafeAt(p.x, p.y)) - 1e-9;
+                        if (over) {
+                            w.LinkOver(p, z, h, above, &area);
+                            w.OpenSection(-1);
+                        }
+                    }
+                    if (!over) w.MoveTo(pts.front(), z, nullptr, &area, above);
+                } else {
+                    // In the work plane (a tangent arc, a tangent spline, else
+                    // straight: direct, horizontal, along the floor, a step):
+                    // across the level before to the first cut of a level,
+                    // then down; else across this one. Where the way would
+                    // cut wider than the passes or meet the part, over it at
+                    // the rapid gap or by the clearance plane.
+                    const P2 arriving = rest.empty() ? P2{1, 0} : rest.front() - pts.front();
+                    const Polyline way = WayInThePlane(action, *at, leaving, pts.front(), arriving, j.tolerance);
+                    const Area room = first ? roomAbove : LinkRoom(j, swept, linked);
+                    if (!room.Empty() && WayInside(room, *at, way))
+                        w.LinkAlong(way, z, &area);
+                    else
+                        w.MoveTo(pts.front(), z, nullptr, &area, above);
+                }
+            }
+            first = false;
+            region = to;
             const double share = FeedShare(j, c);
             w.Cut(rest, z, share < 1 ? j.motion.feed * share : 0);
-            at = rest.empty() ? pts.front() : rest.back();
+            swept = poly::Union(swept, poly::Band(pts, c.closed, j.radius, j.arcTolerance));
+            const P2 end = rest.empty() ? pts.front() : rest.back();
+            const P2 before = rest.size() >= 2 ? rest[rest.size() - 2] : pts.front();
+            if (poly::Dist(before, end) > 1e-12) leaving = end - before;
+            at = end;
         }
+        if (!first) roomAbove = LinkRoom(j, swept, area);
         return !first;
     };
     std::size_t done = 0;
     for (std::size_t k = 0; k < regionCount; ++k) {
         double above = top;
+        roomAbove = {};
         for (std::size_t li = 0; li < levels.size(); ++li) {
             if (cut(cuts[li], k, li, above)) above = levels[li];
             ++done;
@@ -690,8 +853,10 @@ void CutLevels(CalcContext& ctx, const MeshRoughJob& j, const std::vector<double
         // After the last level the contour passes, from the top down.
         if (!contourLast) continue;
         above = top;
-        for (std::size_t li = 0; li < levels.size(); ++li)
+        for (std::size_t li = 0; li < levels.size(); ++li) {
+            roomAbove = {};
             if (cut(contours[li], k, li, above)) above = levels[li];
+        }
     }
 }
 

@@ -549,6 +549,19 @@ void PassWriter::MoveTo(P2 p, double z, const poly::Area* cleared, const poly::A
     if (thenCut) b_.NewSection(-1);
 }
 
+void PassWriter::LinkAlong(const poly::Polyline& way, double z, const poly::Area* rampArea, bool thenCut) {
+    const double h = b_.Current().z();
+    b_.NewSection(Section::LINK);
+    for (P2 q : way) Line3(At(q, h), s_.feed);
+    if (h > z + 1e-9) {
+        const P2 p = Where();
+        b_.NewSection(Section::APPROACH);
+        if (!Ramp(p, z, h, rampArea, TowardsMiddle(p, rampArea))) b_.Line(At(p, z), s_.plungeFeed, false);
+    }
+    inCut_ = true;
+    if (thenCut) b_.NewSection(-1);
+}
+
 // Ramps run towards the middle of the area.
 P2 PassWriter::TowardsMiddle(P2 p, const poly::Area* area) {
     P2 towards{1, 0};
@@ -573,10 +586,16 @@ bool PassWriter::LinkAtGap(P2 p, double z, double enteredFrom, const poly::Area*
     if (h <= std::max(top, cur.z()) + 1e-9) return false;
     if (h >= std::min(s_.SafeAt(cur.x(), cur.y()), s_.SafeAt(p.x, p.y)) - 1e-9) return false;
     if (!poly::SegmentInside(*rampArea, Xy(cur), p) || !FreeOfChecks(Xy(cur), p, h)) return false;
-    LinkAcrossAt(b_, s_, At(p, h), h, top);
-    if (!Ramp(p, z, top, rampArea, towards)) b_.Line(At(p, z), s_.plungeFeed, false);
-    inCut_ = true;
+    LinkOver(p, z, h, enteredFrom, rampArea, towards);
     return true;
+}
+
+void PassWriter::LinkOver(P2 p, double z, double h, double enteredFrom, const poly::Area* rampArea,
+                          std::optional<P2> towards) {
+    const double top = std::max(z, enteredFrom);
+    LinkAcrossAt(b_, s_, At(p, h), h, top);
+    if (!Ramp(p, z, top, rampArea, towards ? *towards : TowardsMiddle(p, rampArea))) b_.Line(At(p, z), s_.plungeFeed, false);
+    inCut_ = true;
 }
 
 std::optional<Element> PassWriter::LeadArc(P2 at, P2 tangent, bool freeLeft, bool in, double z,

@@ -28,12 +28,19 @@ constexpr int kHelixRamp = 1, kZigZagRamp = 2, kLineRamp = 3, kProfileRamp = 4;
 constexpr int kEntryClearanceArea = 0, kEntryStartPoint = 1, kEntryWorkPlane = 2, kEntryNone = 3,
               kEntryClearancePlane = 4;
 constexpr int kExitClearanceArea = 0, kExitStartPoint = 1, kExitWorkPlane = 2, kExitNone = 4, kExitClearancePlane = 5;
-// The actions of a link's move handling (mwMoveHandling) the milling passes
-// tell apart: up to the clearance plane (the clearance area) and up by the
-// rapid gap (the start and end point's height); the others keep to the level
-// where the way there is cut, the direct way (the kernel's own default)
-// straight on to where it leads.
-constexpr int kLinkAtClearancePlane = 2, kLinkAtRapidGap = 5, kLinkDirectWay = 0;
+// Every action of a link's move handling (mwMoveHandling), by the way the transition and
+// movement types map onto them: in the work plane direct, horizontal, along
+// the surface, a spline, a step or an arc; the start and end point's (the
+// rapid gap); the clearance area, the clearance plane and the incremental
+// clearance plane.
+enum LinkAction : int {
+    kLinkDirect = 0, kLinkHorizontal = 1, kLinkClearanceArea = 2, kLinkSurface = 3, kLinkSpline = 4,
+    kLinkStartEndPoint = 5, kLinkStep = 7, kLinkClearancePlane = 9, kLinkArc = 10, kLinkClearancePlaneUp = 11
+};
+// The two the two-axis passes rise by, and the direct way (the kernel's own
+// default) straight on to where it leads.
+constexpr int kLinkAtClearancePlane = kLinkClearanceArea, kLinkAtRapidGap = kLinkStartEndPoint,
+              kLinkDirectWay = kLinkDirect;
 
 // How a link runs by its action: up to the clearance plane (the clearance
 // area 2, or the clearance plane 11 of the wireframe links), up by the rapid
@@ -168,6 +175,17 @@ public:
     bool LinkThroughLevelAbove(poly::P2 p, double z, double zAbove, const poly::Area& cleared,
                                const poly::Area* clearedAbove, const poly::Area* rampArea, bool descend,
                                double wallMargin);
+    // A feed link at the tool's height along `way` (its last point where the
+    // next cut starts), then down onto z by a ramp inside `rampArea` where the
+    // next cut lies lower. The way is the caller's to have checked. Opens a
+    // working section when thenCut.
+    void LinkAlong(const poly::Polyline& way, double z, const poly::Area* rampArea, bool thenCut = true);
+    // A link across at height h, which the caller found clear of everything
+    // under the way and below the clearance plane, then down onto p at z as
+    // the way down from the level above (`enteredFrom`) goes, ramping towards
+    // `towards` (the middle of `rampArea` when not given).
+    void LinkOver(poly::P2 p, double z, double h, double enteredFrom, const poly::Area* rampArea,
+                  std::optional<poly::P2> towards = std::nullopt);
     // Cuts along the points at height z (in the current working section), at
     // `feed` when given (above 0), else at the cutting feed.
     void Cut(const poly::Polyline& points, double z, double feed = 0);

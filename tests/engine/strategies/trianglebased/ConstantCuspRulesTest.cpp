@@ -118,6 +118,39 @@ TEST_F(ConstantCuspRules, TheLeadPairAndTheRampSwitchesAreReadByNothing) {
     }
 }
 
+// The transition members are in use as the link handling sends them: the
+// links between layers on the raster alone, a movement only on the work
+// plane, a gap's percent or value by its mode; the adaptive links, the plain
+// and the layer and area pairs and the extended gaps never.
+TEST_F(ConstantCuspRules, TheTransitionMembersAreInUseAsTheLinksSendThem) {
+    auto root = Root();
+    auto& s = *root.Strategy.Get();
+    auto& t = *root.AuxiliaryTransformation->Transition.Get();
+    const std::vector<const BaseParameterAccessor*> never{
+        &t.TransitionType, &t.MovementType, &t.AdaptiveGap, &t.AdaptiveMinDistancePercent, &t.LayerTransitionType,
+        &t.AreaTransitionType, &t.LayerOutGroupMinDistanceParams, &t.OutGroupExtMinDistanceValue,
+        &t.AreaLargeExtMinDistanceParams};
+    s.PassForm.SetValue(1);
+    t.AreaSmallTransitionType.SetValue(3);
+    std::vector<const BaseParameterAccessor*> off = never;
+    for (const BaseParameterAccessor* p : {static_cast<const BaseParameterAccessor*>(&t.LayerInGroupTransitionType),
+                                           static_cast<const BaseParameterAccessor*>(&t.LayerOutGroupExtMinDistanceValue),
+                                           static_cast<const BaseParameterAccessor*>(&t.AreaSmallMovementType),
+                                           static_cast<const BaseParameterAccessor*>(&t.OutGroupMinDistanceValue)})
+        off.push_back(p);
+    ExpectUse({&t.InGroupTransitionType, &t.InGroupMovementType, &t.OutGroupMinDistanceParams,
+               &t.OutGroupMinDistancePercent, &t.AreaSmallTransitionType, &t.AreaLargeMinDistanceValue},
+              off);
+
+    s.PassForm.SetValue(0);
+    t.OutGroupMinDistanceParams.SetValue(1);
+    t.AreaSmallTransitionType.SetValue(2);
+    ExpectUse({&t.LayerInGroupTransitionType, &t.LayerOutGroupExtMinDistanceValue, &t.AreaSmallMovementType,
+               &t.OutGroupMinDistanceValue},
+              {&t.OutGroupMinDistancePercent});
+    ExpectUse({}, never);
+}
+
 TEST_F(ConstantCuspRules, AllowancesFromThePartAndTheCutToleranceLimit) {
     auto root = Root();
     auto& g = *root.Geometry.Get();

@@ -56,6 +56,42 @@ TEST_F(RoughRules, CycloidAndFlatlandsTakeTheirParametersOutOfUse) {
     EXPECT_TRUE(checker(s.Strategies));
 }
 
+// The transition members are in use as the link handling sends them for the
+// sub-strategy and pass form: offsets of the rough their links within and
+// between groups, the gap between them, between layers and areas; adaptive
+// roughing its adaptive links; constant Z also those between layers and
+// areas by size, a trochoidal one only the kind between layers.
+TEST_F(RoughRules, TheTransitionMembersAreInUseAsTheLinksSendThem) {
+    auto root = Root();
+    auto& s = *root.Strategy.Get();
+    auto& t = *root.AuxiliaryTransformation->Transition.Get();
+    const auto expect = [&](std::vector<const BaseParameterAccessor*> on, std::vector<const BaseParameterAccessor*> off) {
+        RoughChecker checker(machining);
+        for (const BaseParameterAccessor* p : on) EXPECT_TRUE(checker(*p)) << CString(p->GetParameterDescriptor()->GetSystemName()).ToUtf8();
+        for (const BaseParameterAccessor* p : off) EXPECT_FALSE(checker(*p)) << CString(p->GetParameterDescriptor()->GetSystemName()).ToUtf8();
+    };
+    s.Strategies.SetValue(0);
+    s.PassForm.SetValue(1);
+    t.LayerTransitionType.SetValue(3);
+    expect({&t.InGroupTransitionType, &t.InGroupMovementType, &t.OutGroupMinDistanceParams, &t.OutGroupMinDistancePercent,
+            &t.LayerTransitionType, &t.AreaTransitionType},
+           {&t.LayerMovementType, &t.OutGroupMinDistanceValue, &t.TransitionType, &t.AdaptiveGap, &t.LayerInGroupTransitionType,
+            &t.AreaSmallTransitionType, &t.AreaLargeMinDistanceValue, &t.AreaLargeExtMinDistanceParams,
+            &t.AdaptiveMinDistanceParams});
+    s.PassForm.SetValue(0);
+    expect({&t.InGroupTransitionType}, {&t.OutGroupMinDistanceParams});
+    s.PassForm.SetValue(4);
+    expect({&t.TransitionType, &t.AdaptiveGap, &t.AdaptiveMinDistancePercent, &t.LayerTransitionType},
+           {&t.MovementType, &t.AdaptiveMinDistanceParams, &t.AdaptiveMinDistanceValue, &t.InGroupTransitionType});
+    s.Strategies.SetValue(1);
+    s.PassForm.SetValue(1);
+    expect({&t.InGroupTransitionType, &t.OutGroupMinDistancePercent, &t.LayerInGroupTransitionType,
+            &t.LayerOutGroupMinDistancePercent, &t.AreaSmallTransitionType, &t.AreaLargeMinDistanceValue},
+           {&t.LayerTransitionType, &t.AreaTransitionType, &t.TransitionType});
+    s.PassForm.SetValue(5);
+    expect({&t.LayerTransitionType}, {&t.LayerMovementType, &t.InGroupTransitionType, &t.LayerInGroupTransitionType});
+}
+
 TEST_F(RoughRules, LengthsFromTheToolAndTheCutToleranceLimit) {
     auto root = Root();
     auto& s = *root.Strategy.Get();

@@ -714,4 +714,140 @@ TEST(MeshRoughLevels, BesideAWallTallerThanTheToolReachesTheHolderKeepsOffThePar
     }
 }
 
+// Each link of the offsets takes the way its move handling gives: to the
+// next ring of a level along the cut's gaps, to the next level between
+// slices, small or large by the link's gap size (none given: small). Ways in
+// the work plane run at the feed through what the rings before cleared,
+// cutting no wider than a stepover; the others leave by the rapid gap or the
+// clearance plane. The cavity has upright walls, two levels deep.
+TEST(MeshRoughLinks, EachLinkTakesTheWayOfItsMoveHandling) {
+    struct LinkCase {
+        const char* name;
+        int alongSmall, alongLarge, slices;
+        double alongGap;  // mm; 0 none
+        int retracts;     // up to the clearance plane or by the rapid gap, the last exit's among them
+        bool curved;      // a link of the level runs along a curve
+    };
+    const LinkCase cases[] = {
+        {"direct in the plane", 0, 0, 0, 0, 1, false},
+        {"tangent arcs", 10, 0, 0, 0, 1, true},
+        {"tangent splines", 4, 0, 0, 0, 1, true},
+        {"clearance area between rings", 2, 0, 0, 0, 0, false},
+        {"rings farther than the gap are large", 0, 2, 0, 0.1, 0, false},
+        {"rings within the gap are small", 0, 2, 0, 50, 1, false},
+        {"levels over the clearance plane", 0, 0, 9, 0, 2, false},
+    };
+    const Quads part = CavityBlock(0);
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0}, part, 20, 10, 5);
+        auto& links = geo.GetMachParam().GetLinkParams();
+        links.GetGapsAlongCut().GetSmallMoveHandling().SetAction(c.alongSmall);
+        links.GetGapsAlongCut().GetLargeMoveHandling().SetAction(c.alongLarge);
+        links.GetLinkBetweenSlices().GetSmallMoveHandling().SetAction(c.slices);
+        if (c.alongGap > 0) {
+            mwPercentOrValueParameter gap(1, false);
+            gap.SetValue(c.alongGap);
+            links.GetGapsAlongCut().SetGapSize(gap);
+        }
+        const auto stages = Calc2D::Stages(Calc2D::Calc(geo));
+
+        Kavri::Testing::CheckOptions o;
+        o.tool = Kavri::Testing::ToolShape::Flat(6);
+        o.tolerance = 0.02;
+        o.part = &part.check;
+        o.partAllowance = -0.02;  // the walls stand upright: the tool runs along them
+        o.clearanceHeight = 40;
+        o.maxStepDown = 5;
+        o.top = 20;
+        const auto faults = Kavri::Testing::CheckPath(stages, o);
+        EXPECT_TRUE(faults.empty()) << Kavri::Testing::DescribeFaults(faults);
+        Kavri::Testing::EngagementOptions e;
+        e.material.polygons.push_back({{15, 10}, {45, 10}, {45, 30}, {15, 30}});
+        e.toolRadius = 3;
+        e.top = 20;
+        e.tolerance = 0.02;
+        e.sharpCorners = {{18, 13}, {42, 13}, {42, 27}, {18, 27}};
+        e.cornerReach = 0.2 * e.toolRadius;
+        const auto report = Kavri::Testing::MeasureEngagement(stages, e);
+        // A link into the next ring meets its material a stepover deep across its front, no deeper.
+        const double intoTheNextRing = 2 * std::acos(1 - 0.4 * 6 / 3) * 180 / M_PI;
+        EXPECT_LE(report.maxLinkAngleDeg, 1.05 * intoTheNextRing);
+        EXPECT_EQ(report.plunges + report.rapids, 0);
+
+        int retracts = 0, rings = 0;
+        bool curved = false;
+        const auto moves = Kavri::Testing::WalkMoves(stages);
+        for (const auto& st : stages.stages) {
+            if (st.kind != "SectionBegin") continue;
+            retracts += st.section == 6;
+            rings += st.section == 4;
+        }
+        // The links that run at a level along more than a line.
+        std::map<int, int> linkMoves;
+        for (const auto& m : moves)
+            if (m.section == 5 && !m.rapid &&
+                std::abs(m.start.z - m.source->point.z) < 1e-9)
+                ++linkMoves[m.run];
+        for (const auto& [run, count] : linkMoves) curved = curved || count > 2;
+        if (c.retracts > 0)
+            EXPECT_EQ(retracts, c.retracts);
+        else
+            EXPECT_GE(retracts, rings - 1);
+        EXPECT_EQ(curved, c.curved);
+    }
+}
+
+// The cavity cleared in two regions apart (a containment of two strips):
+// a link between them at the rapid gap crosses over the stock beside it,
+// below the clearance plane; one by the clearance area goes up to it.
+TEST(MeshRoughLinks, RegionsApartAreLinkedOverTheStockAtTheRapidGap) {
+    const Quads part = CavityBlock(0);
+    for (const int action : {5, 2}) {
+        SCOPED_TRACE(action);
+        mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0}, part, 20, 10, 5);
+        auto& mp = geo.GetMachParam();
+        mp.Set2dContainmentFlg(true);
+        mwCurvArray strips;
+        for (const double x0 : {0.0, 32.0}) {
+            const std::vector<P> corners{{x0, -5, 0}, {x0 + 28, -5, 0}, {x0 + 28, 45, 0}, {x0, 45, 0}, {x0, -5, 0}};
+            mwCurve loop;
+            for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
+                mwCurve side = mwGeos2Nurbs::Convert(geoDef::mwTSegment<double>{corners[i], corners[i + 1]});
+                loop = loop.IsEmpty() ? side : loop + side;
+            }
+            strips.AddCurve(loop);
+        }
+        geo.Set2dContainmentCurves(strips);
+        mp.GetLinkParams().SetRetractPlaneIncremental(2);
+        mp.GetLinkParams().GetLinkBetweenPasses().GetSmallMoveHandling().SetAction(action);
+        const auto stages = Calc2D::Stages(Calc2D::Calc(geo));
+
+        Kavri::Testing::CheckOptions o;
+        o.tool = Kavri::Testing::ToolShape::Flat(6);
+        o.tolerance = 0.02;
+        o.part = &part.check;
+        o.partAllowance = -0.02;
+        o.clearanceHeight = 40;
+        const auto faults = Kavri::Testing::CheckPath(stages, o);
+        EXPECT_TRUE(faults.empty()) << Kavri::Testing::DescribeFaults(faults);
+        // The highest the tool goes between its first and its last cut.
+        const auto moves = Kavri::Testing::WalkMoves(stages);
+        std::size_t first = moves.size(), last = 0;
+        for (std::size_t i = 0; i < moves.size(); ++i)
+            if (moves[i].section == 4) first = std::min(first, i), last = i;
+        ASSERT_LT(first, last);
+        double highest = -1e9, crossings = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            highest = std::max(highest, moves[i].source->point.z);
+            crossings += moves[i].rapid && std::abs(moves[i].start.x - moves[i].source->point.x) > 5;
+        }
+        EXPECT_GE(crossings, 1);
+        if (action == 5)
+            EXPECT_NEAR(highest, 27, 1e-6);  // the stock's top and the rapid gap
+        else
+            EXPECT_NEAR(highest, 40, 1e-6);
+    }
+}
+
 }  // namespace KAVRI_UNIT_ID
