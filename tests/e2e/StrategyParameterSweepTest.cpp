@@ -269,6 +269,13 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
         document["fixtures"] = {{{"id", "clamps"}, {"name", "Clamps"}, {"bodies", {"clamp"}}, {"safetyDistance", 2}}};
         document["machinings"][0]["geometry"]["fixture"] = "clamps";
     }
+    // A round bar of the part across the pocket, its ends in the walls, from
+    // 1.5 mm over the floor (above the section level) to 0.5 mm below the top.
+    if (example == "milling" && c.variant && std::string_view(c.variant) == "bridged") {
+        document["bodies"].push_back({{"id", "bridge"}, {"name", "Bar across the pocket"},
+                                      {"cylinder", {{"base", {65, 10, 25.5}}, {"axis", {0, 1, 0}}, {"radius", 4}, {"height", 80}}}});
+        document["part"]["bodies"].push_back("bridge");
+    }
     // A short mill in a chuck wider than the slope's fall, over the block
     // already roughed to its shape (the stock is the block): the holder
     // would meet the block's top beside the slope where the tool runs down it.
@@ -327,6 +334,15 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
             {{"id", "pocket-ends"}, {"name", "Both ends of the pocket"}, {"plane", "top"},
              {"curves", {{{"polyline", {{0, 0}, {45, 0}, {45, 100}, {0, 100}}}, {"closed", true}},
                          {{"polyline", {{85, 0}, {170, 0}, {170, 100}, {85, 100}}}, {"closed", true}}}}});
+    // An oval on the block's top over the pocket, drawn as a fine polyline:
+    // a curve no arc follows exactly.
+    if (example == "milling") {
+        json oval = json::array();
+        for (int i = 0; i < 120; ++i)
+            oval.push_back({65 + 30 * std::cos(M_PI * i / 60), 50 + 15 * std::sin(M_PI * i / 60)});
+        document["profiles"].push_back({{"id", "oval"}, {"name", "Oval over the pocket"}, {"plane", "top"},
+                                        {"curves", {{{"polyline", oval}, {"closed", true}}}}});
+    }
     if (example == "mould") {
         document["profiles"].push_back({{"id", "mould-left"}, {"name", "Left half of the mould"}, {"plane", "mcs"},
                                         {"curves", {{{"polyline", {{-10, -10}, {60, -10}, {60, 90}, {-10, 90}}}, {"closed", true}}}}});

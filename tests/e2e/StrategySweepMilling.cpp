@@ -23,8 +23,6 @@ const std::vector<Unmended> kMilling = {
 const std::vector<Unmended> kSlopeEdge = {
     {"Geometry/AxisProjection", kChangesNothing},
     {"Geometry/PartAllowance", kChangesNothing},
-    {"Strategy/ArcFitTolerance", kTolerance},
-    {"Strategy/ArcInterpolation", kTolerance},
     {"Strategy/ToolPointContact", kChangesNothing},
 };
 
@@ -78,11 +76,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     return {
     {"milling", "pocket-offsets", json::object(),
      With(kMilling, {
-         {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/SectionLevel/TotalOffset", kOffsetMode},
          {"Strategy/ClosedPassages", kChangesNothing},
-         {"Strategy/ToleranceParams/ArcFitTolerance", kTolerance},
-         {"Strategy/ToleranceParams/ArcInterpolation", kTolerance},
      })},
     // Arcs given by width a size apart from the one by share: the switch between them shows.
     {"milling", "face-stock",
@@ -111,7 +106,6 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          {"Strategy/FinalContourPass", kChangesNothing},
          {"Strategy/MachiningPriority", kChangesNothing},
          {"Strategy/PassForm", kChangesNothing},
-         {"Strategy/ToleranceParams/", kTolerance},
      })},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}},
@@ -388,6 +382,32 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"Geometry/SourceGeometry", "UserDefined"},
       {"Geometry/Elements", json::parse(R"([{"object": "pocket-outline"}])")}},
      {}, "pocket_outline", {"Geometry/ShapeBorder"}},
+    // A cut tolerance coarser than twice the arc fit's: the passes' arcs
+    // fitted within the arc fit tolerance rather than half the cut
+    // tolerance, the arc fit tolerance shows.
+    {"milling", "pocket-offsets",
+     {{"Strategy/ToleranceParams/CutTolerance", 0.45}, {"Strategy/ToleranceParams/ArcFitTolerance", 0.2}}, {},
+     "coarse_cut_tolerance", {"Strategy/ToleranceParams/ArcFitTolerance"}},
+    {"mould", "rough-offsets",
+     {{"Strategy/ToleranceParams/CutTolerance", 0.5}, {"Strategy/ToleranceParams/ArcFitTolerance", 0.2}}, {},
+     "coarse_cut_tolerance", {"Strategy/ToleranceParams/ArcFitTolerance"}},
+    // The mould roughed in lines alone: the rings' straight runs and the
+    // arcs fitted round their corners are the same under a finer or coarser
+    // cut tolerance, the chords it thins the facets' outlines into show.
+    {"mould", "rough-offsets", {{"Strategy/ToleranceParams/ArcInterpolation", false}}, {}, "lines_only",
+     {"Strategy/ToleranceParams/CutTolerance"}},
+    // An oval followed (see FurnishTheExample), the example's edge being
+    // straight: its arcs, and with a coarse cut tolerance the arc fit
+    // tolerance they are fitted within, show.
+    {"milling", "slope-edge",
+     {{"Geometry/Elements", json::array({{{"Element", {{"object", "oval"}}}}})}, {"Strategy/CutTolerance", 0.45},
+      {"Strategy/ArcFitTolerance", 0.2}},
+     {}, "oval", {"Strategy/ArcInterpolation", "Strategy/ArcFitTolerance"}},
+    // A bar of the part bridging the pocket over its floor (see
+    // FurnishTheExample), checked by its facets at the finest quality: the
+    // passes keep off it by facets a finer or coarser quality makes (the
+    // standard and low qualities facet so thin a bar alike).
+    {"milling", "pocket-offsets", {{"Geometry/GeometryQuality", 0}}, {}, "bridged", {"Geometry/GeometryQuality"}},
     };
 }
 

@@ -478,6 +478,11 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
     const auto& heights = j.tm->GetMachiningAreaHeightsParams();
     const double top = j.pattern == kMeshCycloid ? heights.GetCurveHeight() : std::max(heights.GetStartHeight(), levels.empty() ? 0.0 : levels.front());
     j.motion = MillingMotionSettings(*j.geo, j.radius, j.tolerance, top, L"Layered roughing");
+    j.motion.arcFit = CutArcFit(*j.geo, j.tolerance);
+    // The outlines follow every facet of the meshes: their chords are thinned
+    // out within a tenth of the cut tolerance, as the two-axis passes' drive
+    // curves are.
+    j.motion.thinning = j.tolerance / 10;
     j.stepover = j.mp->GetMaxStepoverDistance();
     if (!(j.stepover > 0) || !std::isfinite(j.stepover))
         Refuse(L"Layered roughing: the max stepover is {0} mm; give a stepover above 0 mm", {j.stepover});
@@ -577,7 +582,9 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
                 Polyline rest(pts.begin() + 1, pts.end());
                 if (c.closed) rest.push_back(pts.front());
                 const double share = FeedShare(j, c);
-                w.Cut(rest, z, share < 1 ? j.motion.feed * share : 0);
+                // Loops run with their material on the right when they climb.
+                const int material = !c.closed ? kMaterialOnBothSides : j.climb ? kMaterialOnTheRight : kMaterialOnTheLeft;
+                w.Cut(rest, z, share < 1 ? j.motion.feed * share : 0, material);
                 at = rest.empty() ? pts.front() : rest.back();
             }
         }
