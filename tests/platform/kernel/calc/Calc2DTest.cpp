@@ -534,11 +534,11 @@ TEST(TwoAxisPasses, ArcFittingKeepsTheArcsWithinItsToleranceAndHalfTheCutToleran
 }
 
 // A bore 2.5 times the tool roughed under a coarse cut tolerance: the
-// rings' chords stand up to a quarter of it off their arcs, and an arc
-// fitted through them, within half of it either way, would stand out
-// of the points by a hundredth of a millimetre or more, into the wall. The
-// arcs keep to the points' side of the way towards the wall: within two
-// hundredths of it, as the passes in lines are.
+// rings' points stand off one circle by up to a quarter of it, and an arc
+// fitted through them within half of it either way stands out of them by
+// a hundredth of a millimetre or more, into the wall. The arcs keep to the
+// points' side of the way towards the wall: within four microns of it, as
+// the passes in lines are.
 TEST(TwoAxisRough, ArcsFittedInABoreKeepOffItsWall) {
     Inputs s;
     s.pattern = 1;
@@ -553,7 +553,7 @@ TEST(TwoAxisRough, ArcsFittedInABoreKeepOffItsWall) {
     tm.SetArcFitFactor(0.5);
     TwoAxisCheckOptions o = TwoAxisRules(s, Region{{rim}});
     o.coverage = false;
-    o.tolerance = 0.02;
+    o.tolerance = 0.004;
     const auto faults = CheckTwoAxisPath(Stages(Calc(geo), true), o);
     EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
 }
