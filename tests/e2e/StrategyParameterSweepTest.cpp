@@ -268,6 +268,12 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
                                       {"box", {{"min", {160, 85, 32}}, {"max", {180, 110, 42}}}}});
         document["fixtures"] = {{{"id", "clamps"}, {"name", "Clamps"}, {"bodies", {"clamp"}}, {"safetyDistance", 2}}};
         document["machinings"][0]["geometry"]["fixture"] = "clamps";
+        // The rim of a round plate 1.2 m across over the stock's left end.
+        if (c.variant && std::string_view(c.variant) == "under_a_ring") {
+            document["bodies"].push_back({{"id", "ring-plate"}, {"name", "Round clamp plate"},
+                                          {"cylinder", {{"base", {-570, 50, 32}}, {"axis", {0, 0, 1}}, {"radius", 600}, {"height", 6}}}});
+            document["fixtures"][0]["bodies"].push_back("ring-plate");
+        }
     }
     // A round bar of the part across the pocket, its ends in the walls, from
     // 1.5 mm over the floor (above the section level) to 0.5 mm below the top.

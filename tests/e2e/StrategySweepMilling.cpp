@@ -83,9 +83,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"milling", "face-stock",
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     With(Without(kMilling, "*/Transition/"), {
-         {"Geometry/GeometryQuality", kChangesNothing},
-     })},
+     Without(kMilling, "*/Transition/")},
     {"milling", "slope-edge",
      {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
@@ -147,10 +145,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth"] = 7;
          return set;
      }(),
-     With(Without(kMilling, "*/Transition/"), {
-         {"Geometry/GeometryQuality", kChangesNothing},
-     }),
-     "tilted_level"},
+     Without(kMilling, "*/Transition/"), "tilted_level"},
     {"milling", "pocket-offsets", FromStartPosition("AuxiliaryTransformations"), {}, "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
     {"milling", "face-stock", FromStartPosition("AuxiliaryTransformation"), {}, "start_position",
@@ -408,6 +403,11 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // passes keep off it by facets a finer or coarser quality makes (the
     // standard and low qualities facet so thin a bar alike).
     {"milling", "pocket-offsets", {{"Geometry/GeometryQuality", 0}}, {}, "bridged", {"Geometry/GeometryQuality"}},
+    // The stock held at its left end under the rim of a large round plate
+    // (see FurnishTheExample), its facets at the finest quality: the passes
+    // end before a rim faceted finer or coarser. A fixture is faceted at the
+    // coarsest degree, which only so large a radius shows.
+    {"milling", "face-stock", {{"Geometry/GeometryQuality", 0}}, {}, "under_a_ring", {"Geometry/GeometryQuality"}},
     };
 }
 
