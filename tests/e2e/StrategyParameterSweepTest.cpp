@@ -268,6 +268,19 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
                                       {"box", {{"min", {160, 85, 32}}, {"max", {180, 110, 42}}}}});
         document["fixtures"] = {{{"id", "clamps"}, {"name", "Clamps"}, {"bodies", {"clamp"}}, {"safetyDistance", 2}}};
         document["machinings"][0]["geometry"]["fixture"] = "clamps";
+        // The rim of a round plate 1.2 m across over the stock's left end.
+        if (c.variant && std::string_view(c.variant) == "under_a_ring") {
+            document["bodies"].push_back({{"id", "ring-plate"}, {"name", "Round clamp plate"},
+                                          {"cylinder", {{"base", {-570, 50, 32}}, {"axis", {0, 0, 1}}, {"radius", 600}, {"height", 6}}}});
+            document["fixtures"][0]["bodies"].push_back("ring-plate");
+        }
+    }
+    // A round bar of the part across the pocket, its ends in the walls, from
+    // 1.5 mm over the floor (above the section level) to 0.5 mm below the top.
+    if (example == "milling" && c.variant && std::string_view(c.variant) == "bridged") {
+        document["bodies"].push_back({{"id", "bridge"}, {"name", "Bar across the pocket"},
+                                      {"cylinder", {{"base", {65, 10, 25.5}}, {"axis", {0, 1, 0}}, {"radius", 4}, {"height", 80}}}});
+        document["part"]["bodies"].push_back("bridge");
     }
     // A short mill in a chuck wider than the slope's fall, over the block
     // already roughed to its shape (the stock is the block): the holder
@@ -347,6 +360,15 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
         document["profiles"].push_back(
             {{"id", "slope-window"}, {"name", "Window over the slope"}, {"plane", "across-slope"},
              {"curves", {{{"polyline", {{-100, -10 / s}, {100, -10 / s}, {100, 3 / s}, {-100, 3 / s}}}, {"closed", true}}}}});
+    }
+    // An oval on the block's top over the pocket, drawn as a fine polyline:
+    // a curve no arc follows exactly.
+    if (example == "milling") {
+        json oval = json::array();
+        for (int i = 0; i < 120; ++i)
+            oval.push_back({65 + 30 * std::cos(M_PI * i / 60), 50 + 15 * std::sin(M_PI * i / 60)});
+        document["profiles"].push_back({{"id", "oval"}, {"name", "Oval over the pocket"}, {"plane", "top"},
+                                        {"curves", {{{"polyline", oval}, {"closed", true}}}}});
     }
     if (example == "mould") {
         document["profiles"].push_back({{"id", "mould-left"}, {"name", "Left half of the mould"}, {"plane", "mcs"},

@@ -16,8 +16,6 @@ namespace {
 
 // Unmended in both orders of the slope's edge.
 const std::vector<Unmended> kSlopeEdge = {
-    {"Strategy/ArcFitTolerance", kTolerance},
-    {"Strategy/ArcInterpolation", kTolerance},
     {"Strategy/ToolPointContact", kNoMillTrackingPoint},
 };
 
@@ -76,18 +74,12 @@ json SlopeLinksAtTheRapidGap(json set = json::object()) {
 std::vector<StrategySweepCase> MillingSweepCases() {
     return {
     {"milling", "pocket-offsets", json::object(),
-     {
-         {"Geometry/GeometryQuality", kChangesNothing},
-         {"Strategy/ToleranceParams/ArcFitTolerance", kTolerance},
-         {"Strategy/ToleranceParams/ArcInterpolation", kTolerance},
-     }},
+     {}},
     // Arcs given by width a size apart from the one by share: the switch between them shows.
     {"milling", "face-stock",
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     {
-         {"Geometry/GeometryQuality", kChangesNothing},
-     }},
+     {}},
     {"milling", "slope-edge",
      {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
@@ -100,9 +92,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      kSlopeEdge,
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
-     {
-         {"Strategy/ToleranceParams/", kTolerance},
-     }},
+     {}},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}}, {}},
     {"mould", "plunge-rough", json::object(),
@@ -141,10 +131,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth"] = 7;
          return set;
      }(),
-     {
-         {"Geometry/GeometryQuality", kChangesNothing},
-     },
-     "tilted_level"},
+     {}, "tilted_level"},
     {"milling", "pocket-offsets", FromStartPosition("AuxiliaryTransformations"), {}, "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
     {"milling", "face-stock", FromStartPosition("AuxiliaryTransformation"), {}, "start_position",
@@ -534,6 +521,37 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"Geometry/AreaElements", CommonArea("mould-sides")}, {"AuxiliaryTransformation/MovementLevel/InheritedZ", false},
       {"AuxiliaryTransformation/MovementLevel/Z", 100}},
      {}, "two_regions", {"*/Transition/AreaTransitionType"}},
+    // A cut tolerance coarser than twice the arc fit's: the passes' arcs
+    // fitted within the arc fit tolerance rather than half the cut
+    // tolerance, the arc fit tolerance shows.
+    {"milling", "pocket-offsets",
+     {{"Strategy/ToleranceParams/CutTolerance", 0.45}, {"Strategy/ToleranceParams/ArcFitTolerance", 0.2}}, {},
+     "coarse_cut_tolerance", {"Strategy/ToleranceParams/ArcFitTolerance"}},
+    {"mould", "rough-offsets",
+     {{"Strategy/ToleranceParams/CutTolerance", 0.5}, {"Strategy/ToleranceParams/ArcFitTolerance", 0.2}}, {},
+     "coarse_cut_tolerance", {"Strategy/ToleranceParams/ArcFitTolerance"}},
+    // The mould roughed in lines alone: the rings' straight runs and the
+    // arcs fitted round their corners are the same under a finer or coarser
+    // cut tolerance, the chords it thins the facets' outlines into show.
+    {"mould", "rough-offsets", {{"Strategy/ToleranceParams/ArcInterpolation", false}}, {}, "lines_only",
+     {"Strategy/ToleranceParams/CutTolerance"}},
+    // An oval followed (see FurnishTheExample), the example's edge being
+    // straight: its arcs, and with a coarse cut tolerance the arc fit
+    // tolerance they are fitted within, show.
+    {"milling", "slope-edge",
+     {{"Geometry/Elements", json::array({{{"Element", {{"object", "oval"}}}}})}, {"Strategy/CutTolerance", 0.45},
+      {"Strategy/ArcFitTolerance", 0.2}},
+     {}, "oval", {"Strategy/ArcInterpolation", "Strategy/ArcFitTolerance"}},
+    // A bar of the part bridging the pocket over its floor (see
+    // FurnishTheExample), checked by its facets at the finest quality: the
+    // passes keep off it by facets a finer or coarser quality makes (the
+    // standard and low qualities facet so thin a bar alike).
+    {"milling", "pocket-offsets", {{"Geometry/GeometryQuality", 0}}, {}, "bridged", {"Geometry/GeometryQuality"}},
+    // The stock held at its left end under the rim of a large round plate
+    // (see FurnishTheExample), its facets at the finest quality: the passes
+    // end before a rim faceted finer or coarser. A fixture is faceted at the
+    // coarsest degree, which only so large a radius shows.
+    {"milling", "face-stock", {{"Geometry/GeometryQuality", 0}}, {}, "under_a_ring", {"Geometry/GeometryQuality"}},
     };
 }
 

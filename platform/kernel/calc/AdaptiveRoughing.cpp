@@ -513,6 +513,10 @@ void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double toleran
     // degrees, which an arc farther off their way would undo.
     const double fit = positive(tm.GetArcFitFactor());
     job.arcFit = tm.GetArcFitFactorFlg() ? std::min(fit > 0 ? fit : tolerance, tolerance / 10) : 0.0;
+    // The whole path is fitted at the end, links too: the writer fits and
+    // thins nothing itself, the passes keeping their engagement.
+    job.motion.arcFit = 0;
+    job.motion.thinning = 0;
     const double linkFeed = positive(mp.GetAdaptiveLinkFeedRate());
     job.linkFeed = linkFeed > 0 ? linkFeed : job.motion.feed;
 }

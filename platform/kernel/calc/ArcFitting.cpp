@@ -76,13 +76,14 @@ Point OnCircle(const Circle& c, const Point& start, double angle) {
 
 // Whether the arc from pts[i] over pts[i..j] keeps the tip above the floor:
 // at the angle of each point and halfway between neighbours.
-bool AboveFloor(const Circle& c, const std::vector<Point>& pts, std::size_t i, std::size_t j, const TipFloor& floor,
-                double slack) {
+bool AboveFloor(const FittedArc& c, const std::vector<Point>& pts, const TipFloor& floor, double slack) {
+    const Circle circle{c.center, c.axis, c.radius, c.sweep};
     const auto clear = [&](const Point& p) { return p.z() >= floor(p.x(), p.y()) - slack; };
     double last = 0;
-    for (std::size_t k = i + 1; k <= j; ++k) {
-        const double a = k == j ? c.sweep : AngleOf(c, pts[i], pts[k]);
-        if (!clear(OnCircle(c, pts[i], (last + a) / 2)) || !clear(OnCircle(c, pts[i], a))) return false;
+    for (std::size_t k = c.first + 1; k <= c.last; ++k) {
+        const double a = k == c.last ? c.sweep : AngleOf(circle, pts[c.first], pts[k]);
+        if (!clear(OnCircle(circle, pts[c.first], (last + a) / 2)) || !clear(OnCircle(circle, pts[c.first], a)))
+            return false;
         last = a;
     }
     return true;
@@ -98,40 +99,31 @@ std::vector<cadcam::mwTPSectionFitPtr> Fitted(const Point& from, const std::vect
                                               double tol, const TipFloor* floor, double slack) {
     std::vector<Point> pts{from};
     for (const auto& m : moves) pts.push_back(m->GetPosition());
+    const auto joins = [&](std::size_t first, std::size_t k) { return Joinable(*moves[first], *moves[k]); };
+    const auto accept = [&](const FittedArc& arc) { return !floor || AboveFloor(arc, pts, *floor, slack); };
     std::vector<cadcam::mwTPSectionFitPtr> fits;
     cadcam::mwTPSectionMovesFit* lines = nullptr;
     std::size_t i = 0;
-    const std::size_t n = pts.size() - 1;
-    while (i < n) {
-        std::optional<Circle> best;
-        std::size_t bestEnd = i;
-        for (std::size_t j = i + 3; j <= n && j - i <= kLongestRun; ++j) {
-            if (!Joinable(*moves[i], *moves[j - 1])) break;
-            const auto arc = ArcThrough(pts, i, j, tol);
-            if (!arc) break;
-            best = arc, bestEnd = j;
-        }
-        // Under a floor: the longest arc that keeps above it, halving the run.
-        while (best && floor && !AboveFloor(*best, pts, i, bestEnd, *floor, slack)) {
-            const std::size_t shorter = i + (bestEnd - i) / 2;
-            best = shorter >= i + 3 ? ArcThrough(pts, i, shorter, tol) : std::nullopt;
-            bestEnd = shorter;
-        }
-        if (!best) {
+    for (const FittedArc& arc : FitArcRuns(pts, tol, joins, accept)) {
+        for (; i < arc.first; ++i) {
             if (!lines) {
                 lines = new cadcam::mwTPSectionMovesFit();
                 fits.emplace_back(lines);
             }
             lines->AddMove(moves[i]);
-            ++i;
-            continue;
         }
         auto* fit = new cadcam::mwTPSectionHelixFit();
-        fit->SetHelix(cadcam::mwHelix(best->center, best->axis, best->radius, best->sweep, 0.0));
-        for (std::size_t k = i; k < bestEnd; ++k) fit->AddMove(moves[k]);
+        fit->SetHelix(cadcam::mwHelix(arc.center, arc.axis, arc.radius, arc.sweep, 0.0));
+        for (; i < arc.last; ++i) fit->AddMove(moves[i]);
         fits.emplace_back(fit);
         lines = nullptr;
-        i = bestEnd;
+    }
+    for (; i < moves.size(); ++i) {
+        if (!lines) {
+            lines = new cadcam::mwTPSectionMovesFit();
+            fits.emplace_back(lines);
+        }
+        lines->AddMove(moves[i]);
     }
     return fits;
 }
@@ -161,6 +153,41 @@ void Fit(cadcam::mwToolPath& path, double tolerance, const TipFloor* floor, doub
 }
 
 }  // namespace
+
+std::vector<FittedArc> FitArcRuns(const std::vector<Point>& pts, double tolerance,
+                                  const std::function<bool(std::size_t, std::size_t)>& joins,
+                                  const std::function<bool(const FittedArc&)>& accept) {
+    std::vector<FittedArc> arcs;
+    if (!(tolerance > 0) || !std::isfinite(tolerance) || pts.size() < 4) return arcs;
+    const auto fitted = [&](std::size_t i, std::size_t j) -> std::optional<FittedArc> {
+        const auto circle = ArcThrough(pts, i, j, tolerance);
+        if (!circle) return std::nullopt;
+        return FittedArc{i, j, circle->center, circle->axis, circle->radius, circle->sweep};
+    };
+    const std::size_t n = pts.size() - 1;
+    std::size_t i = 0;
+    while (i < n) {
+        std::optional<FittedArc> best;
+        for (std::size_t j = i + 3; j <= n && j - i <= kLongestRun; ++j) {
+            if (joins && !joins(i, j - 1)) break;
+            auto arc = fitted(i, j);
+            if (!arc) break;
+            best = arc;
+        }
+        // Refused: the longest shorter run that is taken, halving the run.
+        while (best && accept && !accept(*best)) {
+            const std::size_t shorter = i + (best->last - i) / 2;
+            best = shorter >= i + 3 ? fitted(i, shorter) : std::nullopt;
+        }
+        if (!best) {
+            ++i;
+            continue;
+        }
+        i = best->last;
+        arcs.push_back(*best);
+    }
+    return arcs;
+}
 
 void FitArcs(cadcam::mwToolPath& path, double tolerance) { Fit(path, tolerance, nullptr, 0); }
 

@@ -3,11 +3,34 @@
 // one circle become arcs, so that the machine gets arcs where the path is
 // round instead of chains of short lines.
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
+#include "calc/Geom.h"
 #include "kavri/kernel/mwToolPath.h"
 
 namespace kvmw::calc {
+
+// An arc that replaces the chords of pts[first..last]: it runs from
+// pts[first] about `axis` by `sweep` to pts[last].
+struct FittedArc {
+    std::size_t first = 0, last = 0;
+    Point center, axis;
+    double radius = 0, sweep = 0;
+};
+
+// The arcs that replace runs of at least three chords of the polyline `pts`
+// within `tolerance` both ways: every point of a run lies within half of it
+// of its arc, and the arc within half of it of each chord, so that neither
+// strays farther than the tolerance from the other on either side. Runs are
+// taken greedily from the start, each as long as it fits; `joins(first, k)`
+// says whether the chord from pts[k] on may belong to a run begun at chord
+// `first` (every chord may without it), and `accept` may refuse an arc, the
+// run then tried shorter by halves. Straight runs stay chords.
+std::vector<FittedArc> FitArcRuns(const std::vector<Point>& pts, double tolerance,
+                                  const std::function<bool(std::size_t first, std::size_t k)>& joins = {},
+                                  const std::function<bool(const FittedArc&)>& accept = {});
 
 // Replaces, in the working sections, every run of at least three moves at one
 // feed by an arc through their end points where the arc, in a plane, stays

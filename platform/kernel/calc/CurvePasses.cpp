@@ -54,6 +54,7 @@
 #include <numbers>
 #include <optional>
 
+#include "calc/ArcFitting.h"
 #include "calc/DropCutter.h"
 #include "calc/Geom.h"
 #include "calc/MeshIndex.h"
@@ -557,7 +558,35 @@ private:
             for (const Element& e : *in) b_.Follow(e, m_.leadInFeed);
         }
         b_.NewSection(-1);
-        for (std::size_t i = 1; i < pts.size(); ++i) b_.Cut(pts[i], m_.feed, m_.plungeFeed);
+        std::size_t i = 0;
+        for (const FittedArc& arc : Arcs(pts)) {
+            for (; i < arc.first; ++i) b_.Cut(pts[i + 1], m_.feed, m_.plungeFeed);
+            b_.Follow(Element{true, pts[arc.first], pts[arc.last], arc.center, arc.axis, arc.radius, arc.sweep}, m_.feed);
+            i = arc.last;
+        }
+        for (; i + 1 < pts.size(); ++i) b_.Cut(pts[i + 1], m_.feed, m_.plungeFeed);
+    }
+
+    // The arcs the cut's runs make where arc fitting is on: none across a
+    // plunge or a rise straight up, and none that dips below the floor (into
+    // a check mesh the points were lifted onto) between its points.
+    std::vector<FittedArc> Arcs(const std::vector<Point>& pts) const {
+        if (!(m_.arcFit > 0)) return {};
+        const auto sideways = [&](std::size_t, std::size_t k) {
+            return std::hypot(pts[k + 1].x() - pts[k].x(), pts[k + 1].y() - pts[k].y()) > 1e-9;
+        };
+        const auto aboveFloor = [&](const FittedArc& arc) {
+            if (floor_.Empty()) return true;
+            const Element e{true, pts[arc.first], pts[arc.last], arc.center, arc.axis, arc.radius, arc.sweep};
+            const double step = std::clamp(radius_ / 4, 4 * m_.tolerance, 2.0);
+            const int n = std::max(2, static_cast<int>(std::ceil(arc.radius * arc.sweep / step)));
+            for (int k = 0; k <= n; ++k) {
+                const Point p = e.At(static_cast<double>(k) / n);
+                if (floor_.At(p.x(), p.y()) > p.z() + m_.tolerance * 0.1) return false;
+            }
+            return true;
+        };
+        return FitArcRuns(pts, m_.arcFit, sideways, aboveFloor);
     }
 
     // The pass's lead-out waits for what follows.
@@ -774,6 +803,7 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
 
     // Rapids cross above the passes and the check meshes.
     Motion2DSettings motion = MillingMotionSettings(geo, radius, tolerance, std::max(top, floor.Top()), kCurveFollowingJob);
+    motion.arcFit = CutArcFit(geo, tolerance);
     const mwLinkParams& links = mp.GetLinkParams();
     CurveWriter w(motion, floor, links, radius);
     for (const Cut& c : cuts) w.Pass(c.points, c.freeSide, c.layer, c.group);

@@ -390,6 +390,8 @@ struct LayerCut {
     double shortOfStart = 0;
     // The final contour pass, which takes the last spacing round the area.
     bool finalContour = false;
+    // A loop directed against the machining's own way (zig-zag offsets).
+    bool reversed = false;
 };
 
 // How far short of its start an open offset ring may end: the sliver the tool
@@ -477,7 +479,7 @@ std::vector<LayerCut> OffsetCuts(const MeshRoughJob& j, const Area& area, const 
     bool climb = j.climb;
     for (std::size_t k = 0; k < rings.size(); ++k) {
         for (auto& l : DirectedLoops(std::move(rings[k]), climb))
-            cuts.push_back({std::move(l), true, k == 0 ? firstWidth : 0.0, gap});
+            cuts.push_back({std::move(l), true, k == 0 ? firstWidth : 0.0, gap, false, climb != j.climb});
         if (form.zigzag) climb = !climb;
     }
     return cuts;
@@ -830,7 +832,10 @@ void CutLevels(CalcContext& ctx, const MeshRoughJob& j, const std::vector<double
             first = false;
             region = to;
             const double share = FeedShare(j, c);
-            w.Cut(rest, z, share < 1 ? j.motion.feed * share : 0);
+            // Loops run with their material on the right when they climb.
+            const bool climbs = j.climb != c.reversed;
+            const int material = !c.closed ? kMaterialOnBothSides : climbs ? kMaterialOnTheRight : kMaterialOnTheLeft;
+            w.Cut(rest, z, share < 1 ? j.motion.feed * share : 0, material);
             swept = poly::Union(swept, poly::Band(pts, c.closed, j.radius, j.arcTolerance));
             const P2 end = rest.empty() ? pts.front() : rest.back();
             const P2 before = rest.size() >= 2 ? rest[rest.size() - 2] : pts.front();
@@ -866,6 +871,11 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
     const auto& heights = j.tm->GetMachiningAreaHeightsParams();
     const double top = j.pattern == kMeshCycloid ? heights.GetCurveHeight() : std::max(heights.GetStartHeight(), levels.empty() ? 0.0 : levels.front());
     j.motion = MillingMotionSettings(*j.geo, j.radius, j.tolerance, top, L"Layered roughing");
+    j.motion.arcFit = CutArcFit(*j.geo, j.tolerance);
+    // The outlines follow every facet of the meshes: their chords are thinned
+    // out within a tenth of the cut tolerance, as the two-axis passes' drive
+    // curves are.
+    j.motion.thinning = j.tolerance / 10;
     j.stepover = j.mp->GetMaxStepoverDistance();
     if (!(j.stepover > 0) || !std::isfinite(j.stepover))
         Refuse(L"Layered roughing: the max stepover is {0} mm; give a stepover above 0 mm", {j.stepover});

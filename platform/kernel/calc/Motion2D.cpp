@@ -1,5 +1,7 @@
 #include "calc/Motion2D.h"
 
+#include "calc/ArcFitting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -83,13 +85,20 @@ void ReadEntryExit(const mwLinkParams& link, double toolRadius, double top, cons
 
 LinkWay LinkWayOf(int action) {
     switch (action) {
-        case kLinkAtClearancePlane: case 11: return LinkWay::ClearancePlane;
-        case 0: return LinkWay::Direct;
-        case 1: return LinkWay::Horizontal;
-        case 3: return LinkWay::Surface;
-        case 4: return LinkWay::Smooth;
+        case kLinkClearanceArea: case kLinkClearancePlaneUp: return LinkWay::ClearancePlane;
+        case kLinkDirect: return LinkWay::Direct;
+        case kLinkHorizontal: return LinkWay::Horizontal;
+        case kLinkSurface: return LinkWay::Surface;
+        case kLinkSpline: return LinkWay::Smooth;
         default: return LinkWay::RapidGap;
     }
+}
+
+double CutArcFit(const mwGeoLib& geo, double tolerance) {
+    const auto& tm = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    if (!tm.GetArcFitFactorFlg()) return 0;
+    const double fit = tm.GetArcFitFactor();
+    return std::min(fit > 0 && std::isfinite(fit) ? fit : tolerance, tolerance / 2);
 }
 
 Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, double tolerance, double top,
@@ -311,8 +320,59 @@ void PassWriter::Line3(const Point& p, double feed) {
     }
 }
 
-void PassWriter::Cut(const poly::Polyline& points, double z, double feed) {
-    for (P2 p : points) Line3(At(p, z), feed > 0 ? feed : s_.feed);
+void PassWriter::Cut(const poly::Polyline& points, double z, double feed, int material) {
+    const double f = feed > 0 ? feed : s_.feed;
+    const bool level = b_.HasPoint() && std::abs(b_.Current().z() - z) <= 1e-9;
+    if ((!(s_.arcFit > 0) && !(s_.thinning > 0)) || points.size() < 2 || !level) {
+        for (P2 p : points) Line3(At(p, z), f);
+        return;
+    }
+    // The cut from where the tool stands, its arcs fitted; an arc that would
+    // meet a check mesh (where the lines go over it) is not taken.
+    std::vector<Point> pts{b_.Current()};
+    for (P2 p : points) pts.push_back(At(p, z));
+    // The points stand on the exact way or off it on the side away from the
+    // material (the chords of offsets and curves cut their arcs' corners):
+    // an arc stays within a tenth of the tolerance of each point towards
+    // the material, wherever its centre lies, so that it never cuts more than
+    // the points' way does.
+    const double towardsMaterial = s_.tolerance / 10;
+    const auto clear = [&](const FittedArc& arc) {
+        // The centre lies on the left of the way where the arc turns counter-clockwise.
+        const int centre = arc.axis.z() > 0 ? kMaterialOnTheLeft : kMaterialOnTheRight;
+        for (std::size_t k = arc.first; k <= arc.last; ++k) {
+            const double d = std::hypot(pts[k].x() - arc.center.x(), pts[k].y() - arc.center.y());
+            // How far the arc stands beyond the point away from its centre.
+            const double out = arc.radius - d;
+            const double beyond = material == kMaterialOnBothSides ? std::abs(out) : material == centre ? -out : out;
+            if (beyond > towardsMaterial) return false;
+        }
+        if (!s_.check || s_.check->Empty()) return true;
+        const Element e{true, pts[arc.first], pts[arc.last], arc.center, arc.axis, arc.radius, arc.sweep};
+        const double step = std::max(s_.tolerance * 4, s_.toolRadius / 4);
+        const int n = std::max(2, static_cast<int>(std::ceil(arc.radius * arc.sweep / step)));
+        for (int i = 0; i <= n; ++i) {
+            const Point q = e.At(static_cast<double>(i) / n);
+            if (Lift(q.x(), q.y(), z) > z + 1e-9) return false;
+        }
+        return true;
+    };
+    // The chords from pts[from] to pts[to], thinned out.
+    const auto lines = [&](std::size_t from, std::size_t to) {
+        if (to <= from) return;
+        poly::Polyline run;
+        for (std::size_t i = from; i <= to; ++i) run.push_back(Xy(pts[i]));
+        if (s_.thinning > 0) run = poly::Simplify(run, s_.thinning, false);
+        for (std::size_t i = 1; i < run.size(); ++i) Line3(At(run[i], z), f);
+    };
+    std::size_t i = 0;
+    const std::vector<FittedArc> arcs = s_.arcFit > 0 ? FitArcRuns(pts, s_.arcFit, {}, clear) : std::vector<FittedArc>{};
+    for (const FittedArc& arc : arcs) {
+        lines(i, arc.first);
+        b_.Follow(Element{true, pts[arc.first], pts[arc.last], arc.center, arc.axis, arc.radius, arc.sweep}, f);
+        i = arc.last;
+    }
+    lines(i, pts.size() - 1);
 }
 
 void PassWriter::Cut3(const std::vector<Point>& points, double feed) {
@@ -677,7 +737,7 @@ void PassWriter::CutLoop(const poly::Polyline& loop, double z, bool freeLeft, co
     P2 dir;
     const poly::Polyline runOn = RunOnPastStart(loop, overlap, &dir);
     pts.insert(pts.end(), runOn.begin(), runOn.end());
-    Cut(pts, z);
+    Cut(pts, z, 0, freeLeft ? kMaterialOnTheRight : kMaterialOnTheLeft);
     const P2 end = pts.back();
     if (const auto out = LeadArc(end, dir, freeLeft, false, z, free)) {
         b_.NewSection(Section::LEAD_OUT);
@@ -695,7 +755,7 @@ void PassWriter::CutOpen(const poly::Polyline& line, double z, bool freeLeft, co
         b_.Follow(*lead, s_.leadInFeed);
         b_.NewSection(-1);
     }
-    Cut(poly::Polyline(line.begin() + 1, line.end()), z);
+    Cut(poly::Polyline(line.begin() + 1, line.end()), z, 0, freeLeft ? kMaterialOnTheRight : kMaterialOnTheLeft);
     const P2 end = line.back();
     if (const auto out = LeadArc(end, end - line[line.size() - 2], freeLeft, false, z, free)) {
         b_.NewSection(Section::LEAD_OUT);

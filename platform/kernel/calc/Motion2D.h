@@ -50,6 +50,9 @@ constexpr int kLinkAtClearancePlane = kLinkClearanceArea, kLinkAtRapidGap = kLin
 enum class LinkWay { ClearancePlane, RapidGap, Direct, Horizontal, Surface, Smooth };
 LinkWay LinkWayOf(int action);
 
+// The side of a cut's way its material stands on.
+constexpr int kMaterialOnTheLeft = -1, kMaterialOnBothSides = 0, kMaterialOnTheRight = 1;
+
 struct Motion2DSettings {
     double toolRadius = 0;
     double safeHeight = 0;       // the clearance plane: every rapid across runs here
@@ -72,6 +75,12 @@ struct Motion2DSettings {
     double leadInFeed = 1, leadOutFeed = 1;
     bool rapidRetract = false;
     double tolerance = 0.01;
+    // Where above 0, the runs of a cut at one height that lie on a circle
+    // within this become arcs (ArcFitting.h); leads and links stay as they are.
+    double arcFit = 0;
+    // Where above 0, the chords of a cut at one height (between its arcs) are
+    // thinned out within this (Douglas-Peucker).
+    double thinning = 0;
     // Ramps into the material: the kinds tried in turn (kHelixRamp,
     // kZigZagRamp, kLineRamp, kProfileRamp; where none fits the tool comes
     // straight down), descending at the angle (degrees) or a helix by the
@@ -144,6 +153,12 @@ Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, d
 // chord it stops on, or the loop's tangent at the vertex it stops at).
 poly::Polyline RunOnPastStart(const poly::Polyline& loop, double length, poly::P2* direction = nullptr);
 
+// How closely the cuts of a milling calculation are replaced by arcs: with
+// the triangle-mesh parameters' arc fitting on, within their arc fit factor
+// (the cut tolerance where none is given) and never beyond half the cut
+// tolerance, the passes keeping to the other half; 0 with it off.
+double CutArcFit(const mwGeoLib& geo, double tolerance);
+
 class PassWriter {
 public:
     explicit PassWriter(const Motion2DSettings& s) : s_(s) {}
@@ -187,8 +202,10 @@ public:
     void LinkOver(poly::P2 p, double z, double h, double enteredFrom, const poly::Area* rampArea,
                   std::optional<poly::P2> towards = std::nullopt);
     // Cuts along the points at height z (in the current working section), at
-    // `feed` when given (above 0), else at the cutting feed.
-    void Cut(const poly::Polyline& points, double z, double feed = 0);
+    // `feed` when given (above 0), else at the cutting feed. `material` says
+    // on which side of the way the material stands (kMaterialOnBothSides
+    // where either may): a fitted arc keeps to the points' side of it.
+    void Cut(const poly::Polyline& points, double z, double feed = 0, int material = kMaterialOnBothSides);
     // Cuts along 3D points (used by cycloids and spirals).
     void Cut3(const std::vector<Point>& points, double feed = 0);
     // Leaves the material: up by the retract distance, then up to the clearance plane.

@@ -156,6 +156,7 @@ WireframeJob PrepareWireframe(const mwGeoLib& geo, int pattern) {
     const auto& heights = j.wf->GetMachiningAreaHeightsParams();
     const double top = pattern == kWireCycloid ? heights.GetCurveHeight() : heights.GetStartHeight();
     j.motion = MillingMotionSettings(geo, j.radius, j.tolerance, top, L"Two-axis passes");
+    if (pattern == kWireRough || pattern == kWireProfile) j.motion.arcFit = CutArcFit(geo, j.tolerance);
 
     // Check meshes of the collision operations (part and fixture).
     std::vector<const mwMeshArray*> meshes;
@@ -312,7 +313,12 @@ Polyline StartAt(const WireframeJob& j, const Polyline& loop, std::optional<P2> 
 struct ProfileCut {
     Polyline points;
     bool closed;
+    // The side of the way the material stands on (Motion2D.h).
+    int material = kMaterialOnBothSides;
 };
+
+// The side a loop turned by Directed, its material outside its area, has its material on.
+int MaterialSide(bool climb) { return climb ? kMaterialOnTheRight : kMaterialOnTheLeft; }
 
 // Where along an open polyline the point nearest to p lies (segment index plus fraction).
 double PositionAlong(const Polyline& line, P2 p) {
@@ -693,7 +699,7 @@ std::vector<ProfileCut> RoughCuts(const WireframeJob& j, const Area& region, con
             if (!forward) std::reverse(l.begin(), l.end());
             cuts.push_back({std::move(l), false});
         }
-        for (auto& l : Directed(centre.Loops(), false, j.climb)) cuts.push_back({std::move(l), true});
+        for (auto& l : Directed(centre.Loops(), false, j.climb)) cuts.push_back({std::move(l), true, MaterialSide(j.climb)});
         return cuts;
     }
     // Type 0: offsets, each from the boundary.
@@ -715,11 +721,11 @@ std::vector<ProfileCut> RoughCuts(const WireframeJob& j, const Area& region, con
     const bool zigzag = j.mp->GetCurMachType() == 1;
     bool climb = j.climb;
     for (auto& ring : rings) {
-        for (auto& l : Directed(std::move(ring), false, climb)) cuts.push_back({std::move(l), true});
+        for (auto& l : Directed(std::move(ring), false, climb)) cuts.push_back({std::move(l), true, MaterialSide(climb)});
         if (zigzag) climb = !climb;
     }
     if (profileSpacing > 0)
-        for (auto& l : Directed(centre.Loops(), false, j.climb)) cuts.push_back({std::move(l), true});
+        for (auto& l : Directed(centre.Loops(), false, j.climb)) cuts.push_back({std::move(l), true, MaterialSide(j.climb)});
     return cuts;
 }
 
@@ -833,7 +839,7 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
                         rest.insert(rest.end(), runOn.begin(), runOn.end());
                     }
                 }
-                w.Cut(rest, z);
+                w.Cut(rest, z, 0, c.material);
                 at = rest.empty() ? pts.front() : rest.back();
             }
             above = z;

@@ -13,6 +13,7 @@
 #include "KernelFixtures.h"
 #include "Fixtures2D.h"
 #include "PathChecker2D.h"
+#include "calc/ArcFitting.h"
 #include "calc/Levels.h"
 
 namespace KAVRI_UNIT_ID {
@@ -499,6 +500,160 @@ TEST(TwoAxisRough, StockContainmentClearsAroundTheOutlineAndLeavesTheAllowance) 
     // The allowance is left at the walls: points within it are not reachable, the rest is cut.
     const auto faults = CheckTwoAxisPath(Stages(Calc(geo)), o);
     EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+}
+
+// The working sections as polylines from where each starts, their arcs
+// sampled a twentieth of a millimetre apart.
+std::vector<std::vector<P>> WorkingPolylines(const cadcam::mwToolPath& path) {
+    std::vector<std::vector<P>> runs;
+    P at;
+    for (const auto& sec : path.GetAllSections()) {
+        const bool working = !dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get());
+        if (working) runs.push_back({at});
+        for (const auto& fit : sec->GetFits()) {
+            const auto* arc = dynamic_cast<const cadcam::mwTPSectionHelixFit*>(fit.get());
+            if (arc && working) {
+                const auto& h = *arc->GetHelix();
+                const P x = (at - h.GetCenter()) * (1.0 / h.GetRadius()), y = h.GetAxis().Cross(x);
+                const int n = std::max(2, static_cast<int>(std::ceil(h.GetRadius() * h.GetArcSweep() / 0.05)));
+                for (int k = 1; k <= n; ++k) {
+                    const double a = h.GetArcSweep() * k / n;
+                    runs.back().push_back(h.GetCenter() + (x * std::cos(a) + y * std::sin(a)) * h.GetRadius());
+                }
+                // The arc ends where its moves do.
+                EXPECT_LT((runs.back().back() - fit->GetMoves().back()->GetPosition()).Length(), 1e-6);
+            }
+            for (const auto& m : fit->GetMoves()) {
+                at = m->GetPosition();
+                if (working && !arc) runs.back().push_back(at);
+            }
+        }
+    }
+    return runs;
+}
+
+// How far the farthest point of `from` lies from the polyline `to`.
+double FarthestFrom(const std::vector<P>& from, const std::vector<P>& to) {
+    double farthest = 0;
+    for (const P& q : from) {
+        double best = 1e9;
+        for (std::size_t i = 0; i + 1 < to.size(); ++i) {
+            const P a = to[i], ab = to[i + 1] - a;
+            const double t = std::clamp((q - a).Dot(ab) / std::max(ab.Dot(ab), 1e-18), 0.0, 1.0);
+            best = std::min(best, (a + ab * t - q).Length());
+        }
+        farthest = std::max(farthest, best);
+    }
+    return farthest;
+}
+
+// The links and leads of a path (every move outside the working sections).
+std::vector<P> LinkPoints(const cadcam::mwToolPath& path) {
+    std::vector<P> points;
+    for (const auto& sec : path.GetAllSections())
+        if (dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get()))
+            for (const auto& m : sec->GetAllMoves()) points.push_back(m->GetPosition());
+    return points;
+}
+
+// With arc fitting on, the rough's rings and the profile's passes turn their
+// round runs into arcs that keep within the arc fit tolerance, and within
+// half the cut tolerance, of the passes cut in lines, both ways; the links
+// and leads stay as they were and the pocket's rules hold.
+TEST(TwoAxisPasses, ArcFittingKeepsTheArcsWithinItsToleranceAndHalfTheCutTolerance) {
+    struct Case {
+        int pattern;
+        double fit;
+    };
+    for (const Case& c : {Case{1, 0.5}, Case{1, 0.004}, Case{2, 0.5}}) {
+        SCOPED_TRACE(std::to_string(c.pattern) + " " + std::to_string(c.fit));
+        Inputs s;
+        s.pattern = c.pattern;
+        const auto path = [&](bool arcs) {
+            mwGeoLib geo = Make(s, PocketWithIslands());
+            auto& tm = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+            tm.SetArcFitFactorFlg(arcs);
+            tm.SetArcFitFactor(c.fit);
+            return Calc(geo);
+        };
+        const auto lines = path(false), fitted = path(true);
+        int arcs = 0;
+        for (const auto& sec : fitted.GetAllSections())
+            for (const auto& fit : sec->GetFits())
+                if (dynamic_cast<const cadcam::mwTPSectionHelixFit*>(fit.get()))
+                    arcs += !dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get());
+        EXPECT_GE(arcs, 8);
+        const double bound = std::min(c.fit, s.tolerance / 2) + 1e-6;
+        // Each working section against its own in lines.
+        const auto straight = WorkingPolylines(lines), round = WorkingPolylines(fitted);
+        ASSERT_EQ(round.size(), straight.size());
+        double farthest = 0;
+        for (std::size_t i = 0; i < round.size(); ++i)
+            farthest = std::max({farthest, FarthestFrom(round[i], straight[i]), FarthestFrom(straight[i], round[i])});
+        EXPECT_LT(farthest, bound);
+        EXPECT_EQ(LinkPoints(fitted).size(), LinkPoints(lines).size());
+        TwoAxisCheckOptions o = PocketRules(s);
+        o.coverage = c.pattern == 1;
+        const auto faults = CheckTwoAxisPath(Stages(fitted, true), o);
+        EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+    }
+}
+
+// A bore 2.5 times the tool roughed under a coarse cut tolerance: the
+// rings' points stand off one circle by up to a quarter of it, and an arc
+// fitted through them within half of it either way stands out of them by
+// a hundredth of a millimetre or more, into the wall. The arcs keep to the
+// points' side of the way towards the wall: within four microns of it, as
+// the passes in lines are.
+TEST(TwoAxisRough, ArcsFittedInABoreKeepOffItsWall) {
+    Inputs s;
+    s.pattern = 1;
+    s.toolDiameter = 12;
+    s.tolerance = 0.1;
+    s.stepover = 4;
+    std::vector<P2> rim;
+    for (int i = 0; i < 720; ++i) rim.push_back({15 * std::cos(i * std::numbers::pi / 360), 15 * std::sin(i * std::numbers::pi / 360)});
+    mwGeoLib geo = Make(s, {Circle(0, 0, 15, s.top)});
+    auto& tm = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    tm.SetArcFitFactorFlg(true);
+    tm.SetArcFitFactor(0.5);
+    TwoAxisCheckOptions o = TwoAxisRules(s, Region{{rim}});
+    o.coverage = false;
+    o.tolerance = 0.004;
+    const auto faults = CheckTwoAxisPath(Stages(Calc(geo), true), o);
+    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+}
+
+// Runs of a polyline on a circle become arcs through their ends: a half
+// circle of radius 10 turning clockwise, come to square from above, then a
+// zig-zag 0.3 mm either side of a line. The straight and zig-zag runs stay
+// chords, and so does the half circle where its chords stand farther from
+// it than half the tolerance; a run ends where its next chord may not join.
+TEST(ArcFitting, RunsOnACircleWithinTheToleranceBecomeArcs) {
+    std::vector<P> pts{{0, 30, 0}, {0, 20, 0}};
+    for (int k = 0; k <= 180; ++k)
+        pts.push_back({10 * std::sin(std::numbers::pi * k / 180), 10 * std::cos(std::numbers::pi * k / 180), 0});
+    for (int k = 1; k <= 6; ++k) pts.push_back({-5.0 * k, -10 + (k % 2 ? -0.3 : 0.3), 0});
+    const auto arcs = kvmw::calc::FitArcRuns(pts, 0.01);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs[0].first, 2u);
+    EXPECT_EQ(arcs[0].last, 182u);
+    EXPECT_NEAR(arcs[0].radius, 10, 1e-9);
+    EXPECT_NEAR(arcs[0].sweep, std::numbers::pi, 1e-9);
+    EXPECT_NEAR(arcs[0].axis.z(), -1, 1e-9);
+    // One degree's chords stand 0.4 microns off their arc.
+    EXPECT_TRUE(kvmw::calc::FitArcRuns(pts, 0.0005).empty());
+    const auto split =
+        kvmw::calc::FitArcRuns(pts, 0.01, [](std::size_t first, std::size_t k) { return first >= 92 || k < 92; });
+    ASSERT_EQ(split.size(), 2u);
+    EXPECT_EQ(split[0].last, 92u);
+    EXPECT_EQ(split[1].first, 92u);
+    EXPECT_EQ(split[1].last, 182u);
+    // A refused arc is tried shorter by halves.
+    const auto shorter = kvmw::calc::FitArcRuns(pts, 0.01, {}, [](const kvmw::calc::FittedArc& a) { return a.last <= 100; });
+    ASSERT_FALSE(shorter.empty());
+    EXPECT_EQ(shorter[0].first, 2u);
+    EXPECT_EQ(shorter[0].last, 92u);
 }
 
 // ------------------------------------------------------------------ profile
