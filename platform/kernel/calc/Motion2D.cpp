@@ -723,13 +723,9 @@ void PassWriter::CutLoop(const poly::Polyline& loop, double z, bool freeLeft, co
                          double enteredFrom) {
     if (loop.size() < 2) return;
     const P2 start = loop.front();
-    const auto lead = LeadArc(start, LoopTangentAt(loop, 0), freeLeft, true, z, free);
-    MoveTo(lead ? Xy(lead->start) : start, z, nullptr, free, enteredFrom, !lead);
-    if (lead) {
-        b_.NewSection(Section::LEAD_IN);
-        b_.Follow(*lead, s_.leadInFeed);
-        b_.NewSection(-1);
-    }
+    const auto lead = Lead(start, LoopTangentAt(loop, 0), freeLeft, true, z, free);
+    MoveTo(lead ? Xy(lead->front().start) : start, lead ? lead->front().start.z() : z, nullptr, free, enteredFrom, !lead);
+    if (lead) FollowLead(*lead, Section::LEAD_IN, s_.leadInFeed);
     poly::Polyline pts(loop.begin() + 1, loop.end());
     pts.push_back(start);
     // Go on past the start along the loop; the way out leaves along the loop
@@ -739,28 +735,33 @@ void PassWriter::CutLoop(const poly::Polyline& loop, double z, bool freeLeft, co
     pts.insert(pts.end(), runOn.begin(), runOn.end());
     Cut(pts, z, 0, freeLeft ? kMaterialOnTheRight : kMaterialOnTheLeft);
     const P2 end = pts.back();
-    if (const auto out = LeadArc(end, dir, freeLeft, false, z, free)) {
-        b_.NewSection(Section::LEAD_OUT);
-        b_.Follow(*out, s_.leadOutFeed);
-    }
+    if (const auto out = Lead(end, dir, freeLeft, false, z, free)) FollowLead(*out, Section::LEAD_OUT, s_.leadOutFeed);
 }
 
 void PassWriter::CutOpen(const poly::Polyline& line, double z, bool freeLeft, const poly::Area* free,
                          double enteredFrom) {
     if (line.size() < 2) return;
-    const auto lead = LeadArc(line.front(), line[1] - line[0], freeLeft, true, z, free);
-    MoveTo(lead ? Xy(lead->start) : line.front(), z, nullptr, nullptr, enteredFrom, !lead);
-    if (lead) {
-        b_.NewSection(Section::LEAD_IN);
-        b_.Follow(*lead, s_.leadInFeed);
-        b_.NewSection(-1);
-    }
+    const auto lead = Lead(line.front(), line[1] - line[0], freeLeft, true, z, free);
+    MoveTo(lead ? Xy(lead->front().start) : line.front(), lead ? lead->front().start.z() : z, nullptr, nullptr,
+           enteredFrom, !lead);
+    if (lead) FollowLead(*lead, Section::LEAD_IN, s_.leadInFeed);
     Cut(poly::Polyline(line.begin() + 1, line.end()), z, 0, freeLeft ? kMaterialOnTheRight : kMaterialOnTheLeft);
     const P2 end = line.back();
-    if (const auto out = LeadArc(end, end - line[line.size() - 2], freeLeft, false, z, free)) {
-        b_.NewSection(Section::LEAD_OUT);
-        b_.Follow(*out, s_.leadOutFeed);
-    }
+    if (const auto out = Lead(end, end - line[line.size() - 2], freeLeft, false, z, free))
+        FollowLead(*out, Section::LEAD_OUT, s_.leadOutFeed);
+}
+
+std::optional<std::vector<Element>> PassWriter::Lead(P2 at, P2 tangent, bool freeLeft, bool in, double z,
+                                                     const poly::Area* free) const {
+    if (leads_) return leads_(At(at, z), tangent, freeLeft, in, free);
+    if (const auto arc = LeadArc(at, tangent, freeLeft, in, z, free)) return std::vector<Element>{*arc};
+    return std::nullopt;
+}
+
+void PassWriter::FollowLead(const std::vector<Element>& lead, int section, double feed) {
+    b_.NewSection(section);
+    for (const Element& e : lead) b_.Follow(e, feed);
+    if (section == Section::LEAD_IN) b_.NewSection(-1);
 }
 
 void PassWriter::CutSpiral(const poly::Polyline& loop, const std::vector<double>& levels, double zTop,

@@ -6,6 +6,7 @@
 // inside the cleared area, and otherwise goes up to the clearance plane, across
 // and down again. Cuts that would enter a check mesh are raised over it.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -212,6 +213,16 @@ public:
     void Retract();
     // The path's end: up by the retract distance, then as the last exit says.
     void Finish();
+    // The leads a calculator gives its cuts in place of the lead arcs: onto
+    // the cut's start (in) or off its end at height z along the tangent, on
+    // the free side, kept inside `free`; the elements in travel order, or
+    // none for no lead.
+    using LeadSource = std::function<std::optional<std::vector<Element>>(
+        const Point& at, poly::P2 tangent, bool freeLeft, bool in, const poly::Area* free)>;
+    void SetLeads(LeadSource source) { leads_ = std::move(source); }
+    // The lead arc of the settings (shrunk to fit inside `free`), in or out at p.
+    std::optional<Element> LeadArc(poly::P2 at, poly::P2 tangent, bool freeLeft, bool in, double z,
+                                   const poly::Area* free) const;
     bool InCut() const { return inCut_; }
     // Pieces for calculators that plan their own moves: a new section (-1 a
     // working one, else a mwTPLinkSection type), and an element (a helix turn)
@@ -235,8 +246,10 @@ private:
     bool AlongProfile(poly::P2 p, double z, double zFrom, const poly::Area& area);
     bool BackAndForth(poly::P2 p, double z, double zFrom, const poly::Area& area, poly::P2 towards, double longest,
                       double shortest);
-    std::optional<Element> LeadArc(poly::P2 at, poly::P2 tangent, bool freeLeft, bool in, double z,
-                                   const poly::Area* free) const;
+    // The lead the source gives, else the lead arc.
+    std::optional<std::vector<Element>> Lead(poly::P2 at, poly::P2 tangent, bool freeLeft, bool in, double z,
+                                             const poly::Area* free) const;
+    void FollowLead(const std::vector<Element>& lead, int section, double feed);
     void Line3(const Point& p, double feed);
     double Lift(double x, double y, double z) const;
     // Whether the tool at height z keeps off the check meshes along a to b,
@@ -245,6 +258,7 @@ private:
     bool CircleFreeOfChecks(poly::P2 c, double r, double z) const;
 
     Motion2DSettings s_;
+    LeadSource leads_;
     PathBuilder b_;
     bool inCut_ = false;  // the tool is down in the material
     bool started_ = false;

@@ -63,6 +63,7 @@
 #include "calc/Geom.h"
 #include "calc/Levels.h"
 #include "calc/MeshOutline.h"
+#include "calc/LeadPaths.h"
 #include "calc/Motion2D.h"
 #include "calc/PlungePasses.h"
 #include "calc/Poly2D.h"
@@ -504,27 +505,81 @@ cadcam::mwToolPath Profile(CalcContext& ctx, const WireframeJob& j) {
         const auto from = [&](std::size_t i, double above) {
             return i > 0 && byLevel[i].paths == byLevel[i - 1].paths ? above : top;
         };
+        // The cuts in their order, so that each lead knows the link it meets.
+        struct Planned {
+            const ProfileCut* c;
+            double z, above;
+            const Area* free;
+            int step;  // the progress step it ends
+        };
+        std::vector<Planned> planned;
+        const auto plan = [&](const ProfileCut& c, double z, double above, const Area* freeArea) {
+            if (!Covered(j, c.points, z)) planned.push_back({&c, z, above, freeArea, -1});
+        };
         if (byPass) {
             for (int k = 0; k < passes; ++k) {
                 double above = top;
                 for (std::size_t i = 0; i < byLevel.size(); ++i) {
-                    for (const auto& c : (*byLevel[i].paths)[k]) cut(c, byLevel[i].z, from(i, above), byLevel[i].free);
+                    for (const auto& c : (*byLevel[i].paths)[k]) plan(c, byLevel[i].z, from(i, above), byLevel[i].free);
                     above = byLevel[i].z;
-                    ++done;
-                    ctx.Progress(100 * done / total, 3, done, total);
+                    if (!planned.empty()) planned.back().step = ++done;
                 }
             }
         } else {
             double above = top;
             for (std::size_t i = 0; i < byLevel.size(); ++i) {
                 for (int k = 0; k < passes; ++k) {
-                    for (const auto& c : (*byLevel[i].paths)[k]) cut(c, byLevel[i].z, from(i, above), byLevel[i].free);
-                    ++done;
-                    ctx.Progress(100 * done / total, 3, done, total);
+                    for (const auto& c : (*byLevel[i].paths)[k]) plan(c, byLevel[i].z, from(i, above), byLevel[i].free);
+                    if (!planned.empty()) planned.back().step = ++done;
                 }
                 above = byLevel[i].z;
             }
         }
+        // Each lead as the link it meets gives it: the first entry's and the
+        // last exit's, else the one between layers where the level changes and
+        // between passes on a level, small or large by the link's length.
+        const mwLinkParams& links = j.mp->GetLinkParams();
+        const auto startOf = [](const ProfileCut& c, P2 near) {
+            return c.closed ? poly::NearestOnLoop(c.points, near).point : c.points.front();
+        };
+        for (std::size_t n = 0; n < planned.size(); ++n) {
+            const Planned& p = planned[n];
+            const auto placeOf = [&](std::size_t a, std::size_t b) {
+                return std::abs(planned[a].z - planned[b].z) > 1e-9 ? LeadPlace::BetweenSlices : LeadPlace::BetweenPasses;
+            };
+            w.SetLeads([&, n](const Point& atPoint, P2 tangent, bool freeLeft, bool in, const Area* freeArea)
+                           -> std::optional<std::vector<Element>> {
+                const mwLeadParams* lead = nullptr;
+                if (in && (n == 0 || !at))
+                    lead = LeadAt(links, LeadPlace::FirstEntry, true, 0, 2 * j.radius);
+                else if (in)
+                    lead = LeadAt(links, placeOf(n - 1, n), true, poly::Dist(*at, Xy(atPoint)), 2 * j.radius);
+                else if (n + 1 == planned.size())
+                    lead = LeadAt(links, LeadPlace::LastExit, false, 0, 2 * j.radius);
+                else
+                    lead = LeadAt(links, placeOf(n, n + 1), false,
+                                  poly::Dist(Xy(atPoint), startOf(*planned[n + 1].c, Xy(atPoint))), 2 * j.radius);
+                if (!lead) return std::nullopt;
+                // A lead of no type of its own is the settings' arc.
+                if (lead->GetType() == 0) {
+                    if (const auto arc = w.LeadArc(Xy(atPoint), tangent, freeLeft, in, atPoint.z(), freeArea))
+                        return std::vector<Element>{*arc};
+                    return std::nullopt;
+                }
+                const auto clear = [&](const Point& q) {
+                    if (freeArea && !poly::Contains(*freeArea, Xy(q)) && poly::BoundaryDistance(*freeArea, Xy(q)) > j.tolerance)
+                        return false;
+                    if (j.check.Empty()) return true;
+                    const double checkTop = j.check.TopAt(q.x(), q.y());
+                    return !std::isfinite(checkTop) || checkTop <= q.z() + j.tolerance;
+                };
+                LeadFrame frame{atPoint, tangent, freeLeft ? 1 : -1, in, j.radius, {}, {}};
+                return LeadPath(*lead, frame, clear);
+            });
+            cut(*p.c, p.z, p.above, p.free);
+            if (p.step > 0) ctx.Progress(100 * p.step / total, 3, p.step, total);
+        }
+        w.SetLeads({});
     }
     w.Finish();
     cadcam::mwToolPath path = w.Take();

@@ -668,6 +668,15 @@ TEST(TwoAxisProfile, ClosedContoursGetPassesAtTheSpacingWithLeadsInsideTheFreeSi
         mc.SetNumberOfRoughCuts(2);
         mc.SetRoughPassSpacing(1.5);
         geo.GetMachParam().SetMachDirForOneWay(climb ? 2 : 3);
+        // Every place takes the default leads: the first entry, the last exit
+        // and the links between passes and layers, small and large.
+        auto& links = geo.GetMachParam().GetLinkParams();
+        std::vector<mwLeadController*> controllers{&links.GetFirstEntry().GetLeadInController(),
+                                                   &links.GetLastExit().GetLeadOutController()};
+        for (mwInterlinkHandeler* link : {&links.GetLinkBetweenPasses(), &links.GetLinkBetweenSlices()})
+            for (mwMoveHandling* h : {&link->GetSmallMoveHandling(), &link->GetLargeMoveHandling()})
+                controllers.insert(controllers.end(), {&h->GetLeadInController(), &h->GetLeadOutController()});
+        for (mwLeadController* c : controllers) c->SetUseFlg(true), c->SetUseDefaultFlg(true);
         const auto path = Calc(geo);
         TwoAxisCheckOptions o = PocketRules(s);
         o.coverage = false;
@@ -687,6 +696,18 @@ TEST(TwoAxisProfile, ClosedContoursGetPassesAtTheSpacingWithLeadsInsideTheFreeSi
         EXPECT_EQ(sections[1], sections[0]);
         EXPECT_EQ(sections[4], sections[0]);
         EXPECT_GE(sections[0], 3 * 2 * 3);
+
+        // Without leads between the passes of a level the loops after the
+        // first of each level come straight down.
+        for (mwMoveHandling* h : {&links.GetLinkBetweenPasses().GetSmallMoveHandling(),
+                                  &links.GetLinkBetweenPasses().GetLargeMoveHandling()})
+            h->GetLeadInController().SetUseFlg(false), h->GetLeadOutController().SetUseFlg(false);
+        std::map<int, int> fewer;
+        for (const auto& sec : Calc(geo).GetAllSections())
+            if (auto* l = dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get())) ++fewer[l->GetSectionType()];
+        EXPECT_GT(fewer[1], 0);
+        EXPECT_LT(fewer[1], sections[1]);
+        EXPECT_EQ(fewer[4], fewer[1]);
     }
 }
 
