@@ -74,7 +74,6 @@ inline constexpr const char* kThreadMillDwell =
     "milling's completion adds no pause stages";
 inline constexpr const char* kOffsetMode = "a height's offset mode or offset changes nothing on this example";
 inline constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
-inline constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
 inline constexpr const char* kChangesNothing = "changes nothing on this example";
 
 }  // namespace Kavri::Testing
