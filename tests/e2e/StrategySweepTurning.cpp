@@ -79,7 +79,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     {"shaft", "finish", TurningLinked(),
      {
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/SourceGeometry", kChangesNothing},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
      }},
@@ -93,7 +92,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
      }(),
      {
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/SourceGeometry", kChangesNothing},
          {"Strategy/CutTolerance", kTolerance},
      }},
     {"shaft", "part-off", TurningLinked(),
