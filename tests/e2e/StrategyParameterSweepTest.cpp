@@ -327,6 +327,9 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
                                       {"cylinder", {{"base", {0, 0, 90}}, {"axis", {0, 0, 1}}, {"radius", 20}, {"height", 12}}}});
         document["stock"]["bodies"] = {"bar", "bar-end"};
     }
+    // The shaft with an allowance of its own, apart from the part's.
+    if (example == "shaft" && c.variant && std::string_view(c.variant) == "own_allowance")
+        document["part"]["bodyAllowances"] = {{"shaft", {{"common", 0.5}}}};
     // The shaft's bar necked down to the groove's bottom by a cut before:
     // the stock over the part falls into two regions either side of it.
     if (example == "shaft" && c.variant && std::string_view(c.variant) == "necked") {

@@ -53,7 +53,6 @@ inline constexpr const char* kNeedsObstacle =
     "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
     "document of the table has";
 inline constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
-inline constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
 inline constexpr const char* kChangesNothing = "changes nothing on this example";
 inline constexpr const char* kNoMillTrackingPoint =
     "a user contact point is the machining's tool tracking point, which the host keeps for turning tools only: a "

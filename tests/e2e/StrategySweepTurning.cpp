@@ -54,20 +54,24 @@ json Chucked(json set = json::object()) {
 }
 const std::vector<const char*> kFixture = {"Geometry/UseFixture", "Geometry/SafeGap"};
 
+// The allowance and its offsets left to the part, as the form's lock leaves them.
+json AllowanceFromThePart() {
+    const json fromModel = {{"fromModel", true}};
+    return {{"Geometry/PartAllowance", fromModel}, {"Geometry/GlobalOffset", fromModel},
+            {"Geometry/RadialOffset", fromModel}, {"Geometry/AxialOffset", fromModel}};
+}
+
 }  // namespace
 
 std::vector<StrategySweepCase> TurningSweepCases() {
     return {
     {"shaft", "face", TurningLinked(),
      {
-         {"Geometry/HolderClearance", kHolder},
-         {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/CutTolerance", kTolerance},
      }},
     {"shaft", "rough", TurningLinked(),
      {
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/ArcInterpolation", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
@@ -75,7 +79,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     {"shaft", "finish", TurningLinked(),
      {
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/SourceGeometry", kChangesNothing},
          {"Strategy/ArcFitTolerance", kTolerance},
          {"Strategy/CutTolerance", kTolerance},
      }},
@@ -89,8 +92,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
      }(),
      {
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Geometry/SourceGeometry", kChangesNothing},
-         {"Geometry/UseHolderClearance", kHolder},
          {"Strategy/CutTolerance", kTolerance},
      }},
     {"shaft", "part-off", TurningLinked(),
@@ -264,6 +265,25 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     // that counts and on from it. Which of the two counts shows.
     {"shaft", "rough", {{"Geometry/FirstRadialLimitation/Numeric", 40}, {"Geometry/FirstRadialLimitation/TotalOffset", 42}},
      {}, "outer_limit_offsets", {"Geometry/FirstRadialLimitation/TotalOffsetMode"}},
+    // The rough's holder, 3 mm above the insert's tip, kept 3.5 mm off the
+    // part where its clearance is on: the passes then stop farther off the
+    // part and leave more on it. The switch shows.
+    {"shaft", "rough", {{"Geometry/HolderClearance", 3.5}}, {}, "holder_clearance", {"Geometry/UseHolderClearance"}},
+    // The groove blade's holder, 15 mm above its tip, kept 6 mm off the bar
+    // where its clearance is on: the plunges through the bar then bring it
+    // too near, and the groove is refused. The switch shows.
+    {"shaft", "groove", {{"Geometry/HolderClearance", 6}}, {}, "holder_clearance", {"Geometry/UseHolderClearance"}},
+    // A face whose holder clearance is typed but switched off: the holder
+    // passes nearer the stock it faces than that, so with the switch on the
+    // face is refused. The switch shows.
+    {"shaft", "face", {{"Geometry/HolderClearance", 1}, {"Geometry/UseHolderClearance", false}}, {},
+     "holder_clearance_off", {"Geometry/UseHolderClearance"}},
+    // The shaft carrying an allowance of its own (see FurnishTheExample),
+    // the allowance left to the part: taken from the part, the shaft's
+    // outline is offset by it; from the picked shaft it is not, and the
+    // passes leave none. Where the geometry comes from shows.
+    {"shaft", "finish", AllowanceFromThePart(), {}, "own_allowance", {"Geometry/SourceGeometry"}},
+    {"shaft", "groove", AllowanceFromThePart(), {}, "own_allowance", {"Geometry/SourceGeometry"}},
     };
 }
 

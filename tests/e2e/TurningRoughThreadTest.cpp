@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -74,6 +75,41 @@ TEST(TurningEndToEnd, RoughWithItsOuterLimitInsideTheBarStepsDownToIt) {
             parameters["Geometry/FirstRadialLimitation/TotalOffsetMode"] = false;
         });
     }
+}
+
+// The shaft with an allowance of its own, 0.5 mm where the part's is 0.2
+// across and 0.1 along: the finish with its allowance left to the part
+// offsets the shaft's outline by it (where the allowance typed as 0 leaves
+// none), and the document written again leaves the allowance to the part.
+TEST(TurningEndToEnd, AnAllowanceLeftToThePartOffsetsEachBodyByItsOwn) {
+    const ScratchFolder scratch("turning", "allowance-left-to-the-part");
+    std::filesystem::copy_file(SourcePath("examples/shaft/shaft.step"), scratch.Folder() / "shaft.step");
+    nlohmann::json job = ShaftJob("finish");
+    job["part"]["bodyAllowances"] = {{"shaft", {{"common", 0.5}}}};
+    auto& parameters = job["machinings"][0]["parameters"];
+    parameters["Geometry/SourceGeometry"] = "Part";
+    parameters.erase("Geometry/Elements");
+    std::ofstream(scratch.Folder() / "typed.kcam.json") << job;
+    for (const char* name : {"PartAllowance", "GlobalOffset", "RadialOffset", "AxialOffset"})
+        parameters[std::string("Geometry/") + name] = {{"fromModel", true}};
+    std::ofstream(scratch.Folder() / "left.kcam.json") << job;
+
+    std::map<std::string, std::string> paths;
+    for (const char* name : {"typed", "left"}) {
+        std::filesystem::create_directories(scratch.Folder() / name);
+        const Outcome run = scratch.Kavricam(std::string("generate ") + name + ".kcam.json --out " + name);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        paths[name] = ReadFile(scratch.Folder() / name / "finish.stages.txt");
+    }
+    EXPECT_NE(paths["typed"].substr(paths["typed"].find('\n')), paths["left"].substr(paths["left"].find('\n')));
+    const Outcome check = scratch.Kavricam("simulate left.kcam.json --source part --check --stages left");
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+
+    const Outcome saved = scratch.Kavricam("form left.kcam.json --machining finish --save again.kcam.json");
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    const nlohmann::json again = nlohmann::json::parse(ReadFile(scratch.Folder() / "again.kcam.json"));
+    for (const char* name : {"PartAllowance", "GlobalOffset", "RadialOffset", "AxialOffset"})
+        EXPECT_EQ(again["machinings"][0]["parameters"]["Geometry"][name], nlohmann::json({{"fromModel", true}})) << name;
 }
 
 TEST(TurningEndToEnd, RoughWithoutCuspRemovalLeavesAtMostAStep) {

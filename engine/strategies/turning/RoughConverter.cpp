@@ -53,7 +53,6 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
     auto& geometry = *root.Geometry.Get();
     auto& strategy = *root.Strategy.Get();
     auto& fits = *root.MachiningRegimes.Get();
-    auto& params = *strategy.TurningParams.Get();
 
     const int form = strategy.PassForm.GetValue();
     if (form == static_cast<int>(PassForm::Adaptive)) general.SetCurrentMachiningType(0);
@@ -65,7 +64,8 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
     if (usage(strategy.MachiningPriority)) general.SetMachiningAreaMode(strategy.MachiningPriority.GetValue());
     if (usage(strategy.Zigzag)) mp.SetCurMachType(strategy.Zigzag.GetValue() ? 1 : 0);
     general.SetCutTolerance(DoubleValue(strategy.CutTolerance.GetValue().GetValue(), KVUnits::Millimeter));
-    if (usage(params.HolderClearance)) turning.SetHolderClearance(geometry.HolderClearance.GetValue());
+    // The clearance the form shows while the switch keeps it.
+    if (usage(geometry.HolderClearance)) turning.SetHolderClearance(geometry.HolderClearance.GetValue());
     kernel.SetDepthStep(strategy.StepBetweenLayers.GetValue().GetValueAs(KVUnits::Millimeter));
     mwMachiningAreaRoughingParams& area = kernel.GetMachiningAreaRoughingParams();
     area.SetRemoveCuspsFlg(strategy.RemoveCusps.GetValue());

@@ -249,17 +249,18 @@ poly::Area FixtureSection(const mwGeoLib& geo);
 double OuterRadiusBetween(const poly::Area& area, double z0, double z1);
 // The loops of the area as curves of the XZ plane, a line segment each edge.
 mwCurvArray LoopsAsCurves(const poly::Area& area);
-// Where the holder of the calculation's tool first meets the stock the job's
-// machinings before this one left (RemainingStock2d) by more than a touch, as
-// the tool runs the fed ways (radial frame, in their order, each way's insert
-// sweep taken off that stock as it is run; inside a bore the stock across the
-// axis counts too): a message naming the place and the way (`way`, counted
-// from 1: "pass", "plunge"); none when it keeps off, or without a holder or
-// that stock.
-constexpr const wchar_t* kHolderInStockBefore = L"the holder would meet stock still uncut";
 // Why a face refuses a tilt that brings an edge behind the insert's nose
 // nearest the face.
 constexpr const wchar_t* kInsertEdgeOnFace = L"the insert's edge behind its nose would cut the face";
+// Where the holder of the calculation's tool first meets the stock the job's
+// machinings before this one left (RemainingStock2d) by more than a touch, or
+// comes nearer it than the holder clearance while that is on, as the tool
+// runs the fed ways (radial frame, in their order, each way's insert sweep
+// taken off that stock as it is run; inside a bore the stock across the axis
+// counts too): a message naming the place and the way (`way`, counted from 1:
+// "pass", "plunge"); none when it keeps off, or without a holder or that
+// stock.
+constexpr const wchar_t* kHolderInStockBefore = L"the holder would meet stock still uncut";
 std::wstring HolderInStockBefore(const mwGeoLib& geo, const std::vector<poly::Polyline>& ways, double side,
                                  const wchar_t* what, const wchar_t* way);
 

@@ -60,9 +60,11 @@ std::wstring HolderInStockBefore(const mwGeoLib& geo, const std::vector<Polyline
     const bool inside = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetCuttingSide() == 1;
     if (inside) stock = poly::Union(stock, Mirrored(stock, -1.0));
     const Polyline insert = InsertOffsets(geo, what);
-    double reach = 0;
+    const mwTurningTpCalcParams& t = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    const double clearance = t.GetHolderClearanceFlg() ? std::max(0.0, t.GetHolderClearance()) : 0.0;
+    double reach = clearance;
     for (const Polyline& loop : holder)
-        for (P2 p : loop) reach = std::max(reach, poly::Norm(p));
+        for (P2 p : loop) reach = std::max(reach, poly::Norm(p) + clearance);
     // A holder that only touches the stock (along the allowance, at the end
     // of the stock) does not meet it.
     constexpr double kTouch = 0.01, kSample = 0.05;
@@ -75,8 +77,9 @@ std::wstring HolderInStockBefore(const mwGeoLib& geo, const std::vector<Polyline
         for (P2 p : run) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
         const Area window = poly::Nest({Polyline{{lo.x - reach, lo.y - reach}, {hi.x + reach, lo.y - reach},
                                                  {hi.x + reach, hi.y + reach}, {lo.x - reach, hi.y + reach}}});
-        const Area near = poly::Intersection(stock, window);
+        Area near = poly::Intersection(stock, window);
         if (near.Empty()) continue;
+        if (clearance > kEps) near = poly::Offset(near, clearance, kContourTolerance);
         Area blocked;
         for (const Polyline& loop : holder) blocked = poly::Union(blocked, Obstacle(near, loop));
         blocked = poly::Offset(blocked, -kTouch, kContourTolerance);
@@ -87,11 +90,13 @@ std::wstring HolderInStockBefore(const mwGeoLib& geo, const std::vector<Polyline
             for (int j = k == 0 ? 0 : 1; j <= n; ++j) {
                 const P2 p = n == 0 ? to : from + (to - from) * (static_cast<double>(j) / n);
                 if (!poly::Contains(blocked, p)) continue;
-                return std::wstring(what) + L": " + kHolderInStockBefore + L" at X = " +
+                const std::wstring kept =
+                    clearance > kEps ? L" (kept " + Millimetres(clearance) + L" mm off it by the holder clearance)" : L"";
+                return std::wstring(what) + L": " + kHolderInStockBefore + kept + L" at X = " +
                        Millimetres(side * p.x) + L" mm, Z = " + Millimetres(p.y) + L" mm, on " + way + L" " +
                        std::to_wstring(i + 1) +
                        L", as the machinings before this one left the stock; machine that stock first, or use a "
-                       L"holder that clears it";
+                       L"holder that clears it" + (clearance > kEps ? L", or a smaller holder clearance" : L"");
             }
         }
     }

@@ -175,8 +175,18 @@ OJson Writer::StoredValues(const Parameters& set) {
     for (const auto& entry : set.GetEntries()) {
         if (!entry.value || !entry.descriptor) continue;
         // A number taken from source is worked out again when the document is
-        // read; written, it would be read back as the user's own.
-        if (const DoubleValue* number = entry.value->AsDouble(); number && number->IsFromSource()) continue;
+        // read; written, it would be read back as the user's own. One whose
+        // default is the user's (an allowance the form's lock left to the
+        // part) is written as left to the model.
+        const auto* calculated = dynamic_cast<const CalculatedValue*>(entry.value.get());
+        if (calculated && calculated->IsFromSource()) {
+            const auto* byDefault = dynamic_cast<const CalculatedValue*>(entry.descriptor->GetDefaultValue());
+            if (!byDefault || !byDefault->IsFromSource()) {
+                out[entry.descriptor->GetSystemName().ToUtf8()] = OJson{{"fromModel", true}};
+                continue;
+            }
+            if (entry.value->AsDouble()) continue;
+        }
         OJson v = Value(*entry.value);
         // A reference to an object the model no longer holds is left out.
         if (!v.is_null()) out[entry.descriptor->GetSystemName().ToUtf8()] = std::move(v);

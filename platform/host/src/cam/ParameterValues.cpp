@@ -256,6 +256,14 @@ DoubleValue ConvertMillimetreValue(const DoubleValue& like, const std::string& m
 
 }  // namespace
 
+bool IsFromModelMark(const Place& place) {
+    if (!place.IsObject() || !place.Has("fromModel")) return false;
+    place.ExpectObject({"fromModel"});
+    if (!place.Member("fromModel").Boolean())
+        place.Member("fromModel").Fail("write { \"fromModel\": true }, or the value itself");
+    return true;
+}
+
 std::vector<std::string> SplitPath(const std::string& path, const Place& place) {
     std::vector<std::string> names;
     size_t start = 0;
@@ -306,7 +314,15 @@ void SetValueByPath(Parameters& set, const std::vector<std::string>& path, const
         fullId.push_back({descriptor->GetUID()});
         mmText = context.millimetreUnitText(fullId);
     }
-    if (!mmText.IsEmpty()) {
+    if (like && IsFromModelMark(value)) {
+        // Left to the strategy to take from the model, as the form's lock
+        // leaves it: the default, marked as taken from its source.
+        converted = like->Copy();
+        auto* calculated = dynamic_cast<CalculatedValue*>(converted.get());
+        if (!calculated || like->GetKind() == ValueKind::Aggregate)
+            value.Fail("\"" + name + "\" is no value a strategy takes from the model; give the value itself");
+        calculated->SetFromSource(true);
+    } else if (!mmText.IsEmpty()) {
         converted = std::make_unique<DoubleValue>(ConvertMillimetreValue(*like->AsDouble(), mmText.ToUtf8(), value, context));
     } else if (like) {
         converted = Convert(*like, descriptor.get(), value, context);

@@ -29,6 +29,11 @@ struct ValueContext {
     std::function<CString(const ParameterFullId&)> millimetreUnitText;
 };
 
+// Whether the value is written { "fromModel": true }: left for the strategy
+// to take from the model, as the form's lock leaves it. Fails at `place` for
+// another member or a false mark.
+bool IsFromModelMark(const Place& place);
+
 // Splits "Group/Sub/Name" into its names; fails at `place` for an empty name.
 std::vector<std::string> SplitPath(const std::string& path, const Place& place);
 
