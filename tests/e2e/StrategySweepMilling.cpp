@@ -95,10 +95,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {}},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}}, {}},
-    {"mould", "plunge-rough", json::object(),
-     {
-         {"*/Transition/AreaLargeExtMinDistancePercent", kPlungePassLinksShort},
-     }},
+    {"mould", "plunge-rough", json::object(), {}},
     // The ramp of each type, its bounds and its angle or pitch, where an
     // allowance leaves little room round the islands: the ramps shrink from
     // their largest towards their smallest size.
@@ -552,6 +549,13 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // end before a rim faceted finer or coarser. A fixture is faceted at the
     // coarsest degree, which only so large a radius shows.
     {"milling", "face-stock", {{"Geometry/GeometryQuality", 0}}, {}, "under_a_ring", {"Geometry/GeometryQuality"}},
+    // The 1.6 mm link from one pass to the next counted small under a gap of
+    // 1.8 mm, large (up to the clearance plane) under 1.4 mm: the share of the
+    // tool's diameter the gap is given by shows.
+    {"mould", "plunge-rough",
+     {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 18},
+      {"AuxiliaryTransformation/Transition/AreaLargeTransitionType", 4}},
+     {}, "passes_linked_small_under_their_gap", {"*/Transition/AreaLargeExtMinDistancePercent"}},
     };
 }
 

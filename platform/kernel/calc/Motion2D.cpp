@@ -733,7 +733,9 @@ void PassWriter::CutLoop(const poly::Polyline& loop, double z, bool freeLeft, co
     P2 dir;
     const poly::Polyline runOn = RunOnPastStart(loop, overlap, &dir);
     pts.insert(pts.end(), runOn.begin(), runOn.end());
-    Cut(pts, z, 0, freeLeft ? kMaterialOnTheRight : kMaterialOnTheLeft);
+    // Stock may stand on the free side too (a plunge profile runs along the
+    // stock's own walls): an arc keeps to the points' way on either side.
+    Cut(pts, z, 0, kMaterialOnBothSides);
     const P2 end = pts.back();
     if (const auto out = Lead(end, dir, freeLeft, false, z, free)) FollowLead(*out, Section::LEAD_OUT, s_.leadOutFeed);
 }
@@ -745,7 +747,7 @@ void PassWriter::CutOpen(const poly::Polyline& line, double z, bool freeLeft, co
     MoveTo(lead ? Xy(lead->front().start) : line.front(), lead ? lead->front().start.z() : z, nullptr, nullptr,
            enteredFrom, !lead);
     if (lead) FollowLead(*lead, Section::LEAD_IN, s_.leadInFeed);
-    Cut(poly::Polyline(line.begin() + 1, line.end()), z, 0, freeLeft ? kMaterialOnTheRight : kMaterialOnTheLeft);
+    Cut(poly::Polyline(line.begin() + 1, line.end()), z, 0, kMaterialOnBothSides);
     const P2 end = line.back();
     if (const auto out = Lead(end, end - line[line.size() - 2], freeLeft, false, z, free))
         FollowLead(*out, Section::LEAD_OUT, s_.leadOutFeed);
