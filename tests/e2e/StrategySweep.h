@@ -79,5 +79,8 @@ inline constexpr const char* kOuterLimitOfARough =
     "it too, and the first level then cuts deeper than the step";
 inline constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
 inline constexpr const char* kChangesNothing = "changes nothing on this example";
+inline constexpr const char* kRoughArcs =
+    "the turning rough fits no arcs into its passes: fitted, they left the holder or the insert's back edges in the "
+    "stock on turned parts 16, 25 and 28 of the turned-part sweep";
 
 }  // namespace Kavri::Testing

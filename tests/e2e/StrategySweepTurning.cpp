@@ -70,6 +70,8 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"Geometry/FirstRadialLimitation/", kOuterLimitOfARough},
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/UseHolderClearance", kHolder},
+         {"Strategy/ArcFitTolerance", kRoughArcs},
+         {"Strategy/ArcInterpolation", kRoughArcs},
      }},
     {"shaft", "finish", TurningLinked(),
      {

@@ -88,6 +88,11 @@ void AppendArcOutside(Polyline& out, const cadcam::mw2dArc<double>& arc, double 
 
 }  // namespace
 
+bool FitsArcs(const mwTurningTpCalcParams& t) {
+    constexpr int kProfilePattern = 2;
+    return t.GetArcFitFlg() && t.GetPattern() == kProfilePattern;
+}
+
 double CutChordTolerance(const mw5axParams& mp) {
     const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
     const double cut = mp.GetCutTolerance();
@@ -96,7 +101,7 @@ double CutChordTolerance(const mw5axParams& mp) {
     // Arcs take the place of the chords: these are made finer (a few to each
     // corner, so that an arc finds them), and within less than the half of
     // the arc tolerance the arcs keep to them.
-    if (t.GetArcFitFlg()) {
+    if (FitsArcs(t)) {
         if (arcs > 0 && std::isfinite(arcs)) chord = std::min(chord, 0.45 * arcs);
         chord /= 4;
     }
@@ -105,7 +110,7 @@ double CutChordTolerance(const mw5axParams& mp) {
 
 void FitTurningArcs(cadcam::mwToolPath& path, const mw5axParams& mp, double side, const Area& keepOut) {
     const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
-    if (!t.GetArcFitFlg()) return;
+    if (!FitsArcs(t)) return;
     const double factor = t.GetArcFitFactor();
     const double tolerance = factor > 0 && std::isfinite(factor) ? factor : 2 * CutChordTolerance(mp);
     // Less a hair: the points the arcs pass through lie on its boundary.

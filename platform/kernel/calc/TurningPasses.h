@@ -186,12 +186,15 @@ DrivenPart PartOfDrive(const mwGeoLib& geo, const wchar_t* noOutline);
 // The part grown by the stock remain: StockRemain about it (type 0), or
 // RadialOffset along X and AxialOffset along Z (type 1).
 poly::Area GrownPart(const poly::Area& part, const mw5axParams& mp);
+// Whether the passes get arcs fitted (ArcFitFlg): the profile's do; the
+// rough's stay lines.
+bool FitsArcs(const mwTurningTpCalcParams& t);
 // How far the passes may stand off the insert's round edges about the part
-// (its nose wrapping a corner): the cut tolerance; with arc fitting a quarter
+// (its nose wrapping a corner): the cut tolerance; where FitsArcs a quarter
 // of it, or of half the arc tolerance where that is finer, as the arcs then
 // take the place of the chords. Never finer than kContourTolerance.
 double CutChordTolerance(const mw5axParams& mp);
-// With ArcFitFlg, the cutting moves of the path (plane frame) that go round
+// Where FitsArcs, the cutting moves of the path (plane frame) that go round
 // a corner become arcs within the arc tolerance (ArcFitFactor, else twice
 // CutChordTolerance), each kept out of `keepOut` (radial frame of `side`):
 // an arc that would cut a corner short into the part stays lines.

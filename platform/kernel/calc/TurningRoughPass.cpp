@@ -948,9 +948,7 @@ cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
     w.Rapid(plane(liftedTo(ToRadial(w.Current(), side_), retract)));
     w.Rapid(plane(liftedTo(ToRadial(finish, side_), retract)));
     w.Rapid(finish);
-    cadcam::mwToolPath path = w.Take();
-    FitTurningArcs(path, mp_, side_, f_);
-    return path;
+    return w.Take();
 }
 
 }  // namespace
