@@ -112,7 +112,10 @@ void FitTurningArcs(cadcam::mwToolPath& path, const mw5axParams& mp, double side
     const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
     if (!FitsArcs(t)) return;
     const double factor = t.GetArcFitFactor();
-    const double tolerance = factor > 0 && std::isfinite(factor) ? factor : 2 * CutChordTolerance(mp);
+    // The arcs keep to the chords as closely as these keep to the insert's
+    // round edges, so that they leave no more than the chords would.
+    const double chord = 2 * CutChordTolerance(mp);
+    const double tolerance = factor > 0 && std::isfinite(factor) ? std::min(factor, chord) : chord;
     // Less a hair: the points the arcs pass through lie on its boundary.
     const Area core = poly::Offset(keepOut, -kContourTolerance, kContourTolerance);
     FitArcs(path, tolerance, [&](const Point& p) { return !poly::Contains(core, ToRadial({p.x(), p.z()}, side)); });

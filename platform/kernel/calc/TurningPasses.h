@@ -195,7 +195,7 @@ bool FitsArcs(const mwTurningTpCalcParams& t);
 // take the place of the chords. Never finer than kContourTolerance.
 double CutChordTolerance(const mw5axParams& mp);
 // Where FitsArcs, the cutting moves of the path (plane frame) that go round
-// a corner become arcs within the arc tolerance (ArcFitFactor, else twice
+// a corner become arcs within the arc tolerance (ArcFitFactor, at most twice
 // CutChordTolerance), each kept out of `keepOut` (radial frame of `side`):
 // an arc that would cut a corner short into the part stays lines.
 void FitTurningArcs(cadcam::mwToolPath& path, const mw5axParams& mp, double side, const poly::Area& keepOut);
