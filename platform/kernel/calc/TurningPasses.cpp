@@ -561,6 +561,9 @@ Polyline ContourOffsets(const mwGeoLib& geo, const cadcam::mw2dContour<double>& 
 }  // namespace
 
 Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what) {
+    // Inside a bore the insert keeps its fine chords: its passes there are
+    // judged against both walls by them.
+    if (TurningParams(geo).GetCuttingSide() == 1) return InsertSweptOffsets(geo, what);
     return ContourOffsets(geo, HoldingContourPoints(TurningTool(geo, what).GetContour(),
                                                     CutChordTolerance(geo.GetMachParam())));
 }
