@@ -330,6 +330,10 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
     // The shaft with an allowance of its own, apart from the part's.
     if (example == "shaft" && c.variant && std::string_view(c.variant) == "own_allowance")
         document["part"]["bodyAllowances"] = {{"shaft", {{"common", 0.5}}}};
+    // The shaft finished with the rough's insert, whose corner radius takes
+    // a cut tolerance coarser than the arc tolerance's least.
+    if (example == "shaft" && c.variant && std::string_view(c.variant) == "round_nose")
+        document["machinings"][0]["tool"] = "rhombic-80";
     // The shaft's bar necked down to the groove's bottom by a cut before:
     // the stock over the part falls into two regions either side of it.
     if (example == "shaft" && c.variant && std::string_view(c.variant) == "necked") {

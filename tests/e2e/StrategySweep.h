@@ -51,8 +51,8 @@ inline constexpr const char* kNeedsObstacle =
     "document of the table has";
 inline constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
 inline constexpr const char* kChangesNothing = "changes nothing on this example";
-inline constexpr const char* kNoMillTrackingPoint =
-    "a user contact point is the machining's tool tracking point, which the host keeps for turning tools only: a "
-    "mill's is its tip, which the kernel follows with the automatic contact as well";
+inline constexpr const char* kRoughArcs =
+    "the turning rough fits no arcs into its passes: fitted, they left the holder or the insert's back edges in the "
+    "stock on turned parts 16, 25 and 28 of the turned-part sweep";
 
 }  // namespace Kavri::Testing

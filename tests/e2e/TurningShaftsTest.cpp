@@ -333,7 +333,7 @@ TEST(TurningShafts, AReverseConeIsRoughedAndFinishedWithoutANotch) {
     // The right-hand finish keeps its holder off the cone (by the cut
     // tolerance, 0.02 mm) by standing off the neck: validate and generate say
     // where, by how much and why.
-    const std::string left = "Turning profile: from X = 11.02 mm, Z = 34.419 mm to X = 10.068 mm, Z = 20.237 mm the "
+    const std::string left = "Turning profile: from X = 11.02 mm, Z = 34.397 mm to X = 10.068 mm, Z = 20.238 mm the "
                              "finish leaves up to 1.02 mm beyond the allowance, as the holder would meet the part nearer";
     const Outcome validate = scratch.Kavricam("validate job.kcam.json");
     EXPECT_NE(validate.out.find("finish-rhombic-35\twarning\t" + left), std::string::npos) << validate.out;

@@ -74,11 +74,10 @@ Point OnCircle(const Circle& c, const Point& start, double angle) {
     return c.center + (x * std::cos(angle) + y * std::sin(angle)) * c.radius;
 }
 
-// Whether the arc from pts[i] over pts[i..j] keeps the tip above the floor:
-// at the angle of each point and halfway between neighbours.
-bool AboveFloor(const FittedArc& c, const std::vector<Point>& pts, const TipFloor& floor, double slack) {
+// Whether the arc over pts[first..last] keeps its points clear: at the
+// angle of each point and halfway between neighbours.
+bool ArcClear(const FittedArc& c, const std::vector<Point>& pts, const ArcPointClear& clear) {
     const Circle circle{c.center, c.axis, c.radius, c.sweep};
-    const auto clear = [&](const Point& p) { return p.z() >= floor(p.x(), p.y()) - slack; };
     double last = 0;
     for (std::size_t k = c.first + 1; k <= c.last; ++k) {
         const double a = k == c.last ? c.sweep : AngleOf(circle, pts[c.first], pts[k]);
@@ -96,11 +95,11 @@ bool Joinable(const cadcam::mwCNCMove& a, const cadcam::mwCNCMove& b) {
 
 // The fits of one group of moves, starting from `from`.
 std::vector<cadcam::mwTPSectionFitPtr> Fitted(const Point& from, const std::vector<cadcam::mwCNCMovePtr>& moves,
-                                              double tol, const TipFloor* floor, double slack) {
+                                              double tol, const ArcPointClear* clear) {
     std::vector<Point> pts{from};
     for (const auto& m : moves) pts.push_back(m->GetPosition());
     const auto joins = [&](std::size_t first, std::size_t k) { return Joinable(*moves[first], *moves[k]); };
-    const auto accept = [&](const FittedArc& arc) { return !floor || AboveFloor(arc, pts, *floor, slack); };
+    const auto accept = [&](const FittedArc& arc) { return !clear || ArcClear(arc, pts, *clear); };
     std::vector<cadcam::mwTPSectionFitPtr> fits;
     cadcam::mwTPSectionMovesFit* lines = nullptr;
     std::size_t i = 0;
@@ -132,7 +131,7 @@ std::vector<cadcam::mwTPSectionFitPtr> Fitted(const Point& from, const std::vect
 
 namespace {
 
-void Fit(cadcam::mwToolPath& path, double tolerance, const TipFloor* floor, double slack) {
+void Fit(cadcam::mwToolPath& path, double tolerance, const ArcPointClear* clear) {
     if (!(tolerance > 0) || !std::isfinite(tolerance)) return;
     std::optional<Point> at;
     for (const auto& section : path.GetAllSections()) {
@@ -142,7 +141,7 @@ void Fit(cadcam::mwToolPath& path, double tolerance, const TipFloor* floor, doub
             const auto& moves = fit->GetMoves();
             if (moves.empty()) continue;
             if (working && at && dynamic_cast<const cadcam::mwTPSectionMovesFit*>(fit.get())) {
-                for (auto& f : Fitted(*at, moves, tolerance, floor, slack)) fits.push_back(f);
+                for (auto& f : Fitted(*at, moves, tolerance, clear)) fits.push_back(f);
             } else {
                 fits.push_back(fit);
             }
@@ -189,10 +188,13 @@ std::vector<FittedArc> FitArcRuns(const std::vector<Point>& pts, double toleranc
     return arcs;
 }
 
-void FitArcs(cadcam::mwToolPath& path, double tolerance) { Fit(path, tolerance, nullptr, 0); }
+void FitArcs(cadcam::mwToolPath& path, double tolerance) { Fit(path, tolerance, nullptr); }
 
 void FitArcs(cadcam::mwToolPath& path, double tolerance, const TipFloor& floor, double slack) {
-    Fit(path, tolerance, &floor, slack);
+    const ArcPointClear aboveFloor = [&](const Point& p) { return p.z() >= floor(p.x(), p.y()) - slack; };
+    Fit(path, tolerance, &aboveFloor);
 }
+
+void FitArcs(cadcam::mwToolPath& path, double tolerance, const ArcPointClear& clear) { Fit(path, tolerance, &clear); }
 
 }  // namespace kvmw::calc
