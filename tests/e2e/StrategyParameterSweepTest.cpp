@@ -314,6 +314,10 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
                                       {"cylinder", {{"base", {0, 0, 90}}, {"axis", {0, 0, 1}}, {"radius", 20}, {"height", 12}}}});
         document["stock"]["bodies"] = {"bar", "bar-end"};
     }
+    // The shaft finished with the rough's insert, whose corner radius takes
+    // a cut tolerance coarser than the arc tolerance's least.
+    if (example == "shaft" && c.variant && std::string_view(c.variant) == "round_nose")
+        document["machinings"][0]["tool"] = "rhombic-80";
     // The shaft's bar necked down to the groove's bottom by a cut before:
     // the stock over the part falls into two regions either side of it.
     if (example == "shaft" && c.variant && std::string_view(c.variant) == "necked") {

@@ -62,22 +62,16 @@ std::vector<StrategySweepCase> TurningSweepCases() {
      {
          {"Geometry/HolderClearance", kHolder},
          {"Geometry/UseHolderClearance", kHolder},
-         {"Strategy/CutTolerance", kTolerance},
      }},
     {"shaft", "rough", TurningLinked(),
      {
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/UseHolderClearance", kHolder},
-         {"Strategy/ArcFitTolerance", kTolerance},
-         {"Strategy/ArcInterpolation", kTolerance},
-         {"Strategy/CutTolerance", kTolerance},
      }},
     {"shaft", "finish", TurningLinked(),
      {
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
-         {"Strategy/ArcFitTolerance", kTolerance},
-         {"Strategy/CutTolerance", kTolerance},
      }},
     // The second limit half a millimetre inside the groove's wall (the
     // groove is Z -52..-48, its limits a millimetre beyond): moved out it
@@ -91,12 +85,9 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          {"Geometry/GeometryQuality", kChangesNothing},
          {"Geometry/SourceGeometry", kChangesNothing},
          {"Geometry/UseHolderClearance", kHolder},
-         {"Strategy/CutTolerance", kTolerance},
      }},
     {"shaft", "part-off", TurningLinked(),
-     {
-         {"Strategy/CutTolerance", kTolerance},
-     }},
+     {}},
     {"shaft", "thread", TurningLinked(5, 4),
      {}},
     // Every lead on, each of its own length and angle, the links' lead-in
@@ -264,6 +255,16 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     // that counts and on from it. Which of the two counts shows.
     {"shaft", "rough", {{"Geometry/FirstRadialLimitation/Numeric", 40}, {"Geometry/FirstRadialLimitation/TotalOffset", 42}},
      {}, "outer_limit_offsets", {"Geometry/FirstRadialLimitation/TotalOffsetMode"}},
+    // The groove finished along its walls and over the groove's edges, its
+    // tolerance finer than the blade's corner radius allows one chord to
+    // each corner: the chords the blade's corners wrap the edges in show.
+    {"shaft", "groove", {{"Strategy/StrategyType", 1}, {"Strategy/CutTolerance", 0.05}}, {}, "profile_pass",
+     {"Strategy/CutTolerance"}},
+    // The finish with the rough's R0.8 insert (see FurnishTheExample), its
+    // arc tolerance finer than its cut tolerance: how finely the corners the
+    // arcs take the place of are chorded shows.
+    {"shaft", "finish", {{"Strategy/CutTolerance", 0.08}, {"Strategy/ArcFitTolerance", 0.15}}, {}, "round_nose",
+     {"Strategy/ArcFitTolerance"}},
     };
 }
 

@@ -24,6 +24,9 @@ bool CutOffChecker::Check(BaseParameterAccessor parameter) {
     if (is(geometry.LimitsOffset)) return geometry.UseStock.GetValue();
     if (is(strategy.StepPlunge) || is(strategy.Retract)) return strategy.MultipleCuts.GetValue();
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
+    // The blade plunges straight in along one line: nothing is cut in chords,
+    // so no tolerance takes part.
+    if (is(strategy.CutTolerance)) return false;
     // Only an adaptive rough's links take the link length.
     if (is(root.AuxiliaryTransformations->Transition->AdaptiveLinkLength)) return false;
     bool inUse = true;

@@ -20,6 +20,9 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     if (is(strategy.StepBetweenPasses)) return ResolvedIntValue(GetMachining(), strategy.MultiPassesNumber) > 1;
     if (is(strategy.TotalDepth)) return geometry.UseStock.GetValue();
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
+    // The passes run straight across the face and its nose reaches the axis
+    // exactly: nothing is cut in chords, so no tolerance takes part.
+    if (is(strategy.CutTolerance)) return false;
     // Only an adaptive rough's links take the link length.
     if (is(root.AuxiliaryTransformations->Transition->AdaptiveLinkLength)) return false;
     bool inUse = true;

@@ -74,11 +74,9 @@ Point OnCircle(const Circle& c, const Point& start, double angle) {
     return c.center + (x * std::cos(angle) + y * std::sin(angle)) * c.radius;
 }
 
-// Whether the arc from pts[i] over pts[i..j] keeps the tip above the floor:
-// at the angle of each point and halfway between neighbours.
-bool AboveFloor(const Circle& c, const std::vector<Point>& pts, std::size_t i, std::size_t j, const TipFloor& floor,
-                double slack) {
-    const auto clear = [&](const Point& p) { return p.z() >= floor(p.x(), p.y()) - slack; };
+// Whether the arc from pts[i] over pts[i..j] keeps its points clear: at the
+// angle of each point and halfway between neighbours.
+bool ArcClear(const Circle& c, const std::vector<Point>& pts, std::size_t i, std::size_t j, const ArcPointClear& clear) {
     double last = 0;
     for (std::size_t k = i + 1; k <= j; ++k) {
         const double a = k == j ? c.sweep : AngleOf(c, pts[i], pts[k]);
@@ -95,7 +93,7 @@ bool Joinable(const cadcam::mwCNCMove& a, const cadcam::mwCNCMove& b) {
 
 // The fits of one group of moves, starting from `from`.
 std::vector<cadcam::mwTPSectionFitPtr> Fitted(const Point& from, const std::vector<cadcam::mwCNCMovePtr>& moves,
-                                              double tol, const TipFloor* floor, double slack) {
+                                              double tol, const ArcPointClear* clear) {
     std::vector<Point> pts{from};
     for (const auto& m : moves) pts.push_back(m->GetPosition());
     std::vector<cadcam::mwTPSectionFitPtr> fits;
@@ -111,8 +109,9 @@ std::vector<cadcam::mwTPSectionFitPtr> Fitted(const Point& from, const std::vect
             if (!arc) break;
             best = arc, bestEnd = j;
         }
-        // Under a floor: the longest arc that keeps above it, halving the run.
-        while (best && floor && !AboveFloor(*best, pts, i, bestEnd, *floor, slack)) {
+        // Where points must stay clear: the longest arc that keeps them so,
+        // halving the run.
+        while (best && clear && !ArcClear(*best, pts, i, bestEnd, *clear)) {
             const std::size_t shorter = i + (bestEnd - i) / 2;
             best = shorter >= i + 3 ? ArcThrough(pts, i, shorter, tol) : std::nullopt;
             bestEnd = shorter;
@@ -140,7 +139,7 @@ std::vector<cadcam::mwTPSectionFitPtr> Fitted(const Point& from, const std::vect
 
 namespace {
 
-void Fit(cadcam::mwToolPath& path, double tolerance, const TipFloor* floor, double slack) {
+void Fit(cadcam::mwToolPath& path, double tolerance, const ArcPointClear* clear) {
     if (!(tolerance > 0) || !std::isfinite(tolerance)) return;
     std::optional<Point> at;
     for (const auto& section : path.GetAllSections()) {
@@ -150,7 +149,7 @@ void Fit(cadcam::mwToolPath& path, double tolerance, const TipFloor* floor, doub
             const auto& moves = fit->GetMoves();
             if (moves.empty()) continue;
             if (working && at && dynamic_cast<const cadcam::mwTPSectionMovesFit*>(fit.get())) {
-                for (auto& f : Fitted(*at, moves, tolerance, floor, slack)) fits.push_back(f);
+                for (auto& f : Fitted(*at, moves, tolerance, clear)) fits.push_back(f);
             } else {
                 fits.push_back(fit);
             }
@@ -162,10 +161,13 @@ void Fit(cadcam::mwToolPath& path, double tolerance, const TipFloor* floor, doub
 
 }  // namespace
 
-void FitArcs(cadcam::mwToolPath& path, double tolerance) { Fit(path, tolerance, nullptr, 0); }
+void FitArcs(cadcam::mwToolPath& path, double tolerance) { Fit(path, tolerance, nullptr); }
 
 void FitArcs(cadcam::mwToolPath& path, double tolerance, const TipFloor& floor, double slack) {
-    Fit(path, tolerance, &floor, slack);
+    const ArcPointClear above = [&](const Point& p) { return p.z() >= floor(p.x(), p.y()) - slack; };
+    Fit(path, tolerance, &above);
 }
+
+void FitArcs(cadcam::mwToolPath& path, double tolerance, const ArcPointClear& clear) { Fit(path, tolerance, &clear); }
 
 }  // namespace kvmw::calc

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "calc/Geom.h"
 #include "kavri/kernel/mwToolPath.h"
 
 namespace kvmw::calc {
@@ -24,5 +25,13 @@ using TipFloor = std::function<double(double x, double y)>;
 // below the floor (into a surface the points follow) is fitted shorter, or
 // stays lines.
 void FitArcs(cadcam::mwToolPath& path, double tolerance, const TipFloor& floor, double slack);
+
+// Whether a point of a fitted arc is one the tool's reference point may take.
+using ArcPointClear = std::function<bool(const Point& p)>;
+
+// As above, where an arc also keeps every point clear, checked at its points
+// and between them: a run whose arc would cut a corner the points go round
+// (into the part they keep off) is fitted shorter, or stays lines.
+void FitArcs(cadcam::mwToolPath& path, double tolerance, const ArcPointClear& clear);
 
 }  // namespace kvmw::calc

@@ -1,5 +1,7 @@
 #include "calc/TurningPasses.h"
 
+#include "calc/ArcFitting.h"
+
 #include "calc/Geom.h"
 #include "kavri/kernel/mwTurningPlacedTool.h"
 
@@ -53,7 +55,63 @@ void AppendArc(Polyline& out, const cadcam::mw2dArc<double>& arc, double toleran
     }
 }
 
+// The arc as tangent chords that hold it, touching it where its tangent runs
+// along or across the axis (so a cylinder or a face is cut true) and between
+// those by the largest turn that keeps each corner within the tolerance off
+// it, from the stretch's start on (the last by what is left): the corners
+// follow the tolerance rather than a count of chords.
+void AppendArcOutside(Polyline& out, const cadcam::mw2dArc<double>& arc, double tolerance) {
+    const double cx = arc.GetCenter().x(), cy = arc.GetCenter().y(), r = arc.GetRadius();
+    const double sweep = arc.GetSweep() * std::numbers::pi / 180.0;
+    const P2 end{arc.GetEndPoint().x(), arc.GetEndPoint().y()};
+    if (r < kEps || std::abs(sweep) < 1e-9) return out.push_back(end);
+    const double a0 = std::atan2(arc.GetStartPoint().y() - cy, arc.GetStartPoint().x() - cx);
+    // A corner r / cos(turn / 2) from the centre; no turn above a right angle.
+    const double turn = std::min(2 * std::acos(r / (r + tolerance)), std::numbers::pi / 2);
+    const double s = sweep > 0 ? 1.0 : -1.0, whole = std::abs(sweep), quarter = std::numbers::pi / 2;
+    // The angles (from the start, along the sweep) the chords touch the arc at.
+    std::vector<double> touches{0};
+    while (touches.back() < whole - 1e-9) {
+        // The next quarter the tangent runs along or across the axis at.
+        const double along = s * (a0 + s * touches.back());
+        const double toQuarter = (std::floor(along / quarter + 1e-9) + 1) * quarter - along;
+        const double next = std::min({touches.back() + turn, touches.back() + toQuarter, whole});
+        touches.push_back(next);
+    }
+    for (std::size_t i = 1; i < touches.size(); ++i) {
+        const double step = touches[i] - touches[i - 1];
+        const double mid = a0 + s * (touches[i - 1] + step / 2), reach = r / std::cos(step / 2);
+        out.push_back({cx + reach * std::cos(mid), cy + reach * std::sin(mid)});
+    }
+    out.push_back(end);
+}
+
 }  // namespace
+
+double CutChordTolerance(const mw5axParams& mp) {
+    const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    const double cut = mp.GetCutTolerance();
+    double chord = cut > 0 && std::isfinite(cut) ? cut : kContourTolerance;
+    const double arcs = t.GetArcFitFactor();
+    // Arcs take the place of the chords: these are made finer (a few to each
+    // corner, so that an arc finds them), and within less than the half of
+    // the arc tolerance the arcs keep to them.
+    if (t.GetArcFitFlg()) {
+        if (arcs > 0 && std::isfinite(arcs)) chord = std::min(chord, 0.45 * arcs);
+        chord /= 4;
+    }
+    return std::max(chord, kContourTolerance);
+}
+
+void FitTurningArcs(cadcam::mwToolPath& path, const mw5axParams& mp, double side, const Area& keepOut) {
+    const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    if (!t.GetArcFitFlg()) return;
+    const double factor = t.GetArcFitFactor();
+    const double tolerance = factor > 0 && std::isfinite(factor) ? factor : 2 * CutChordTolerance(mp);
+    // Less a hair: the points the arcs pass through lie on its boundary.
+    const Area core = poly::Offset(keepOut, -kContourTolerance, kContourTolerance);
+    FitArcs(path, tolerance, [&](const Point& p) { return !poly::Contains(core, ToRadial({p.x(), p.z()}, side)); });
+}
 
 Feeds FeedsOf(const mw5axParams& mp) {
     const double feed = mp.GetFeedRate();
@@ -436,7 +494,7 @@ const mwTurningTpCalcParams& TurningParams(const mwGeoLib& geo) {
     return geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
 }
 
-// The points of a tool contour, arcs in chords.
+// The points of a tool contour, arcs in chords within a few microns of them.
 Polyline ContourPoints(const cadcam::mw2dContour<double>& c) {
     Polyline contour;
     for (const auto& e : c.GetGeometry()) {
@@ -445,6 +503,23 @@ Polyline ContourPoints(const cadcam::mw2dContour<double>& c) {
             AppendArc(contour, *arc, kContourTolerance * 5);
         else
             contour.push_back({e->GetEndPoint().x(), e->GetEndPoint().y()});
+    }
+    return contour;
+}
+
+// The points of a tool contour whose polygon holds the whole contour: its
+// outward round edges (turning the way the contour runs) by tangent chords
+// within `tolerance` of them, its inward ones by chords between points on
+// them.
+Polyline HoldingContourPoints(const cadcam::mw2dContour<double>& c, double tolerance) {
+    const bool counterClockwise = poly::SignedArea(ContourPoints(c)) > 0;
+    Polyline contour;
+    for (const auto& e : c.GetGeometry()) {
+        if (contour.empty()) contour.push_back({e->GetStartPoint().x(), e->GetStartPoint().y()});
+        const auto* arc = dynamic_cast<const cadcam::mw2dArc<double>*>(e.get());
+        if (!arc) contour.push_back({e->GetEndPoint().x(), e->GetEndPoint().y()});
+        else if ((arc->GetSweep() > 0) == counterClockwise) AppendArcOutside(contour, *arc, tolerance);
+        else AppendArc(contour, *arc, tolerance);
     }
     return contour;
 }
@@ -463,17 +538,26 @@ bool MirroredIntoBore(const mwGeoLib& geo) {
     return !insert.empty() && sum > 0;
 }
 
-// A contour of the tool (insert or holder) as offsets from the reference point.
-Polyline ContourOffsets(const mwGeoLib& geo, const cadcam::mw2dContour<double>& c) {
+// Points of a contour of the tool (insert or holder) as offsets from the reference point.
+Polyline ContourOffsets(const mwGeoLib& geo, const Polyline& points) {
     const bool mirrored = MirroredIntoBore(geo);
     Polyline out;
-    for (P2 q : ContourPoints(c)) out.push_back(OffsetOf(TurningParams(geo), q, mirrored));
+    for (P2 q : points) out.push_back(OffsetOf(TurningParams(geo), q, mirrored));
     return out;
+}
+
+Polyline ContourOffsets(const mwGeoLib& geo, const cadcam::mw2dContour<double>& c) {
+    return ContourOffsets(geo, ContourPoints(c));
 }
 
 }  // namespace
 
 Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what) {
+    return ContourOffsets(geo, HoldingContourPoints(TurningTool(geo, what).GetContour(),
+                                                    CutChordTolerance(geo.GetMachParam())));
+}
+
+Polyline InsertSweptOffsets(const mwGeoLib& geo, const wchar_t* what) {
     return ContourOffsets(geo, TurningTool(geo, what).GetContour());
 }
 
@@ -647,7 +731,7 @@ misc::mwAutoPointer<mwTool> PlacedTurningTool(const mwGeoLib& geo) {
         placedHolder = mwHolderDefinition<double>(
             mwContourTurningSolidDefinition<double>(SimulationContour(holder[0], side), length, hand, 0, 1));
     return misc::mwAutoPointer<mwTool>(new mwContourTurningTool(
-        placedHolder, SimulationContour(t::InsertOffsets(geo, L"Turning"), side), tool->GetLength(), tool->GetValue()));
+        placedHolder, SimulationContour(t::InsertSweptOffsets(geo, L"Turning"), side), tool->GetLength(), tool->GetValue()));
 }
 
 }  // namespace cadcam

@@ -186,10 +186,25 @@ DrivenPart PartOfDrive(const mwGeoLib& geo, const wchar_t* noOutline);
 // The part grown by the stock remain: StockRemain about it (type 0), or
 // RadialOffset along X and AxialOffset along Z (type 1).
 poly::Area GrownPart(const poly::Area& part, const mw5axParams& mp);
+// How far the passes may stand off the insert's round edges about the part
+// (its nose wrapping a corner): the cut tolerance; with arc fitting a quarter
+// of it, or of half the arc tolerance where that is finer, as the arcs then
+// take the place of the chords. Never finer than kContourTolerance.
+double CutChordTolerance(const mw5axParams& mp);
+// With ArcFitFlg, the cutting moves of the path (plane frame) that go round
+// a corner become arcs within the arc tolerance (ArcFitFactor, else twice
+// CutChordTolerance), each kept out of `keepOut` (radial frame of `side`):
+// an arc that would cut a corner short into the part stays lines.
+void FitTurningArcs(cadcam::mwToolPath& path, const mw5axParams& mp, double side, const poly::Area& keepOut);
 // The insert of the kernel's turning tool as offsets from the reference point
 // in the radial frame, turned by ToolTiltAngle - 90 degrees about it;
-// refuses when the calculation has no turning tool with a contour.
+// refuses when the calculation has no turning tool with a contour. Its round
+// edges are chords that hold the whole insert, at most CutChordTolerance
+// off it: kept off the part, the insert leaves no more than that.
 poly::Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what);
+// As InsertOffsets with chords that stay within the insert (a few microns
+// inside it): what the insert takes away, never more.
+poly::Polyline InsertSweptOffsets(const mwGeoLib& geo, const wchar_t* what);
 // F: where the reference point may not go.
 poly::Area Obstacle(const poly::Area& grownPart, const poly::Polyline& insert);
 // The insert's nose: the centre of its contour's arc nearest the reference

@@ -4,7 +4,7 @@
 // containments; with multiple cuts the
 // passes lie RoughPassSpacing apart outside it, the outermost first. With
 // TurningType 1 only the insert's nose is kept clear of the part; with
-// ArcFitFlg arcs are fitted into the passes.
+// ArcFitFlg arcs are fitted into the passes (FitTurningArcs).
 
 #include <algorithm>
 #include <cmath>
@@ -61,113 +61,25 @@ P2 Approach(P2 front, P2 progress, P2 up, const Area* stock, const Area& f) {
     return lead;
 }
 
-// A step of a pass: a line to `to`, or an arc through `through` about `centre`.
-struct Step {
-    P2 to;
-    bool arc = false;
-    P2 through, centre;
-};
-
-// The centre of the circle through the three points; false when they lie on
-// a line (or nearly).
-bool CircleThrough(P2 a, P2 b, P2 c, P2& centre) {
-    const double d = 2 * poly::Cross(b - a, c - a);
-    const double span = std::max(poly::Dist(a, b), poly::Dist(a, c));
-    if (std::abs(d) < 1e-9 * span * span || span < 1e-9) return false;
-    const P2 ab = b - a, ac = c - a;
-    const double ab2 = poly::Dot(ab, ab), ac2 = poly::Dot(ac, ac);
-    centre = a + P2{(ac.y * ab2 - ab.y * ac2) / d, (ab.x * ac2 - ac.x * ab2) / d};
-    return true;
-}
-
-// Whether points[i..j] lie on the circle about `centre` within the tolerance,
-// in order along it, less than half a turn; gives the sweep.
-bool OnArc(const Polyline& points, std::size_t i, std::size_t j, P2 centre, double tolerance, double& sweep) {
-    constexpr double kLargest = 1e4;  // a flatter arc is a line
-    const P2 a = points[i] - centre;
-    const double r = poly::Norm(a);
-    if (r > kLargest) return false;
-    const double s = poly::Cross(points[(i + j) / 2] - points[i], points[j] - points[(i + j) / 2]) > 0 ? 1.0 : -1.0;
-    double last = 0;
-    for (std::size_t k = i + 1; k <= j; ++k) {
-        const P2 b = points[k] - centre;
-        if (std::abs(poly::Norm(b) - r) > tolerance) return false;
-        // The arc stands off the chord between the points by its sagitta.
-        const double half = poly::Dist(points[k - 1], points[k]) / 2;
-        if (half >= r || r - std::sqrt(r * r - half * half) > tolerance) return false;
-        double angle = s * std::atan2(poly::Cross(a, b), poly::Dot(a, b));
-        if (angle < -1e-9) angle += 2 * std::numbers::pi;
-        if (angle < last - 1e-9 || angle >= std::numbers::pi) return false;
-        last = angle;
-    }
-    sweep = last;
-    return true;
-}
-
-// The pass's steps after its first point: runs of lines simplified within the
-// tolerance; with `arcs`, stretches that keep to a circle within it become
-// arcs where an arc stands off its chord by more than the tolerance.
-std::vector<Step> StepsOf(const Polyline& piece, double tolerance, bool arcs) {
-    std::vector<Step> out;
-    Polyline run{piece.front()};
-    auto flush = [&] {
-        const Polyline lines = poly::Simplify(run, tolerance, false);
-        for (std::size_t k = 1; k < lines.size(); ++k) out.push_back(Step{lines[k], false, {}, {}});
-        run = {run.back()};
-    };
-    // Points an arc may span, to keep the search short on dense outlines.
-    constexpr std::size_t kLongest = 400;
-    std::size_t i = 0;
-    while (i + 1 < piece.size()) {
-        std::size_t best = 0;
-        P2 bestCentre;
-        double bestSweep = 0;
-        for (std::size_t j = i + 2; arcs && j < piece.size() && j - i <= kLongest; ++j) {
-            P2 centre;
-            double sweep = 0;
-            if (!CircleThrough(piece[i], piece[(i + j) / 2], piece[j], centre) ||
-                !OnArc(piece, i, j, centre, tolerance, sweep))
-                break;
-            best = j, bestCentre = centre, bestSweep = sweep;
-        }
-        if (best > 0 && poly::Dist(piece[i], bestCentre) * (1 - std::cos(bestSweep / 2)) > tolerance) {
-            flush();
-            out.push_back({piece[best], true, piece[(i + best) / 2], bestCentre});
-            run = {piece[best]};
-            i = best;
-        } else {
-            run.push_back(piece[++i]);
-        }
-    }
-    flush();
-    return out;
+// The pass's steps after its first point: its points with those that lie
+// in a line with their neighbours (within a micron) left out. The passes
+// keep to F as its chords of the insert's round edges do: they stand off the
+// part by no more than the cut tolerance, never into it.
+Polyline StepsOf(const Polyline& piece) {
+    const Polyline lines = poly::Simplify(piece, kContourTolerance, false);
+    return Polyline(lines.begin() + 1, lines.end());
 }
 
 // Who writes a segment of a run: the plunge onto the pass, a step of it, or
 // the feed out past the stock's end.
 constexpr int kPlungeSegment = -1, kOutSegment = -2;
 
-// The steps as written from `from`, a polyline (arcs by chords within a
-// micron of them); `owner` gets the step each segment belongs to.
-Polyline StepsAsRun(P2 from, const std::vector<Step>& steps, std::vector<int>& owner) {
+// The steps as written from `from`; `owner` gets the step each segment
+// belongs to.
+Polyline StepsAsRun(P2 from, const Polyline& steps, std::vector<int>& owner) {
     Polyline run{from};
     for (std::size_t k = 0; k < steps.size(); ++k) {
-        const Step& s = steps[k];
-        const P2 start = run.back(), a = start - s.centre;
-        const double radius = poly::Norm(a), turn = poly::Cross(s.through - start, s.to - s.through);
-        if (s.arc && radius > kEps && std::abs(turn) > 1e-12) {
-            const double dir = turn > 0 ? 1.0 : -1.0, b = poly::Norm(s.to - s.centre);
-            double sweep = dir * std::atan2(poly::Cross(a, s.to - s.centre), poly::Dot(a, s.to - s.centre));
-            if (sweep <= 0) sweep += 2 * std::numbers::pi;
-            constexpr double kChord = 0.001;
-            const double step = radius > kChord ? 2 * std::acos(1 - kChord / std::max(radius, b)) : sweep;
-            const int n = std::max(1, static_cast<int>(std::ceil(sweep / step)));
-            for (int i = 1; i < n; ++i) {
-                run.push_back(s.centre + poly::Rotate(a, dir * sweep * i / n));
-                owner.push_back(static_cast<int>(k));
-            }
-        }
-        run.push_back(s.to);
+        run.push_back(steps[k]);
         owner.push_back(static_cast<int>(k));
     }
     return run;
@@ -602,11 +514,9 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
         containment = contained ? poly::Intersection(containment, range) : range;
         contained = true;
     }
-    double simplify = std::max(kContourTolerance, 0.5 * std::min(mp.GetCutTolerance(), 0.05));
-    // Arcs keep to the passes within the arc fit tolerance, never looser than
-    // the lines do.
-    const bool arcs = t.GetArcFitFlg();
-    if (arcs && t.GetArcFitFactor() > 0) simplify = std::max(kContourTolerance, std::min(simplify, t.GetArcFitFactor()));
+    // The passes stand off the part by up to the chords of the insert's round
+    // edges: stock within that is no stock left.
+    const double chord = CutChordTolerance(mp);
 
     const Area held = poly::Union(HolderOffStockBefore(geo, grownPart, containment, contained, into, progress, f), extra);
 
@@ -636,7 +546,7 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
     }
     if (cuts.empty())
         Refuse(L"Turning profile: no pass lies within the stock and the limits; check the limits and the stock");
-    ReportStockLeft(cuts.back(), grownPart, held, geo, side, std::max(0.02, 2 * simplify), report);
+    ReportStockLeft(cuts.back(), grownPart, held, geo, side, std::max(0.02, 1.5 * chord), report);
 
     // Links run at a level clear of the stock, the part and the passes.
     std::vector<Polyline> all;
@@ -679,15 +589,12 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
                 stocked ? Approach(piece.back(), progress * -1.0, up, &stock, f) : piece.back() + up * kClearance;
             const bool outOnward = poly::Dist(out, piece.back() + up * kClearance) > kEps;
             // The pass as it is written, judged against the stock not yet cut.
-            const std::vector<Step> steps = StepsOf(piece, simplify, arcs);
+            const Polyline steps = StepsOf(piece);
             std::vector<int> owner{kPlungeSegment};
             Polyline run = StepsAsRun(piece.front(), steps, owner);
             run.insert(run.begin(), near);
             if (outOnward) run.push_back(out), owner.push_back(kOutSegment);
-            const auto writeStep = [&](const Step& s) {
-                if (s.arc) w.Arc(plane(s.through), plane(s.to), plane(s.centre), feeds.feed);
-                else w.Feed(plane(s.to), feeds.feed);
-            };
+            const auto writeStep = [&](P2 to) { w.Feed(plane(to), feeds.feed); };
             if (const auto stop = uncut.Run(run, stopAtHolder)) {
                 // As far as the holder keeps off the stock not yet cut, and
                 // straight up from there, away from it.
@@ -696,9 +603,6 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
                     w.Feed(plane(piece.front()), feeds.plunge);
                     const std::size_t whole = at == kOutSegment ? steps.size() : static_cast<std::size_t>(at);
                     for (std::size_t i = 0; i < whole; ++i) writeStep(steps[i]);
-                    // Within an arc, along its chords.
-                    for (std::size_t j = 0; j < stop->segment; ++j)
-                        if (owner[j] == at && at >= 0) w.Feed(plane(run[j + 1]), feeds.feed);
                 }
                 w.Feed(plane(stop->at), at == kPlungeSegment ? feeds.plunge : feeds.feed);
                 w.Feed(plane(stop->at + up * RiseShortOfAxis(stop->at, up, kClearance)), feeds.retract);
@@ -716,7 +620,7 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
                 break;
             }
             w.Feed(plane(piece.front()), feeds.plunge);
-            for (const Step& s : steps) writeStep(s);
+            for (P2 to : steps) writeStep(to);
             if (outOnward) w.Feed(plane(out), feeds.feed);
             // With the nose alone kept clear the lift stays on the line the
             // nose has cut, so the rapid up from it runs where the nose has been.
@@ -733,7 +637,9 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
     hits = uncut.Hits();
     if (stoppedAt) ReportStop(*stoppedAt, unfinished, uncut, grownPart, side, report);
     ends.Close(w);
-    return w.Take();
+    cadcam::mwToolPath path = w.Take();
+    FitTurningArcs(path, mp, side, poly::Union(f, farF));
+    return path;
 }
 
 }  // namespace

@@ -119,12 +119,13 @@ struct InsertEdge {
 // The edges of a cornered insert that do not cut: all but the nose (the
 // corner at the reference point) and the two straight edges that meet at it,
 // that is the far corners and the back edges. None for a round insert, or
-// when no corner of the contour is the nose.
-std::vector<InsertEdge> NonCuttingEdges(const Polyline& insert, const Nose& nose) {
+// when no corner of the contour is the nose. The nose's chords stand up to
+// `chord` off its arc.
+std::vector<InsertEdge> NonCuttingEdges(const Polyline& insert, const Nose& nose, double chord) {
     const std::size_t n = insert.size();
     if (n < 3) return {};
-    constexpr double kOnNose = 1e-3;
-    auto onNose = [&](std::size_t i) { return poly::Dist(insert[i], nose.centre) <= nose.radius + kOnNose; };
+    const double onNoseWithin = 1e-3 + chord;
+    auto onNose = [&](std::size_t i) { return poly::Dist(insert[i], nose.centre) <= nose.radius + onNoseWithin; };
     std::size_t first = n;  // a vertex of the nose whose predecessor is not
     for (std::size_t i = 0; i < n && first == n; ++i)
         if (onNose(i) && !onNose((i + n - 1) % n)) first = i;
@@ -344,7 +345,8 @@ private:
     Area farF_;  // inside a bore: F of the bore's far wall
     Area barTooShort_;  // inside a bore: where the bar's end would be in the stock
     double barLength_ = 0;  // the bar's reach along the axis from the tip
-    Polyline insert_;
+    Polyline insert_;       // kept off the part and the stock: holds the whole insert
+    Polyline insertSwept_;  // what the insert takes away: within it
     std::vector<InsertEdge> nonCutting_;  // the insert's edges that must not cut
     std::vector<Polyline> holder_;
     Area material_;  // the stock the cuts written so far leave, and the fixture
@@ -374,7 +376,8 @@ void RoughPlanner::Prepare() {
     f_ = ToolObstacle(grown_, geo_, kTurningRoughJob);
     farF_ = FarWallObstacle(grown_, geo_, kTurningRoughJob);
     insert_ = InsertOffsets(geo_, kTurningRoughJob);
-    nonCutting_ = NonCuttingEdges(insert_, InsertNose(geo_, kTurningRoughJob));
+    insertSwept_ = InsertSweptOffsets(geo_, kTurningRoughJob);
+    nonCutting_ = NonCuttingEdges(insert_, InsertNose(geo_, kTurningRoughJob), CutChordTolerance(mp_));
     holder_ = HolderOffsets(geo_);
     stock_ = Mirrored(PlaneArea(geo_.GetStock2dContainment(), kContourTolerance), SideOfCurves(stockCurves));
     if (t_.GetCuttingSide() == 1 && !holder_.empty()) {
@@ -563,7 +566,7 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
         const auto bothSides = [inside](const Area& a) { return inside ? poly::Union(a, Mirrored(a, -1.0)) : a; };
         Area reached = poly::Intersection(material_, swept);
         if (inside) reached = poly::Union(reached, Mirrored(poly::Intersection(material_, Mirrored(swept, -1.0)), -1.0));
-        const Area left = poly::Difference(reached, bothSides(SweptAlong(insert_, cut)));
+        const Area left = poly::Difference(reached, bothSides(SweptAlong(insertSwept_, cut)));
         for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
         if (const Area atFixture = poly::Intersection(fixture_, swept); !atFixture.Empty())
             for (const Polyline& loop : holder_) byFixture = poly::Union(byFixture, Obstacle(atFixture, loop));
@@ -678,7 +681,7 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
         cut.assign(1, entry);
         cut.insert(cut.end(), c.points.begin(), c.points.end());
     }
-    material_ = poly::Difference(material_, SweptAlong(insert_, cut));
+    material_ = poly::Difference(material_, SweptAlong(insertSwept_, cut));
     return true;
 }
 
@@ -973,7 +976,9 @@ cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
     w.Rapid(plane(liftedTo(ToRadial(w.Current(), side_), retract)));
     w.Rapid(plane(liftedTo(ToRadial(finish, side_), retract)));
     w.Rapid(finish);
-    return w.Take();
+    cadcam::mwToolPath path = w.Take();
+    FitTurningArcs(path, mp_, side_, f_);
+    return path;
 }
 
 }  // namespace
@@ -1024,7 +1029,7 @@ std::wstring BoreRefusal(const mwGeoLib& geo, const wchar_t* job, bool withTool)
     if (!withTool) return {};
     const bool openLow = boreAt(lo + 1e-3) > kAtAxis, openHigh = boreAt(hi - 1e-3) > kAtAxis;
 
-    const Polyline insert = t::InsertOffsets(geo, job);
+    const Polyline insert = t::InsertSweptOffsets(geo, job);
     const std::vector<Polyline> holder = t::HolderOffsets(geo);
     double tip = -1e300, inner = 1e300, holderOut = -1e300, along = 0;
     std::size_t count = 0;

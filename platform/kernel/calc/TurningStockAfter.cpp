@@ -59,7 +59,7 @@ std::wstring HolderInStockBefore(const mwGeoLib& geo, const std::vector<Polyline
     // side's stock, which the pass cuts as it cuts this side's.
     const bool inside = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetCuttingSide() == 1;
     if (inside) stock = poly::Union(stock, Mirrored(stock, -1.0));
-    const Polyline insert = InsertOffsets(geo, what);
+    const Polyline insert = InsertSweptOffsets(geo, what);
     double reach = 0;
     for (const Polyline& loop : holder)
         for (P2 p : loop) reach = std::max(reach, poly::Norm(p));
@@ -111,7 +111,7 @@ using kvmw::calc::poly::Polyline;
 // What the insert sweeps along the path's runs of feed moves, each from the
 // point the tool stood at, in the radial frame.
 Area FeedSweep(const mwGeoLib& geo, const mwToolPath& path) {
-    const Polyline insert = t::InsertOffsets(geo, L"Turning");
+    const Polyline insert = t::InsertSweptOffsets(geo, L"Turning");
     Area swept;
     Polyline run;
     const auto flush = [&] {

@@ -123,7 +123,7 @@ Area ThreadPart(const mwGeoLib& geo) {
 // The insert and the holder's contours as offsets from the reference point.
 std::vector<Polyline> ToolContours(const mwGeoLib& geo) {
     std::vector<Polyline> tool = HolderOffsets(geo);
-    tool.insert(tool.begin(), InsertOffsets(geo, L"Turning thread"));
+    tool.insert(tool.begin(), InsertSweptOffsets(geo, L"Turning thread"));
     return tool;
 }
 
@@ -377,7 +377,7 @@ mwThreadInsertInPart ThreadInsertInPart(const mwGeoLib& geo) {
             for (double depth : passes.depths) swept = poly::Union(swept, t::SweptAlong(contour, passes.Pass(depth)));
         return swept;
     };
-    const Area insert = sweptOf({t::InsertOffsets(geo, L"Turning thread")});
+    const Area insert = sweptOf({t::InsertSweptOffsets(geo, L"Turning thread")});
     const Area holder = sweptOf(t::HolderOffsets(geo));
     constexpr double kDeep = 0.005;
     // How far the insert reaches into the part beyond an end (`dz` away from

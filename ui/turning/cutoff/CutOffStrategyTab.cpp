@@ -72,6 +72,8 @@ void CutOffStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         range.max = 1.0;
         range.unit = KVUnits::Millimeter;
         cutToleranceInput->SetRange(range);
+        // A straight plunge takes no tolerance: shown, never typed.
+        cutToleranceInput->SetEnabled(false);
     }
 
     UI::SubscribeEvent(multipleCutsCheck->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });

@@ -74,6 +74,8 @@ void FaceStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         cutToleranceInput = Kavri::Cam::MW::UI::AddInMillimetres(in, s.CutTolerance);
         cutToleranceInput->SetAllowVariable(true);
         cutToleranceInput->SetRange(UI::InputRange(1e-4, 10.0, KVUnits::Millimeter));
+        // Straight passes take no tolerance: shown, never typed.
+        cutToleranceInput->SetEnabled(false);
     }
 }
 

@@ -179,6 +179,9 @@ TEST(CutOffFaceCheckers, ParametersInUse) {
     };
     expectLinkValues(checker, *root.AuxiliaryTransformations.Get());
     expectLinkValues(faceChecker, *face.AuxiliaryTransformations.Get());
+    // A plunge and straight passes cut nothing in chords.
+    EXPECT_FALSE(checker(s.CutTolerance));
+    EXPECT_FALSE(faceChecker(face.Strategy->CutTolerance));
 }
 
 TEST(CutOffFaceValidators, ReportTheFailedRequirements) {

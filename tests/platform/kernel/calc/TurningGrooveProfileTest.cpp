@@ -4,6 +4,7 @@
 // refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -362,6 +363,38 @@ TEST(TurningProfile, ArcFittingRoundsTheCornersWithArcs) {
             EXPECT_EQ(arcs, 2) << "one arc over each corner of the chamfer";
         else
             EXPECT_EQ(arcs, 0);
+    }
+}
+
+// The nose wraps the chamfer's corners in chords that keep it off the pin
+// (within two microns), cut the cylinder and the face true, leave no more
+// than the cut tolerance on the chamfer, and come the more, the finer it is.
+TEST(TurningProfile, TheCornersAreChordedWithinTheCutTolerance) {
+    std::size_t coarser = 0;
+    for (const double tolerance : {0.1, 0.02, 0.004}) {
+        SCOPED_TRACE(tolerance);
+        Job j;
+        j.pattern = 2;
+        j.drive = kChamferedPin;
+        j.insert = kRhombic;
+        j.nose = kNose;
+        j.remain = 0;
+        mwGeoLib geo = Make(j);
+        geo.GetMachParam().SetCutTolerance(tolerance);
+        TurningCheckOptions o = Rules(j, kChamferedPin);
+        o.insert.contour = SampledInsert(InsertContour(kRhombic, kNose));
+        o.profile = TurningProfileRule{1, 0.0, false};
+        o.tolerance = 0.002;
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        for (const TurningFault& f : CheckTurningPath(stages, o)) {
+            EXPECT_EQ(f.rule, "profile allowance") << f.Describe();
+            EXPECT_LE(f.amount, tolerance) << f.Describe();
+            EXPECT_GT(f.position.z, -1.5) << "by the chamfer: " << f.Describe();
+        }
+        const std::size_t lines = std::count_if(stages.stages.begin(), stages.stages.end(),
+                                                [](const CheckStage& s) { return s.kind == "Line3D"; });
+        EXPECT_GT(lines, coarser);
+        coarser = lines;
     }
 }
 
