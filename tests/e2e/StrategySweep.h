@@ -23,7 +23,7 @@ struct StrategySweepCase {
     const char* example;    // folder under examples/
     const char* machining;  // the machining of that example
     // Values set in the example's machining first, where a parameter only
-    // shows on a particular document.
+    // shows on a particular document ("@name": a member of the machining itself).
     nlohmann::json set = nlohmann::json::object();
     // Known to change nothing on any case of the strategy: the cases of one
     // machining share their lists.
@@ -72,8 +72,5 @@ inline constexpr const char* kNeedsObstacle =
 inline constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
 inline constexpr const char* kHolder = "the holder clearance, tilt angle and fixed trace point are not cut";
 inline constexpr const char* kChangesNothing = "changes nothing on this example";
-inline constexpr const char* kNoMillTrackingPoint =
-    "a user contact point is the machining's tool tracking point, which the host keeps for turning tools only: a "
-    "mill's is its tip, which the kernel follows with the automatic contact as well";
 
 }  // namespace Kavri::Testing

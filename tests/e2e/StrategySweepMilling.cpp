@@ -23,7 +23,6 @@ const std::vector<Unmended> kMilling = {
 const std::vector<Unmended> kSlopeEdge = {
     {"Strategy/ArcFitTolerance", kTolerance},
     {"Strategy/ArcInterpolation", kTolerance},
-    {"Strategy/ToolPointContact", kNoMillTrackingPoint},
 };
 
 // The machining started from a start position of its own, low over the part
@@ -475,6 +474,9 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          return set;
      }(),
      {}, "passes_linked_over_a_tilted_level", {"*/MovementLevel/SafetyZoneMode"}},
+    // The tool tracked 2 mm in from its side and 3 mm up its flutes: with the
+    // user contact that point follows the edge, the automatic one the side's foot.
+    {"milling", "slope-edge", {{"@toolTrackingPoint", {3, 3}}}, {}, "tracked_up_the_tool", {"Strategy/ToolPointContact"}},
     };
 }
 
