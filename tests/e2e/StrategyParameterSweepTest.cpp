@@ -452,8 +452,11 @@ protected:
         json base = sweep.Base();
         FurnishTheExample(c, base);
         for (const auto& [path, value] : c.set.items()) {
+            // A name after "@" is the machining's own member (its tool's tracking point).
+            if (path.starts_with('@'))
+                base["machinings"][0][path.substr(1)] = value;
             // A null leaves the value unset (a reference the example picks).
-            if (value.is_null())
+            else if (value.is_null())
                 base["machinings"][0]["parameters"].erase(path);
             else
                 base["machinings"][0]["parameters"][path] = value;

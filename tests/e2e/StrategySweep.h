@@ -21,7 +21,7 @@ struct StrategySweepCase {
     const char* example;    // folder under examples/
     const char* machining;  // the machining of that example
     // Values set in the example's machining first, where a parameter only
-    // shows on a particular document.
+    // shows on a particular document ("@name": a member of the machining itself).
     nlohmann::json set = nlohmann::json::object();
     // Known to change nothing on any case of the strategy: the cases of one
     // machining share their lists.

@@ -14,11 +14,6 @@ using nlohmann::json;
 
 namespace {
 
-// Unmended in both orders of the slope's edge.
-const std::vector<Unmended> kSlopeEdge = {
-    {"Strategy/ToolPointContact", kNoMillTrackingPoint},
-};
-
 // The machining started from a start position of its own, low over the part
 // (its height taken from the part, not from the entry kind): the entry kinds,
 // the exit as the entry and the start position's values show.
@@ -83,13 +78,13 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"milling", "slope-edge",
      {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     kSlopeEdge},
+     {}},
     // Each pass's layers in turn: the links between layers of one pass show.
     {"milling", "slope-edge",
      {{"Strategy/OrderPasses", 1},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     kSlopeEdge,
+     {},
      "by_pass"},
     {"mould", "rough-offsets", json::object(),
      {}},
@@ -556,6 +551,9 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 18},
       {"AuxiliaryTransformation/Transition/AreaLargeTransitionType", 4}},
      {}, "passes_linked_small_under_their_gap", {"*/Transition/AreaLargeExtMinDistancePercent"}},
+    // The tool tracked 2 mm in from its side and 3 mm up its flutes: with the
+    // user contact that point follows the edge, the automatic one the side's foot.
+    {"milling", "slope-edge", {{"@toolTrackingPoint", {3, 3}}}, {}, "tracked_up_the_tool", {"Strategy/ToolPointContact"}},
     };
 }
 

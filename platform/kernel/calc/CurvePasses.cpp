@@ -7,7 +7,10 @@
 // offset piece by piece, the pieces met at inner corners and joined by arcs at
 // outer ones, points that come nearer to the curve than the offset trimmed,
 // and the ends run on past the curve by the offset along their tangents. Each
-// offset point takes the height of the curve's nearest point.
+// offset point takes the height of the curve's nearest point. With a contact
+// point set across the tool axis (radial, axial from the tip) that point
+// follows the curve instead: the offset is its radial distance plus the
+// remain, and the tip runs its axial height below the curve.
 //
 // Passes: the multi-cut count of them, the extra ones a pass spacing farther
 // out (to the left for the centre), cut from the outermost in. Layers: the
@@ -672,6 +675,19 @@ struct CurveJob {
     int curve, pass, layer;
 };
 
+// The point of the tool that follows the curve, (radial, axial) from the tip:
+// the contact point the tool-axis control sets across the tool axis, else
+// none, and the tool's side stands off the curve by its radius.
+std::optional<P2> ContactPointOf(const mwToolAxisControlParams& axis) {
+    const mwAxisDefinition& contact = axis.GetContactPointAndOrientation();
+    const Point& d = contact.GetDirection();
+    if (axis.GetRunTool() != 0 || !(std::abs(d.x()) > 0.5 && std::abs(d.z()) < 0.5)) return std::nullopt;
+    const P2 p{contact.GetBasePoint().x(), contact.GetBasePoint().y()};
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        RefuseJob(kCurveFollowingJob, L": the tool's contact point is not a finite point; give the machining's tracking point");
+    return p;
+}
+
 }  // namespace
 
 cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
@@ -723,7 +739,15 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
     const std::optional<Containment> containment = ContainmentOf(geo, tolerance);
 
     const int side = wf.GetCuttingSide();
-    const double base = side == kCentre ? 0.0 : radius + remain;
+    // A contact point up the tool or in from its side follows the curve
+    // instead of the side's lowest point.
+    const std::optional<P2> contact = ContactPointOf(mp.GetToolAxisControlParams());
+    const double sideways = contact ? std::abs(contact->x) : radius;
+    const double lowered = contact ? contact->y : 0.0;
+    if (side != kCentre && sideways + remain < 0)
+        RefuseJob(kCurveFollowingJob, L": the stock remain {0} mm takes the contact point {1} mm off the tool axis past the "
+                  L"axis; give a remain above {2} mm", {remain, sideways, -sideways});
+    const double base = side == kCentre ? 0.0 : sideways + remain;
     const double extension = side == kCentre ? 0.0 : radius + std::max(0.0, remain);
     const double arcTol = tolerance / 4;
     const double step = std::clamp(radius / 4, 4 * tolerance, 2.0);
@@ -781,7 +805,7 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
         const int freeSide = side == kCentre && base + (passes - 1 - job.pass) * spacing <= 1e-9 ? 0 : signs[job.curve];
         for (const Curve3& path : plans[job.curve][job.pass]) {
             std::vector<Point> raised = path.closed ? StartedAt(path.points, startMode, starts) : path.points;
-            for (Point& p : raised) p.z(p.z() + job.layer * depthStep);
+            for (Point& p : raised) p.z(p.z() + job.layer * depthStep - lowered);
             std::vector<Point> ridden = Ride(raised, path.closed, floor, step, tolerance * 0.5);
             if (path.closed) RunOn(ridden, overlap);
             std::vector<std::vector<Point>> pieces;

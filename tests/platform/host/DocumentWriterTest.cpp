@@ -8,6 +8,7 @@
 #include "kavri/host/ModelPrinter.h"
 
 #include "DocumentFolder.h"
+#include "DocumentRefusal.h"
 #include "TestData.h"
 #include "TestFiles.h"
 
@@ -98,6 +99,27 @@ TEST(DocumentWriter, TextAttributesSurviveExactly) {
     for (size_t i = 0; i < std::size(texts); ++i)
         EXPECT_EQ(read->GetTextAttrib(L"text_" + std::to_wstring(i)).str(), texts[i]) << i;
     EXPECT_EQ(read->GetTextAttrib(L"pdm_uri").str(), L"kavripdm://pdm.example:8080/object?objId=7&refId=42");
+}
+
+// A mill's tracking point is read in the document's units and written back;
+// a turning tool tracks its insert's tip and takes none.
+TEST(DocumentWriter, AMillsTrackingPointComesBackAndATurningToolTakesNone) {
+    Kavri::Testing::DocumentFolder folder;
+    const auto document = [](const char* logic) {
+        return std::string(R"({ "format": "kavricam-job", "version": 2, "units": { "length": "in", "angle": "deg" },
+          "tools": [{ "id": "t", "logic": ")") + logic + R"(" }],
+          "machinings": [{ "id": "m", "strategy": "X", "tool": "t", "toolTrackingPoint": [0.1, 0.25] }] })";
+    };
+    const fs::path file = folder.Write("mill.kcam.json", document("CylinderMill"));
+    const LoadedDocument loaded = LoadDocument(file);
+    ASSERT_EQ(loaded.document->GetMachinings().size(), 1u);
+    const Machining& m = *loaded.document->GetMachinings().front();
+    EXPECT_NEAR((m.GetToolTrackingPoint(KVUnits::Millimeter) - KVM::SSE::Vector2d(2.54, 6.35)).Length(), 0, 1e-9);
+    const std::string text = WriteDocumentText(*loaded.document);
+    EXPECT_NE(text.find("\"toolTrackingPoint\": [\n        0.1,\n        0.25"), std::string::npos) << text;
+
+    Kavri::Testing::Refusal(folder.Write("turning.kcam.json", document("TurningCutter")), "/machinings/0/toolTrackingPoint",
+                            "tracks the tip of its insert");
 }
 
 TEST(DocumentWriter, BadAttributesInAFileAreErrors) {

@@ -484,4 +484,21 @@ TEST(MachiningTrackingPoint, TurningToolsTrackTheirTipPoint) {
     EXPECT_EQ(machining.GetToolTrackingPointCenter(), Vector2d());
 }
 
+// A mill tracks the point its machining sets, else its tip; a turning tool
+// keeps its insert's tip whatever the machining holds.
+TEST(MachiningTrackingPoint, MillsTrackThePointTheMachiningSets) {
+    Machining machining;
+    machining.SetMillTrackingPoint(Vector2d(0.003, 0.002));
+    EXPECT_EQ(machining.GetToolTrackingPoint(), Vector2d()) << "no tool, no point";
+    auto mill = MakeTool(Tools2::GetDefaultToolLogicFactory().Create(CString(L"CylinderMill")));
+    machining.SetToolReference(std::make_unique<DirectToolReference>(mill.get()));
+    EXPECT_NEAR((machining.GetToolTrackingPoint(KVUnits::Millimeter) - Vector2d(3, 2)).Length(), 0, 1e-12);
+    EXPECT_NEAR((machining.GetToolTrackingPointCenter(KVUnits::Millimeter) - Vector2d(3, 2)).Length(), 0, 1e-12);
+
+    auto turning = MakeTool(std::make_shared<TurningCutter>());
+    SetMm(*turning, L"Rhombic.HolderWorkingWidth", 32);
+    machining.SetToolReference(std::make_unique<DirectToolReference>(turning.get()));
+    EXPECT_NEAR((machining.GetToolTrackingPoint(KVUnits::Millimeter) - Vector2d(32, 0)).Length(), 0, 1e-9);
+}
+
 }  // namespace KAVRI_UNIT_ID

@@ -214,7 +214,8 @@ void Loader::ReadMachinings(const Place& list) {
 }
 
 void Loader::ReadMachining(const Place& o) {
-    o.ExpectObject({"id", "name", "attributes", "description", "strategy", "tool", "geometry", "parameters", "geometrySets"});
+    o.ExpectObject({"id", "name", "attributes", "description", "strategy", "tool", "toolTrackingPoint", "geometry",
+                    "parameters", "geometrySets"});
     const Place idPlace = o.Member("id");
     const std::string id = idPlace.Id();
     auto machining = std::make_unique<Machining>();
@@ -256,6 +257,13 @@ void Loader::ReadMachining(const Place& o) {
         const Entry& entry = Find(*toolPlace, "tool");
         if (!entry.tool) toolPlace->Fail("\"" + toolPlace->String() + "\" is a " + entry.kind + ", not a tool; the document's tools are " + QuotedList(IdsOfKind("tool")));
         m.SetToolReference(std::make_unique<DirectToolReference>(entry.tool));
+    }
+    if (auto point = o.OptionalMember("toolTrackingPoint")) {
+        const Tool* tool = m.GetTool().GetReferencedTool();
+        if (!tool) point->Fail("a tracking point is a point of the machining's tool; name the \"tool\" first");
+        if (dynamic_cast<const ToolLogics::TurningToolLogic*>(tool->GetLogic()))
+            point->Fail("a turning tool tracks the tip of its insert; leave the tracking point out");
+        m.SetMillTrackingPoint(Point2(*point));
     }
     SelectGeometry(o, m);
     if (auto parameters = o.OptionalMember("parameters")) {

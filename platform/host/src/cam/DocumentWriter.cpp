@@ -413,6 +413,7 @@ OJson Writer::Machinings() {
         }
         e["strategy"] = strategy;
         if (const Tool* tool = m->GetTool().GetReferencedTool()) e["tool"] = IdOf(tool, "tool");
+        if (const auto& point = m->GetMillTrackingPoint()) e["toolTrackingPoint"] = {Length(point->x), Length(point->y)};
         OJson geometry = OJson::object();
         for (const auto& [name, kind] : kinds)
             if (const SelectableObject* o = m->GetGeometrySet().GetModelObject(*kind, true)) geometry[name] = IdOf(o, name);

@@ -46,12 +46,14 @@ std::optional<std::pair<KVM::SSE::Vector2d, KVM::SSE::Vector2d>> TurningToolPoin
 
 KVM::SSE::Vector2d Machining::GetToolTrackingPoint(const kvtypes::Unit* unit) const {
     const auto points = TurningToolPoints(*this);
-    return InUnit(points ? points->first : KVM::SSE::Vector2d(), unit);
+    if (points) return InUnit(points->first, unit);
+    const bool hasTool = GetTool().GetReferencedTool() != nullptr;
+    return InUnit(hasTool && millTrackingPoint_ ? *millTrackingPoint_ : KVM::SSE::Vector2d(), unit);
 }
 
 KVM::SSE::Vector2d Machining::GetToolTrackingPointCenter(const kvtypes::Unit* unit) const {
     const auto points = TurningToolPoints(*this);
-    return InUnit(points ? points->second : KVM::SSE::Vector2d(), unit);
+    return points ? InUnit(points->second, unit) : GetToolTrackingPoint(unit);
 }
 
 }  // namespace Kavri::Cam

@@ -229,6 +229,35 @@ TEST(CurvePasses, FollowTheSlopesEdgeBesideThePart) {
     ExpectNoGouge(list, s);
 }
 
+// A contact point set across the tool axis follows the curve: its radial
+// distance stands the tool off, its height up the tool takes the tip below.
+TEST(CurvePasses, TheContactPointFollowsTheCurve) {
+    const Follow s;
+    const auto followed = [&](double radial, double axial) {
+        mwGeoLib geo = Make(s, kEdge);
+        geo.GetMachParam().GetToolAxisControlParams().GetContactPointAndOrientation().SetBasePointAndDirection(
+            {radial, axial, 0}, {1, 0, 0});
+        return Calc2D::Stages(Calc2D::Calc(geo));
+    };
+    // 1 mm out from the flutes and 2 mm up: the tool clear of the wall, its tip 2 mm below the edge.
+    const StageList beside = followed(4, 2);
+    const std::vector<P> below{{0, 0, 8}, {40, 0, 18}};
+    CurveCheckOptions rules = Rules(s, below, false);
+    rules.offset = 4 + s.remain;
+    auto result = CheckCurvePath(beside, rules);
+    EXPECT_TRUE(result.faults.empty()) << DescribeCurveFaults(result.faults);
+    EXPECT_EQ(result.ridden, 0);
+    ExpectNoGouge(beside, s);
+    // 1 mm off the axis: the tool overlaps the top and rides over it.
+    const StageList over = followed(1, 0);
+    rules = Rules(s, kEdge, false);
+    rules.offset = 1 + s.remain;
+    result = CheckCurvePath(over, rules);
+    EXPECT_TRUE(result.faults.empty()) << DescribeCurveFaults(result.faults);
+    EXPECT_GT(result.ridden, 10);
+    ExpectNoGouge(over, s);
+}
+
 TEST(CurvePasses, APathBelowThePartRidesOverTheSlope) {
     // On the curve, 10 mm below the slope's low end: the ball climbs over the top.
     Follow s;

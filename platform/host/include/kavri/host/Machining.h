@@ -12,6 +12,7 @@
 #include "kavri/math/Vector.h"
 
 #include <memory>
+#include <optional>
 
 class CKvw32Doc;
 class SelectableObject;
@@ -105,9 +106,14 @@ public:
 
     // The point of the tool that the tool path guides, in the tool's own
     // frame: for a turning tool its tip point in the drawing frame of its
-    // contours (TurningToolContour.h), for any other tool the tip on its
-    // axis, (0, 0). Metres unless a unit is asked; (0, 0) without a tool.
+    // contours (TurningToolContour.h); for any other tool the point the
+    // machining sets (radial, axial from the tip), else the tip on its axis,
+    // (0, 0). Metres unless a unit is asked; (0, 0) without a tool.
     KVM::SSE::Vector2d GetToolTrackingPoint(const kvtypes::Unit* unit = nullptr) const;
+    // The tracking point a milling or axial tool keeps in this machining, in
+    // metres; none for the tip.
+    const std::optional<KVM::SSE::Vector2d>& GetMillTrackingPoint() const { return millTrackingPoint_; }
+    void SetMillTrackingPoint(std::optional<KVM::SSE::Vector2d> metres) { millTrackingPoint_ = metres; }
     // The centre of the arc at the tool's cutting corner in the same frame;
     // the tracking point itself for a tool that is no turning tool.
     KVM::SSE::Vector2d GetToolTrackingPointCenter(const kvtypes::Unit* unit = nullptr) const;
@@ -124,6 +130,7 @@ private:
     UniqueIdentifier strategyId_;
     std::unique_ptr<IStrategy> strategy_;
     std::shared_ptr<ToolPath> toolPath_;
+    std::optional<KVM::SSE::Vector2d> millTrackingPoint_;
 };
 
 }  // namespace Kavri::Cam
