@@ -42,14 +42,7 @@ std::vector<StrategySweepCase> TurningSweepCases();
 nlohmann::json TiltedLevel(const std::string& level);
 
 // Why a value changes nothing yet, by kind of fault.
-inline constexpr const char* kLevelShowsOnAnotherDocument =
-    "a safe movement runs direct or horizontal only between holes of unequal height it links: the drill-through case "
-    "over the boss shows it";
 inline constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
-inline constexpr const char* kNeedsObstacle =
-    "gouge, collision and fixture checks show only where the tool or a link meets the part or a fixture, which no "
-    "document of the table has";
-inline constexpr const char* kTolerance = "the tolerance or arc fitting changes nothing on this example's path";
 inline constexpr const char* kChangesNothing = "changes nothing on this example";
 inline constexpr const char* kRoughArcs =
     "the turning rough fits no arcs into its passes: fitted, they left the holder or the insert's back edges in the "

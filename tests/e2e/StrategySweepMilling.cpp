@@ -519,9 +519,12 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"milling", "pocket-offsets",
      {{"Strategy/ToleranceParams/CutTolerance", 0.45}, {"Strategy/ToleranceParams/ArcFitTolerance", 0.2}}, {},
      "coarse_cut_tolerance", {"Strategy/ToleranceParams/ArcFitTolerance"}},
+    // The mould roughed in a spiral: the arcs round the offsets' corners come
+    // out alike within any arc fit tolerance, its laps' arcs do not.
     {"mould", "rough-offsets",
-     {{"Strategy/ToleranceParams/CutTolerance", 0.5}, {"Strategy/ToleranceParams/ArcFitTolerance", 0.2}}, {},
-     "coarse_cut_tolerance", {"Strategy/ToleranceParams/ArcFitTolerance"}},
+     {{"Strategy/ToleranceParams/CutTolerance", 0.5}, {"Strategy/ToleranceParams/ArcFitTolerance", 0.2},
+      {"Strategy/PassForm", 2}},
+     {}, "coarse_cut_tolerance", {"Strategy/ToleranceParams/ArcFitTolerance"}},
     // The mould roughed in lines alone: the rings' straight runs and the
     // arcs fitted round their corners are the same under a finer or coarser
     // cut tolerance, the chords it thins the facets' outlines into show.

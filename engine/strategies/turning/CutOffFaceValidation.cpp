@@ -124,19 +124,28 @@ void ValidateApproachRetract(BaseValidityChecker& checker, AuxiliaryApproachRetr
     }
 }
 
-void ValidateHolderOffStockBefore(BaseValidityChecker& checker, Machining& machining,
-                                  bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
-                                  const BaseParameterAccessor& geometryGroup, const BaseParameterAccessor& useStock) {
-    if (!convert) return;
-    std::wstring why;
+namespace {
+// What the kernel's `ask` says of the machining's converted input: empty where
+// it says nothing, or where the conversion cannot take the machining (what
+// generating then reports).
+std::wstring KernelRefusal(Machining& machining, bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
+                           std::wstring (*ask)(const mwGeoLib&)) {
+    if (!convert) return {};
     try {
         ToolPathTaskContext context(machining);
         mwGeoLib geo;
-        if (!convert(context, geo)) return;
-        why = cadcam::TurningHolderInStockBefore(geo);
+        if (!convert(context, geo)) return {};
+        return ask(geo);
     } catch (const std::exception&) {
-        return;  // what the conversion cannot take, generating reports
+        return {};
     }
+}
+}  // namespace
+
+void ValidateHolderOffStockBefore(BaseValidityChecker& checker, Machining& machining,
+                                  bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
+                                  const BaseParameterAccessor& geometryGroup, const BaseParameterAccessor& useStock) {
+    const std::wstring why = KernelRefusal(machining, convert, &cadcam::TurningHolderInStockBefore);
     if (why.empty()) return;
     auto path = checker.WithParametersPath({&geometryGroup});
     auto scope = checker.ForceAssertedParameter(useStock);
@@ -146,16 +155,7 @@ void ValidateHolderOffStockBefore(BaseValidityChecker& checker, Machining& machi
 void ValidateFaceNoseForemost(BaseValidityChecker& checker, Machining& machining,
                               bool (*convert)(ToolPathTaskContext&, mwGeoLib&), const BaseParameterAccessor& strategy,
                               const BaseParameterAccessor& turningParams, const BaseParameterAccessor& tiltAngle) {
-    if (!convert) return;
-    std::wstring why;
-    try {
-        ToolPathTaskContext context(machining);
-        mwGeoLib geo;
-        if (!convert(context, geo)) return;
-        why = cadcam::TurningFaceEdgeRefusal(geo);
-    } catch (const std::exception&) {
-        return;  // what the conversion cannot take, generating reports
-    }
+    const std::wstring why = KernelRefusal(machining, convert, &cadcam::TurningFaceEdgeRefusal);
     if (why.empty()) return;
     auto path = checker.WithParametersPath({&strategy, &turningParams});
     auto scope = checker.ForceAssertedParameter(tiltAngle);

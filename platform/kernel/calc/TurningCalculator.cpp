@@ -190,7 +190,8 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
         const Nose nose = InsertNose(geo, L"Facing");
         const double noseLow = s > 0 ? nose.centre.y - nose.radius : nose.centre.y + nose.radius;
         towardsFace = noseLow;
-        for (const P2& q : InsertOffsets(geo, L"Facing"))
+        // The insert's exact outline: facing takes no cut tolerance.
+        for (const P2& q : InsertSweptOffsets(geo, L"Facing"))
             towardsFace = s > 0 ? std::min(towardsFace, q.y) : std::max(towardsFace, q.y);
         // An edge behind the nose that comes nearer the face would cut it,
         // and the nose could not face the middle down to the axis.

@@ -157,7 +157,9 @@ WireframeJob PrepareWireframe(const mwGeoLib& geo, int pattern) {
     const auto& heights = j.wf->GetMachiningAreaHeightsParams();
     const double top = pattern == kWireCycloid ? heights.GetCurveHeight() : heights.GetStartHeight();
     j.motion = MillingMotionSettings(geo, j.radius, j.tolerance, top, L"Two-axis passes");
-    if (pattern == kWireRough || pattern == kWireProfile) j.motion.arcFit = CutArcFit(geo, j.tolerance);
+    // A profile fits no arcs: the plunges a plunge profile places along its
+    // passes came down at rapid onto stock beside them where it did.
+    if (pattern == kWireRough) j.motion.arcFit = CutArcFit(geo, j.tolerance);
 
     // Check meshes of the collision operations (part and fixture).
     std::vector<const mwMeshArray*> meshes;
