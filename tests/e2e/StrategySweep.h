@@ -45,7 +45,6 @@ nlohmann::json TiltedLevel(const std::string& level);
 inline constexpr const char* kLevelShowsOnAnotherDocument =
     "a safe movement runs direct or horizontal only between holes of unequal height it links: the drill-through case "
     "over the boss shows it";
-inline constexpr const char* kMillingTransitions = "the transition and link types are not cut as set";
 inline constexpr const char* kPlungePassLinksShort =
     "the links from one plunge pass to the next on the table's documents are 1.6 mm long or shorter: the default "
     "share of the tool diameter (20 mm) and the tried one (26 mm) count each of them small alike";

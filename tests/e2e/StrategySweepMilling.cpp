@@ -385,11 +385,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {}, "links_at_the_feed", {"*/Transition/"}},
     // The pocket cleared adaptively: the plain transition type and the
     // adaptive links' values are taken.
-    {"milling", "pocket-offsets", {{"Strategy/PassForm", "Adaptive"}},
-     {{"*/Transition/TransitionType", kMillingTransitions},
-      {"*/Transition/AdaptiveLength", kMillingTransitions},
-      {"*/Transition/AdaptiveMinDistancePercent", kMillingTransitions}},
-     "adaptive", {"*/Transition/"}},
+    {"milling", "pocket-offsets", {{"Strategy/PassForm", "Adaptive"}}, {}, "adaptive", {"*/Transition/"}},
     // The slope's edge within a window in a plane tilted across it (see
     // FurnishTheExample), seen along Y: the top of the slope is left out,
     // seen from above the whole edge is kept; the projection axis shows.
@@ -552,6 +548,12 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // end before a rim faceted finer or coarser. A fixture is faceted at the
     // coarsest degree, which only so large a radius shows.
     {"milling", "face-stock", {{"Geometry/GeometryQuality", 0}}, {}, "under_a_ring", {"Geometry/GeometryQuality"}},
+    // The pocket cleared adaptively, its links up by the rapid gap: links
+    // longer than the threshold rise, shorter ones stay at the level, so
+    // the threshold shows.
+    {"milling", "pocket-offsets",
+     {{"Strategy/PassForm", "Adaptive"}, {"AuxiliaryTransformations/Transition/TransitionType", 3}}, {},
+     "adaptive_links_up_by_the_rapid_gap", {"*/Transition/"}},
     };
 }
 
