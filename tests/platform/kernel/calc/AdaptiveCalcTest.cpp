@@ -593,6 +593,7 @@ TEST(TwoAxisAdaptive, LongLinksRunAsTheirActionSaysAndLinksKeepTheSafeDistance) 
     Shape planned = Shapes()[0];
     planned.inputs.clearance = 40;  // the rapid gap stays under it
     planned.longest = 0;  // rising links run longer
+    planned.linkThresholdFactor = 2;
     Shape plane = planned, rapid = planned, threshold = planned, safe = planned;
     plane.name = "long links to the clearance plane", plane.longLinkAction = 2;
     rapid.name = "long links up by the rapid gap", rapid.longLinkAction = 5;

@@ -38,7 +38,7 @@ struct Shape {
     // plane), the threshold as a share of the tool's diameter, and how far
     // links keep off the material (0: no safe distance).
     int longLinkAction = 0;
-    double linkThresholdFactor = 2;
+    double linkThresholdFactor = 0;
     double linkSafeDistance = 0;
     // Whether the edge round the square corners is judged cleared.
     bool corners = true;
