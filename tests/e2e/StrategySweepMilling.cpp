@@ -377,11 +377,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {}, "links_at_the_feed", {"*/Transition/"}},
     // The pocket cleared adaptively: the plain transition type and the
     // adaptive links' values are taken.
-    {"milling", "pocket-offsets", {{"Strategy/PassForm", "Adaptive"}},
-     {{"*/Transition/TransitionType", kMillingTransitions},
-      {"*/Transition/AdaptiveLength", kMillingTransitions},
-      {"*/Transition/AdaptiveMinDistancePercent", kMillingTransitions}},
-     "adaptive", {"*/Transition/"}},
+    {"milling", "pocket-offsets", {{"Strategy/PassForm", "Adaptive"}}, {}, "adaptive", {"*/Transition/"}},
     // The slope's edge within a window in a plane tilted across it (see
     // FurnishTheExample), seen along Y: the top of the slope is left out,
     // seen from above the whole edge is kept; the projection axis shows.
@@ -557,6 +553,12 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // The tool tracked 2 mm in from its side and 3 mm up its flutes: with the
     // user contact that point follows the edge, the automatic one the side's foot.
     {"milling", "slope-edge", {{"@toolTrackingPoint", {3, 3}}}, {}, "tracked_up_the_tool", {"Strategy/ToolPointContact"}},
+    // The pocket cleared adaptively, its links up by the rapid gap: links
+    // longer than the threshold rise, shorter ones stay at the level, so
+    // the threshold shows.
+    {"milling", "pocket-offsets",
+     {{"Strategy/PassForm", "Adaptive"}, {"AuxiliaryTransformations/Transition/TransitionType", 3}}, {},
+     "adaptive_links_up_by_the_rapid_gap", {"*/Transition/"}},
     };
 }
 

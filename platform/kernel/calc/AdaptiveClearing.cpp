@@ -781,7 +781,7 @@ private:
         if (ways_.Straight(a, b)) return FrontClear({b}, a) ? AdaptiveLink::Down : lifted;
         // Straight back along the face a pass has just cut, grazing it (where
         // that way stays in the area: not across an island).
-        if (over && FrontClear({b}, a)) return AdaptiveLink::Down;
+        if (over && FrontClear({b}, a) && KeepsOff(a, b)) return AdaptiveLink::Down;
         const double rise = over ? s_.linkRise : s_.clearanceRise;
         const double limit = std::max(poly::Dist(a, b) + 2 * rise, s_.linkLengthAtLevel);
         if (auto found = ways_.Find(a, b, limit); found && FrontClear(*found, a)) {
@@ -863,10 +863,28 @@ private:
     std::optional<P2> Detour(P2 a, P2 b, double limit) const {
         for (const P2 via : poly::PointsAside(a, b)) {
             if (poly::Dist(a, via) + poly::Dist(via, b) > limit) return std::nullopt;
-            if (!cells_.AnyWithin(via, r_ - h_, kSolid) && InTravel(a, via) && InTravel(via, b) && FrontClear({via, b}, a))
+            if (!cells_.AnyWithin(via, r_ - h_, kSolid) && InTravel(a, via) && InTravel(via, b) && FrontClear({via, b}, a) &&
+                KeepsOff(a, via) && KeepsOff(via, b))
                 return via;
         }
         return std::nullopt;
+    }
+
+    // Whether the straight way from a to b keeps the tool's disc the links'
+    // safe distance off the material, but where it leaves a and nears b: at
+    // its ends it stands by the material the passes cut, and may only come
+    // as near as it is to them.
+    bool KeepsOff(P2 a, P2 b) const {
+        if (!(s_.linkClearance > 0)) return true;
+        const double len = poly::Dist(a, b);
+        const int n = std::max(1, static_cast<int>(std::ceil(len / h_)));
+        for (int t = 1; t < n; ++t) {
+            const double along = len * t / n;
+            const double keep = std::min({s_.linkClearance, along, len - along});
+            if (keep > h_ && cells_.AnyWithin(a + (b - a) * (static_cast<double>(t) / n), r_ + keep - h_, kSolid))
+                return false;
+        }
+        return true;
     }
 
     // Whether the straight way from a to b keeps the tool's centre in its area.

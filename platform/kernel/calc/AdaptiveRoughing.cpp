@@ -102,9 +102,28 @@ public:
 private:
     bool DownAt(double z) const { return w_.InCut() && std::abs(w_.Height() - z) <= 1e-9; }
 
+    // How far the tool travels from where it is along `way` to p.
+    double LinkLength(P2 p, const Polyline& way) const {
+        Polyline all{w_.Where()};
+        all.insert(all.end(), way.begin(), way.end());
+        all.push_back(p);
+        return poly::Length(all, false);
+    }
+
     // To p at height z by the way the plan found.
     void Reach(AdaptiveLink link, P2 p, double z, double above, const Polyline& way = {}) {
         if (!DownAt(z)) link = AdaptiveLink::Up;
+        if (link != AdaptiveLink::Up && job_.longLinks != AdaptiveRoughingJob::LongLinks::AsPlanned &&
+            LinkLength(p, way) > job_.settings.linkLengthAtLevel) {
+            if (job_.longLinks == AdaptiveRoughingJob::LongLinks::ClearancePlane) {
+                w_.MoveTo(p, z, nullptr, nullptr, above, false);
+            } else {
+                // The way stays inside the tool centre's area, cleared at the level above.
+                const double gap = job_.motion.approachDistance > 0 ? job_.motion.approachDistance : job_.linkGap;
+                Over(p, z, above, way, z, std::min(job_.motion.safeHeight, std::max(above, z) + gap));
+            }
+            return;
+        }
         if (link == AdaptiveLink::Down) {
             if (poly::Dist(w_.Where(), p) > 1e-9 || !way.empty()) {
                 Polyline all = way;
@@ -124,8 +143,8 @@ private:
 
     // From the tool's place at level z over the material (the link gap above
     // the level above) along `way` to p, and down there to `end`.
-    void Over(P2 p, double z, double above, const Polyline& way, double end) {
-        const double over = OverHeight(job_, z, above);
+    void Over(P2 p, double z, double above, const Polyline& way, double end, std::optional<double> height = {}) {
+        const double over = height ? *height : OverHeight(job_, z, above);
         std::vector<Point> up{At(w_.Where(), over)};
         for (const P2 q : way) up.push_back(At(q, over));
         up.push_back(At(p, over));

@@ -36,6 +36,10 @@ struct AdaptiveRoughingJob {
     double linkGap = 1;
     // The feed of the links at the level and over the material.
     double linkFeed = 1;
+    // Links longer than the settings' `linkLengthAtLevel`: as planned (at the
+    // level or over the material), up by the rapid gap above the level above
+    // along the same way, or up through the clearance plane.
+    enum class LongLinks { AsPlanned, RapidGap, ClearancePlane } longLinks = LongLinks::AsPlanned;
     // Zig-zag: the feed of the passes that run the other way round (0: the cutting feed).
     double reverseFeed = 0;
     // Entries descend by this much per unit of travel, or a helix by `helixPitch` per turn when above 0.
@@ -53,8 +57,9 @@ struct AdaptiveRoughingJob {
 
 // The stepover, entry helix or ramp and link gap of the kernel object (the
 // triangle-mesh parameters hold the ramps and the adaptive links, whatever the
-// method). Raises misc::mwException (InvalidInput) for a stepover not above 0;
-// `what` names the calculation.
+// method); how long links run (`longLinks`) is the caller's to read. Raises
+// misc::mwException (InvalidInput) for a stepover not above 0; `what` names
+// the calculation.
 void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double tolerance, bool climb,
                           const wchar_t* what, AdaptiveRoughingJob& job);
 

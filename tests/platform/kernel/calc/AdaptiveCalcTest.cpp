@@ -564,6 +564,52 @@ TEST(TwoAxisAdaptive, LinksTurnOnArcsOfTheLinkRadius) {
     EXPECT_GT(round.tangent, round.count / 2) << round.tangent << " of " << round.count;
 }
 
+// Links longer than the threshold run as the large gaps along the cut say:
+// up to the clearance plane, or up by the rapid gap (under the plane here),
+// where planned they stay at the level or over the material; the safe
+// distance holds links at the level off the material. Each path holds every
+// rule: no link through material.
+TEST(TwoAxisAdaptive, LongLinksRunAsTheirActionSaysAndLinksKeepTheSafeDistance) {
+    struct Heights {
+        int atClearance = 0, lifted = 0;
+        double length = 0;
+    };
+    const auto heights = [](const Shape& shape) {
+        mwGeoLib geo = Adaptive(shape);
+        const StageList stages = Stages(Calc(geo));
+        const std::vector<PathMove> moves = WalkMoves(stages);
+        std::size_t first = moves.size(), last = 0;
+        for (std::size_t i = 0; i < moves.size(); ++i)
+            if (moves[i].source->point.z <= shape.inputs.bottom + 1e-6) first = std::min(first, i), last = i;
+        Heights out;
+        out.length = PathLength(stages);
+        for (std::size_t i = first; i <= last && i < moves.size(); ++i) {
+            const double z = moves[i].source->point.z;
+            if (z >= shape.inputs.clearance - 1e-6) ++out.atClearance;
+            else if (z > shape.inputs.bottom + 1e-6) ++out.lifted;
+        }
+        return out;
+    };
+    Shape planned = Shapes()[0];
+    planned.inputs.clearance = 40;  // the rapid gap stays under it
+    planned.longest = 0;  // rising links run longer
+    planned.linkThresholdFactor = 2;
+    Shape plane = planned, rapid = planned, threshold = planned, safe = planned;
+    plane.name = "long links to the clearance plane", plane.longLinkAction = 2;
+    rapid.name = "long links up by the rapid gap", rapid.longLinkAction = 5;
+    threshold.name = "every link up by the rapid gap", threshold.longLinkAction = 5, threshold.linkThresholdFactor = 0;
+    safe.name = "links 1 mm off the material", safe.linkSafeDistance = 1;
+    const Heights p0 = heights(planned), p2 = heights(plane), p5 = heights(rapid), all = heights(threshold),
+                  s1 = heights(safe);
+    EXPECT_EQ(p0.atClearance, 0);
+    EXPECT_GT(p2.atClearance, 0);
+    EXPECT_EQ(p5.atClearance, 0);
+    EXPECT_GT(p5.lifted, p0.lifted);
+    EXPECT_GT(all.lifted, p5.lifted);
+    EXPECT_NE(s1.length, p0.length);
+    for (const Shape* shape : {&plane, &rapid, &threshold, &safe}) EXPECT_EQ(JudgeAdaptiveClearing(*shape), "") << shape->name;
+}
+
 // Between passes, and from the finishing pass round one island to the next,
 // the tool goes over the material round what stands between rather than up to
 // the clearance plane: on one level it is up there only before the first cut

@@ -24,6 +24,10 @@ mwGeoLib Adaptive(const Shape& shape) {
     tm.SetMinRampDiameterPercent(shape.minHelixPercent);
     tm.SetAdaptiveRoughingMaximalLinkRadiusFlg(shape.linkRadius > 0);
     tm.SetAdaptiveRoughingMaximalLinkRadius(shape.linkRadius);
+    tm.SetAdaptiveRoughingLinkLengthThresholdFactor(shape.linkThresholdFactor);
+    tm.SetAdaptiveRoughingLinksSafeDistanceFlg(shape.linkSafeDistance > 0);
+    tm.SetAdaptiveRoughingLinksSafeDistance(shape.linkSafeDistance);
+    mp.GetLinkParams().GetGapsAlongCut().GetLargeMoveHandling().SetAction(shape.longLinkAction);
     if (!shape.stock.empty()) {
         mwCurvArray stock;
         stock.AddCurve(Polygon(shape.stock, shape.inputs.top));

@@ -33,6 +33,13 @@ struct Shape {
     double longest = 0;
     // Links at the level turn on arcs of at most this radius; 0: none.
     double linkRadius = 0;
+    // The large gaps' action along the cut (how links longer than the
+    // threshold run: 0 as planned, 5 up by the rapid gap, 2 to the clearance
+    // plane), the threshold as a share of the tool's diameter, and how far
+    // links keep off the material (0: no safe distance).
+    int longLinkAction = 0;
+    double linkThresholdFactor = 0;
+    double linkSafeDistance = 0;
     // Whether the edge round the square corners is judged cleared.
     bool corners = true;
 };
