@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,7 +23,8 @@ const Guid kStepKind = Guid::Parse(L"c0000000-0000-4000-8000-000000000020");
 const Guid kStepDiameter = Guid::Parse(L"c0000000-0000-4000-8000-000000000021");
 
 ServerConnection Catalogue() {
-    std::ifstream file(std::string(KAVRI_SOURCE_ROOT) + "/examples/pdm/catalogue.pdm.json", std::ios::binary);
+    std::ifstream file(std::filesystem::path(KAVRI_SOURCE_ROOT) / "examples" / "pdm" / "catalogue.pdm.json",
+                       std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return CreateStoreInMemory(text.str());

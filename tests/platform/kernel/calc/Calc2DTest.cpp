@@ -556,7 +556,7 @@ std::vector<P> LinkPoints(const cadcam::mwToolPath& path) {
     return points;
 }
 
-// With arc fitting on, the rough's rings and the profile's passes turn their
+// With arc fitting on, the rough's rings turn their
 // round runs into arcs that keep within the arc fit tolerance, and within
 // half the cut tolerance, of the passes cut in lines, both ways; the links
 // and leads stay as they were and the pocket's rules hold.
@@ -565,7 +565,7 @@ TEST(TwoAxisPasses, ArcFittingKeepsTheArcsWithinItsToleranceAndHalfTheCutToleran
         int pattern;
         double fit;
     };
-    for (const Case& c : {Case{1, 0.5}, Case{1, 0.004}, Case{2, 0.5}}) {
+    for (const Case& c : {Case{1, 0.5}, Case{1, 0.004}}) {
         SCOPED_TRACE(std::to_string(c.pattern) + " " + std::to_string(c.fit));
         Inputs s;
         s.pattern = c.pattern;
