@@ -148,11 +148,20 @@ Polyline GrownInsert(const mwGeoLib& geo, double room) {
 // moves, it finds where the holder, placed along it, first comes into that
 // stock (touches of a few microns aside). The insert counts as cut what lies
 // within `room` of its sweep, the written path's tolerance about the runs.
+// Away from its insert the holder keeps a gap off that stock too: where the
+// holder held an earlier pass off the part, the surface that pass left stands
+// just as far off the part as the holder keeps, and a holder brought down
+// onto it later would rub along it (the insert's chords and the written
+// path's tolerance put it into it).
 class UncutStock {
 public:
     UncutStock(const mwGeoLib& geo, const Area& grownPart, double room)
         : holder_(HolderOffsets(geo)), left_(poly::Difference(RemainingStock(geo), grownPart)) {
-        if (!left_.Empty() && !holder_.empty()) insert_ = GrownInsert(geo, room);
+        if (left_.Empty() || holder_.empty()) return;
+        insert_ = GrownInsert(geo, room);
+        const Area nearInsert =
+            poly::Offset(poly::Nest({InsertSweptOffsets(geo, L"Turning profile")}), kNearInsert, kContourTolerance);
+        away_ = poly::Offset(poly::Difference(poly::UnionOfPolygons(holder_), nearInsert), kGap, kContourTolerance);
     }
     // Whether the holder can meet any.
     bool Active() const { return !insert_.empty(); }
@@ -181,7 +190,8 @@ public:
                 if (!Meet(left_, q).Empty()) {
                     Polyline here = stretch;
                     here.push_back(q);
-                    const Area hit = Meet(poly::Difference(left_, SweptAlong(insert_, here)), q);
+                    const Area now = poly::Difference(left_, SweptAlong(insert_, here));
+                    const Area hit = Meet(now, q);
                     if (!hit.Empty()) {
                         if (stop) {
                             stretch.push_back(clear);
@@ -189,8 +199,9 @@ public:
                             return Stop{i, clear};
                         }
                         // The stock about the hit, not the sliver alone: kept
-                        // off that, the holder is not brought against the rest.
-                        hits_ = poly::Union(hits_, poly::Intersection(left_, poly::Offset(hit, kAbout, kContourTolerance)));
+                        // off that, the holder is not brought against the rest
+                        // (what the stretch so far has cut is no longer there).
+                        hits_ = poly::Union(hits_, poly::Intersection(now, poly::Offset(hit, kAbout, kContourTolerance)));
                     }
                 }
                 clear = q;
@@ -207,8 +218,13 @@ public:
 
 private:
     static constexpr double kTouch = 0.002, kSample = 0.2, kAbout = 0.5, kStretch = 5.0;
+    // The holder within kNearInsert of its insert may touch what the insert
+    // is cutting (a holder flush with the cutting edge); the rest keeps kGap
+    // off the stock. Slivers thinner than kSliver are the boolean's own.
+    static constexpr double kNearInsert = 0.1, kGap = 0.01, kSliver = 0.0005;
 
-    // What of `stock` the holder placed at the point holds, touches aside.
+    // What of `stock` the holder placed at the point holds, touches aside,
+    // and what lies within the gap of it away from the insert.
     Area Meet(const Area& stock, P2 at) const {
         Area met;
         for (const Polyline& loop : holder_) {
@@ -217,6 +233,11 @@ private:
             met = poly::Union(met, poly::Offset(poly::Intersection(stock, poly::Nest({placed})), -kTouch,
                                                 kContourTolerance));
         }
+        std::vector<Polyline> away = away_.Loops();
+        for (Polyline& loop : away)
+            for (P2& v : loop) v = v + at;
+        if (!away.empty())
+            met = poly::Union(met, poly::Offset(poly::Intersection(stock, poly::Nest(away)), -kSliver, kContourTolerance));
         return met;
     }
     void Sweep(const Polyline& stretch) {
@@ -224,7 +245,7 @@ private:
     }
 
     std::vector<Polyline> holder_;
-    Area left_, hits_;
+    Area left_, hits_, away_;
     Polyline insert_;
 };
 
