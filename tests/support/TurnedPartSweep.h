@@ -218,6 +218,21 @@ inline TurnedPart DrawTurnedPart(unsigned seed) {
         z = s.z1;
         steps.push_back(s);
     }
+    // Half the parts with a cone up to a step may have that step drawn the
+    // finishing holder's height (3 mm) above the one before the cone, and that
+    // one as much above the step before it: the holder, riding the higher
+    // step, holds the finish off the middle one, then comes down over the
+    // surface that pass left as the finish goes down to the lower step. Drawn
+    // apart, so that the other parts stay as they were.
+    std::mt19937 stepped(seed ^ 0x5bd1e995u);
+    if (std::uniform_real_distribution<double>(0, 1)(stepped) < 0.5)
+        for (std::size_t i = 2; i < steps.size(); ++i) {
+            if (!steps[i].coneBefore || steps[i - 2].r + 6 > 20 + lift) continue;
+            steps[i - 1].r = steps[i - 2].r + 3;
+            steps[i - 1].relief = 0;
+            steps[i].r = steps[i - 1].r + 3;
+            break;
+        }
     t.length = z;
     for (const Step& s : steps) {
         if (s.coneBefore || t.outside.empty()) t.outside.push_back({s.r, s.z0});
