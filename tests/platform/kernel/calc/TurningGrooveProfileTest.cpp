@@ -667,6 +667,49 @@ TEST(TurningProfile, TheHolderKeepsOffTheStockAMachiningBeforeLeft) {
     }
 }
 
+// A pin stepped up twice by the holder's height over the tip (2 mm): Ø10 to
+// Z -12, Ø14 to -10, Ø18 to its end, finished with the square insert and its
+// holder from a stock 0.5 mm over it. Over the Ø18 step the holder holds the
+// insert off the Ø14 step by the holder's room; going down to the Ø10 step
+// after it, the holder comes over the surface that pass left: it keeps a gap
+// off it (its bottom clear of the tip over the Ø14 step by more than 2 mm)
+// rather than run along it, and finishes the Ø10 step beyond its reach.
+TEST(TurningProfile, TheHolderKeepsOffTheSurfaceItHeldAnEarlierPassOff) {
+    const std::vector<P2> pin{{0, -30}, {5, -30}, {5, -12}, {7, -12}, {7, -10}, {9, -10}, {9, 0}, {0, 0}};
+    const std::vector<P2> stock{{0, -30},     {5.5, -30}, {5.5, -12.5}, {7.5, -12.5},
+                                {7.5, -10.5}, {9.5, -10.5}, {9.5, 0.5}, {0, 0.5}};
+    Job j;
+    j.pattern = 2;
+    j.drive = pin;
+    j.insert = {{0, 0}, {2, 0}, {2, -2}, {0, -2}};
+    j.holder = {{0, -2}, {4, -2}, {4, -20}, {0, -20}};
+    j.remain = 0;
+    mwGeoLib geo = Make(j);
+    geo.SetRemainingStock2d(Loop(stock, 1));
+    mwGeoLib::mwCollisionsReport report(0);
+    const StageList stages = Calc2D::Stages(geo.CalcToolPath(report, false));
+    // The tip along the lines: over the Ø14 step (the insert covering it from
+    // Z -12), where the holder reaches over that step (Z -16 to -12), and past it.
+    double middle = 1e9, under = 1e9, beyond = 1e9;
+    const CheckStage* before = nullptr;
+    for (const CheckStage& s : stages.stages) {
+        if (s.kind != "Line3D" && s.kind != "Arc3D") continue;
+        for (int k = 0; before && k <= 200; ++k) {
+            const double x = before->point.x + (s.point.x - before->point.x) * k / 200,
+                         z = before->point.z + (s.point.z - before->point.z) * k / 200;
+            if (z > -12.001 && z < -11.999) middle = std::min(middle, x);
+            if (z > -15.9 && z < -12.1) under = std::min(under, x);
+            if (z > -25 && z < -17) beyond = std::min(beyond, x);
+        }
+        before = &s;
+    }
+    EXPECT_GT(middle, 7.005) << "the holder over the Ø18 step holds the insert off the Ø14 step";
+    EXPECT_LT(middle, 7.05);
+    EXPECT_GE(under, middle - 2 + 0.005) << "the holder's bottom keeps a gap off the surface the pass left";
+    EXPECT_LT(under, middle - 2 + 0.1);
+    EXPECT_NEAR(beyond, 5, 0.011);
+}
+
 // What a path leaves of the stock before it: the Ø25 bar less what the 2 mm
 // square insert sweeps finishing the plain Ø10 pin, a band 2 mm high over
 // the neck; the pin, the bar above the band and the bar in the chuck stay.
