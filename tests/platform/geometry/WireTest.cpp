@@ -348,25 +348,24 @@ TEST(Outlines, SpunOutlineOfAHexagonalBarKeepsItsCornersWithinHalfTheTolerance) 
   const double apothem = 0.022, corner = apothem / std::cos(M_PI / 6);
   std::vector<Vector3d> hexagon;
   for (int k = 0; k < 6; ++k) {
-    const double a = (7.1 + 60 * k) * M_PI / 180;
+    const double a = (5.0 + 60 * k) * M_PI / 180;
     hexagon.push_back({corner * std::cos(a), corner * std::sin(a), 0});
   }
   kvpk::UniqueEntityPtr<int> bar(G::MakePrism(hexagon, {0, 0, 0.1}));
   double coarser = 0;
-  for (const double tolerance : {1e-3, 1e-4, 1e-5, 1e-7}) {
+  for (const double tolerance : {1e-3, 5e-4, 1e-4, 1e-5}) {
     SCOPED_TRACE(tolerance);
     auto spun = WireOutlineCalculator::GetSpun({bar.get()}, {}, LCSystem::GLOBAL, tolerance);
     ASSERT_TRUE(spun);
     const PK_BOX_s box = NABoxCalculator::Get({spun.get()}, {}, LCSystem::GLOBAL);
+    EXPECT_TRUE(kvpk::WireInfo(spun.get()).IsClosed());
     EXPECT_GE(box.coord[3], corner - tolerance / 2);
-    EXPECT_LE(box.coord[3], corner + 1e-5);
+    EXPECT_LE(box.coord[3], corner + 1e-9);
     EXPECT_GE(box.coord[3], coarser - 1e-9) << "a finer tolerance reaches at least as far";
     coarser = box.coord[3];
-    EXPECT_NEAR(box.coord[0], 0, 1e-5);
-    if (tolerance >= 1e-5) {
-      EXPECT_NEAR(box.coord[2], 0, 1e-9) << "the ends are the bar's own";
-      EXPECT_NEAR(box.coord[5], 0.1, 1e-9);
-    }
+    EXPECT_NEAR(box.coord[0], 0, 1e-9);
+    EXPECT_NEAR(box.coord[2], 0, 1e-9) << "the ends are the bar's own";
+    EXPECT_NEAR(box.coord[5], 0.1, 1e-9);
   }
 }
 

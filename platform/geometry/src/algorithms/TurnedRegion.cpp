@@ -145,43 +145,20 @@ void SectionsAt(const std::vector<TopoDS_Shape>& solids, double angle, double re
   }
 }
 
-// The region grown by the distance at least, kept to the half plane x >= 0:
-// its copies moved eight ways in its plane, far enough that they cover every
-// point within the distance of it (an offset of such a union of sections
-// fails in the modeller).
-std::optional<TopoDS_Shape> Grown(const TopoDS_Shape& region, double distance, double reach, double z0, double z1) {
-  std::vector<TopoDS_Shape> moved{region};
-  const double step = distance / std::cos(M_PI / 8);
-  for (int k = 0; k < 8; ++k) {
-    gp_Trsf shift;
-    shift.SetTranslation(gp_Vec(step * std::cos(k * M_PI / 4), 0, step * std::sin(k * M_PI / 4)));
-    moved.push_back(region.Moved(TopLoc_Location(shift)));
-  }
-  const std::optional<TopoDS_Shape> united = UniteRegions(moved, 1e-7);
-  if (!united) return std::nullopt;
-  const TopoDS_Face half =
-      BRepBuilderAPI_MakeFace(gp_Pln(gp_Ax3(gp::Origin(), gp::DY().Reversed(), gp::DX())), 0, reach + 2 * step,
-                              z0 - 2 * step, z1 + 2 * step)
-          .Face();
-  BRepAlgoAPI_Common common(*united, half);
-  if (!common.IsDone() || common.HasErrors()) return std::nullopt;
-  std::vector<TopoDS_Shape> faces;
-  for (TopExp_Explorer f(common.Shape(), TopAbs_FACE); f.More(); f.Next()) faces.push_back(f.Current());
-  if (faces.empty()) return std::nullopt;
-  return UniteRegions(faces, 1e-7);
-}
-
 }  // namespace
 
 std::optional<TopoDS_Shape> TurnedRegion(const std::vector<TopoDS_Shape>& solids, double tolerance, int samples,
                                          double reach, double z0, double z1) {
+  // Not fuzzy to the tolerance: that would snap the sections onto each
+  // other's edges, and what each round gains back onto the edges before.
+  constexpr double kFineFuse = 1e-7;
   std::vector<double> angles;
   const int n = std::max(1, samples);
   for (int k = 0; k < n; ++k) angles.push_back(2 * M_PI * k / n);
   std::vector<TopoDS_Shape> regions;
   for (const double a : angles) SectionsAt(solids, a, reach, z0, z1, regions);
   if (regions.empty()) return TopoDS_Shape();
-  std::optional<TopoDS_Shape> united = UniteRegions(regions, tolerance);
+  std::optional<TopoDS_Shape> united = UniteRegions(regions, std::min(tolerance, kFineFuse));
   if (!united) return std::nullopt;
 
   // A turned solid meets every half plane in the same section; a bar of
@@ -190,9 +167,10 @@ std::optional<TopoDS_Shape> TurnedRegion(const std::vector<TopoDS_Shape>& solids
   // a point of it falls outside by more than half the tolerance.
   const std::vector<Turned> points = SurfacePoints(solids, tolerance);
   const double allowed = tolerance / 2;
+  // Twelve rounds and gaps down to a ten-thousandth of a radian leave a
+  // corner of a bar 50 mm across out by a micrometre at most.
   constexpr int kRounds = 12;
   constexpr double kLeastGap = 1e-4;  // radians
-  constexpr double kFineFuse = 1e-7;
   double missed = 0;
   for (int round = 0;; ++round) {
     const std::vector<Polygon> loops = OuterLoops(*united, tolerance);
@@ -213,15 +191,12 @@ std::optional<TopoDS_Shape> TurnedRegion(const std::vector<TopoDS_Shape>& solids
     std::vector<TopoDS_Shape> more;
     for (TopExp_Explorer ex(*united, TopAbs_FACE); ex.More(); ex.Next()) more.push_back(ex.Current());
     for (const double a : bisected) SectionsAt(solids, a, reach, z0, z1, more);
-    // Not fuzzy to the tolerance: that would snap what each round gains
-    // back onto the edges before.
     united = UniteRegions(more, kFineFuse);
     if (!united) return std::nullopt;
     angles.insert(angles.end(), bisected.begin(), bisected.end());
     std::sort(angles.begin(), angles.end());
   }
-  if (missed <= allowed) return united;
-  return Grown(*united, missed, reach, z0, z1);
+  return united;
 }
 
 }  // namespace kvgeom

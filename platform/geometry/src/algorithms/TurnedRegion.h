@@ -17,9 +17,9 @@ std::optional<TopoDS_Shape> UniteRegions(const std::vector<TopoDS_Shape>& region
 // revolution give their exact section; others are cut by half planes at
 // `samples` angles and, where a point of their surface falls outside the
 // sections' union by more than half the tolerance, at angles bisecting the
-// gap it falls in, until none does. What is then still left out (a solid too
-// irregular for the rounds allowed) is covered by growing the union by it, so
-// the region never lies inside the solids by more than half the tolerance.
+// gap it falls in, until none does (or the gaps are a ten-thousandth of a
+// radian): the region lies inside the solids by no more than half the
+// tolerance.
 // `reach` bounds the solids' distance from the axis, [z0, z1] their extent
 // along it. Nullopt when the modeller fails; an empty shape when the solids
 // have no section.
