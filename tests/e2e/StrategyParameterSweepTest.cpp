@@ -345,6 +345,22 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
                                       {"cylinder", {{"base", {0, 0, 51}}, {"axis", {0, 0, 1}}, {"radius", 22.5}, {"height", 51}}}});
         document["stock"]["bodies"] = {"bar", "neck", "bar-end"};
     }
+    // The shaft's bar hexagonal, 44 mm across its flats, its corners between
+    // the angles its turned outline is first cut at: how near the outline
+    // comes to the corners follows the geometry quality.
+    if (example == "shaft" && c.variant && std::string_view(c.variant) == "hexagonal_bar") {
+        const double corner = 22 / std::cos(M_PI / 6);
+        json hexagon = json::array();
+        for (int k = 0; k < 6; ++k)
+            hexagon.push_back({corner * std::cos((5 + 60 * k) * M_PI / 180), corner * std::sin((5 + 60 * k) * M_PI / 180)});
+        for (json& body : document["bodies"])
+            if (body["id"] == "bar") {
+                body.erase("cylinder");
+                body["name"] = "Hexagonal bar 44";
+                body["extrusion"] = {{"profile", hexagon}, {"height", 107}};
+                body["placement"] = {{"translate", {0, 0, -5}}};
+            }
+    }
     // A profile over the left part of the block's pocket and one over the
     // mould's left half: area borders that cross the passes.
     if (example == "milling")

@@ -69,14 +69,11 @@ std::vector<StrategySweepCase> TurningSweepCases() {
      {}},
     {"shaft", "rough", TurningLinked(),
      {
-         {"Geometry/GeometryQuality", kChangesNothing},
          {"Strategy/ArcFitTolerance", kRoughArcs},
          {"Strategy/ArcInterpolation", kRoughArcs},
      }},
     {"shaft", "finish", TurningLinked(),
-     {
-         {"Geometry/GeometryQuality", kChangesNothing},
-     }},
+     {}},
     // The second limit half a millimetre inside the groove's wall (the
     // groove is Z -52..-48, its limits a millimetre beyond): moved out it
     // then widens the cut, where a limit beyond the wall changes nothing.
@@ -85,9 +82,7 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          set["Geometry/SecondAxialLimitation/Numeric"] = -51.5;
          return set;
      }(),
-     {
-         {"Geometry/GeometryQuality", kChangesNothing},
-     }},
+     {}},
     {"shaft", "part-off", TurningLinked(),
      {}},
     {"shaft", "thread", TurningLinked(5, 4),
@@ -286,6 +281,12 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     // arcs take the place of are chorded shows.
     {"shaft", "finish", {{"Strategy/CutTolerance", 0.08}, {"Strategy/ArcFitTolerance", 0.15}}, {}, "round_nose",
      {"Strategy/ArcFitTolerance"}},
+    // A hexagonal bar (see FurnishTheExample), the finish bounded by it: a
+    // coarser geometry quality turns its outline nearer its corners' angles
+    // only, and the first level, the pass ends and the plunges' entries move.
+    {"shaft", "rough", json::object(), {}, "hexagonal_bar", {"Geometry/GeometryQuality"}},
+    {"shaft", "finish", {{"Geometry/UseStock", true}}, {}, "hexagonal_bar", {"Geometry/GeometryQuality"}},
+    {"shaft", "groove", json::object(), {}, "hexagonal_bar", {"Geometry/GeometryQuality"}},
     };
 }
 

@@ -5,8 +5,8 @@
 // from the free end or a tube's bore all through; threads outside and inside.
 // Each part is machined through kavricam as a user runs it, in three jobs
 // whose stock is what the machinings before would leave of it:
-// - turn: a bar (bored to Ø16 where the part has a bore) roughed outside and,
-//   where the part has a bore, inside;
+// - turn: a bar (bored to Ø16 where the part has a bore; some solid ones
+//   hexagonal) roughed outside and, where the part has a bore, inside;
 // - finish: the part's outside under the rough's 0.3 mm, finished to size;
 // - features: the turned part with its grooves still closed, 1 mm over its
 //   free end and a blade's width past its chuck end: faced, grooved,
@@ -22,6 +22,7 @@
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepTools.hxx>
 #include <gp_Ax1.hxx>
@@ -68,6 +69,9 @@ struct TurnedPart {
     double boreFloor = 0;  // a blind bore's floor
     std::optional<TurnedGroove> outsideGroove, insideGroove, faceGroove;
     std::optional<TurnedThread> outsideThread, insideThread;
+    // A solid part turned from a hexagonal bar: the angle of a corner
+    // (degrees, from X about Z).
+    std::optional<double> hexagonalBar;
 
     double FreeEndRadius() const { return outside.back().r; }
 
@@ -171,6 +175,7 @@ struct TurnedPart {
         };
         thread("outside", outsideThread);
         thread("inside", insideThread);
+        if (hexagonalBar) text += ", from a hexagonal bar, a corner at " + Number(*hexagonalBar) + " degrees";
         return text;
     }
 
@@ -309,6 +314,8 @@ inline TurnedPart DrawTurnedPart(unsigned seed) {
         const double r0 = std::round(uniform(inner, outer - 4)), depth = std::min(whole(2, 4), lastStep - 3);
         t.faceGroove = TurnedGroove{r0, r0 + 4, t.length - depth, t.length};
     }
+    // Drawn last, so that the parts drawn before keep their shapes.
+    if (t.bore.empty() && chance(0.3)) t.hexagonalBar = uniform(0, 60);
     return t;
 }
 
@@ -320,6 +327,20 @@ inline void WriteTurnedSolid(const std::vector<RZ>& section, const std::filesyst
     const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), true);
     BRepTools::Write(BRepPrimAPI_MakeRevol(face, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Shape(),
                      file.string().c_str());
+}
+
+// A hexagonal bar from Z 0 to `length`, `apothem` from the axis to its
+// flats, a corner at `corner` degrees about Z from X.
+inline void WriteHexagonalBar(double apothem, double length, double corner, const std::filesystem::path& file) {
+    BRepBuilderAPI_MakePolygon polygon;
+    const double reach = apothem / std::cos(M_PI / 6);
+    for (int k = 0; k < 6; ++k) {
+        const double a = (corner + 60 * k) * M_PI / 180;
+        polygon.Add(gp_Pnt(reach * std::cos(a), reach * std::sin(a), 0));
+    }
+    polygon.Close();
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), true);
+    BRepTools::Write(BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, length)).Shape(), file.string().c_str());
 }
 
 // The outside offset outwards by `by` (each edge moved along its normal, the
@@ -395,6 +416,7 @@ inline nlohmann::json GrooveParameters(int side, double firstDiameter, double se
 struct TurnedJob {
     std::string name;
     std::vector<RZ> stock;
+    std::optional<double> hexagonalBar;  // the corner's angle of a hexagonal bar as the stock, in place of `stock`
     nlohmann::json tools = nlohmann::json::array(), machinings = nlohmann::json::array();
     double bound = 0;
 };
@@ -420,6 +442,8 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
     if (t.tube) turn.stock = {{drill, 0}, {bar, 0}, {bar, t.length}, {drill, t.length}};
     else if (bored) turn.stock = {{0, 0}, {bar, 0}, {bar, t.length}, {drill, t.length}, {drill, t.boreFloor + 1}, {0, t.boreFloor + 1}};
     else turn.stock = {{0, 0}, {bar, 0}, {bar, t.length}, {0, t.length}};
+    // A hexagonal bar's flats where the round bar's outside would be.
+    turn.hexagonalBar = t.hexagonalBar;
     turn.tools.push_back(rough80);
     const json roughing = {{"Geometry/SourceGeometry", "Part"}, {"Geometry/GlobalOffset", 0.3}, {"Strategy/RemoveCusps", true},
                            {"MachiningRegimes/SpindleDirection", 1}};
@@ -614,7 +638,12 @@ inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned 
     };
     WriteTurnedSolid(t.Section(true), scratch.Folder() / "part.brep");
     for (TurnedJob& job : TurnedPartJobs(t)) {
-        WriteTurnedSolid(job.stock, scratch.Folder() / "stock.brep");
+        if (job.hexagonalBar) {
+            const double flats = job.stock[1].r;
+            WriteHexagonalBar(flats, t.length, *job.hexagonalBar, scratch.Folder() / "stock.brep");
+        } else {
+            WriteTurnedSolid(job.stock, scratch.Folder() / "stock.brep");
+        }
         std::ofstream(scratch.Folder() / "job.kcam.json") << Document(job.tools, job.machinings).dump(1);
         const Outcome validate = scratch.Kavricam("validate job.kcam.json");
         // Refused machinings: generate refuses them alike; the others go on.

@@ -164,7 +164,7 @@ bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
         // The stock beyond the limits too, as the machinings before leave
         // it: the plunges come down to it at rapid and feed through it, and
         // an inside groove is reached through its bore.
-        SetStockAsItStands(context, geoLib);
+        SetStockAsItStands(context, geoLib, tolerance);
     } else if (profile) {
         const RectangleCorners rectangle =
             TurningConverter::GetGrooveAreaCorners(turning, a1, a2, r1, r2, map, false, false);

@@ -169,7 +169,7 @@ bool ConvertContourGeometry(ToolPathTaskContext& context, mwGeoLib& geoLib, Para
     // What the job's turning machinings before this one leave of the stock:
     // the holder keeps off it. A profile first on its stock keeps it off the
     // bar as it stands (the rough's own cuts judge its holder).
-    if constexpr (std::is_same_v<Strategy, ProfileStrategy>) SetStockAsItStands(context, geoLib);
+    if constexpr (std::is_same_v<Strategy, ProfileStrategy>) SetStockAsItStands(context, geoLib, tolerance);
     else SetStockBefore(context, geoLib);
     frame.side =
         ApplyRoughGeometryCuttingSide(turning, geoLib, geometry.CuttingSide.GetValue(), tool, spindle, tilt);

@@ -55,14 +55,16 @@ Machining* TurningMachiningBefore(ToolPathTaskContext& context) {
     return nullptr;  // not one of the document's machinings
 }
 
-// The stock's spun outline in the machine frame.
-mwCurvArray StockOutline(ToolPathTaskContext& context) {
+// The stock's spun outline in the machine frame, at the tolerance given or
+// a fixed one.
+mwCurvArray StockOutline(ToolPathTaskContext& context, const std::optional<DoubleValue>& given = std::nullopt) {
     Stock* stock = context.GetStock();
     if (!stock) return {};
     mwGeoLib scratch;
     TurningConverter turning(context, scratch);
-    const DoubleValue tolerance =
-        ConverterFunctions::GetToleranceValue(ToleranceType::Turning, GeometryQuality(3), ToleranceDegree(0));
+    const DoubleValue tolerance = given ? *given
+                                        : ConverterFunctions::GetToleranceValue(ToleranceType::Turning,
+                                                                                GeometryQuality(3), ToleranceDegree(0));
     if (!turning.SetStockContainment(stock->GetPKBodyInfos(), ConverterFunctions::GetLcs(context.GetMCS()),
                                      DoubleValue(0.0, KVUnits::Meter), tolerance, std::nullopt))
         return {};
@@ -71,9 +73,9 @@ mwCurvArray StockOutline(ToolPathTaskContext& context) {
 
 mwCurvArray StockAfter(Machining& machining);
 
-mwCurvArray StockBefore(ToolPathTaskContext& context) {
+mwCurvArray StockBefore(ToolPathTaskContext& context, const std::optional<DoubleValue>& tolerance = std::nullopt) {
     Machining* before = TurningMachiningBefore(context);
-    return before ? StockAfter(*before) : StockOutline(context);
+    return before ? StockAfter(*before) : StockOutline(context, tolerance);
 }
 
 // The stock a machining leaves, as worked out last, and what it was worked
@@ -171,8 +173,8 @@ void SetStockBefore(ToolPathTaskContext& context, mwGeoLib& geoLib) {
     if (!stock.IsEmpty()) geoLib.SetRemainingStock2d(stock);
 }
 
-void SetStockAsItStands(ToolPathTaskContext& context, mwGeoLib& geoLib) {
-    const mwCurvArray stock = StockBefore(context);
+void SetStockAsItStands(ToolPathTaskContext& context, mwGeoLib& geoLib, const std::optional<DoubleValue>& tolerance) {
+    const mwCurvArray stock = StockBefore(context, tolerance);
     if (!stock.IsEmpty()) geoLib.SetRemainingStock2d(stock);
 }
 

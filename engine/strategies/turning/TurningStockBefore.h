@@ -4,7 +4,10 @@
 // each of their paths computed as its own conversion hands it over.
 
 #include "engine/framework/ToolPathTaskContext.h"
+#include "kavri/host/Values.h"
 #include "kavri/kernel/mwGeoLib.h"
+
+#include <optional>
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -13,7 +16,10 @@ namespace Kavri::Cam::MW::Turning {
 // on its stock, or the machining has no stock.
 void SetStockBefore(ToolPathTaskContext& context, mwGeoLib& geoLib);
 // The same, and the bar's outline when it is the first: the stock as it
-// stands when the machining begins, whichever machining it is.
-void SetStockAsItStands(ToolPathTaskContext& context, mwGeoLib& geoLib);
+// stands when the machining begins, whichever machining it is. The bar is
+// turned at the machining's own geometry tolerance where it has one (as its
+// stock containment is), else at a fixed one.
+void SetStockAsItStands(ToolPathTaskContext& context, mwGeoLib& geoLib,
+                        const std::optional<DoubleValue>& tolerance = std::nullopt);
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -340,6 +340,46 @@ TEST(Outlines, SpunOutlineOfOverlappingSolids) {
   }
 }
 
+TEST(Outlines, SpunOutlineOfABarNotTurnedReachesItsFarthestWithinHalfTheTolerance) {
+  // Bars 100 mm long that are no turned solids, their farthest points at
+  // angles between and on those first sampled: hexagonal ones 44 mm across
+  // their flats, a corner at the angle, and a round one Ø40 whose axis lies
+  // 3 mm off the turning axis towards the angle. The outline reaches out to
+  // the farthest point, cut finer the finer the tolerance, and keeps the
+  // bar's ends.
+  struct Bar {
+    double angle;  // degrees
+    bool hexagonal;
+  };
+  for (const Bar b : {Bar{0, true}, Bar{5, true}, Bar{7.1, true}, Bar{11.25, true}, Bar{27.3, true}, Bar{5, false}}) {
+    const double a = b.angle * M_PI / 180;
+    double farthest = 0;
+    kvpk::UniqueEntityPtr<int> bar;
+    if (b.hexagonal) {
+      farthest = 0.022 / std::cos(M_PI / 6);
+      std::vector<Vector3d> hexagon;
+      for (int k = 0; k < 6; ++k)
+        hexagon.push_back({farthest * std::cos(a + k * M_PI / 3), farthest * std::sin(a + k * M_PI / 3), 0});
+      bar.reset(G::MakePrism(hexagon, {0, 0, 0.1}));
+    } else {
+      farthest = 0.023;
+      bar.reset(G::MakeCylinder({0.003 * std::cos(a), 0.003 * std::sin(a), 0}, {0, 0, 1}, 0.02, 0.1));
+    }
+    for (const double tolerance : {1e-3, 5e-4, 1e-4, 5e-5, 1e-5}) {
+      SCOPED_TRACE(std::to_string(b.angle) + (b.hexagonal ? " hexagonal " : " round ") + std::to_string(tolerance));
+      auto spun = WireOutlineCalculator::GetSpun({bar.get()}, {}, LCSystem::GLOBAL, tolerance);
+      ASSERT_TRUE(spun);
+      EXPECT_TRUE(kvpk::WireInfo(spun.get()).IsClosed());
+      const PK_BOX_s box = NABoxCalculator::Get({spun.get()}, {}, LCSystem::GLOBAL);
+      EXPECT_GE(box.coord[3], farthest - tolerance / 2);
+      EXPECT_LE(box.coord[3], farthest + 1e-9);
+      EXPECT_NEAR(box.coord[0], 0, 1e-9);
+      EXPECT_NEAR(box.coord[2], 0, 1e-9);
+      EXPECT_NEAR(box.coord[5], 0.1, 1e-9);
+    }
+  }
+}
+
 TEST(Outlines, SheetsFromWiresAndPlanarNormals) {
   kvpk::UniqueEntityPtr<int> outer(G::MakePolylineWire({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}}));
   kvpk::UniqueEntityPtr<int> hole(G::MakeCircleWire({2, 2, 0}, {0, 0, 1}, 1));

@@ -33,6 +33,7 @@
 #include "RecentResults.h"
 #include "Session.h"
 #include "Shapes.h"
+#include "TurnedRegion.h"
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/kvpk/Accessors.h"
 #include "kavri/kvpk/Error.h"
@@ -79,24 +80,6 @@ int WireBodyOfEdges(const std::vector<TopoDS_Edge>& edges, double tol = 1e-7) {
 }
 
 PK_TRANSF_sf_t KernelOf(const Matrix4d& m) { return kvpk::Transf::ToKernel(m); }
-
-// Plane regions united into one shape, with the seams of faces on one
-// surface removed; nullopt when the modeller fails.
-std::optional<TopoDS_Shape> UniteRegions(const std::vector<TopoDS_Shape>& regions, double tolerance) {
-  if (regions.size() == 1) return regions.front();
-  BRepAlgoAPI_Fuse fuse;
-  TopTools_ListOfShape args, tools;
-  args.Append(regions.front());
-  for (std::size_t i = 1; i < regions.size(); ++i) tools.Append(regions[i]);
-  fuse.SetArguments(args);
-  fuse.SetTools(tools);
-  fuse.SetFuzzyValue(std::max(tolerance, 1e-9));
-  fuse.Build();
-  if (!fuse.IsDone() || fuse.HasErrors()) return std::nullopt;
-  ShapeUpgrade_UnifySameDomain unify(fuse.Shape(), Standard_True, Standard_True, Standard_False);
-  unify.Build();
-  return unify.Shape();
-}
 
 }  // namespace
 
@@ -235,26 +218,9 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::ve
     std::vector<TopoDS_Shape> pieces;
     for (TopExp_Explorer ex(local, TopAbs_SOLID); ex.More(); ex.Next()) pieces.push_back(ex.Current());
     if (pieces.empty()) pieces.push_back(local);
-    std::vector<TopoDS_Shape> regions;
-    const int n = std::max(1, samples);
-    for (int k = 0; k < n; ++k) {
-      const double a = 2 * M_PI * k / n;
-      // The half plane at angle a, made in the XZ half plane and turned.
-      gp_Trsf turn;
-      turn.SetRotation(gp::OZ(), a);
-      // u along X (0 .. reach), v along Z.
-      BRepBuilderAPI_MakeFace mf(gp_Pln(gp_Ax3(gp::Origin(), gp::DY().Reversed(), gp::DX())), 0, reach, z0 - m, z1 + m);
-      const TopoDS_Shape face = mf.Face().Moved(TopLoc_Location(turn));
-      for (const TopoDS_Shape& piece : pieces) {
-        BRepAlgoAPI_Common common(piece, face);
-        if (!common.IsDone() || common.HasErrors()) continue;
-        const TopoDS_Shape cut = common.Shape().Moved(TopLoc_Location(turn.Inverted()));
-        for (TopExp_Explorer ex(cut, TopAbs_FACE); ex.More(); ex.Next()) regions.push_back(ex.Current());
-      }
-    }
-    if (regions.empty()) return Fail(PK_ERROR_no_solution, fn, "the bodies have no turned section");
-    const std::optional<TopoDS_Shape> united = UniteRegions(regions, tolerance);
+    const std::optional<TopoDS_Shape> united = TurnedRegion(pieces, tolerance, samples, reach, z0 - m, z1 + m);
     if (!united) return Fail(PK_ERROR_modelling_failed, fn, "cannot unite the sections");
+    if (united->IsNull()) return Fail(PK_ERROR_no_solution, fn, "the bodies have no turned section");
     const TopoDS_Shape& u = *united;
     std::vector<TopoDS_Shape> wires;
     for (TopExp_Explorer ex(u, TopAbs_FACE); ex.More(); ex.Next()) {
