@@ -70,8 +70,6 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     {"shaft", "rough", TurningLinked(),
      {
          {"Geometry/GeometryQuality", kChangesNothing},
-         {"Strategy/ArcFitTolerance", kRoughArcs},
-         {"Strategy/ArcInterpolation", kRoughArcs},
      }},
     {"shaft", "finish", TurningLinked(),
      {
@@ -285,6 +283,11 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     // arc tolerance finer than its cut tolerance: how finely the corners the
     // arcs take the place of are chorded shows.
     {"shaft", "finish", {{"Strategy/CutTolerance", 0.08}, {"Strategy/ArcFitTolerance", 0.15}}, {}, "round_nose",
+     {"Strategy/ArcFitTolerance"}},
+    // The rough's arc tolerance finer than its cut tolerance: how finely the
+    // insert's nose is chorded for the arcs its cusp passes get round the
+    // shaft's shoulders shows.
+    {"shaft", "rough", {{"Strategy/CutTolerance", 0.08}, {"Strategy/ArcFitTolerance", 0.15}}, {}, "arc_tolerance",
      {"Strategy/ArcFitTolerance"}},
     };
 }

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "calc/ArcFitting.h"
 #include "calc/TurningPasses.h"
 #include "kavri/kernel/mwMemoryIOStream.h"
 #include "kavri/kernel/mwTurningBore.h"
@@ -157,10 +158,45 @@ std::vector<InsertEdge> NonCuttingEdges(const Polyline& insert, const Nose& nose
     return edges;
 }
 
+// An arc that takes the place of a cut's chords from points[first] to
+// points[last], about `centre` by `sweep` (radians, counter-clockwise in the
+// radial frame when above 0).
+struct CutArc {
+    std::size_t first = 0, last = 0;
+    P2 centre;
+    double sweep = 0;
+    // The arc's point `share` of the way along it from `from`.
+    P2 At(P2 from, double share) const { return centre + poly::Rotate(from - centre, sweep * share); }
+};
+
+// The arc from `from` as chords within a micron of it, without `from`.
+void AppendArcPoints(Polyline& out, P2 from, const CutArc& arc) {
+    const double radius = poly::Dist(from, arc.centre);
+    const double step = radius > kContourTolerance ? 2 * std::acos(1 - kContourTolerance / radius) : std::abs(arc.sweep);
+    const int n = std::max(1, static_cast<int>(std::ceil(std::abs(arc.sweep) / step)));
+    for (int i = 1; i <= n; ++i) out.push_back(arc.At(from, static_cast<double>(i) / n));
+}
+
 // One cut: its points in cutting order, the level it belongs to, whether it
-// is entered from the open side (else from above) and leaves into F.
+// is entered from the open side (else from above) and leaves into F; the
+// arcs fitted into it, in order.
 struct Cut {
     Polyline points;
+    std::vector<CutArc> arcs;
+    // The way the cut runs: its points with the arcs as chords within a
+    // micron of them.
+    Polyline Way() const {
+        Polyline out{points.front()};
+        std::size_t i = 1;
+        for (const CutArc& arc : arcs) {
+            for (; i <= arc.first; ++i) out.push_back(points[i]);
+            AppendArcPoints(out, points[arc.first], arc);
+            out.back() = points[arc.last];
+            i = arc.last + 1;
+        }
+        for (; i < points.size(); ++i) out.push_back(points[i]);
+        return out;
+    }
     int level = 0;
     int shape = 0;
     bool openStart = false;
@@ -207,6 +243,13 @@ private:
     // stopped is judged again, `again` times at most.
     static constexpr int kJudgedAgain = 3;
     bool KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, int again = kJudgedAgain);
+    // With arc fitting, the runs of the cut's chords that keep to a circle
+    // within the arc tolerance become arcs where the arc stands on the safe
+    // side of them: out of F, nowhere nearer it than the chords (so no
+    // deeper into the stock), the holder off `blocked` (where it would meet
+    // the stock the cut leaves) and the insert's edges that do not cut off
+    // the stock, all judged along the arc itself.
+    void FitArcs(Cut& c, const Area& blocked) const;
     // Where the stock the cuts leave stands beyond the allowance: a line of
     // the report for each piece, saying where, how much and why.
     void ReportStockLeft() const;
@@ -243,13 +286,16 @@ private:
     // the stock the cuts so far leave (more than a touch): an edge that leads
     // a move sweeps what lies ahead of it. One that advances by no more than
     // a touch (sliding along itself, as along a wall it leans like) cannot.
-    bool NonCuttingEdgesMeetStock(const Polyline& way) const {
+    // Along an arc's short chords (`byDirection`) an edge leads a chord
+    // whose direction it faces by more than that touch in a millimetre.
+    bool NonCuttingEdgesMeetStock(const Polyline& way, bool byDirection = false) const {
         constexpr double kTouch = 0.01;
         std::vector<Polyline> swept;
         for (std::size_t i = 1; i < way.size(); ++i) {
             const P2 a = way[i - 1], b = way[i];
+            const P2 move = byDirection ? poly::Unit(b - a) : b - a;
             for (const InsertEdge& e : nonCutting_)
-                if (poly::Dot(e.out, b - a) > kTouch) swept.push_back({a + e.a, a + e.b, b + e.b, b + e.a});
+                if (poly::Dot(e.out, move) > kTouch) swept.push_back({a + e.a, a + e.b, b + e.b, b + e.a});
         }
         if (swept.empty()) return false;
         const Area sweep = poly::UnionOfPolygons(swept);
@@ -678,11 +724,42 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
                 report_.AddCollision(text);
             return true;
         }
-        cut.assign(1, entry);
-        cut.insert(cut.end(), c.points.begin(), c.points.end());
     }
+    FitArcs(c, blocked);
+    cut.assign(1, entry);
+    for (P2 p : c.Way()) cut.push_back(p);
     material_ = poly::Difference(material_, SweptAlong(insertSwept_, cut));
     return true;
+}
+
+void RoughPlanner::FitArcs(Cut& c, const Area& blocked) const {
+    c.arcs.clear();
+    const double tolerance = TurningArcTolerance(mp_);
+    if (!(tolerance > 0) || c.points.size() < 4) return;
+    std::vector<Point> pts;
+    for (P2 p : c.points) pts.push_back(Point(p.x, p.y, 0));
+    const auto asCutArc = [&](const FittedArc& a) {
+        return CutArc{a.first, a.last, P2{a.center.x(), a.center.y()}, a.axis.z() > 0 ? a.sweep : -a.sweep};
+    };
+    const auto safe = [&](const FittedArc& fitted) {
+        const CutArc arc = asCutArc(fitted);
+        const P2 from = c.points[arc.first];
+        Polyline way{from};
+        AppendArcPoints(way, from, arc);
+        for (std::size_t k = 1; k < way.size(); ++k)
+            if (poly::Contains(shadowCore_, way[k]) || poly::Contains(blocked, way[k])) return false;
+        // Between each two of the points the arc bulges away from F, not
+        // towards it.
+        for (std::size_t k = arc.first; k < arc.last; ++k) {
+            const P2 a = c.points[k] - arc.centre, b = c.points[k + 1] - arc.centre;
+            const double turn = std::atan2(poly::Cross(a, b), poly::Dot(a, b)) / 2;
+            const P2 onArc = arc.centre + poly::Rotate(a, turn);
+            const P2 onChord = (c.points[k] + c.points[k + 1]) * 0.5;
+            if (poly::BoundaryDistance(f_, onArc) < poly::BoundaryDistance(f_, onChord) - kContourTolerance) return false;
+        }
+        return !NonCuttingEdgesMeetStock(way, true);
+    };
+    for (const FittedArc& fitted : FitArcRuns(pts, tolerance, {}, safe)) c.arcs.push_back(asCutArc(fitted));
 }
 
 void RoughPlanner::ReportStockLeft() const {
@@ -940,7 +1017,14 @@ cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
         w.Section(kWorkingSection);
         if (poly::Dist(reachable, entry) > kEps) w.Feed(plane(entry), feeds.plunge);
         w.Feed(plane(s), feeds.plunge);
-        for (std::size_t i = 1; i < c.points.size(); ++i) w.Feed(plane(c.points[i]), feeds.feed);
+        std::size_t i = 1;
+        for (const CutArc& arc : c.arcs) {
+            for (; i <= arc.first; ++i) w.Feed(plane(c.points[i]), feeds.feed);
+            const P2 from = c.points[arc.first];
+            w.Arc(plane(arc.At(from, 0.5)), plane(c.points[arc.last]), plane(arc.centre), feeds.feed);
+            i = arc.last + 1;
+        }
+        for (; i < c.points.size(); ++i) w.Feed(plane(c.points[i]), feeds.feed);
         // Off the wall before any rapid: a 45° pull-off of one level, up and
         // back along the cut, at the retract feed; straight up where that
         // way back runs into F. The rapids that follow then keep off the
@@ -976,7 +1060,9 @@ cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
     w.Rapid(plane(liftedTo(ToRadial(w.Current(), side_), retract)));
     w.Rapid(plane(liftedTo(ToRadial(finish, side_), retract)));
     w.Rapid(finish);
-    return w.Take();
+    cadcam::mwToolPath path = w.Take();
+    FitTurningArcs(path, mp_, side_, f_);
+    return path;
 }
 
 }  // namespace
