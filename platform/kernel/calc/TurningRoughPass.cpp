@@ -245,11 +245,17 @@ private:
     bool KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, int again = kJudgedAgain);
     // With arc fitting, the runs of the cut's chords that keep to a circle
     // within the arc tolerance become arcs where the arc stands on the safe
-    // side of them: out of F, nowhere nearer it than the chords (so no
-    // deeper into the stock), the holder off `blocked` (where it would meet
-    // the stock the cut leaves) and the insert's edges that do not cut off
-    // the stock, all judged along the arc itself.
+    // side of them, judged along the arc itself: out of F, the insert taking
+    // no stock the chords leave, the holder off `blocked` (where it would
+    // meet the stock the cut leaves) and the insert's edges that do not cut
+    // off the stock.
     void FitArcs(Cut& c, const Area& blocked) const;
+    // Where the reference point may not go so that the holder, run along
+    // `way` (down to the cut and along `cut`, from its entry), keeps off the
+    // stock the cut leaves but for a touch (`met`: where it overlaps that
+    // stock at all; `byFixture`: where it would overlap the fixture); empty
+    // without a holder.
+    Area HolderBlocked(const Polyline& way, const Polyline& cut, Area* met, Area* byFixture) const;
     // Where the stock the cuts leave stands beyond the allowance: a line of
     // the report for each piece, saying where, how much and why.
     void ReportStockLeft() const;
@@ -597,28 +603,9 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
     // A holder that only touches the stock (along the allowance the part's
     // obstacle keeps, or at the end of the range) does not meet it.
     constexpr double kTouch = 0.002;
-    Area blocked, met;  // met: where the holder overlaps the stock at all
-    Area byFixture;     // where it would overlap the fixture
-    if (!holder_.empty()) {
-        // Only the stock the holder sweeps along the way matters, with a
-        // margin past the touch it is let graze: the levels cut before leave
-        // steps at the range's ends that the way passes far from.
-        Area swept;
-        for (const Polyline& loop : holder_) swept = poly::Union(swept, SweptAlong(loop, way));
-        swept = poly::Offset(swept, 10 * kTouch, kContourTolerance);
-        // Inside a bore the holder reaches towards the axis and may meet the far
-        // side's stock, which the turning stock loses as this side's does.
-        const bool inside = t_.GetCuttingSide() == 1;
-        const auto bothSides = [inside](const Area& a) { return inside ? poly::Union(a, Mirrored(a, -1.0)) : a; };
-        Area reached = poly::Intersection(material_, swept);
-        if (inside) reached = poly::Union(reached, Mirrored(poly::Intersection(material_, Mirrored(swept, -1.0)), -1.0));
-        const Area left = poly::Difference(reached, bothSides(SweptAlong(insertSwept_, cut)));
-        for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
-        if (const Area atFixture = poly::Intersection(fixture_, swept); !atFixture.Empty())
-            for (const Polyline& loop : holder_) byFixture = poly::Union(byFixture, Obstacle(atFixture, loop));
-        met = blocked;
-        blocked = poly::Offset(blocked, -kTouch, kContourTolerance);
-    }
+    Area met;        // where the holder overlaps the stock at all
+    Area byFixture;  // where it would overlap the fixture
+    Area blocked = HolderBlocked(way, cut, &met, &byFixture);
     // Along the way a twentieth of a millimetre at a time: the last point
     // clear of `blocked`, and the last the insert's edges that do not cut
     // reach clear of the stock, ends the cut. Those edges are followed on the
@@ -728,11 +715,51 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
     FitArcs(c, blocked);
     cut.assign(1, entry);
     for (P2 p : c.Way()) cut.push_back(p);
+    if (!c.arcs.empty() && !holder_.empty()) {
+        // Where the arcs leave more of the stock than the chords would, the
+        // holder following the cut may meet it: the cut then stays lines.
+        Polyline arcWay(way.begin(), way.begin() + static_cast<std::ptrdiff_t>(fedFrom) + 1);
+        arcWay.insert(arcWay.end(), cut.begin(), cut.end());
+        const Area arcBlocked = HolderBlocked(arcWay, cut, nullptr, nullptr);
+        for (std::size_t i = 1; i < arcWay.size() && !c.arcs.empty(); ++i)
+            if (!KeepsOut(arcBlocked, arcWay[i - 1], arcWay[i])) c.arcs.clear();
+        if (c.arcs.empty()) {
+            cut.assign(1, entry);
+            cut.insert(cut.end(), c.points.begin(), c.points.end());
+        }
+    }
     material_ = poly::Difference(material_, SweptAlong(insertSwept_, cut));
     return true;
 }
 
+Area RoughPlanner::HolderBlocked(const Polyline& way, const Polyline& cut, Area* met, Area* byFixture) const {
+    if (holder_.empty()) return {};
+    constexpr double kTouch = 0.002;
+    // Only the stock the holder sweeps along the way matters, with a margin
+    // past the touch it is let graze: the levels cut before leave steps at
+    // the range's ends that the way passes far from.
+    Area swept;
+    for (const Polyline& loop : holder_) swept = poly::Union(swept, SweptAlong(loop, way));
+    swept = poly::Offset(swept, 10 * kTouch, kContourTolerance);
+    // Inside a bore the holder reaches towards the axis and may meet the far
+    // side's stock, which the turning stock loses as this side's does.
+    const bool inside = t_.GetCuttingSide() == 1;
+    const auto bothSides = [inside](const Area& a) { return inside ? poly::Union(a, Mirrored(a, -1.0)) : a; };
+    Area reached = poly::Intersection(material_, swept);
+    if (inside) reached = poly::Union(reached, Mirrored(poly::Intersection(material_, Mirrored(swept, -1.0)), -1.0));
+    const Area left = poly::Difference(reached, bothSides(SweptAlong(insertSwept_, cut)));
+    Area blocked;
+    for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
+    if (byFixture)
+        if (const Area atFixture = poly::Intersection(fixture_, swept); !atFixture.Empty())
+            for (const Polyline& loop : holder_) *byFixture = poly::Union(*byFixture, Obstacle(atFixture, loop));
+    if (met) *met = blocked;
+    return poly::Offset(blocked, -kTouch, kContourTolerance);
+}
+
 void RoughPlanner::FitArcs(Cut& c, const Area& blocked) const {
+    // What the arc may take beyond the chords' sweep: the chords' own error.
+    constexpr double kTouch = 0.002;
     c.arcs.clear();
     const double tolerance = TurningArcTolerance(mp_);
     if (!(tolerance > 0) || c.points.size() < 4) return;
@@ -748,15 +775,16 @@ void RoughPlanner::FitArcs(Cut& c, const Area& blocked) const {
         AppendArcPoints(way, from, arc);
         for (std::size_t k = 1; k < way.size(); ++k)
             if (poly::Contains(shadowCore_, way[k]) || poly::Contains(blocked, way[k])) return false;
-        // Between each two of the points the arc bulges away from F, not
-        // towards it.
-        for (std::size_t k = arc.first; k < arc.last; ++k) {
-            const P2 a = c.points[k] - arc.centre, b = c.points[k + 1] - arc.centre;
-            const double turn = std::atan2(poly::Cross(a, b), poly::Dot(a, b)) / 2;
-            const P2 onArc = arc.centre + poly::Rotate(a, turn);
-            const P2 onChord = (c.points[k] + c.points[k + 1]) * 0.5;
-            if (poly::BoundaryDistance(f_, onArc) < poly::BoundaryDistance(f_, onChord) - kContourTolerance) return false;
-        }
+        // The insert along the arc takes no stock the insert along the
+        // chords leaves: where the arc bulges into the stock (ahead of a
+        // cusp pass running down beside uncut levels) it stays lines.
+        const Polyline chords(c.points.begin() + static_cast<std::ptrdiff_t>(arc.first),
+                              c.points.begin() + static_cast<std::ptrdiff_t>(arc.last) + 1);
+        const Area alongArc = SweptAlong(insertSwept_, way);
+        const Area near = poly::Intersection(material_, poly::BoundingRect(alongArc, 0.1));
+        const Area deeper = poly::Difference(poly::Intersection(near, alongArc),
+                                             poly::Offset(SweptAlong(insertSwept_, chords), kTouch, kContourTolerance));
+        if (!poly::Offset(deeper, -kContourTolerance, kContourTolerance).Empty()) return false;
         return !NonCuttingEdgesMeetStock(way, true);
     };
     for (const FittedArc& fitted : FitArcRuns(pts, tolerance, {}, safe)) c.arcs.push_back(asCutArc(fitted));
@@ -1060,9 +1088,7 @@ cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
     w.Rapid(plane(liftedTo(ToRadial(w.Current(), side_), retract)));
     w.Rapid(plane(liftedTo(ToRadial(finish, side_), retract)));
     w.Rapid(finish);
-    cadcam::mwToolPath path = w.Take();
-    FitTurningArcs(path, mp_, side_, f_);
-    return path;
+    return w.Take();
 }
 
 }  // namespace
