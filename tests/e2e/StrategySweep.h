@@ -41,9 +41,5 @@ std::vector<StrategySweepCase> TurningSweepCases();
 // about Y, under the group `level` ("AuxiliaryTransformation/MovementLevel/").
 nlohmann::json TiltedLevel(const std::string& level);
 
-// Why a value changes nothing yet, by kind of fault.
-inline constexpr const char* kRoughArcs =
-    "the turning rough fits no arcs into its passes: fitted, they left the holder or the insert's back edges in the "
-    "stock on turned parts 16, 25 and 28 of the turned-part sweep";
 
 }  // namespace Kavri::Testing

@@ -68,10 +68,7 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     {"shaft", "face", TurningLinked(),
      {}},
     {"shaft", "rough", TurningLinked(),
-     {
-         {"Strategy/ArcFitTolerance", kRoughArcs},
-         {"Strategy/ArcInterpolation", kRoughArcs},
-     }},
+     {}},
     {"shaft", "finish", TurningLinked(),
      {}},
     // The second limit half a millimetre inside the groove's wall (the
@@ -287,6 +284,11 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     {"shaft", "rough", json::object(), {}, "hexagonal_bar", {"Geometry/GeometryQuality"}},
     {"shaft", "finish", {{"Geometry/UseStock", true}}, {}, "hexagonal_bar", {"Geometry/GeometryQuality"}},
     {"shaft", "groove", json::object(), {}, "hexagonal_bar", {"Geometry/GeometryQuality"}},
+    // The rough's arc tolerance finer than its cut tolerance: how finely the
+    // insert's nose is chorded for the arcs its cusp passes get round the
+    // shaft's shoulders shows.
+    {"shaft", "rough", {{"Strategy/CutTolerance", 0.08}, {"Strategy/ArcFitTolerance", 0.15}}, {}, "arc_tolerance",
+     {"Strategy/ArcFitTolerance"}},
     };
 }
 

@@ -89,8 +89,8 @@ void AppendArcOutside(Polyline& out, const cadcam::mw2dArc<double>& arc, double 
 }  // namespace
 
 bool FitsArcs(const mwTurningTpCalcParams& t) {
-    constexpr int kProfilePattern = 2;
-    return t.GetArcFitFlg() && t.GetPattern() == kProfilePattern;
+    constexpr int kRoughPattern = 0, kProfilePattern = 2;
+    return t.GetArcFitFlg() && (t.GetPattern() == kProfilePattern || t.GetPattern() == kRoughPattern);
 }
 
 double CutChordTolerance(const mw5axParams& mp) {
@@ -108,14 +108,19 @@ double CutChordTolerance(const mw5axParams& mp) {
     return std::max(chord, kContourTolerance);
 }
 
-void FitTurningArcs(cadcam::mwToolPath& path, const mw5axParams& mp, double side, const Area& keepOut) {
+double TurningArcTolerance(const mw5axParams& mp) {
     const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
-    if (!FitsArcs(t)) return;
+    if (!FitsArcs(t)) return 0;
     const double factor = t.GetArcFitFactor();
     // The arcs keep to the chords as closely as these keep to the insert's
     // round edges, so that they leave no more than the chords would.
     const double chord = 2 * CutChordTolerance(mp);
-    const double tolerance = factor > 0 && std::isfinite(factor) ? std::min(factor, chord) : chord;
+    return factor > 0 && std::isfinite(factor) ? std::min(factor, chord) : chord;
+}
+
+void FitTurningArcs(cadcam::mwToolPath& path, const mw5axParams& mp, double side, const Area& keepOut) {
+    const double tolerance = TurningArcTolerance(mp);
+    if (!(tolerance > 0)) return;
     // Less a hair: the points the arcs pass through lie on its boundary.
     const Area core = poly::Offset(keepOut, -kContourTolerance, kContourTolerance);
     FitArcs(path, tolerance, [&](const Point& p) { return !poly::Contains(core, ToRadial({p.x(), p.z()}, side)); });

@@ -186,18 +186,22 @@ DrivenPart PartOfDrive(const mwGeoLib& geo, const wchar_t* noOutline);
 // The part grown by the stock remain: StockRemain about it (type 0), or
 // RadialOffset along X and AxialOffset along Z (type 1).
 poly::Area GrownPart(const poly::Area& part, const mw5axParams& mp);
-// Whether the passes get arcs fitted (ArcFitFlg): the profile's do; the
-// rough's stay lines.
+// Whether the passes get arcs fitted (ArcFitFlg): the profile's and the
+// rough's do.
 bool FitsArcs(const mwTurningTpCalcParams& t);
 // How far the passes may stand off the insert's round edges about the part
 // (its nose wrapping a corner): the cut tolerance; where FitsArcs a quarter
 // of it, or of half the arc tolerance where that is finer, as the arcs then
 // take the place of the chords. Never finer than kContourTolerance.
 double CutChordTolerance(const mw5axParams& mp);
+// How far fitted arcs may stray from the chords they replace: the arc
+// tolerance (ArcFitFactor), at most twice CutChordTolerance; 0 where the
+// passes get no arcs (FitsArcs).
+double TurningArcTolerance(const mw5axParams& mp);
 // Where FitsArcs, the cutting moves of the path (plane frame) that go round
-// a corner become arcs within the arc tolerance (ArcFitFactor, at most twice
-// CutChordTolerance), each kept out of `keepOut` (radial frame of `side`):
-// an arc that would cut a corner short into the part stays lines.
+// a corner become arcs within TurningArcTolerance, each kept out of `keepOut`
+// (radial frame of `side`): an arc that would cut a corner short into the
+// part stays lines.
 void FitTurningArcs(cadcam::mwToolPath& path, const mw5axParams& mp, double side, const poly::Area& keepOut);
 // The insert of the kernel's turning tool as offsets from the reference point
 // in the radial frame, turned by ToolTiltAngle - 90 degrees about it;

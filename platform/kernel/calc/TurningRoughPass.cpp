@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "calc/ArcFitting.h"
 #include "calc/TurningPasses.h"
 #include "kavri/kernel/mwMemoryIOStream.h"
 #include "kavri/kernel/mwTurningBore.h"
@@ -157,10 +158,45 @@ std::vector<InsertEdge> NonCuttingEdges(const Polyline& insert, const Nose& nose
     return edges;
 }
 
+// An arc that takes the place of a cut's chords from points[first] to
+// points[last], about `centre` by `sweep` (radians, counter-clockwise in the
+// radial frame when above 0).
+struct CutArc {
+    std::size_t first = 0, last = 0;
+    P2 centre;
+    double sweep = 0;
+    // The arc's point `share` of the way along it from `from`.
+    P2 At(P2 from, double share) const { return centre + poly::Rotate(from - centre, sweep * share); }
+};
+
+// The arc from `from` as chords within a micron of it, without `from`.
+void AppendArcPoints(Polyline& out, P2 from, const CutArc& arc) {
+    const double radius = poly::Dist(from, arc.centre);
+    const double step = radius > kContourTolerance ? 2 * std::acos(1 - kContourTolerance / radius) : std::abs(arc.sweep);
+    const int n = std::max(1, static_cast<int>(std::ceil(std::abs(arc.sweep) / step)));
+    for (int i = 1; i <= n; ++i) out.push_back(arc.At(from, static_cast<double>(i) / n));
+}
+
 // One cut: its points in cutting order, the level it belongs to, whether it
-// is entered from the open side (else from above) and leaves into F.
+// is entered from the open side (else from above) and leaves into F; the
+// arcs fitted into it, in order.
 struct Cut {
     Polyline points;
+    std::vector<CutArc> arcs;
+    // The way the cut runs: its points with the arcs as chords within a
+    // micron of them.
+    Polyline Way() const {
+        Polyline out{points.front()};
+        std::size_t i = 1;
+        for (const CutArc& arc : arcs) {
+            for (; i <= arc.first; ++i) out.push_back(points[i]);
+            AppendArcPoints(out, points[arc.first], arc);
+            out.back() = points[arc.last];
+            i = arc.last + 1;
+        }
+        for (; i < points.size(); ++i) out.push_back(points[i]);
+        return out;
+    }
     int level = 0;
     int shape = 0;
     bool openStart = false;
@@ -207,6 +243,19 @@ private:
     // stopped is judged again, `again` times at most.
     static constexpr int kJudgedAgain = 3;
     bool KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, int again = kJudgedAgain);
+    // With arc fitting, the runs of the cut's chords that keep to a circle
+    // within the arc tolerance become arcs where the arc stands on the safe
+    // side of them, judged along the arc itself: out of F, the insert taking
+    // no stock the chords leave, the holder off `blocked` (where it would
+    // meet the stock the cut leaves) and the insert's edges that do not cut
+    // off the stock.
+    void FitArcs(Cut& c, const Area& blocked) const;
+    // Where the reference point may not go so that the holder, run along
+    // `way` (down to the cut and along `cut`, from its entry), keeps off the
+    // stock the cut leaves but for a touch (`met`: where it overlaps that
+    // stock at all; `byFixture`: where it would overlap the fixture); empty
+    // without a holder.
+    Area HolderBlocked(const Polyline& way, const Polyline& cut, Area* met, Area* byFixture) const;
     // Where the stock the cuts leave stands beyond the allowance: a line of
     // the report for each piece, saying where, how much and why.
     void ReportStockLeft() const;
@@ -243,13 +292,16 @@ private:
     // the stock the cuts so far leave (more than a touch): an edge that leads
     // a move sweeps what lies ahead of it. One that advances by no more than
     // a touch (sliding along itself, as along a wall it leans like) cannot.
-    bool NonCuttingEdgesMeetStock(const Polyline& way) const {
+    // Along an arc's short chords (`byDirection`) an edge leads a chord
+    // whose direction it faces by more than that touch in a millimetre.
+    bool NonCuttingEdgesMeetStock(const Polyline& way, bool byDirection = false) const {
         constexpr double kTouch = 0.01;
         std::vector<Polyline> swept;
         for (std::size_t i = 1; i < way.size(); ++i) {
             const P2 a = way[i - 1], b = way[i];
+            const P2 move = byDirection ? poly::Unit(b - a) : b - a;
             for (const InsertEdge& e : nonCutting_)
-                if (poly::Dot(e.out, b - a) > kTouch) swept.push_back({a + e.a, a + e.b, b + e.b, b + e.a});
+                if (poly::Dot(e.out, move) > kTouch) swept.push_back({a + e.a, a + e.b, b + e.b, b + e.a});
         }
         if (swept.empty()) return false;
         const Area sweep = poly::UnionOfPolygons(swept);
@@ -551,28 +603,9 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
     // A holder that only touches the stock (along the allowance the part's
     // obstacle keeps, or at the end of the range) does not meet it.
     constexpr double kTouch = 0.002;
-    Area blocked, met;  // met: where the holder overlaps the stock at all
-    Area byFixture;     // where it would overlap the fixture
-    if (!holder_.empty()) {
-        // Only the stock the holder sweeps along the way matters, with a
-        // margin past the touch it is let graze: the levels cut before leave
-        // steps at the range's ends that the way passes far from.
-        Area swept;
-        for (const Polyline& loop : holder_) swept = poly::Union(swept, SweptAlong(loop, way));
-        swept = poly::Offset(swept, 10 * kTouch, kContourTolerance);
-        // Inside a bore the holder reaches towards the axis and may meet the far
-        // side's stock, which the turning stock loses as this side's does.
-        const bool inside = t_.GetCuttingSide() == 1;
-        const auto bothSides = [inside](const Area& a) { return inside ? poly::Union(a, Mirrored(a, -1.0)) : a; };
-        Area reached = poly::Intersection(material_, swept);
-        if (inside) reached = poly::Union(reached, Mirrored(poly::Intersection(material_, Mirrored(swept, -1.0)), -1.0));
-        const Area left = poly::Difference(reached, bothSides(SweptAlong(insertSwept_, cut)));
-        for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
-        if (const Area atFixture = poly::Intersection(fixture_, swept); !atFixture.Empty())
-            for (const Polyline& loop : holder_) byFixture = poly::Union(byFixture, Obstacle(atFixture, loop));
-        met = blocked;
-        blocked = poly::Offset(blocked, -kTouch, kContourTolerance);
-    }
+    Area met;        // where the holder overlaps the stock at all
+    Area byFixture;  // where it would overlap the fixture
+    Area blocked = HolderBlocked(way, cut, &met, &byFixture);
     // Along the way a twentieth of a millimetre at a time: the last point
     // clear of `blocked`, and the last the insert's edges that do not cut
     // reach clear of the stock, ends the cut. Those edges are followed on the
@@ -678,11 +711,83 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
                 report_.AddCollision(text);
             return true;
         }
-        cut.assign(1, entry);
-        cut.insert(cut.end(), c.points.begin(), c.points.end());
+    }
+    FitArcs(c, blocked);
+    cut.assign(1, entry);
+    for (P2 p : c.Way()) cut.push_back(p);
+    if (!c.arcs.empty() && !holder_.empty()) {
+        // Where the arcs leave more of the stock than the chords would, the
+        // holder following the cut may meet it: the cut then stays lines.
+        Polyline arcWay(way.begin(), way.begin() + static_cast<std::ptrdiff_t>(fedFrom) + 1);
+        arcWay.insert(arcWay.end(), cut.begin(), cut.end());
+        const Area arcBlocked = HolderBlocked(arcWay, cut, nullptr, nullptr);
+        for (std::size_t i = 1; i < arcWay.size() && !c.arcs.empty(); ++i)
+            if (!KeepsOut(arcBlocked, arcWay[i - 1], arcWay[i])) c.arcs.clear();
+        if (c.arcs.empty()) {
+            cut.assign(1, entry);
+            cut.insert(cut.end(), c.points.begin(), c.points.end());
+        }
     }
     material_ = poly::Difference(material_, SweptAlong(insertSwept_, cut));
     return true;
+}
+
+Area RoughPlanner::HolderBlocked(const Polyline& way, const Polyline& cut, Area* met, Area* byFixture) const {
+    if (holder_.empty()) return {};
+    constexpr double kTouch = 0.002;
+    // Only the stock the holder sweeps along the way matters, with a margin
+    // past the touch it is let graze: the levels cut before leave steps at
+    // the range's ends that the way passes far from.
+    Area swept;
+    for (const Polyline& loop : holder_) swept = poly::Union(swept, SweptAlong(loop, way));
+    swept = poly::Offset(swept, 10 * kTouch, kContourTolerance);
+    // Inside a bore the holder reaches towards the axis and may meet the far
+    // side's stock, which the turning stock loses as this side's does.
+    const bool inside = t_.GetCuttingSide() == 1;
+    const auto bothSides = [inside](const Area& a) { return inside ? poly::Union(a, Mirrored(a, -1.0)) : a; };
+    Area reached = poly::Intersection(material_, swept);
+    if (inside) reached = poly::Union(reached, Mirrored(poly::Intersection(material_, Mirrored(swept, -1.0)), -1.0));
+    const Area left = poly::Difference(reached, bothSides(SweptAlong(insertSwept_, cut)));
+    Area blocked;
+    for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
+    if (byFixture)
+        if (const Area atFixture = poly::Intersection(fixture_, swept); !atFixture.Empty())
+            for (const Polyline& loop : holder_) *byFixture = poly::Union(*byFixture, Obstacle(atFixture, loop));
+    if (met) *met = blocked;
+    return poly::Offset(blocked, -kTouch, kContourTolerance);
+}
+
+void RoughPlanner::FitArcs(Cut& c, const Area& blocked) const {
+    // What the arc may take beyond the chords' sweep: the chords' own error.
+    constexpr double kTouch = 0.002;
+    c.arcs.clear();
+    const double tolerance = TurningArcTolerance(mp_);
+    if (!(tolerance > 0) || c.points.size() < 4) return;
+    std::vector<Point> pts;
+    for (P2 p : c.points) pts.push_back(Point(p.x, p.y, 0));
+    const auto asCutArc = [&](const FittedArc& a) {
+        return CutArc{a.first, a.last, P2{a.center.x(), a.center.y()}, a.axis.z() > 0 ? a.sweep : -a.sweep};
+    };
+    const auto safe = [&](const FittedArc& fitted) {
+        const CutArc arc = asCutArc(fitted);
+        const P2 from = c.points[arc.first];
+        Polyline way{from};
+        AppendArcPoints(way, from, arc);
+        for (std::size_t k = 1; k < way.size(); ++k)
+            if (poly::Contains(shadowCore_, way[k]) || poly::Contains(blocked, way[k])) return false;
+        // The insert along the arc takes no stock the insert along the
+        // chords leaves: where the arc bulges into the stock (ahead of a
+        // cusp pass running down beside uncut levels) it stays lines.
+        const Polyline chords(c.points.begin() + static_cast<std::ptrdiff_t>(arc.first),
+                              c.points.begin() + static_cast<std::ptrdiff_t>(arc.last) + 1);
+        const Area alongArc = SweptAlong(insertSwept_, way);
+        const Area near = poly::Intersection(material_, poly::BoundingRect(alongArc, 0.1));
+        const Area deeper = poly::Difference(poly::Intersection(near, alongArc),
+                                             poly::Offset(SweptAlong(insertSwept_, chords), kTouch, kContourTolerance));
+        if (!poly::Offset(deeper, -kContourTolerance, kContourTolerance).Empty()) return false;
+        return !NonCuttingEdgesMeetStock(way, true);
+    };
+    for (const FittedArc& fitted : FitArcRuns(pts, tolerance, {}, safe)) c.arcs.push_back(asCutArc(fitted));
 }
 
 void RoughPlanner::ReportStockLeft() const {
@@ -940,7 +1045,14 @@ cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
         w.Section(kWorkingSection);
         if (poly::Dist(reachable, entry) > kEps) w.Feed(plane(entry), feeds.plunge);
         w.Feed(plane(s), feeds.plunge);
-        for (std::size_t i = 1; i < c.points.size(); ++i) w.Feed(plane(c.points[i]), feeds.feed);
+        std::size_t i = 1;
+        for (const CutArc& arc : c.arcs) {
+            for (; i <= arc.first; ++i) w.Feed(plane(c.points[i]), feeds.feed);
+            const P2 from = c.points[arc.first];
+            w.Arc(plane(arc.At(from, 0.5)), plane(c.points[arc.last]), plane(arc.centre), feeds.feed);
+            i = arc.last + 1;
+        }
+        for (; i < c.points.size(); ++i) w.Feed(plane(c.points[i]), feeds.feed);
         // Off the wall before any rapid: a 45° pull-off of one level, up and
         // back along the cut, at the retract feed; straight up where that
         // way back runs into F. The rapids that follow then keep off the

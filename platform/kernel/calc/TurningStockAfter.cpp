@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,11 @@ using kvmw::calc::poly::Area;
 using kvmw::calc::poly::Polyline;
 
 // What the insert sweeps along the path's runs of feed moves, each from the
-// point the tool stood at, in the radial frame.
+// point the tool stood at, in the radial frame. The moves of an arc are its
+// chords: between them the way follows the arc within a micron, bulging out
+// of them as the tool does.
 Area FeedSweep(const mwGeoLib& geo, const mwToolPath& path) {
+    using kvmw::calc::poly::P2;
     const Polyline insert = t::InsertSweptOffsets(geo, L"Turning");
     Area swept;
     Polyline run;
@@ -123,16 +127,36 @@ Area FeedSweep(const mwGeoLib& geo, const mwToolPath& path) {
         if (run.size() >= 2) swept = kvmw::calc::poly::Union(swept, t::SweptAlong(insert, run));
         run.clear();
     };
-    for (const auto& move : path.GetAllMoves()) {
-        const auto& at = move->GetPosition();
-        const kvmw::calc::poly::P2 p{std::abs(at.x()), at.z()};
-        if (move->IsRapidMove()) {
-            flush();
-            run.push_back(p);
-            continue;
-        }
+    const auto add = [&](P2 plane) {
+        const P2 p{std::abs(plane.x), plane.y};
         if (run.empty() || kvmw::calc::poly::Dist(run.back(), p) > t::kEps) run.push_back(p);
-    }
+    };
+    std::optional<P2> last;  // the tool's place in the plane frame (X signed)
+    for (const auto& section : path.GetAllSections())
+        for (const auto& fit : section->GetFits()) {
+            const auto* helix = dynamic_cast<const mwTPSectionHelixFit*>(fit.get());
+            const mwHelix* arc = helix ? helix->GetHelix() : nullptr;
+            for (const auto& move : fit->GetMoves()) {
+                const auto& at = move->GetPosition();
+                const P2 p{at.x(), at.z()};
+                if (move->IsRapidMove()) {
+                    flush();
+                    add(p);
+                } else {
+                    if (arc && last && std::abs(arc->GetHelixHeight()) < t::kEps) {
+                        const P2 centre{arc->GetCenter().x(), arc->GetCenter().z()};
+                        const P2 a = *last - centre, b = p - centre;
+                        const double turn = std::atan2(kvmw::calc::poly::Cross(a, b), kvmw::calc::poly::Dot(a, b));
+                        const double r = kvmw::calc::poly::Norm(a);
+                        const double step = r > t::kContourTolerance ? 2 * std::acos(1 - t::kContourTolerance / r) : 1.0;
+                        const int n = static_cast<int>(std::ceil(std::abs(turn) / step));
+                        for (int i = 1; i < n; ++i) add(centre + kvmw::calc::poly::Rotate(a, turn * i / n));
+                    }
+                    add(p);
+                }
+                last = p;
+            }
+        }
     flush();
     return swept;
 }

@@ -530,6 +530,60 @@ TEST(TurningRough, TheHolderKeepsOffAShoulderTheInsertWouldClear) {
     }
 }
 
+// The chamfered pin roughed with the round-nosed rhombic insert, its cusps
+// taken along F after each level, every feed alike (so nothing but the cut
+// itself tells a cut's moves from its plunge and pull-off). With arc fitting
+// the cusp passes go round the chamfer's corners in arcs about the nose, and
+// under a coarse tolerance (the insert's chords then coarse too) in arcs
+// that still keep out of the part: one across the chamfer would cut into it.
+// Without arc fitting they stay lines.
+TEST(TurningRough, ArcFittingRoundsTheCuspPassesOverTheCorners) {
+    const struct {
+        bool fit;
+        double remain, cutTolerance, arcTolerance, side;
+        double radius;  // of every arc; 0: any
+    } cases[] = {{false, 0, 0.01, 0.005, 1, 0},
+                 {true, 0, 0.01, 0.005, 1, kNose},
+                 {true, 0, 0.01, 0.005, -1, kNose},
+                 {true, 0.2, 0.5, 1, 1, 0}};
+    for (const auto [fit, remain, cutTolerance, arcTolerance, side, radius] : cases) {
+        SCOPED_TRACE(testing::Message() << "fit " << fit << " tolerance " << arcTolerance << " side " << side);
+        Job j;
+        j.pattern = 0;
+        j.side = side;
+        j.drive = kChamferedPin;
+        j.insert = kRhombic;
+        j.nose = kNose;
+        j.remain = remain;
+        mwGeoLib geo = Make(j);
+        mw5axParams& mp = geo.GetMachParam();
+        mp.SetPlungeFeedRate(200);
+        mp.SetRetractFeedRate(200);
+        mp.SetCutTolerance(cutTolerance);
+        auto& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+        t.SetDepthStep(1);
+        t.GetMachiningAreaRoughingParams().SetRemoveCuspsFlg(true);
+        t.SetArcFitFlg(fit);
+        t.SetArcFitFactor(arcTolerance);
+        const cadcam::mwToolPath path = Calc2D::Calc(geo);
+        TurningCheckOptions o = Rules(j, kChamferedPin);
+        o.insert.contour = SampledInsert(InsertContour(kRhombic, kNose));
+        const auto faults = CheckTurningPath(Calc2D::Stages(path), o);
+        EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
+        int arcs = 0;
+        for (const auto& section : path.GetAllSections())
+            for (const auto& f : section->GetFits())
+                if (const auto* helix = dynamic_cast<const cadcam::mwTPSectionHelixFit*>(f.get())) {
+                    ++arcs;
+                    if (radius > 0) EXPECT_NEAR(helix->GetHelix()->GetRadius(), radius, 0.005);
+                }
+        if (fit)
+            EXPECT_GE(arcs, 2) << "an arc over each corner of the chamfer";
+        else
+            EXPECT_EQ(arcs, 0);
+    }
+}
+
 // The same tool roughing a plain Ø10 pin between axial limits at Z -6 and
 // -20, from the Ø25 bar: the stock beyond -6 stays, and the insert's 2 mm
 // behind its tip cut it back only to Z -3.0875 (each cut is entered from one
