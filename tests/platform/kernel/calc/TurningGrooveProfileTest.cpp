@@ -575,7 +575,9 @@ TEST(TurningRough, ArcFittingRoundsTheCuspPassesOverTheCorners) {
             for (const auto& f : section->GetFits())
                 if (const auto* helix = dynamic_cast<const cadcam::mwTPSectionHelixFit*>(f.get())) {
                     ++arcs;
-                    if (radius > 0) EXPECT_NEAR(helix->GetHelix()->GetRadius(), radius, 0.005);
+                    if (radius > 0) {
+                        EXPECT_NEAR(helix->GetHelix()->GetRadius(), radius, 0.005);
+                    }
                 }
         if (fit)
             EXPECT_GE(arcs, 2) << "an arc over each corner of the chamfer";
