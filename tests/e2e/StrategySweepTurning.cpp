@@ -278,9 +278,10 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     // arcs take the place of are chorded shows.
     {"shaft", "finish", {{"Strategy/CutTolerance", 0.08}, {"Strategy/ArcFitTolerance", 0.15}}, {}, "round_nose",
      {"Strategy/ArcFitTolerance"}},
-    // A hexagonal bar (see FurnishTheExample), the finish bounded by it: a
-    // coarser geometry quality turns its outline nearer its corners' angles
-    // only, and the first level, the pass ends and the plunges' entries move.
+    // A hexagonal bar (see FurnishTheExample), the finish bounded by it: its
+    // turned outline is cut at fewer angles about the corners at a coarser
+    // geometry quality and reaches them less nearly; the first level, the
+    // pass ends and the plunges' entries move with it.
     {"shaft", "rough", json::object(), {}, "hexagonal_bar", {"Geometry/GeometryQuality"}},
     {"shaft", "finish", {{"Geometry/UseStock", true}}, {}, "hexagonal_bar", {"Geometry/GeometryQuality"}},
     {"shaft", "groove", json::object(), {}, "hexagonal_bar", {"Geometry/GeometryQuality"}},

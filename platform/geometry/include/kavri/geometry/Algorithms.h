@@ -90,8 +90,9 @@ std::vector<kvpk::UniqueEntityPtr<int>> GetDisjoinWires(int body, const Matrix4d
 // The spun outline of the bodies about the system's Z axis: the boundary of
 // the region that the bodies sweep in the half plane of the system's X axis
 // (x >= 0) when turned about Z, as one closed wire body in global
-// coordinates. Bodies that are not turned parts are sampled at `samples`
-// angles; tolerance is the section tolerance.
+// coordinates. Bodies that are not turned parts are cut at `samples` angles
+// first, then between them until no point of their surfaces lies outside
+// the outline by more than half the tolerance.
 kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::vector<int>& transforms,
                                    const LCSystem& system, double tolerance, int samples = 16);
 // A planar wire offset in its plane by distance (positive: outwards for a
