@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +121,22 @@ public:
     }
     Outcome Validate(const nlohmann::json& document) const {
         return Run(document, "validate", "--machining " + machining_);
+    }
+    // The kernel's input for the document as the developer command writes
+    // it: each file's bytes by its name, the time stamps in the names taken out.
+    std::map<std::string, std::string> KernelInput(const nlohmann::json& document) const {
+        const std::filesystem::path out = scratch_.Folder() / "kernel";
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        const Outcome run =
+            Run(document, "--developer dev write-bin", "--machining " + machining_ + " --out '" + out.string() + "'");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        static const std::regex stamp("_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}");
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(out))
+            if (entry.is_regular_file())
+                files[std::regex_replace(entry.path().filename().string(), stamp, "")] = ReadFile(entry.path());
+        return files;
     }
     // The form of the document's machining as a dump: its pages and controls.
     nlohmann::json Form(const nlohmann::json& document) const {

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,13 +28,6 @@ using namespace Kavri::Testing;
 
 namespace {
 
-// A value that is known to change nothing yet, and why: tried all the same,
-// reported, and not failed, until its fault is mended.
-struct Pending {
-    const char* parameter;  // below MachiningRegimes/
-    const char* fault;
-};
-
 // A value that acts only in a document of its own (a rapid feed only where
 // the links are to run at it): the parameters written into the machining,
 // by their paths, before the value is changed and the path compared.
@@ -45,17 +39,15 @@ struct Need {
 struct SweepCase {
     const char* example;    // folder under examples/
     const char* machining;  // the machining of that example
-    std::vector<Pending> pending = {};
     std::vector<Need> needs = {};
 };
 
 std::ostream& operator<<(std::ostream& out, const SweepCase& c) { return out << c.example << " " << c.machining; }
 
-// Values whose effect is not on the path itself, in every strategy.
-constexpr Pending kEverywhere[] = {
-    // A rapid stage carries no feed: the machine moves at its own rapid.
-    {"RapidFeedRate", "rapid stages carry no feed"},
-};
+// Values whose effect is not on the path itself but on what the kernel is
+// given, in every strategy: a rapid stage carries no feed (the machine moves
+// at its own rapid), so the rapid feed shows in the kernel's input alone.
+const std::set<std::string> kKernelOnly = {"RapidFeedRate"};
 
 // The regime's calculation data and the input whose calculate buttons read
 // them: the spindle speed from the cutting speed, the feed from the feed per
@@ -102,14 +94,6 @@ std::optional<Clicks> CalculateClicks(const json& dump, const std::string& param
     return page >= 0 ? found : std::nullopt;
 }
 
-const char* PendingFault(const SweepCase& c, const std::string& parameter) {
-    for (const Pending& p : kEverywhere)
-        if (parameter == p.parameter) return p.fault;
-    for (const Pending& p : c.pending)
-        if (parameter == p.parameter) return p.fault;
-    return "";
-}
-
 class ParameterSweepOf : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
@@ -141,10 +125,6 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
         if (kind == "Feedrate") {
             // A feed per minute is written as "feed", a feed per turn as "value".
             const double feed = stage.value("mode", 0) == 1 ? stage.value("value", 0.0) : stage.value("feed", 0.0);
-            if (const char* fault = PendingFault(c, "FeedRate"); *fault && !listedIn(feeds, feed)) {
-                std::cout << "pending: the path feeds at " << feed << " (" << fault << ")\n";
-                continue;
-            }
             EXPECT_TRUE(listedIn(feeds, feed)) << "the path feeds at " << stage.dump()
                                                << ", a feed defaults lists nowhere in use";
         } else if (kind == "SpindleSpeed") {
@@ -204,13 +184,13 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
                                         << reader->second << " give the same values with it changed";
             continue;
         }
+        if (kKernelOnly.contains(name)) {
+            EXPECT_NE(sweep.KernelInput(variant), sweep.KernelInput(document))
+                << path << " is listed in use and changes nothing the kernel is given";
+            continue;
+        }
         const std::optional<json> stages = sweep.Generate(variant, refusal);
         if (stages) {
-            const char* fault = PendingFault(c, name);
-            if (*fault && stages->at("stages").dump() == before) {
-                std::cout << "pending: " << path << " changes nothing (" << fault << ")\n";
-                continue;
-            }
             EXPECT_NE(stages->at("stages").dump(), before) << path << " is listed in use and changes nothing";
             continue;
         }
@@ -236,8 +216,11 @@ const SweepCase kCases[] = {
     {"milling", "slope-edge"},
     {"mould", "rough-offsets"},
     {"mould", "finish-cusp-offsets"},
+    // Plunge milling retracts at rapid or at the lead-out feed: with the
+    // rapid retract on, the lead-out feed switched on as well is refused.
     {"mould", "plunge-rough",
-     {{"CompoundRetractFeedRate/UseLeadOutFeedRate", "plunge milling always retracts at the lead-out feed"}}},
+     {{"CompoundRetractFeedRate/UseLeadOutFeedRate",
+       {{"MachiningRegimes/CompoundRetractFeedRate/IsRapidRetractFeedRate", true}}}}},
     {"plate", "drill-through"},
     {"plate", "centre-holes"},
     {"plate", "countersink"},
@@ -245,12 +228,12 @@ const SweepCase kCases[] = {
     {"plate", "tap"},
     {"plate", "ream"},
     {"plate", "thread-m8"},
-    {"shaft", "face", {}, kTurningNeeds},
-    {"shaft", "rough", {}, kTurningNeeds},
-    {"shaft", "finish", {}, kTurningNeeds},
-    {"shaft", "groove", {}, kTurningNeeds},
-    {"shaft", "part-off", {}, kTurningNeeds},
-    {"shaft", "thread", {}, kTurningNeeds},
+    {"shaft", "face", kTurningNeeds},
+    {"shaft", "rough", kTurningNeeds},
+    {"shaft", "finish", kTurningNeeds},
+    {"shaft", "groove", kTurningNeeds},
+    {"shaft", "part-off", kTurningNeeds},
+    {"shaft", "thread", kTurningNeeds},
 };
 
 INSTANTIATE_TEST_SUITE_P(Strategies, ParameterSweepOf, ::testing::ValuesIn(kCases),

@@ -46,9 +46,8 @@ using namespace Kavri::Testing;
 
 namespace {
 
-// Whether `u` names `path` (see Unmended).
-bool Names(const Unmended& u, const std::string& path) {
-    const std::string_view prefix = u.prefix;
+// Whether `prefix` names `path` (see StrategySweepCase::only).
+bool Names(std::string_view prefix, const std::string& path) {
     if (!prefix.starts_with("*/")) return path.starts_with(prefix);
     const size_t slash = path.find('/');
     return slash != std::string::npos && std::string_view(path).substr(slash + 1).starts_with(prefix.substr(2));
@@ -56,7 +55,7 @@ bool Names(const Unmended& u, const std::string& path) {
 
 bool Tried(const StrategySweepCase& c, const std::string& path) {
     return c.only.empty() ||
-           std::any_of(c.only.begin(), c.only.end(), [&](const char* prefix) { return Names({prefix, nullptr}, path); });
+           std::any_of(c.only.begin(), c.only.end(), [&](const char* prefix) { return Names(prefix, path); });
 }
 
 // What a value is, for choosing another one.
@@ -418,7 +417,6 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
 struct StrategySweepOfOne {
     std::string example, machining;
     std::vector<StrategySweepCase> cases;
-    std::vector<Unmended> unmended;  // the cases' lists together
 };
 
 std::ostream& operator<<(std::ostream& out, const StrategySweepOfOne& s) {
@@ -433,20 +431,10 @@ std::vector<StrategySweepOfOne> Strategies() {
         auto one = std::find_if(strategies.begin(), strategies.end(), [&](const StrategySweepOfOne& s) {
             return s.example == c.example && s.machining == c.machining;
         });
-        if (one == strategies.end()) one = strategies.insert(strategies.end(), {c.example, c.machining, {}, {}});
-        for (const Unmended& u : c.unmended)
-            if (std::none_of(one->unmended.begin(), one->unmended.end(),
-                             [&](const Unmended& have) { return std::string_view(have.prefix) == u.prefix; }))
-                one->unmended.push_back(u);
+        if (one == strategies.end()) one = strategies.insert(strategies.end(), {c.example, c.machining, {}});
         one->cases.push_back(std::move(c));
     }
     return strategies;
-}
-
-const char* UnmendedFault(const StrategySweepOfOne& s, const std::string& path) {
-    for (const Unmended& u : s.unmended)
-        if (Names(u, path)) return u.fault;
-    return nullptr;
 }
 
 // What the variants of one parameter did over the strategy's cases.
@@ -459,10 +447,8 @@ class StrategyParameterSweepOf : public ::testing::TestWithParam<StrategySweepOf
 protected:
     // Each case's variants generated: a path that changes, or a refusal
     // validate gives as generate does, shows the parameter; a refusal the
-    // two do not share fails at once. `sayChanged` names each value that
-    // changed the path.
-    void SweepCase(const StrategySweepCase& c, const std::function<bool(const std::string&)>& keep,
-                   std::map<std::string, Shown>& shown, bool sayChanged) {
+    // two do not share fails at once.
+    void SweepCase(const StrategySweepCase& c, std::map<std::string, Shown>& shown) {
         SCOPED_TRACE(c.variant ? c.variant : "the example");
         Sweep sweep(c);
         json base = sweep.Base();
@@ -482,17 +468,15 @@ protected:
         ASSERT_TRUE(basePath) << refusal;
         const std::string baseStages = basePath->at("stages").dump();
         const std::vector<Variant> variants =
-            Variants(sweep, base, sweep.Defaults(base), [&](const std::string& path) { return Tried(c, path) && keep(path); });
+            Variants(sweep, base, sweep.Defaults(base), [&](const std::string& path) { return Tried(c, path); });
         for (const Variant& variant : variants) {
             Shown& of = shown[variant.path];
             const std::optional<json> stages = sweep.Generate(variant.document, refusal);
             if (stages) {
-                if (stages->at("stages").dump() == baseStages) {
+                if (stages->at("stages").dump() == baseStages)
                     of.unchanged.push_back(variant.what + (c.variant ? std::string(" (") + c.variant + ")" : ""));
-                } else {
+                else
                     of.changedOrRefused = true;
-                    if (sayChanged) std::cout << "changes the path now, to be taken off the table: " << variant.what << "\n";
-                }
                 continue;
             }
             if (refusal.find("is no parameter of") != std::string::npos) {
@@ -512,10 +496,10 @@ protected:
 
     // Every case of the strategy swept; a parameter that changed the path
     // on none of them, nor was refused, is listed in use and does nothing.
-    void SweepOver(const std::function<bool(const std::string&)>& keep, bool sayChanged = false) {
+    void SweepOver() {
         const StrategySweepOfOne& strategy = GetParam();
         std::map<std::string, Shown> shown;
-        for (const StrategySweepCase& c : strategy.cases) SweepCase(c, keep, shown, sayChanged);
+        for (const StrategySweepCase& c : strategy.cases) SweepCase(c, shown);
         for (const auto& [path, of] : shown) {
             if (of.changedOrRefused) continue;
             std::string tried;
@@ -525,20 +509,7 @@ protected:
     }
 };
 
-TEST_P(StrategyParameterSweepOf, EveryParameterInUseChangesThePathOrIsRefused) {
-    const StrategySweepOfOne& s = GetParam();
-    SweepOver([&](const std::string& path) {
-        const char* fault = UnmendedFault(s, path);
-        if (fault) std::cout << "unmended, left to the disabled test: " << path << " (" << fault << ")\n";
-        return fault == nullptr;
-    });
-}
-
-// The values known to change nothing yet: run by hand to see what is left.
-TEST_P(StrategyParameterSweepOf, DISABLED_UnmendedParametersChangeThePath) {
-    const StrategySweepOfOne& s = GetParam();
-    SweepOver([&](const std::string& path) { return UnmendedFault(s, path) != nullptr; }, true);
-}
+TEST_P(StrategyParameterSweepOf, EveryParameterInUseChangesThePathOrIsRefused) { SweepOver(); }
 
 // A lead situation's values are in use only where the machining's conversion
 // writes its slot; its shape only while it is on and of its own type, and then

@@ -1,7 +1,7 @@
 #pragma once
 // The tables of the strategy parameter sweep: for each strategy, the example
-// machinings it runs on (with values set first where a parameter only shows
-// on a particular document) and the parameters still known to change nothing.
+// machinings it runs on, with values set first where a parameter only shows
+// on a particular document.
 
 #include <nlohmann/json.hpp>
 
@@ -9,26 +9,17 @@
 
 namespace Kavri::Testing {
 
-// Parameters whose change is known to leave the path as it is, by a path
-// prefix ("*/..." names the path below any top group: the auxiliary groups
-// are named apart in each strategy family).
-struct Unmended {
-    const char* prefix;
-    const char* fault;
-};
-
 struct StrategySweepCase {
     const char* example;    // folder under examples/
     const char* machining;  // the machining of that example
     // Values set in the example's machining first, where a parameter only
     // shows on a particular document ("@name": a member of the machining itself).
     nlohmann::json set = nlohmann::json::object();
-    // Known to change nothing on any case of the strategy: the cases of one
-    // machining share their lists.
-    std::vector<Unmended> unmended = {};
     const char* variant = nullptr;  // names a second case of the same machining
     // Where set, only the parameters below these prefixes are tried (a case
-    // that shows a few values on its own document).
+    // that shows a few values on its own document; "*/..." names the path
+    // below any top group, the auxiliary groups being named apart in each
+    // strategy family).
     std::vector<const char*> only = {};
 };
 

@@ -66,40 +66,33 @@ StrategySweepCase ObstaclesInTheWay(const char* machining, double toolDiameter, 
         holes.push_back({{"Point", {{"object", hole}}}, {"Diameter", diameter}, {"Depth", depth}});
     json set = HolesLinked(static_cast<int>(std::lround(5600 / toolDiameter)), holes);
     set["AuxiliaryTransformation/Transition/HoleTransitionType"] = 4;
-    return {"plate", machining, set, {}, "obstacles", {"Geometry/", "*/MovementLevel/SafetyMovementType"}};
+    return {"plate", machining, set, "obstacles", {"Geometry/", "*/MovementLevel/SafetyMovementType"}};
 }
 
 }  // namespace
 
 std::vector<StrategySweepCase> HoleMakingSweepCases() {
     return {
-    {"plate", "drill-through", HolesLinked(1300),
-     {}},
-    {"plate", "centre-holes", HolesLinked(1000),
-     {}},
+    {"plate", "drill-through", HolesLinked(1300)},
+    {"plate", "centre-holes", HolesLinked(1000)},
     {"plate", "countersink",
      HolesLinked(120, json::parse(R"([{"Point": {"object": "hole-1"}, "Diameter": 12, "Depth": 5},
                                       {"Point": {"object": "sink-top"}, "Diameter": 12, "Depth": 5},
-                                      {"Point": {"object": "thread-1"}, "Diameter": 12, "Depth": 5}])")),
-     {}},
+                                      {"Point": {"object": "thread-1"}, "Diameter": 12, "Depth": 5}])"))},
     {"plate", "counterbore",
      HolesLinked(175, json::parse(R"([{"Point": {"object": "hole-2"}, "Diameter": 11, "Depth": 6},
                                       {"Point": {"object": "cbore-top"}, "PairObject": {"object": "cbore-floor"},
                                        "Diameter": 11, "Depth": 6},
-                                      {"Point": {"object": "thread-2"}, "Diameter": 11, "Depth": 6}])")),
-     {}},
+                                      {"Point": {"object": "thread-2"}, "Diameter": 11, "Depth": 6}])"))},
     // The tap's holes 20.6 mm and 60 mm apart, either side of the gap (48 mm, 62.4 mm once moved).
     {"plate", "tap",
      HolesLinked(600, json::parse(R"([{"Point": {"object": "sink-top"}, "Diameter": 8, "Depth": 10},
                                       {"Point": {"object": "thread-1"}, "Diameter": 8, "Depth": 10},
-                                      {"Point": {"object": "thread-2"}, "Diameter": 8, "Depth": 10}])")),
-     {}},
-    {"plate", "ream", HolesLinked(1300),
-     {}},
+                                      {"Point": {"object": "thread-2"}, "Diameter": 8, "Depth": 10}])"))},
+    {"plate", "ream", HolesLinked(1300)},
     // Threads 20.6 mm and 60 mm apart, either side of the gap (48 mm, 62.4 mm once moved), the
     // farther ones linked by a safe movement.
-    {"plate", "thread-m8", ThreadsLinked(800, 4),
-     {}},
+    {"plate", "thread-m8", ThreadsLinked(800, 4)},
     // The boss's top, 6 mm above the holes, 51.4 mm from the hole before it
     // and 69.3 mm from the one after, either side of the gap (56 mm, 72.8 mm
     // once moved): the closer holes linked by a safe movement along their
@@ -111,7 +104,6 @@ std::vector<StrategySweepCase> HoleMakingSweepCases() {
          set["AuxiliaryTransformation/Transition/HoleTransitionType"] = 4;
          return set;
      }(),
-     {},
      "unequal_heights"},
     // The spindle turned the other way round: the pass starts at the thread's
     // top, where the lead-in's height sets the safe point.
@@ -120,7 +112,6 @@ std::vector<StrategySweepCase> HoleMakingSweepCases() {
          set["MachiningRegimes/SpindleDirection"] = 1;
          return set;
      }(),
-     {},
      "counter_clockwise"},
     ObstaclesInTheWay("drill-through", 8, 8, 20),
     ObstaclesInTheWay("centre-holes", 10, 8, 2),

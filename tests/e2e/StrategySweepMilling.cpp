@@ -68,29 +68,24 @@ json SlopeLinksAtTheRapidGap(json set = json::object()) {
 
 std::vector<StrategySweepCase> MillingSweepCases() {
     return {
-    {"milling", "pocket-offsets", json::object(),
-     {}},
+    {"milling", "pocket-offsets", json::object()},
     // Arcs given by width a size apart from the one by share: the switch between them shows.
     {"milling", "face-stock",
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
-      {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     {}},
+      {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}}},
     {"milling", "slope-edge",
      {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
-      {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     {}},
+      {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}}},
     // Each pass's layers in turn: the links between layers of one pass show.
     {"milling", "slope-edge",
      {{"Strategy/OrderPasses", 1},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     {},
      "by_pass"},
-    {"mould", "rough-offsets", json::object(),
-     {}},
+    {"mould", "rough-offsets", json::object()},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
-    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}}, {}},
-    {"mould", "plunge-rough", json::object(), {}},
+    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}}},
+    {"mould", "plunge-rough", json::object()},
     // The ramp of each type, its bounds and its angle or pitch, where an
     // allowance leaves little room round the islands: the ramps shrink from
     // their largest towards their smallest size.
@@ -98,20 +93,20 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 3},
       {"AuxiliaryTransformations/ExtLeadInOut/LeadInMaxDiameterPercent", 95},
       {"Geometry/GlobalOffset", 5}},
-     {}, "helical_ramp", {"*/ExtLeadInOut/"}},
+     "helical_ramp", {"*/ExtLeadInOut/"}},
     {"milling", "pocket-offsets",
      {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 3},
       {"AuxiliaryTransformations/ExtLeadInOut/LeadInIsPitch", true},
       {"AuxiliaryTransformations/ExtLeadInOut/IsLeadInMaxDiameterPercent", false},
       {"AuxiliaryTransformations/ExtLeadInOut/LeadInMaxDiameterValue", 9},
       {"Geometry/GlobalOffset", 5}},
-     {}, "helical_ramp_by_pitch", {"*/ExtLeadInOut/"}},
+     "helical_ramp_by_pitch", {"*/ExtLeadInOut/"}},
     {"milling", "pocket-offsets",
      {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 4},
       {"AuxiliaryTransformations/ExtLeadInOut/LeadInMaxLengthPercent", 95},
       {"Geometry/GlobalOffset", 5}},
-     {}, "zigzag_ramp", {"*/ExtLeadInOut/"}},
-    {"milling", "pocket-offsets", {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 5}}, {}, "profile_ramp",
+     "zigzag_ramp", {"*/ExtLeadInOut/"}},
+    {"milling", "pocket-offsets", {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 5}}, "profile_ramp",
      {"*/ExtLeadInOut/"}},
     // The movement level typed 60 mm high and tilted: the clearance plane runs
     // through the level's point along its orientation, a point level keeps it flat.
@@ -123,50 +118,48 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth"] = 7;
          return set;
      }(),
-     {}, "tilted_level"},
-    {"milling", "pocket-offsets", FromStartPosition("AuxiliaryTransformations"), {}, "start_position",
+     "tilted_level"},
+    {"milling", "pocket-offsets", FromStartPosition("AuxiliaryTransformations"), "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
-    {"milling", "face-stock", FromStartPosition("AuxiliaryTransformation"), {}, "start_position",
+    {"milling", "face-stock", FromStartPosition("AuxiliaryTransformation"), "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
-    {"milling", "slope-edge", FromStartPosition("ProfileAuxiliaryTransformation"), {}, "start_position",
+    {"milling", "slope-edge", FromStartPosition("ProfileAuxiliaryTransformation"), "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
-    {"mould", "rough-offsets", FromStartPosition("AuxiliaryTransformation"), {}, "start_position",
+    {"mould", "rough-offsets", FromStartPosition("AuxiliaryTransformation"), "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
-    {"mould", "finish-cusp-offsets", FromStartPosition("AuxiliaryTransformation"), {}, "start_position",
+    {"mould", "finish-cusp-offsets", FromStartPosition("AuxiliaryTransformation"), "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
-    {"mould", "plunge-rough", FromStartPosition("AuxiliaryTransformation"), {}, "start_position",
+    {"mould", "plunge-rough", FromStartPosition("AuxiliaryTransformation"), "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
     // The mould's two ends as the machined area (see FurnishTheExample):
     // each offset level falls apart into a loop at either end, and the links
     // between them, longer than the tool's diameter, leave the surface: the
     // large area's leads and the rapid gap and clearance plane they cross at show.
     {"mould", "finish-cusp-offsets",
-     {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")}}, {},
-     "links_over_the_part", {"*/ExtLeadInOut/", "*/MovementLevel/"}},
+     {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")}}, "links_over_the_part", {"*/ExtLeadInOut/", "*/MovementLevel/"}},
     // The raster in two layers: the large links between layers leave the
     // surface and take their own leads.
     {"mould", "finish-cusp-offsets",
-     {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2}}, {},
-     "raster_in_layers", {"*/ExtLeadInOut/"}},
+     {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2}}, "raster_in_layers", {"*/ExtLeadInOut/"}},
     // A clamp in the passes' way (see FurnishTheExample): the fixture and its safe gap show.
-    {"milling", "pocket-offsets", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
-    {"milling", "slope-edge", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
-    {"mould", "rough-offsets", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
-    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}, {"Geometry/UseFixture", true}}, {}, "clamped",
+    {"milling", "pocket-offsets", json::object(), "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    {"milling", "slope-edge", json::object(), "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    {"mould", "rough-offsets", json::object(), "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}, {"Geometry/UseFixture", true}}, "clamped",
      {"Geometry/UseFixture", "Geometry/SafeGap"}},
-    {"mould", "plunge-rough", json::object(), {}, "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
+    {"mould", "plunge-rough", json::object(), "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
     // The pocket given by the block's outline: its passes at every level meet
     // the block round the pocket unless the gouge or collision check keeps
     // them off it.
     {"milling", "pocket-offsets",
      {{"Geometry/SourceGeometry", "UserDefined"}, {"Geometry/Elements", json::parse(R"([{"object": "block-outline"}])")}},
-     {}, "by_the_outline", {"Geometry/GougeCheck", "Geometry/CollisionControl"}},
+     "by_the_outline", {"Geometry/GougeCheck", "Geometry/CollisionControl"}},
     // Two of the mould's faces roughed: the levels keep off its other faces
     // only while the gouge or collision check is on.
     {"mould", "rough-offsets",
      {{"Geometry/SourceGeometry", "UserDefined"},
       {"Geometry/Elements", json::parse(R"([{"body": "mould", "face": 2}, {"body": "mould", "face": 3}])")}},
-     {}, "two_faces", {"Geometry/GougeCheck", "Geometry/CollisionControl"}},
+     "two_faces", {"Geometry/GougeCheck", "Geometry/CollisionControl"}},
     // A common area border across the pocket, the limits' totals typed apart
     // from their offsets and the movement level tilted: the border's side,
     // which of a limit's two values counts and the level's plane or point show.
@@ -183,7 +176,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["Geometry/MaxZ/TotalOffset"] = 1;
          return set;
      }(),
-     {}, "area_limits_tilted_level", kAreaLimitsAndLevel},
+     "area_limits_tilted_level", kAreaLimitsAndLevel},
     // The movement level tilted over the slope's edge: its plane or point shows.
     {"milling", "slope-edge", [] {
          json set = TiltedLevel("ProfileAuxiliaryTransformation/MovementLevel/");
@@ -191,17 +184,17 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["ProfileAuxiliaryTransformation/MovementLevel/Z"] = 60;
          return set;
      }(),
-     {}, "tilted_level", {"*/MovementLevel/SafetyZoneMode"}},
+     "tilted_level", {"*/MovementLevel/SafetyZoneMode"}},
     // The mould's machinings with a common area border round the mould, the
     // limits' totals typed apart from their offsets and the movement level
     // tilted (as the pocket's above).
-    {"mould", "rough-offsets", MouldAreaLimitsAndLevel(), {}, "area_limits_tilted_level", kAreaLimitsAndLevel},
+    {"mould", "rough-offsets", MouldAreaLimitsAndLevel(), "area_limits_tilted_level", kAreaLimitsAndLevel},
     {"mould", "finish-cusp-offsets", [] {
          json set = MouldAreaLimitsAndLevel();
          set["Strategy/MaxStepover"] = 4;
          return set;
      }(),
-     {}, "area_limits_tilted_level", kAreaLimitsAndLevel},
+     "area_limits_tilted_level", kAreaLimitsAndLevel},
     // The plunge's limits count by their totals, typed apart from the offsets.
     {"mould", "plunge-rough", [] {
          json set = MouldAreaLimitsAndLevel();
@@ -211,84 +204,78 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["Geometry/MaxZ/TotalOffset"] = 43;
          return set;
      }(),
-     {}, "area_limits_tilted_level",
+     "area_limits_tilted_level",
      {"Geometry/CommonBorder", "Geometry/MaxZ/", "Geometry/MinZ/", "*/MovementLevel/SafetyZoneMode"}},
     // The pocket's outline followed, its corner arcs and islands: the chords
     // the cut tolerance gives and the order of the curves' layers show.
-    {"milling", "slope-edge", {{"Geometry/Elements", json::array({{{"Element", {{"object", "pocket-outline"}}}}})}}, {},
-     "pocket_outline", {"Strategy/CutTolerance", "Strategy/OrderSlices"}},
+    {"milling", "slope-edge", {{"Geometry/Elements", json::array({{{"Element", {{"object", "pocket-outline"}}}}})}}, "pocket_outline", {"Strategy/CutTolerance", "Strategy/OrderSlices"}},
     // The driving plane's total typed apart from its offset: which of the
     // two counts shows.
-    {"milling", "face-stock", {{"Geometry/DrivingPlane/TotalOffset", 1}}, {}, "driving_plane_total",
+    {"milling", "face-stock", {{"Geometry/DrivingPlane/TotalOffset", 1}}, "driving_plane_total",
      {"Geometry/DrivingPlane/TotalOffsetMode"}},
     // Entered from the clearance plane (the example's entry is from the
     // start point's height, and its links keep to the rapid gap), its level
     // tilted or not: the gaps the clearance plane stands at and its plane or
     // point show.
-    {"milling", "slope-edge", EnteredFromTheClearancePlane("ProfileAuxiliaryTransformation"), {},
-     "entered_from_the_clearance_plane", kClearancePlaneGaps},
-    {"milling", "slope-edge", EnteredFromTheClearancePlane("ProfileAuxiliaryTransformation", true), {},
-     "entered_from_a_tilted_clearance_plane", kClearancePlaneMode},
-    {"mould", "rough-offsets", EnteredFromTheClearancePlane("AuxiliaryTransformation"), {},
-     "entered_from_the_clearance_plane", kClearancePlaneGaps},
-    {"mould", "rough-offsets", EnteredFromTheClearancePlane("AuxiliaryTransformation", true), {},
-     "entered_from_a_tilted_clearance_plane", kClearancePlaneMode},
+    {"milling", "slope-edge", EnteredFromTheClearancePlane("ProfileAuxiliaryTransformation"), "entered_from_the_clearance_plane", kClearancePlaneGaps},
+    {"milling", "slope-edge", EnteredFromTheClearancePlane("ProfileAuxiliaryTransformation", true), "entered_from_a_tilted_clearance_plane", kClearancePlaneMode},
+    {"mould", "rough-offsets", EnteredFromTheClearancePlane("AuxiliaryTransformation"), "entered_from_the_clearance_plane", kClearancePlaneGaps},
+    {"mould", "rough-offsets", EnteredFromTheClearancePlane("AuxiliaryTransformation", true), "entered_from_a_tilted_clearance_plane", kClearancePlaneMode},
     {"mould", "finish-cusp-offsets",
      [] {
          json set = EnteredFromTheClearancePlane("AuxiliaryTransformation");
          set["Strategy/MaxStepover"] = 4;
          return set;
      }(),
-     {}, "entered_from_the_clearance_plane", kClearancePlaneGaps},
+     "entered_from_the_clearance_plane", kClearancePlaneGaps},
     {"mould", "finish-cusp-offsets",
      [] {
          json set = EnteredFromTheClearancePlane("AuxiliaryTransformation", true);
          set["Strategy/MaxStepover"] = 4;
          return set;
      }(),
-     {}, "entered_from_a_tilted_clearance_plane", kClearancePlaneMode},
+     "entered_from_a_tilted_clearance_plane", kClearancePlaneMode},
     // No lead sections (both lengths 0): a length set splits each plunge's
     // approach and retract into lead sections of their own, the lead-out at
     // the plunge feed.
     {"mould", "plunge-rough",
      {{"AuxiliaryTransformation/LeadInOut/LeadIn/Length", 0}, {"AuxiliaryTransformation/LeadInOut/LeadOut/Length", 0}},
-     {}, "no_lead_sections", {"*/LeadInOut/"}},
+     "no_lead_sections", {"*/LeadInOut/"}},
     // The cavity's floor finished alone: the ball keeps off the fillets round
     // it only while the gouge or collision check is on.
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4},
       {"Geometry/SourceGeometry", "UserDefined"},
       {"Geometry/Elements", json::parse(R"([{"Element": {"body": "mould", "face": 8}}])")}},
-     {}, "cavity_floor", {"Geometry/GougeCheck", "Geometry/CollisionControl"}},
+     "cavity_floor", {"Geometry/GougeCheck", "Geometry/CollisionControl"}},
     // The path over the slope in a wide chuck (see FurnishTheExample): the
     // holder keeps off the block's top beside the slope only while the
     // collision check is on.
     {"milling", "slope-edge",
      {{"Geometry/Elements", json::array({{{"Element", {{"object", "slope-crossing"}}}}})},
       {"Geometry/MachiningSide", "Center"}},
-     {}, "holder_over_the_slope", {"Geometry/CollisionControl"}},
+     "holder_over_the_slope", {"Geometry/CollisionControl"}},
     // The cavity plunged with a short mill in a wide chuck (see
     // FurnishTheExample): the lower layers keep the holder off the rim only
     // while the collision check is on.
-    {"mould", "plunge-rough", json::object(), {}, "holder_over_the_rim", {"Geometry/CollisionControl"}},
+    {"mould", "plunge-rough", json::object(), "holder_over_the_rim", {"Geometry/CollisionControl"}},
     // The links between the mould's two ends counted small: the small
     // area's leads show.
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")},
       {"AuxiliaryTransformation/Transition/AreaLargeMinDistanceValue", 200}},
-     {}, "links_between_near_areas", {"*/ExtLeadInOut/"}},
+     "links_between_near_areas", {"*/ExtLeadInOut/"}},
     // Links from one offset level to the next longer than a tenth of the
     // tool's diameter count between groups: their leads show (within a group
     // on the example).
     {"mould", "finish-cusp-offsets",
-     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, {},
-     "links_between_groups", {"*/ExtLeadInOut/"}},
+     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, "links_between_groups", {"*/ExtLeadInOut/"}},
     // The raster in two layers, its links between layers counted small: the
     // small links' leads between layers show.
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2},
       {"AuxiliaryTransformation/Transition/LayerOutGroupExtMinDistanceValue", 500}},
-     {}, "raster_in_layers_linked_near", {"*/ExtLeadInOut/"}},
+     "raster_in_layers_linked_near", {"*/ExtLeadInOut/"}},
     // The first lead-in from a point of the user's beside the mould's back
     // right corner, its height not typed: inherited, the lowest a lead may
     // start at, else the document's 0 mm. Inside first, the last lead-out to
@@ -296,43 +283,40 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/ExtLeadInOut/FirstLeadInType", 6},
       {"AuxiliaryTransformation/ExtLeadInOut/FirstLeadIn/X", 125}, {"AuxiliaryTransformation/ExtLeadInOut/FirstLeadIn/Y", 95}},
-     {}, "first_lead_from_the_users_point", {"*/ExtLeadInOut/FirstLeadInInheritedZ"}},
+     "first_lead_from_the_users_point", {"*/ExtLeadInOut/FirstLeadInInheritedZ"}},
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"Strategy/InitialMachiningPosition", 0},
       {"AuxiliaryTransformation/ExtLeadInOut/LastLeadOutType", 6},
       {"AuxiliaryTransformation/ExtLeadInOut/LastLeadOut/X", 125}, {"AuxiliaryTransformation/ExtLeadInOut/LastLeadOut/Y", 95}},
-     {}, "last_lead_to_the_users_point", {"*/ExtLeadInOut/LastLeadOutInheritedZ"}},
+     "last_lead_to_the_users_point", {"*/ExtLeadInOut/LastLeadOutInheritedZ"}},
     // The slope's edge pass by pass on one layer: the link from one pass to
     // the next on the layer leaves its group, and the large area's leads show.
-    {"milling", "slope-edge", {{"Strategy/OrderPasses", 1}, {"Strategy/LayersNumber", 1}}, {}, "passes_on_one_layer",
+    {"milling", "slope-edge", {{"Strategy/OrderPasses", 1}, {"Strategy/LayersNumber", 1}}, "passes_on_one_layer",
      {"*/ExtLeadInOut/LargeAreaLead", "*/ExtLeadInOut/IsLargeAreaLead"}},
     // Entered from the work plane: the layer the plunges' first entry rises
     // over, the previous or the current one, shows.
-    {"mould", "plunge-rough", {{"AuxiliaryTransformation/EntryAndExit/ApproachRetract/FirstEntry", 2}}, {},
-     "entered_from_the_work_plane", {"*/MovementLevel/WorkingMovementGap"}},
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/EntryAndExit/ApproachRetract/FirstEntry", 2}}, "entered_from_the_work_plane", {"*/MovementLevel/WorkingMovementGap"}},
     // The faced material's upper limit typed above the stock: the movement
     // level stands over it, and which of its two values counts shows.
-    {"milling", "face-stock", {{"Geometry/MaxZ/TotalOffsetMode", false}, {"Geometry/MaxZ/Numeric", 40}}, {},
-     "raised_upper_limit", {"Geometry/MaxZ/"}},
+    {"milling", "face-stock", {{"Geometry/MaxZ/TotalOffsetMode", false}, {"Geometry/MaxZ/Numeric", 40}}, "raised_upper_limit", {"Geometry/MaxZ/"}},
     // A cut tolerance coarser than the arc fit's: the arcs fitted within the
     // smaller of the two, the arc fit tolerance shows.
     {"mould", "finish-cusp-offsets",
-     {{"Strategy/MaxStepover", 4}, {"Strategy/CutTolerance", 0.4}, {"Strategy/ArcFitTolerance", 0.2}}, {},
-     "coarse_cut_tolerance", {"Strategy/ArcFitTolerance"}},
+     {{"Strategy/MaxStepover", 4}, {"Strategy/CutTolerance", 0.4}, {"Strategy/ArcFitTolerance", 0.2}}, "coarse_cut_tolerance", {"Strategy/ArcFitTolerance"}},
     // The section level 8 mm above the pocket's floor, where the block's
     // section is another than at the floor: its height shows.
-    {"milling", "pocket-offsets", {{"Geometry/SectionLevel/Numeric", 8}}, {}, "section_level_raised",
+    {"milling", "pocket-offsets", {{"Geometry/SectionLevel/Numeric", 8}}, "section_level_raised",
      {"Geometry/SectionLevel/Numeric"}},
     // The passes typed at 30 degrees, off the block's long side: the automatic
     // orientation, which lays them along it, shows.
-    {"milling", "face-stock", {{"Strategy/MachiningAngleInYX", 30}}, {}, "passes_at_an_angle",
+    {"milling", "face-stock", {{"Strategy/MachiningAngleInYX", 30}}, "passes_at_an_angle",
      {"Strategy/AutomaticOrientation"}},
     // The block plunged inside a picked closed curve rather than along the
     // part's section: the plunges follow the fill passes at each layer.
     {"mould", "plunge-rough",
      {{"Geometry/SourceGeometry", "UserDefined"},
       {"Geometry/Elements", json::parse(R"([{"object": "cusp-closed-curve"}])")}},
-     {}, "inside_a_picked_curve", {"Strategy/StepAlongTrajectory", "Strategy/DepthStep"}},
+     "inside_a_picked_curve", {"Strategy/StepAlongTrajectory", "Strategy/DepthStep"}},
     // Plunged round the picked closed curve down to 40.8 mm only, where the
     // part's dome stands above the level over part of the band between the
     // curve and the block's sides: the gouge check keeps the plunges off it.
@@ -340,97 +324,91 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"Geometry/SourceGeometry", "UserDefined"},
       {"Geometry/Elements", json::parse(R"([{"object": "cusp-closed-curve"}])")},
       {"Geometry/MinZ/Numeric", 40.8}, {"Geometry/MinZ/TotalOffset", 40.8}},
-     {}, "round_a_picked_curve_over_the_dome", {"Geometry/GougeCheck"}},
+     "round_a_picked_curve_over_the_dome", {"Geometry/GougeCheck"}},
     // The pocket's two ends as the machined area (see FurnishTheExample): the
     // offsets fall apart into two regions, cleared level by level across
     // both or each region down through its levels in turn.
-    {"milling", "pocket-offsets", {{"Geometry/AreaElements", CommonArea("pocket-ends")}}, {}, "two_regions",
+    {"milling", "pocket-offsets", {{"Geometry/AreaElements", CommonArea("pocket-ends")}}, "two_regions",
      {"Strategy/MachiningPriority"}},
     // The pocket followed as a profile, the stock standing 2 mm over the
     // block: whether the clearance is kept over the stock or the part shows.
-    {"milling", "pocket-offsets", {{"Strategy/StrategyType", "Profile"}}, {}, "as_a_profile", {"Geometry/UseStock"}},
+    {"milling", "pocket-offsets", {{"Strategy/StrategyType", "Profile"}}, "as_a_profile", {"Geometry/UseStock"}},
     // The pocket's outline faced, its corners round and its islands inside:
     // the outline itself or the rectangle round it shows.
     {"milling", "face-stock",
      {{"Geometry/SourceGeometry", "UserDefined"},
       {"Geometry/Elements", json::parse(R"([{"object": "pocket-outline"}])")}},
-     {}, "pocket_outline", {"Geometry/ShapeBorder"}},
+     "pocket_outline", {"Geometry/ShapeBorder"}},
     // The mould's cavity halves apart as the machined area (see
     // FurnishTheExample): cleared level by level across both halves or each
     // half down through its levels in turn.
-    {"mould", "rough-offsets", {{"Geometry/AreaElements", CommonArea("mould-halves")}}, {}, "two_regions",
+    {"mould", "rough-offsets", {{"Geometry/AreaElements", CommonArea("mould-halves")}}, "two_regions",
      {"Strategy/MachiningPriority"}},
     // Constant Z within the mould's left half: the tool's centre on the
     // border or its diameter touching it.
     {"mould", "rough-offsets",
-     {{"Strategy/Strategies", "ConstantZ"}, {"Geometry/AreaElements", CommonArea("mould-left")}}, {},
-     "constant_z_in_an_area", {"Geometry/PointContact"}},
+     {{"Strategy/Strategies", "ConstantZ"}, {"Geometry/AreaElements", CommonArea("mould-left")}}, "constant_z_in_an_area", {"Geometry/PointContact"}},
     // The finish within the mould's left half: the ball's centre on the
     // border or its diameter touching it.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-left")}},
-     {}, "in_an_area", {"Geometry/PointContact"}},
+     "in_an_area", {"Geometry/PointContact"}},
     // The pocket's links at the feed through the level above, between levels
     // and between passes apart: their movement types show.
     {"milling", "pocket-offsets",
      {{"AuxiliaryTransformations/Transition/LayerTransitionType", 2},
       {"AuxiliaryTransformations/Transition/AreaTransitionType", 2}},
-     {}, "links_at_the_feed", {"*/Transition/"}},
+     "links_at_the_feed", {"*/Transition/"}},
     // The pocket cleared adaptively: the plain transition type and the
     // adaptive links' values are taken.
-    {"milling", "pocket-offsets", {{"Strategy/PassForm", "Adaptive"}}, {}, "adaptive", {"*/Transition/"}},
+    {"milling", "pocket-offsets", {{"Strategy/PassForm", "Adaptive"}}, "adaptive", {"*/Transition/"}},
     // The slope's edge within a window in a plane tilted across it (see
     // FurnishTheExample), seen along Y: the top of the slope is left out,
     // seen from above the whole edge is kept; the projection axis shows.
     {"milling", "slope-edge",
-     {{"Geometry/AreaElements", json::array({{{"object", "slope-window"}}})}, {"Geometry/AxisProjection", 1}}, {},
-     "within_a_tilted_window", {"Geometry/AxisProjection"}},
+     {{"Geometry/AreaElements", json::array({{{"object", "slope-window"}}})}, {"Geometry/AxisProjection", 1}}, "within_a_tilted_window", {"Geometry/AxisProjection"}},
     // A global allowance of 1 mm, the part's own radial one 0: which of the
     // two the allowance kind takes shows.
-    {"milling", "slope-edge", {{"Geometry/GlobalOffset", 1}}, {}, "global_allowance", {"Geometry/PartAllowance"}},
+    {"milling", "slope-edge", {{"Geometry/GlobalOffset", 1}}, "global_allowance", {"Geometry/PartAllowance"}},
     // The section level given by its height alone, 8 mm above the pocket's
     // floor, its offset from no geometry 7 mm lower: which of the two counts
     // and the height show.
     {"milling", "pocket-offsets",
      {{"Geometry/SectionLevel/Geometry", nullptr}, {"Geometry/SectionLevel/Numeric", -9},
       {"Geometry/SectionLevel/TotalOffsetMode", true}, {"Geometry/SectionLevel/TotalOffset", -2}},
-     {}, "section_level_by_its_height", {"Geometry/SectionLevel/TotalOffset"}},
+     "section_level_by_its_height", {"Geometry/SectionLevel/TotalOffset"}},
     // The slope's edge with a rapid gap of 5 mm (the example's 20 mm reach the
     // clearance plane): the links by the rapid gap and those to the plane
     // part, between passes on a layer and to the next layer; pass by pass the
     // links between a pass's layers, on one layer those between passes.
-    {"milling", "slope-edge", SlopeLinksAtTheRapidGap(), {}, "links_at_the_rapid_gap", {"*/Transition/"}},
-    {"milling", "slope-edge", SlopeLinksAtTheRapidGap({{"Strategy/OrderPasses", 1}}), {}, "links_by_pass_at_the_rapid_gap",
+    {"milling", "slope-edge", SlopeLinksAtTheRapidGap(), "links_at_the_rapid_gap", {"*/Transition/"}},
+    {"milling", "slope-edge", SlopeLinksAtTheRapidGap({{"Strategy/OrderPasses", 1}}), "links_by_pass_at_the_rapid_gap",
      {"*/Transition/"}},
-    {"milling", "slope-edge", SlopeLinksAtTheRapidGap({{"Strategy/OrderPasses", 1}, {"Strategy/LayersNumber", 1}}), {},
-     "passes_on_one_layer_at_the_rapid_gap", {"*/Transition/"}},
+    {"milling", "slope-edge", SlopeLinksAtTheRapidGap({{"Strategy/OrderPasses", 1}, {"Strategy/LayersNumber", 1}}), "passes_on_one_layer_at_the_rapid_gap", {"*/Transition/"}},
     // The link to the next layer (20.2 mm, off its group) up to the clearance
     // plane while it counts large: the gap it is counted by, 20 mm by
     // the share, 500 mm by the value, shows.
     {"milling", "slope-edge",
      SlopeLinksAtTheRapidGap({{"ProfileAuxiliaryTransformation/Transition/LayerOutGroupTransitionType", 4},
                               {"ProfileAuxiliaryTransformation/Transition/LayerOutGroupMinDistanceValue", 500}}),
-     {}, "layer_links_to_the_clearance_plane", {"*/Transition/"}},
+     "layer_links_to_the_clearance_plane", {"*/Transition/"}},
     // The plunges 4 mm apart along a pass counted large (past a gap of 1 mm):
     // the links out of the group show; past 3.5 mm, up by the rapid gap, the
     // gap they are counted by shows. Across at one height within a group.
-    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, {},
-     "plunges_linked_out_of_group", {"*/Transition/"}},
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, "plunges_linked_out_of_group", {"*/Transition/"}},
     {"mould", "plunge-rough",
      {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 35},
       {"AuxiliaryTransformation/Transition/OutGroupTransitionType", 3}},
-     {}, "plunges_linked_by_their_gap", {"*/Transition/"}},
-    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/InGroupMovementType", 0}}, {},
-     "plunges_linked_across", {"*/Transition/"}},
+     "plunges_linked_by_their_gap", {"*/Transition/"}},
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/InGroupMovementType", 0}}, "plunges_linked_across", {"*/Transition/"}},
     // The 1.6 mm link from one pass to the next counted large (past a gap of
     // 1 mm), and up to the clearance plane past 1.4 mm: the large link and
     // the gap it is counted by show.
-    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 10}}, {},
-     "passes_linked_large", {"*/Transition/"}},
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 10}}, "passes_linked_large", {"*/Transition/"}},
     {"mould", "plunge-rough",
      {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 14},
       {"AuxiliaryTransformation/Transition/AreaLargeTransitionType", 4},
       {"AuxiliaryTransformation/Transition/AreaLargeExtMinDistanceValue", 1000}},
-     {}, "passes_linked_by_their_gap", {"*/Transition/"}},
+     "passes_linked_by_their_gap", {"*/Transition/"}},
     // The plunge's limits and tilted level as above, its links from one pass
     // to the next up to the clearance plane: the level's plane or point shows.
     {"mould", "plunge-rough", [] {
@@ -442,12 +420,11 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["AuxiliaryTransformation/Transition/AreaSmallTransitionType"] = 4;
          return set;
      }(),
-     {}, "passes_linked_over_a_tilted_level", {"*/MovementLevel/SafetyZoneMode"}},
+     "passes_linked_over_a_tilted_level", {"*/MovementLevel/SafetyZoneMode"}},
     // Links from one offset level to the next along the surface: the
     // movement within a group, straight on the example, shows.
     {"mould", "finish-cusp-offsets",
-     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/InGroupMovementType", 3}}, {},
-     "links_within_groups_along_the_surface", {"*/Transition/InGroupMovementType"}},
+     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/InGroupMovementType", 3}}, "links_within_groups_along_the_surface", {"*/Transition/InGroupMovementType"}},
     // Links from one offset level to the next longer than half the tool's
     // diameter count between groups and run along the surface, the shorter
     // ones straight: the kind and movement between groups and the gap that
@@ -455,33 +432,33 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 50},
       {"AuxiliaryTransformation/Transition/OutGroupMovementType", 3}},
-     {}, "links_between_groups_along_the_surface", {"*/Transition/OutGroup"}},
+     "links_between_groups_along_the_surface", {"*/Transition/OutGroup"}},
     // The links between the mould's two ends along the surface, counted
     // large or small: the large and the small area's kind and movement show.
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")},
       {"AuxiliaryTransformation/Transition/AreaLargeTransitionType", 2},
       {"AuxiliaryTransformation/Transition/AreaLargeMovementType", 3}},
-     {}, "far_areas_linked_along_the_surface", {"*/Transition/AreaLarge"}},
+     "far_areas_linked_along_the_surface", {"*/Transition/AreaLarge"}},
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")},
       {"AuxiliaryTransformation/Transition/AreaLargeMinDistanceValue", 200},
       {"AuxiliaryTransformation/Transition/AreaSmallTransitionType", 2},
       {"AuxiliaryTransformation/Transition/AreaSmallMovementType", 3}},
-     {}, "near_areas_linked_along_the_surface", {"*/Transition/AreaSmall"}},
+     "near_areas_linked_along_the_surface", {"*/Transition/AreaSmall"}},
     // The raster in two layers linked along the surface, the links between
     // layers counted large or small: the kind and movement of each show.
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2},
       {"AuxiliaryTransformation/Transition/LayerOutGroupTransitionType", 2},
       {"AuxiliaryTransformation/Transition/LayerOutGroupMovementType", 3}},
-     {}, "raster_in_layers_along_the_surface", {"*/Transition/LayerOutGroup"}},
+     "raster_in_layers_along_the_surface", {"*/Transition/LayerOutGroup"}},
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2},
       {"AuxiliaryTransformation/Transition/LayerOutGroupExtMinDistanceValue", 500},
       {"AuxiliaryTransformation/Transition/LayerInGroupTransitionType", 2},
       {"AuxiliaryTransformation/Transition/LayerInGroupMovementType", 3}},
-     {}, "raster_in_layers_linked_near_along_the_surface", {"*/Transition/LayerInGroup"}},
+     "raster_in_layers_linked_near_along_the_surface", {"*/Transition/LayerInGroup"}},
     // The rough's offsets a stepover apart, the links from one to the next
     // counted between groups (longer than a tenth of the tool's diameter) and
     // run as splines: the kind and movement between groups and the gap's mode
@@ -490,17 +467,17 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "rough-offsets",
      {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10},
       {"AuxiliaryTransformation/Transition/OutGroupMovementType", 4}},
-     {}, "links_between_groups", {"*/Transition/OutGroup"}},
+     "links_between_groups", {"*/Transition/OutGroup"}},
     {"mould", "rough-offsets",
      {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 45},
       {"AuxiliaryTransformation/Transition/OutGroupMovementType", 4}},
-     {}, "links_within_groups_up_to_the_gap", {"*/Transition/OutGroupMinDistancePercent"}},
+     "links_within_groups_up_to_the_gap", {"*/Transition/OutGroupMinDistancePercent"}},
     // The links down to the next level in the work plane, as splines: the
     // movement between layers shows.
     {"mould", "rough-offsets",
      {{"AuxiliaryTransformation/Transition/LayerTransitionType", 2},
       {"AuxiliaryTransformation/Transition/LayerMovementType", 4}},
-     {}, "layers_linked_in_the_work_plane", {"*/Transition/LayerMovementType"}},
+     "layers_linked_in_the_work_plane", {"*/Transition/LayerMovementType"}},
     // Both sides of the cavity as the machined area (see FurnishTheExample),
     // the clearance plane 100 mm high: each level falls apart into two
     // regions, linked over the stock between them at the rapid gap or by the
@@ -508,23 +485,22 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "rough-offsets",
      {{"Geometry/AreaElements", CommonArea("mould-sides")}, {"AuxiliaryTransformation/MovementLevel/InheritedZ", false},
       {"AuxiliaryTransformation/MovementLevel/Z", 100}},
-     {}, "two_regions", {"*/Transition/AreaTransitionType"}},
+     "two_regions", {"*/Transition/AreaTransitionType"}},
     // A cut tolerance coarser than twice the arc fit's: the passes' arcs
     // fitted within the arc fit tolerance rather than half the cut
     // tolerance, the arc fit tolerance shows.
     {"milling", "pocket-offsets",
-     {{"Strategy/ToleranceParams/CutTolerance", 0.45}, {"Strategy/ToleranceParams/ArcFitTolerance", 0.2}}, {},
-     "coarse_cut_tolerance", {"Strategy/ToleranceParams/ArcFitTolerance"}},
+     {{"Strategy/ToleranceParams/CutTolerance", 0.45}, {"Strategy/ToleranceParams/ArcFitTolerance", 0.2}}, "coarse_cut_tolerance", {"Strategy/ToleranceParams/ArcFitTolerance"}},
     // The mould roughed in a spiral: the arcs round the offsets' corners come
     // out alike within any arc fit tolerance, its laps' arcs do not.
     {"mould", "rough-offsets",
      {{"Strategy/ToleranceParams/CutTolerance", 0.5}, {"Strategy/ToleranceParams/ArcFitTolerance", 0.2},
       {"Strategy/PassForm", 2}},
-     {}, "coarse_cut_tolerance", {"Strategy/ToleranceParams/ArcFitTolerance"}},
+     "coarse_cut_tolerance", {"Strategy/ToleranceParams/ArcFitTolerance"}},
     // The mould roughed in lines alone: the rings' straight runs and the
     // arcs fitted round their corners are the same under a finer or coarser
     // cut tolerance, the chords it thins the facets' outlines into show.
-    {"mould", "rough-offsets", {{"Strategy/ToleranceParams/ArcInterpolation", false}}, {}, "lines_only",
+    {"mould", "rough-offsets", {{"Strategy/ToleranceParams/ArcInterpolation", false}}, "lines_only",
      {"Strategy/ToleranceParams/CutTolerance"}},
     // An oval followed (see FurnishTheExample), the example's edge being
     // straight: its arcs, and with a coarse cut tolerance the arc fit
@@ -532,33 +508,32 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"milling", "slope-edge",
      {{"Geometry/Elements", json::array({{{"Element", {{"object", "oval"}}}}})}, {"Strategy/CutTolerance", 0.45},
       {"Strategy/ArcFitTolerance", 0.2}},
-     {}, "oval", {"Strategy/ArcInterpolation", "Strategy/ArcFitTolerance"}},
+     "oval", {"Strategy/ArcInterpolation", "Strategy/ArcFitTolerance"}},
     // A bar of the part bridging the pocket over its floor (see
     // FurnishTheExample), checked by its facets at the finest quality: the
     // passes keep off it by facets a finer or coarser quality makes (the
     // standard and low qualities facet so thin a bar alike).
-    {"milling", "pocket-offsets", {{"Geometry/GeometryQuality", 0}}, {}, "bridged", {"Geometry/GeometryQuality"}},
+    {"milling", "pocket-offsets", {{"Geometry/GeometryQuality", 0}}, "bridged", {"Geometry/GeometryQuality"}},
     // The stock held at its left end under the rim of a large round plate
     // (see FurnishTheExample), its facets at the finest quality: the passes
     // end before a rim faceted finer or coarser. A fixture is faceted at the
     // coarsest degree, which only so large a radius shows.
-    {"milling", "face-stock", {{"Geometry/GeometryQuality", 0}}, {}, "under_a_ring", {"Geometry/GeometryQuality"}},
+    {"milling", "face-stock", {{"Geometry/GeometryQuality", 0}}, "under_a_ring", {"Geometry/GeometryQuality"}},
     // The 1.6 mm link from one pass to the next counted small under a gap of
     // 1.8 mm, large (up to the clearance plane) under 1.4 mm: the share of the
     // tool's diameter the gap is given by shows.
     {"mould", "plunge-rough",
      {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 18},
       {"AuxiliaryTransformation/Transition/AreaLargeTransitionType", 4}},
-     {}, "passes_linked_small_under_their_gap", {"*/Transition/AreaLargeExtMinDistancePercent"}},
+     "passes_linked_small_under_their_gap", {"*/Transition/AreaLargeExtMinDistancePercent"}},
     // The tool tracked 2 mm in from its side and 3 mm up its flutes: with the
     // user contact that point follows the edge, the automatic one the side's foot.
-    {"milling", "slope-edge", {{"@toolTrackingPoint", {3, 3}}}, {}, "tracked_up_the_tool", {"Strategy/ToolPointContact"}},
+    {"milling", "slope-edge", {{"@toolTrackingPoint", {3, 3}}}, "tracked_up_the_tool", {"Strategy/ToolPointContact"}},
     // The pocket cleared adaptively, its links up by the rapid gap: links
     // longer than the threshold rise, shorter ones stay at the level, so
     // the threshold shows.
     {"milling", "pocket-offsets",
-     {{"Strategy/PassForm", "Adaptive"}, {"AuxiliaryTransformations/Transition/TransitionType", 3}}, {},
-     "adaptive_links_up_by_the_rapid_gap", {"*/Transition/"}},
+     {{"Strategy/PassForm", "Adaptive"}, {"AuxiliaryTransformations/Transition/TransitionType", 3}}, "adaptive_links_up_by_the_rapid_gap", {"*/Transition/"}},
     };
 }
 
