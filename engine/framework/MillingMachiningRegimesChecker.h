@@ -11,7 +11,6 @@
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/parameters/milling/MillingRegimeRules.h"
-#include "engine/parameters/TranslateKey.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -211,20 +210,6 @@ bool MillingMachiningRegimesChecker<Strategy>::Validate(Auxiliary::BaseValidityC
         if (inUse(retract.RetractFeedRate))
             speed(retract.RetractFeedRate,
                   {&parameters.MachiningRegimes, &r.CompoundRetractFeedRate, &retract.RetractFeedRate});
-        // The form chooses one way of retracting, at rapid or at the lead-out
-        // feed; a document may hold both, and would then retract at rapid.
-        if (inUse(retract.UseLeadOutFeedRate) && inUse(retract.IsRapidRetractFeedRate) &&
-            retract.UseLeadOutFeedRate.GetValue() && retract.IsRapidRetractFeedRate.GetValue()) {
-            auto scope = checker.WithParametersPath(
-                {&parameters.MachiningRegimes, &r.CompoundRetractFeedRate, &retract.UseLeadOutFeedRate});
-            checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.Milling.RetractAtRapidAndAtLeadOutFeed",
-                                                                    L"%ls and %ls are both on: the tool retracts "
-                                                                    L"either at rapid or at the lead-out feed; "
-                                                                    L"switch one of them off")
-                                                       .GetString(),
-                                                   NameOf(retract.UseLeadOutFeedRate).GetString(),
-                                                   NameOf(retract.IsRapidRetractFeedRate).GetString()));
-        }
     }
     if (inUse(r.PlungeFeedRate)) speed(r.PlungeFeedRate, {&parameters.MachiningRegimes, &r.PlungeFeedRate});
     if (inUse(r.PlungeAndLeadOutFeedRate))

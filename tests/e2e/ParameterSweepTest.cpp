@@ -58,6 +58,24 @@ const std::map<std::string, std::string> kCalculatedFrom = {
     {"MachiningRegimes/TurnFeed", "MachiningRegimes/FeedRate"},
 };
 
+// Values the form sets by a choice that clears another: the retract at the
+// lead-out feed chosen clears the rapid retract. Each is changed by clicking
+// its control (by its path on the regimes page) and saving the machining.
+const std::map<std::string, std::string> kChosenInTheForm = {
+    {"MachiningRegimes/CompoundRetractFeedRate/UseLeadOutFeedRate",
+     "MachiningFits/!LocalizationWrapper/!AuxillaryExpander/!ApproachAndRetractFrame/RetractFeedRate/IsBottomStaticText"},
+};
+
+// The index of the form's regimes page among its header pages, or -1.
+int RegimesPage(const json& dump) {
+    const json& pages = dump["form"]["headerPages"];
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const std::string name = pages[i].value("name", "");
+        if (name.ends_with("MachiningRegimesHeader") || name.ends_with("MachiningFitsHeader")) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 // The script that clicks every calculate button the form shows on the input
 // bound to `parameter`, and the header page the input lies on; nothing when
 // the form shows no such button.
@@ -67,11 +85,7 @@ struct Clicks {
 };
 std::optional<Clicks> CalculateClicks(const json& dump, const std::string& parameter) {
     const json& form = dump["form"];
-    int page = -1;
-    for (size_t i = 0; i < form["headerPages"].size(); ++i) {
-        const std::string name = form["headerPages"][i].value("name", "");
-        if (name.ends_with("MachiningRegimesHeader") || name.ends_with("MachiningFitsHeader")) page = static_cast<int>(i);
-    }
+    const int page = RegimesPage(dump);
     std::optional<Clicks> found;
     std::function<void(const json&, const std::string&)> walk = [&](const json& c, const std::string& path) {
         if (c.is_array()) {
@@ -184,6 +198,15 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
                                         << reader->second << " give the same values with it changed";
             continue;
         }
+        if (const auto chosen = kChosenInTheForm.find(path); chosen != kChosenInTheForm.end()) {
+            if (!form) form = sweep.Form(sweep.Base());
+            const std::optional<json> saved = sweep.Played(document, RegimesPage(*form), "click " + chosen->second + "\n");
+            ASSERT_TRUE(saved);
+            variant["machinings"][0] = *saved;
+            const json::json_pointer member("/" + path);  // the form saves the groups nested
+            ASSERT_TRUE(saved->at("parameters").contains(member) && saved->at("parameters").at(member) == value)
+                << "the click on " << chosen->second << " does not set " << path << ":\n" << saved->dump(1);
+        }
         if (kKernelOnly.contains(name)) {
             EXPECT_NE(sweep.KernelInput(variant), sweep.KernelInput(document))
                 << path << " is listed in use and changes nothing the kernel is given";
@@ -217,7 +240,7 @@ const SweepCase kCases[] = {
     {"mould", "rough-offsets"},
     {"mould", "finish-cusp-offsets"},
     // Plunge milling retracts at rapid or at the lead-out feed: with the
-    // rapid retract on, the lead-out feed switched on as well is refused.
+    // rapid retract on, choosing the lead-out feed turns it off.
     {"mould", "plunge-rough",
      {{"CompoundRetractFeedRate/UseLeadOutFeedRate",
        {{"MachiningRegimes/CompoundRetractFeedRate/IsRapidRetractFeedRate", true}}}}},
