@@ -534,6 +534,15 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // the threshold shows.
     {"milling", "pocket-offsets",
      {{"Strategy/PassForm", "Adaptive"}, {"AuxiliaryTransformations/Transition/TransitionType", 3}}, "adaptive_links_up_by_the_rapid_gap", {"*/Transition/"}},
+    // The mould roughed adaptively a millimetre a level, links longer than
+    // the tool's diameter up by the rapid gap: the kind of the long links and
+    // their threshold show, and the levels close enough for some links to run
+    // over the material, their gap.
+    {"mould", "rough-offsets",
+     {{"Strategy/PassForm", "Adaptive"}, {"Strategy/DepthStep", 1},
+      {"AuxiliaryTransformation/Transition/TransitionType", 3},
+      {"AuxiliaryTransformation/Transition/AdaptiveMinDistancePercent", 100}},
+     "adaptive", {"*/Transition/"}},
     };
 }
 

@@ -538,6 +538,13 @@ void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double toleran
     job.motion.thinning = 0;
     const double linkFeed = positive(mp.GetAdaptiveLinkFeedRate());
     job.linkFeed = linkFeed > 0 ? linkFeed : job.motion.feed;
+    // Links longer than the threshold run as the large gaps along the cut say;
+    // an action at the feed in the work plane keeps them as planned.
+    switch (LinkWayOf(mp.GetLinkParams().GetGapsAlongCut().GetLargeMoveHandling().GetAction())) {
+        case LinkWay::ClearancePlane: job.longLinks = AdaptiveRoughingJob::LongLinks::ClearancePlane; break;
+        case LinkWay::RapidGap: job.longLinks = AdaptiveRoughingJob::LongLinks::RapidGap; break;
+        default: job.longLinks = AdaptiveRoughingJob::LongLinks::AsPlanned; break;
+    }
 }
 
 cadcam::mwToolPath AdaptiveRoughing(CalcContext& ctx, const AdaptiveRoughingJob& job) {

@@ -55,9 +55,9 @@ struct AdaptiveRoughingJob {
     int operation = 0;  // the progress's operation number
 };
 
-// The stepover, entry helix or ramp and link gap of the kernel object (the
+// The stepover, entry helix or ramp and links of the kernel object (the
 // triangle-mesh parameters hold the ramps and the adaptive links, whatever the
-// method); how long links run (`longLinks`) is the caller's to read. Raises
+// method; how long links run, the large gaps along the cut). Raises
 // misc::mwException (InvalidInput) for a stepover not above 0; `what` names
 // the calculation.
 void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double tolerance, bool climb,

@@ -696,12 +696,6 @@ cadcam::mwToolPath AdaptiveRough(CalcContext& ctx, const WireframeJob& j, const 
     AdaptiveRoughingJob a;
     a.motion = j.motion;
     ReadAdaptiveSettings(*j.geo, j.radius, j.tolerance, j.climb, L"Two-axis rough", a);
-    // Links longer than the threshold run as the large gaps along the cut say.
-    switch (LinkWayOf(j.mp->GetLinkParams().GetGapsAlongCut().GetLargeMoveHandling().GetAction())) {
-        case LinkWay::ClearancePlane: a.longLinks = AdaptiveRoughingJob::LongLinks::ClearancePlane; break;
-        case LinkWay::RapidGap: a.longLinks = AdaptiveRoughingJob::LongLinks::RapidGap; break;
-        default: break;
-    }
     a.top = j.wf->GetMachiningAreaHeightsParams().GetStartHeight();
     std::vector<Polyline> stock;
     for (const auto& c : poly::ContoursOf(j.geo->GetStock2dContainment(), j.tolerance))

@@ -215,6 +215,42 @@ TEST(MeshRoughAdaptive, KeepsTheEngagementWithinTheStepover) {
     EXPECT_EQ(report.plunges + report.rapids, 0);
 }
 
+// Links longer than the threshold (here every one) run as the large gaps
+// along the cut say, as the two-axis clearing's do: up to the clearance
+// plane, up by the rapid gap (under the plane), or as planned at the level
+// for an action in the work plane. Between the first cut at the floor and
+// the last, counted: moves at the clearance plane, and those above the floor.
+TEST(MeshRoughAdaptive, LongLinksRunAsTheirActionSays) {
+    const Quads part = CavityBlock(0);
+    const Case c{"", Kavri::Testing::ToolShape::Flat(6), 0, 2, 0};
+    struct Heights {
+        int atClearance = 0, lifted = 0;
+    };
+    const auto heights = [&](int action) {
+        mwGeoLib geo = Make(c, part, 20, 10, 10);
+        auto& links = geo.GetMachParam().GetLinkParams();
+        links.SetRetractPlaneIncremental(3);
+        links.GetGapsAlongCut().GetLargeMoveHandling().SetAction(action);
+        Tm(geo).SetAdaptiveRoughingLinkLengthThresholdFactor(0);
+        const auto moves = Kavri::Testing::WalkMoves(Calc2D::Stages(Calc2D::Calc(geo)));
+        std::size_t first = moves.size(), last = 0;
+        for (std::size_t i = 0; i < moves.size(); ++i)
+            if (!moves[i].rapid && moves[i].source->point.z <= 10 + 1e-6) first = std::min(first, i), last = i;
+        Heights out;
+        for (std::size_t i = first; i <= last && i < moves.size(); ++i) {
+            const double z = moves[i].source->point.z;
+            if (z >= 40 - 1e-6) ++out.atClearance;
+            else if (z > 10 + 1e-6) ++out.lifted;
+        }
+        return out;
+    };
+    const Heights planned = heights(1), plane = heights(2), rapid = heights(5);
+    EXPECT_EQ(planned.atClearance, 0);
+    EXPECT_GT(plane.atClearance, 0);
+    EXPECT_EQ(rapid.atClearance, 0);
+    EXPECT_GT(rapid.lifted, planned.lifted);
+}
+
 TEST(MeshRoughLevels, AreaOutsideTheStockGivesAnEmptyPathAndABadStepIsRefused) {
     const Quads part = CavityBlock();
     const Case c{"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0};
