@@ -664,6 +664,24 @@ TEST(TurningRough, ItsReportsAreThoseGeneratingGivesForTheSameJob) {
     EXPECT_EQ(asked(first), firstLines);
 }
 
+// The lowest the tip comes where Z lies between `zFrom` and `zTo`, sampled
+// `samples` times along each move between the stages' points (arcs by their
+// chords).
+double LowestTip(const StageList& stages, double zFrom, double zTo, int samples) {
+    double lowest = 1e9;
+    const CheckStage* before = nullptr;
+    for (const CheckStage& s : stages.stages) {
+        if (s.kind != "Line3D" && s.kind != "Arc3D") continue;
+        for (int k = 0; before && k <= samples; ++k) {
+            const double x = before->point.x + (s.point.x - before->point.x) * k / samples,
+                         z = before->point.z + (s.point.z - before->point.z) * k / samples;
+            if (z > zFrom && z < zTo) lowest = std::min(lowest, x);
+        }
+        before = &s;
+    }
+    return lowest;
+}
+
 // The headed pin finished with the square insert and its holder (4 mm along
 // the axis behind the tip, from 2 mm above it), after a rough that left a
 // block 2.5 mm high on the Ø10 neck between Z -25 and -15. Told of that
@@ -691,17 +709,7 @@ TEST(TurningProfile, TheHolderKeepsOffTheStockAMachiningBeforeLeft) {
         }
         mwGeoLib::mwCollisionsReport report(0);
         const StageList stages = Calc2D::Stages(geo.CalcToolPath(report, false));
-        double lowest = 1e9;  // the tip under the holder's reach of the block, along the lines
-        const CheckStage* before = nullptr;
-        for (const CheckStage& s : stages.stages) {
-            if (s.kind != "Line3D" && s.kind != "Arc3D") continue;
-            for (int k = 0; before && k <= 100; ++k) {
-                const double x = before->point.x + (s.point.x - before->point.x) * k / 100,
-                             z = before->point.z + (s.point.z - before->point.z) * k / 100;
-                if (z > -28.9 && z < -15) lowest = std::min(lowest, x);
-            }
-            before = &s;
-        }
+        const double lowest = LowestTip(stages, -28.9, -15, 100);  // under the holder's reach of the block
         // The holder judged as the insert would be, against the pin and the block.
         TurningCheckOptions o = Rules(j, headedPin);
         o.part = Region{{headedPin, block}};
@@ -746,19 +754,8 @@ TEST(TurningProfile, TheHolderKeepsOffTheSurfaceItHeldAnEarlierPassOff) {
     const StageList stages = Calc2D::Stages(geo.CalcToolPath(report, false));
     // The tip along the lines: over the Ø14 step (the insert covering it from
     // Z -12), where the holder reaches over that step (Z -16 to -12), and past it.
-    double middle = 1e9, under = 1e9, beyond = 1e9;
-    const CheckStage* before = nullptr;
-    for (const CheckStage& s : stages.stages) {
-        if (s.kind != "Line3D" && s.kind != "Arc3D") continue;
-        for (int k = 0; before && k <= 200; ++k) {
-            const double x = before->point.x + (s.point.x - before->point.x) * k / 200,
-                         z = before->point.z + (s.point.z - before->point.z) * k / 200;
-            if (z > -12.001 && z < -11.999) middle = std::min(middle, x);
-            if (z > -15.9 && z < -12.1) under = std::min(under, x);
-            if (z > -25 && z < -17) beyond = std::min(beyond, x);
-        }
-        before = &s;
-    }
+    const double middle = LowestTip(stages, -12.001, -11.999, 200), under = LowestTip(stages, -15.9, -12.1, 200),
+                 beyond = LowestTip(stages, -25, -17, 200);
     EXPECT_GT(middle, 7.005) << "the holder over the Ø18 step holds the insert off the Ø14 step";
     EXPECT_LT(middle, 7.05);
     EXPECT_GE(under, middle - 2 + 0.005) << "the holder's bottom keeps a gap off the surface the pass left";
