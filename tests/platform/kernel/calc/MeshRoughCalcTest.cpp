@@ -232,7 +232,8 @@ TEST(MeshRoughAdaptive, LongLinksRunAsTheirActionSays) {
         links.SetRetractPlaneIncremental(3);
         links.GetGapsAlongCut().GetLargeMoveHandling().SetAction(action);
         Tm(geo).SetAdaptiveRoughingLinkLengthThresholdFactor(0);
-        const auto moves = Kavri::Testing::WalkMoves(Calc2D::Stages(Calc2D::Calc(geo)));
+        const auto stages = Calc2D::Stages(Calc2D::Calc(geo));  // the moves point into it
+        const auto moves = Kavri::Testing::WalkMoves(stages);
         std::size_t first = moves.size(), last = 0;
         for (std::size_t i = 0; i < moves.size(); ++i)
             if (!moves[i].rapid && moves[i].source->point.z <= 10 + 1e-6) first = std::min(first, i), last = i;
