@@ -83,12 +83,14 @@ inline std::vector<std::string> ErrorTexts(const std::string& out) {
 }
 
 // A copy of an example's folder holding its document cut down to the one
-// machining (the others take time and change nothing here).
+// machining (the others take time and change nothing here). `copy` names a
+// further copy of its own, for running documents beside another's.
 class Sweep {
 public:
-    Sweep(const std::string& example, const std::string& machining)
+    Sweep(const std::string& example, const std::string& machining, int copy = 0)
         : machining_(machining),
-          scratch_("sweep", example + "-" + machining, "out", SourcePath("examples/" + example)) {
+          scratch_("sweep", example + "-" + machining + (copy ? "-" + std::to_string(copy) : std::string()), "out",
+                   SourcePath("examples/" + example)) {
         for (const auto& entry : std::filesystem::directory_iterator(scratch_.Folder()))
             if (entry.path().string().ends_with(".kcam.json")) source_ = entry.path();
         nlohmann::json document = nlohmann::json::parse(ReadFile(source_));
@@ -99,7 +101,7 @@ public:
         base_ = document;
     }
     template <class Case>
-    explicit Sweep(const Case& c) : Sweep(c.example, c.machining) {}
+    explicit Sweep(const Case& c, int copy = 0) : Sweep(c.example, c.machining, copy) {}
 
     const nlohmann::json& Base() const { return base_; }
     std::map<std::string, Listed> Defaults() const { return Defaults(base_); }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -23,6 +24,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace Kavri::Testing {
@@ -413,6 +415,35 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
     }
 }
 
+// What generate made of one variant, and on a refusal what validate said.
+struct Generated {
+    std::optional<json> stages;
+    std::string refusal;
+    std::optional<Outcome> validate;
+};
+
+// Each variant generated, several side by side, each runner in a copy of
+// the case's folder of its own: a strategy's table is hundreds of runs of
+// seconds each, most of an hour one after another under the sanitizers.
+std::vector<Generated> GenerateEach(const StrategySweepCase& c, const std::vector<Variant>& variants) {
+    const size_t runners = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    std::vector<Generated> generated(variants.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+    for (size_t r = 0; r < std::min(runners, variants.size()); ++r)
+        threads.emplace_back([&, r] {
+            const Sweep sweep(c, static_cast<int>(r) + 1);
+            for (size_t i = next++; i < variants.size(); i = next++) {
+                Generated& g = generated[i];
+                g.stages = sweep.Generate(variants[i].document, g.refusal);
+                if (!g.stages && g.refusal.find("is no parameter of") == std::string::npos)
+                    g.validate = sweep.Validate(variants[i].document);
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    return generated;
+}
+
 // One strategy's machining and every case of the table that runs it.
 struct StrategySweepOfOne {
     std::string example, machining;
@@ -469,27 +500,28 @@ protected:
         const std::string baseStages = basePath->at("stages").dump();
         const std::vector<Variant> variants =
             Variants(sweep, base, sweep.Defaults(base), [&](const std::string& path) { return Tried(c, path); });
-        for (const Variant& variant : variants) {
+        const std::vector<Generated> generated = GenerateEach(c, variants);
+        for (size_t i = 0; i < variants.size(); ++i) {
+            const Variant& variant = variants[i];
+            const Generated& g = generated[i];
             Shown& of = shown[variant.path];
-            const std::optional<json> stages = sweep.Generate(variant.document, refusal);
-            if (stages) {
-                if (stages->at("stages").dump() == baseStages)
+            if (g.stages) {
+                if (g.stages->at("stages").dump() == baseStages)
                     of.unchanged.push_back(variant.what + (c.variant ? std::string(" (") + c.variant + ")" : ""));
                 else
                     of.changedOrRefused = true;
                 continue;
             }
-            if (refusal.find("is no parameter of") != std::string::npos) {
-                ADD_FAILURE() << variant.what << ": a document does not take the path defaults lists:\n" << refusal;
+            if (!g.validate) {
+                ADD_FAILURE() << variant.what << ": a document does not take the path defaults lists:\n" << g.refusal;
                 continue;
             }
             of.changedOrRefused = true;
-            const Outcome validate = sweep.Validate(variant.document);
-            if (validate.exitCode == 0)
-                ADD_FAILURE() << variant.what << ": generate refuses what validate lets through:\n" << refusal;
-            for (const std::string& text : ErrorTexts(validate.out))
-                if (refusal.find(text) == std::string::npos)
-                    ADD_FAILURE() << variant.what << ": generate does not say " << text << ":\n" << refusal;
+            if (g.validate->exitCode == 0)
+                ADD_FAILURE() << variant.what << ": generate refuses what validate lets through:\n" << g.refusal;
+            for (const std::string& text : ErrorTexts(g.validate->out))
+                if (g.refusal.find(text) == std::string::npos)
+                    ADD_FAILURE() << variant.what << ": generate does not say " << text << ":\n" << g.refusal;
         }
         std::cout << variants.size() << " values tried" << (c.variant ? std::string(" on ") + c.variant : "") << "\n";
     }
