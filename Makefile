@@ -19,12 +19,18 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# A sanitized test and the programs it starts can hold several GB at once (a
+# sample part's worker 3.6 GB): as many tests at a time as there are 3.5 GB of
+# memory, at most JOBS.
+SANITIZE_TEST_JOBS ?= $(shell m=$$(awk '/MemTotal/ {print int($$2 / 3670016)}' /proc/meminfo); \
+	j=$(JOBS); [ "$$m" -ge 1 ] || m=1; [ "$$m" -lt "$$j" ] && j=$$m; echo $$j)
+
 # Every test program, and the programs they start, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build folder of its own (no benchmarks).
 sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DKAVRI_SANITIZE=ON -DKAVRI_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(SANITIZE_TEST_JOBS)
 
 demo: build
 	bash scripts/demo $(BUILD_DIR)
