@@ -32,5 +32,4 @@ std::vector<StrategySweepCase> TurningSweepCases();
 // about Y, under the group `level` ("AuxiliaryTransformation/MovementLevel/").
 nlohmann::json TiltedLevel(const std::string& level);
 
-
 }  // namespace Kavri::Testing

@@ -414,6 +414,13 @@ Area MinkowskiSum(const Area& area, const Polyline& pattern) {
 
 Area Swept(const Area& area, P2 by) { return MinkowskiSum(area, Polyline{P2{0, 0}, by}); }
 
+void AppendArcChords(Polyline& out, P2 from, P2 centre, double sweep) {
+    const double radius = poly::Dist(from, centre);
+    const double step = radius > kContourTolerance ? 2 * std::acos(1 - kContourTolerance / radius) : std::abs(sweep);
+    const int n = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / step)));
+    for (int i = 1; i <= n; ++i) out.push_back(centre + poly::Rotate(from - centre, sweep * i / n));
+}
+
 Area SweptAlong(const Polyline& pattern, const Polyline& path) {
     if (pattern.size() < 3 || path.empty()) return {};
     CL::Paths sum;

@@ -172,6 +172,9 @@ poly::Area MinkowskiSum(const poly::Area& area, const poly::Polyline& pattern);
 poly::Area Swept(const poly::Area& area, poly::P2 by);
 // What a polygon of offsets covers when its origin runs along the path.
 poly::Area SweptAlong(const poly::Polyline& pattern, const poly::Polyline& path);
+// The arc about `centre` from `from` by `sweep` (radians, counter-clockwise
+// above 0) as chords within kContourTolerance of it, appended after `from`.
+void AppendArcChords(poly::Polyline& out, poly::P2 from, poly::P2 centre, double sweep);
 
 // The part in the radial frame: the closed loops of the drive curves; open
 // outlines are closed along the spindle axis.

@@ -169,32 +169,33 @@ struct CutArc {
     P2 At(P2 from, double share) const { return centre + poly::Rotate(from - centre, sweep * share); }
 };
 
-// The arc from `from` as chords within a micron of it, without `from`.
-void AppendArcPoints(Polyline& out, P2 from, const CutArc& arc) {
-    const double radius = poly::Dist(from, arc.centre);
-    const double step = radius > kContourTolerance ? 2 * std::acos(1 - kContourTolerance / radius) : std::abs(arc.sweep);
-    const int n = std::max(1, static_cast<int>(std::ceil(std::abs(arc.sweep) / step)));
-    for (int i = 1; i <= n; ++i) out.push_back(arc.At(from, static_cast<double>(i) / n));
-}
-
 // One cut: its points in cutting order, the level it belongs to, whether it
 // is entered from the open side (else from above) and leaves into F; the
 // arcs fitted into it, in order.
 struct Cut {
     Polyline points;
     std::vector<CutArc> arcs;
+    // The cut after its first point, in order: each point no arc stands in
+    // for to `onPoint`, each arc to `onArc`.
+    template <class OnPoint, class OnArc>
+    void Walk(OnPoint&& onPoint, OnArc&& onArc) const {
+        std::size_t i = 1;
+        for (const CutArc& arc : arcs) {
+            for (; i <= arc.first; ++i) onPoint(points[i]);
+            onArc(arc);
+            i = arc.last + 1;
+        }
+        for (; i < points.size(); ++i) onPoint(points[i]);
+    }
     // The way the cut runs: its points with the arcs as chords within a
     // micron of them.
     Polyline Way() const {
         Polyline out{points.front()};
-        std::size_t i = 1;
-        for (const CutArc& arc : arcs) {
-            for (; i <= arc.first; ++i) out.push_back(points[i]);
-            AppendArcPoints(out, points[arc.first], arc);
-            out.back() = points[arc.last];
-            i = arc.last + 1;
-        }
-        for (; i < points.size(); ++i) out.push_back(points[i]);
+        Walk([&](P2 p) { out.push_back(p); },
+             [&](const CutArc& arc) {
+                 AppendArcChords(out, points[arc.first], arc.centre, arc.sweep);
+                 out.back() = points[arc.last];
+             });
         return out;
     }
     int level = 0;
@@ -206,6 +207,9 @@ struct Cut {
 
 class RoughPlanner {
 public:
+    // A holder that only touches the stock by this much (along the allowance
+    // the part's obstacle keeps, or at the end of the range) does not meet it.
+    static constexpr double kHolderTouch = 0.002;
     RoughPlanner(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report)
         : geo_(geo), report_(report), mp_(geo.GetMachParam()),
           t_(mp_.GetTpCalcMethodsParams().GetTurningTpCalcParams()) {}
@@ -313,12 +317,11 @@ private:
     // also the far side's stock, towards which it reaches.
     bool HolderMeetsStock(const Polyline& way) const {
         if (holder_.empty()) return false;
-        constexpr double kTouch = 0.002;
         Area swept;
         for (const Polyline& loop : holder_) swept = poly::Union(swept, SweptAlong(loop, way));
         const auto meets = [&](const Area& stock) {
             const Area near = poly::Intersection(stock, poly::BoundingRect(swept, 1.0));
-            return !poly::Intersection(poly::Offset(near, -kTouch, kContourTolerance), swept).Empty();
+            return !poly::Intersection(poly::Offset(near, -kHolderTouch, kContourTolerance), swept).Empty();
         };
         return meets(material_) || (t_.GetCuttingSide() == 1 && meets(Mirrored(material_, -1.0)));
     }
@@ -600,9 +603,6 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
     if (poly::Dist(above, reachable) > kEps && poly::Dist(reachable, entry) > kEps) way.push_back(reachable);
     const std::size_t fedFrom = way.size() - 1;  // the index of the way's first fed point
     way.insert(way.end(), cut.begin(), cut.end());
-    // A holder that only touches the stock (along the allowance the part's
-    // obstacle keeps, or at the end of the range) does not meet it.
-    constexpr double kTouch = 0.002;
     Area met;        // where the holder overlaps the stock at all
     Area byFixture;  // where it would overlap the fixture
     Area blocked = HolderBlocked(way, cut, &met, &byFixture);
@@ -677,7 +677,7 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
         const std::size_t firstOfCut = fedFrom + 2;
         const bool none = reached <= firstOfCut || !last;
         // The holder stopped by the fixture (not by stock) is told so.
-        const bool atFixture = byTheHolder && poly::Contains(poly::Offset(byFixture, kTouch, kContourTolerance), *meet);
+        const bool atFixture = byTheHolder && poly::Contains(poly::Offset(byFixture, kHolderTouch, kContourTolerance), *meet);
         std::wstring text = std::wstring(L"Turning rough: ") +
                             (byTheHolder ? L"the holder" : L"the insert's back edge or far corner") +
                             (atFixture ? L" would meet the fixture" : L" would meet stock still uncut") + L" at X = " +
@@ -734,13 +734,12 @@ bool RoughPlanner::KeepToolOffStock(Cut& c, P2 above, P2 reachable, P2 entry, in
 
 Area RoughPlanner::HolderBlocked(const Polyline& way, const Polyline& cut, Area* met, Area* byFixture) const {
     if (holder_.empty()) return {};
-    constexpr double kTouch = 0.002;
     // Only the stock the holder sweeps along the way matters, with a margin
     // past the touch it is let graze: the levels cut before leave steps at
     // the range's ends that the way passes far from.
     Area swept;
     for (const Polyline& loop : holder_) swept = poly::Union(swept, SweptAlong(loop, way));
-    swept = poly::Offset(swept, 10 * kTouch, kContourTolerance);
+    swept = poly::Offset(swept, 10 * kHolderTouch, kContourTolerance);
     // Inside a bore the holder reaches towards the axis and may meet the far
     // side's stock, which the turning stock loses as this side's does.
     const bool inside = t_.GetCuttingSide() == 1;
@@ -754,7 +753,7 @@ Area RoughPlanner::HolderBlocked(const Polyline& way, const Polyline& cut, Area*
         if (const Area atFixture = poly::Intersection(fixture_, swept); !atFixture.Empty())
             for (const Polyline& loop : holder_) *byFixture = poly::Union(*byFixture, Obstacle(atFixture, loop));
     if (met) *met = blocked;
-    return poly::Offset(blocked, -kTouch, kContourTolerance);
+    return poly::Offset(blocked, -kHolderTouch, kContourTolerance);
 }
 
 void RoughPlanner::FitArcs(Cut& c, const Area& blocked) const {
@@ -772,7 +771,7 @@ void RoughPlanner::FitArcs(Cut& c, const Area& blocked) const {
         const CutArc arc = asCutArc(fitted);
         const P2 from = c.points[arc.first];
         Polyline way{from};
-        AppendArcPoints(way, from, arc);
+        AppendArcChords(way, from, arc.centre, arc.sweep);
         for (std::size_t k = 1; k < way.size(); ++k)
             if (poly::Contains(shadowCore_, way[k]) || poly::Contains(blocked, way[k])) return false;
         // The insert along the arc takes no stock the insert along the
@@ -1045,14 +1044,11 @@ cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
         w.Section(kWorkingSection);
         if (poly::Dist(reachable, entry) > kEps) w.Feed(plane(entry), feeds.plunge);
         w.Feed(plane(s), feeds.plunge);
-        std::size_t i = 1;
-        for (const CutArc& arc : c.arcs) {
-            for (; i <= arc.first; ++i) w.Feed(plane(c.points[i]), feeds.feed);
-            const P2 from = c.points[arc.first];
-            w.Arc(plane(arc.At(from, 0.5)), plane(c.points[arc.last]), plane(arc.centre), feeds.feed);
-            i = arc.last + 1;
-        }
-        for (; i < c.points.size(); ++i) w.Feed(plane(c.points[i]), feeds.feed);
+        c.Walk([&](P2 p) { w.Feed(plane(p), feeds.feed); },
+               [&](const CutArc& arc) {
+                   const P2 through = arc.At(c.points[arc.first], 0.5);
+                   w.Arc(plane(through), plane(c.points[arc.last]), plane(arc.centre), feeds.feed);
+               });
         // Off the wall before any rapid: a 45° pull-off of one level, up and
         // back along the cut, at the retract feed; straight up where that
         // way back runs into F. The rapids that follow then keep off the

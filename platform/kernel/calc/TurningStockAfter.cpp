@@ -143,16 +143,16 @@ Area FeedSweep(const mwGeoLib& geo, const mwToolPath& path) {
                     flush();
                     add(p);
                 } else {
+                    Polyline chords{p};
                     if (arc && last && std::abs(arc->GetHelixHeight()) < t::kEps) {
                         const P2 centre{arc->GetCenter().x(), arc->GetCenter().z()};
                         const P2 a = *last - centre, b = p - centre;
-                        const double turn = std::atan2(kvmw::calc::poly::Cross(a, b), kvmw::calc::poly::Dot(a, b));
-                        const double r = kvmw::calc::poly::Norm(a);
-                        const double step = r > t::kContourTolerance ? 2 * std::acos(1 - t::kContourTolerance / r) : 1.0;
-                        const int n = static_cast<int>(std::ceil(std::abs(turn) / step));
-                        for (int i = 1; i < n; ++i) add(centre + kvmw::calc::poly::Rotate(a, turn * i / n));
+                        chords.clear();
+                        t::AppendArcChords(chords, *last, centre,
+                                           std::atan2(kvmw::calc::poly::Cross(a, b), kvmw::calc::poly::Dot(a, b)));
+                        chords.back() = p;
                     }
-                    add(p);
+                    for (P2 q : chords) add(q);
                 }
                 last = p;
             }
