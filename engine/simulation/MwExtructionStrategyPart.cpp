@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace Kavri::Cam::MW {
@@ -32,12 +33,29 @@ bool MwMovesVisitor::FrameAt(double position, LCSystem& frame) const {
     return stage_ && project_->GetAt(pathIndex_).GetLcsOnStage(static_cast<std::size_t>(stage_->GetIndex()), position, frame);
 }
 
-void MwMovesVisitor::Visit(Line3DStage&) {
+void MwMovesVisitor::Visit(Line3DStage& line) {
     if (!stage_) return;
     LCSystem from, to;
     // Off the path there is no frame to move from: no move rather than one from the origin.
     if (!FrameAt(start_, from) || !FrameAt(finish_, to)) return;
-    session_->MoveLine(from, to);
+    const KVM::SSE::Vector3d step = to.GetOrigin() - from.GetOrigin();
+    const KVM::SSE::Vector3d& axis = from.GetZAxis();
+    const double along = axis.Length() > 0.0 ? step.Dot(axis) / axis.Length() : 0.0;
+    // Metres: a hole-making tool moved across its axis by more than the cut tolerance.
+    const double across = std::sqrt(std::max(0.0, step.Dot(step) - along * along));
+    // A positioning move runs outside the cut, whatever the feed in force.
+    const bool positioning = line.GetStageType() == StageType::PositioningLine3D;
+    PlayMustNotCut(positioning || (across > MwVerifierSession::kCutToleranceMm / 1000.0 && HoleMaking()),
+                   [&] { session_->MoveLine(from, to); });
+}
+
+bool MwMovesVisitor::HoleMaking() const { return session_->CutsAlongItsAxisOnly(pathIndex_); }
+
+void MwMovesVisitor::PlayMustNotCut(bool mustNotCut, const std::function<void()>& move) {
+    // Played as a rapid, so that the check reports what the move cuts.
+    if (mustNotCut) session_->SetReplayFlag(true);
+    move();
+    if (mustNotCut) UpdateReplayFlag();
 }
 
 void MwMovesVisitor::Visit(RapidStage&) {
@@ -80,13 +98,16 @@ void MwMovesVisitor::ReplayCircular() {
     const KVM::SSE::Vector3d centre = circular->GetCenterAs(KVUnits::Meter);
     LCSystem from;
     if (!FrameAt(start_, from)) return;
-    for (int i = 1; i <= pieces; ++i) {
-        const double position = i == pieces ? finish_ : start_ + (finish_ - start_) * i / pieces;
-        LCSystem to;
-        if (!FrameAt(position, to)) return;
-        session_->MoveArc(from, to, centre, circular->GetNormal());
-        from = to;
-    }
+    // An arc moves the tool across its axis: a hole-making tool does not cut so.
+    PlayMustNotCut(HoleMaking(), [&] {
+        for (int i = 1; i <= pieces; ++i) {
+            const double position = i == pieces ? finish_ : start_ + (finish_ - start_) * i / pieces;
+            LCSystem to;
+            if (!FrameAt(position, to)) return;
+            session_->MoveArc(from, to, centre, circular->GetNormal());
+            from = to;
+        }
+    });
 }
 
 // ---- rules --------------------------------------------------------------------
@@ -94,7 +115,9 @@ void MwMovesVisitor::ReplayCircular() {
 bool PassesReportRule(int action, int stage, int machining, int lastStage, int lastMachining) {
     switch (action) {
     case 1: return true;
-    case 2: return stage != lastStage;
+    // Stage indices restart in every machining: a later machining's stage of
+    // the same index is another stage.
+    case 2: return stage != lastStage || machining != lastMachining;
     case 3: return machining != lastMachining;
     default: return false;
     }

@@ -7,6 +7,7 @@
 
 #include "kavri/host/SimulationPresentation.h"
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -23,7 +24,7 @@ public:
 
     void Visit(Arc3DStage&) override { ReplayCircular(); }
     void Visit(HelixStage&) override { ReplayCircular(); }
-    void Visit(Line3DStage&) override;
+    void Visit(Line3DStage& line) override;
     void Visit(RapidStage&) override;
     // A feed of zero or less moves the tool without cutting properly: its moves
     // are played as rapids, so that the check reports what they cut. A feed per
@@ -38,6 +39,10 @@ public:
 private:
     bool FrameAt(double position, LCSystem& frame) const;
     void ReplayCircular();
+    // Plays the move, as a rapid when it must not cut: a positioning move, or a
+    // hole-making tool (which cuts along its axis only) moved across its axis.
+    void PlayMustNotCut(bool mustNotCut, const std::function<void()>& move);
+    bool HoleMaking() const;
     // The rapid switch from the last rapid or feed and the spindle.
     void UpdateReplayFlag();
 
@@ -73,8 +78,9 @@ struct MwStageCheckResult {
     bool touchContact = false;
 };
 
-// Whether an event is reported: action 1 always, 2 once per stage, 3 once per
-// machining, others never.
+// Whether an event is reported: action 1 always, 2 once per stage (a stage is
+// a machining's: the same index in another machining is another stage), 3 once
+// per machining, others never.
 bool PassesReportRule(int action, int stage, int machining, int lastStage, int lastMachining);
 // Merges a verifier contact code into parts.
 void MergeContactCode(std::uint8_t& parts, std::int32_t code, bool second, bool turning);

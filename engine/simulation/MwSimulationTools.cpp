@@ -339,9 +339,10 @@ mwvToolSettings MwVerifierSession::MakeToolSettings(const Tool& tool, std::int32
     default:
         return s;
     }
-    // A fixture stays whole: a tool that reaches into it removes nothing, so
-    // that every later contact with the same spot is met and reported too.
-    if (t2 && kind != WholeTool)
+    // The part and a fixture stay whole: a tool that reaches into them removes
+    // nothing, so that every later contact with the same spot is met and
+    // reported too.
+    if (tn && kind != WholeTool)
         for (auto& group : s.groups) group[mwvToolSettings::Removes] = 0;
     s.touchDistance = IsTouchCopy(kind) && t0 ? 0.0f : -1.0f;
     return s;
@@ -366,6 +367,8 @@ void MwVerifierSession::AddTool(Tool& tool, Rgb color, std::int32_t machiningInd
         return;
     }
     toolElements_.resize(index + 1);
+    alongAxisOnly_.resize(index + 1);
+    alongAxisOnly_[index] = tool.GetLogic() && tool.GetLogic()->GetInfo().ToolClass == static_cast<uint32_t>(ToolClass::Axial);
 
     const bool hasHolder = tool.GetHolderProp().HasHolder();
     const bool hasExtension = tool.GetExtensionProp().HasExtension();

@@ -137,6 +137,11 @@ public:
     bool ReloadTools();
     bool ReloadToolsUnlocked();
     const std::vector<ToolElements>& GetToolElements() const { return toolElements_; }
+    // The machining's tool is a hole-making one: it cuts along its axis only
+    // (a drill fed across it does not cut, it breaks).
+    bool CutsAlongItsAxisOnly(std::size_t machiningIndex) const {
+        return machiningIndex < alongAxisOnly_.size() && alongAxisOnly_[machiningIndex];
+    }
     std::int32_t GetNextToolId() const { return nextToolId_; }
     bool AreToolsRecolored() const { return toolsRecolored_; }
     void ClearToolsRecolored() { toolsRecolored_ = false; }
@@ -224,6 +229,7 @@ private:
     MwMeshRegistry registry_;
     std::mutex mutex_;
     std::vector<ToolElements> toolElements_;
+    std::vector<bool> alongAxisOnly_;  // per machining, see CutsAlongItsAxisOnly
     KVM::SSE::Matrix4d globalToTurning_;
     LCSystem turningLcs_ = LCSystem::GLOBAL;
     bool turning_ = false;

@@ -239,6 +239,42 @@ json TiltedAfterAJump(const json& axis, double x, double z) {
     return stages;
 }
 
+// A rapid along Y across the block (y -20 to 90) at x, its tip at z.
+json RapidAcross(double x, double z) {
+    return {{{"kind", "MoveFrom3D"}, {"point", {x, -20, 40}}}, Rapid(), Point(x, -20, z), Point(x, 90, z),
+            Point(x, 90, 40)};
+}
+
+// The slot and the groove only, each with its own stages.
+void TwoMachinings(const SimJob& job, const json& slot, const json& groove) {
+    json doc = job.document();
+    json kept = json::array();
+    for (const json& m : doc["machinings"])
+        if (m["id"] == "slot" || m["id"] == "groove") kept.push_back(m);
+    doc["machinings"] = kept;
+    job.Save(doc);
+    job.SetStages("slot", slot);
+    job.SetStages("groove", groove);
+}
+
+// The example's slot cut along its floor (z 24.5), then positioning moves back
+// at z under the block.
+json SlotAndPositioningBack(double z) {
+    auto positioning = [](double x, double z) { return json{{"kind", "PositioningLine3D"}, {"point", {x, 8, z}}}; };
+    return {{{"kind", "MoveFrom3D"}, {"point", {-20, 8, 40}}}, Rapid(), Point(-20, 8, 24.5), Feed(300),
+            Point(120, 8, 24.5), positioning(120, z), positioning(-20, z), Rapid(), Point(-20, 8, 40)};
+}
+
+// The example with an Ø8 drill in the slot's place.
+void DrillInTheSlot(const SimJob& job) {
+    json doc = job.document();
+    doc["tools"].push_back({{"id", "drill-8"},
+                            {"logic", "DrillAxialTool"},
+                            {"parameters", {{"Diameter", 8}, {"PointAngle", 118}, {"CuttingLength", 40}, {"WorkingLength", 60}}}});
+    doc["machinings"][0]["tool"] = "drill-8";
+    job.Save(doc);
+}
+
 struct Planted {
     const char* name;
     std::function<void(const SimJob&)> plant;
@@ -248,6 +284,7 @@ struct Planted {
     const char* body;  // the body it names
     double removed;    // the volume the body loses, mm³ (negative: not judged)
     double surface;    // the surface of that cut, mm², for the cells' error
+    double raw = -1;   // the body's volume before, mm³ (-1: the block, the slab or the jaw, as args say)
 };
 
 }  // namespace
@@ -256,7 +293,7 @@ struct Planted {
 // tool part and the body, beside the clean paths it passes; the volumes
 // removed are worked out on paper from the paths.
 TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
-    constexpr double kBlock = 100.0 * 70.0 * 30.0, kSlab = 100.0 * 30.0 * 60.0;
+    constexpr double kBlock = 100.0 * 70.0 * 30.0, kSlab = 100.0 * 30.0 * 60.0, kPart = 100.0 * 70.0 * 25.0;
     const double slot = 100.0 * 10.0 * 5.5, slotSurface = 100.0 * 10.0 + 2 * 100.0 * 5.5;
     const double ring = std::numbers::pi * (25.0 * 25.0 - 15.0 * 15.0) * 20.0;
     const double ringSurface = 2 * std::numbers::pi * (25.0 + 15.0) * 20.0 + std::numbers::pi * (25.0 * 25.0 - 15.0 * 15.0);
@@ -353,6 +390,77 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
                                    Point(-7, 40, 40)});
          },
          "", 4, "cutting", "fixture", -1, 0},
+        // A stage is a machining's: the same index in the next machining is another stage.
+        {"two machinings, each a rapid 3 mm deep through the block at its own stage 3",
+         [](const SimJob& job) { TwoMachinings(job, RapidAcross(20, 27), RapidAcross(80, 27)); }, "", 2, "cutting",
+         "stock", 2 * 70 * 10 * 3.0, 2 * (70 * 10 + 2 * 70 * 3.0)},
+        {"two machinings rapid through the jaw at their own stage 3",
+         [](const SimJob& job) { TwoMachinings(job, RapidAcross(-7, 10), RapidAcross(-7, 10)); }, "", 2, "cutting",
+         "fixture", -1, 0},
+        {"two machinings, each a rapid 2 mm into the part at its own stage 3",
+         [](const SimJob& job) { TwoMachinings(job, RapidAcross(20, 23), RapidAcross(80, 23)); }, "--source part", 2,
+         "cutting", "part", 0, 1, kPart},
+        // The part stays whole: the helix through the island and the rapid up out of it.
+        {"a feed helix through an island and a rapid up out of it",
+         [](const SimJob& job) {
+             json doc = job.document();
+             doc["bodies"].push_back({{"id", "island"}, {"box", {{"min", {45, 30, 0}}, {"max", {55, 40, 20}}}}});
+             doc["parts"] = {{{"id", "finished"}, {"bodies", {"island"}}}};
+             job.Save(doc);
+             job.SetStages("slot", {{{"kind", "MoveFrom3D"}, {"point", {56, 35, 40}}}, Rapid(), Point(56, 35, 25), Feed(300),
+                                    {{"kind", "Helix"}, {"end", {56, 35, 10}}, {"center", {50, 35, 10}},
+                                     {"normal", {0, 0, 1}}, {"radius", 6}, {"turns", 2}},
+                                    Rapid(), Point(56, 35, 40)});
+         },
+         "--machining slot --source part", 2, "cutting", "part", 0, 1, 10.0 * 10.0 * 20.0},
+        // Each machining against its own fixture: a clamp only the second names.
+        {"a feed into a clamp only the second machining's fixture names, and the rapid back",
+         [](const SimJob& job) {
+             json doc = job.document();
+             doc["bodies"].push_back({{"id", "clamp"}, {"box", {{"min", {110, 20, 0}}, {"max", {130, 50, 20}}}}});
+             doc["fixtures"].push_back({{"id", "clamps"}, {"bodies", {"clamp"}}});
+             doc["machinings"][1]["geometry"]["fixture"] = "clamps";
+             job.Save(doc);
+             TwoMachinings(job, SlotStages({Feed(300)}),
+                           {{{"kind", "MoveFrom3D"}, {"point", {120, 35, 40}}}, Rapid(), Point(120, 35, 25), Feed(300),
+                            Point(120, 35, 17), Rapid(), Point(120, 35, 40)});
+         },
+         "", 2, "cutting", "fixture", -1, 0},
+        {"a machining that names the vice is not judged against another machining's clamp",
+         [](const SimJob& job) {
+             json doc = job.document();
+             doc["bodies"].push_back({{"id", "clamp"}, {"box", {{"min", {110, 20, 0}}, {"max", {130, 50, 20}}}}});
+             doc["fixtures"].push_back({{"id", "clamps"}, {"bodies", {"clamp"}}});
+             doc["machinings"][1]["geometry"]["fixture"] = "clamps";
+             job.Save(doc);
+             TwoMachinings(job,
+                           {{{"kind", "MoveFrom3D"}, {"point", {120, 35, 40}}}, Rapid(), Point(120, 35, 25), Feed(300),
+                            Point(120, 35, 17), Rapid(), Point(120, 35, 40)},
+                           SlotStages({Feed(300)}));
+         },
+         "", 0, nullptr, nullptr, -1, 0},
+        // A drill cuts along its axis only.
+        {"a drill fed sideways 20 mm into the block's side",
+         [](const SimJob& job) {
+             DrillInTheSlot(job);
+             job.SetStages("slot", {{{"kind", "MoveFrom3D"}, {"point", {110, 35, 40}}}, Rapid(), Point(110, 35, 20),
+                                    Feed(100), Point(84, 35, 20), Rapid(), Point(84, 35, 40)});
+         },
+         "--machining slot", 1, "cutting", "stock", -1, 0},
+        {"a drill fed down into the block and out at rapid",
+         [](const SimJob& job) {
+             DrillInTheSlot(job);
+             job.SetStages("slot", {{{"kind", "MoveFrom3D"}, {"point", {50, 35, 40}}}, Rapid(), Point(50, 35, 32),
+                                    Feed(100), Point(50, 35, 10), Rapid(), Point(50, 35, 40)});
+         },
+         "--machining slot", 0, nullptr, nullptr, -1, 0},
+        // A positioning move runs outside the cut, whatever the feed in force.
+        {"a positioning move back 0.3 mm under the slot's floor",
+         [](const SimJob& job) { job.SetStages("slot", SlotAndPositioningBack(24.2)); }, "--machining slot", 1,
+         "cutting", "stock", -1, 0},
+        {"a positioning move back along the slot's floor",
+         [](const SimJob& job) { job.SetStages("slot", SlotAndPositioningBack(24.5)); }, "--machining slot", 0,
+         nullptr, nullptr, slot, slotSurface},
         // The holder holds the extension by its top: 25 mm out of the holder, the
         // short mill stands on a Ø16 extension 30 long, the Ø40 holder from 55 mm
         // above its tip. Beside the block's side, 12 mm off, down to 35 mm below
@@ -412,7 +520,8 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
         EXPECT_TRUE(named) << report.dump(1);
         EXPECT_EQ(run.exitCode, notches > 0 ? 4 : 0) << run.err;
         if (c.removed >= 0) {
-            const double raw = c.args.find("ring") != std::string::npos              ? kSlab
+            const double raw = c.raw >= 0                                            ? c.raw
+                               : c.args.find("ring") != std::string::npos              ? kSlab
                                : c.args.find("--source fixture") != std::string::npos ? jaw
                                                                                       : kBlock;
             EXPECT_NEAR(raw - report["volume"].get<double>(), c.removed, c.surface * 0.5);
@@ -481,6 +590,56 @@ TEST(CollisionGate, RapidsGrazingTheStocksSideAreReported) {
             if (e["kind"] == "notch" && e["body"] == "stock") ++notches;
         if (c.into > 0) EXPECT_GT(notches, 0) << report.dump(1);
         else EXPECT_EQ(notches, 0) << report.dump(1);
+    }
+}
+
+// A notch's depth is how far the tool went in, normal to the surface it went in
+// by, worked out from the block (x 0 to 100, y 0 to 70, z 0 to 30), the part
+// (z up to 25) and the bar (radius 20 about x 200, y 35): a graze of a side reads
+// as the graze, not as the side's height. On a box the sides are known exactly;
+// the bar's round side within a cell.
+TEST(CollisionGate, NotchDepthIsHowFarTheToolWentIn) {
+    auto downBeside = [](double x) {
+        return [=](const SimJob& job) {
+            job.SetStages("slot", {{{"kind", "MoveFrom3D"}, {"point", {x, 35, 40}}}, Rapid(), Point(x, 35, 10),
+                                   Point(x, 35, 40)});
+        };
+    };
+    auto turningRapid = [](double into) {
+        return [=](const SimJob& job) {
+            job.SetStages("turn", {{{"kind", "MoveFrom3D"}, {"point", {230, 35, 70}}}, Rapid(), Point(220 - into, 35, 70),
+                                   Point(220 - into, 35, 30), Point(230, 35, 30)});
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const SimJob&)> plant;
+        std::string args;
+        double depth, within;
+    };
+    const Case cases[] = {
+        {"a rapid 0.02 mm into the block's side, accuracy 0", downBeside(104.98), "--machining slot --accuracy 0", 0.02, 0.005},
+        {"a rapid 0.02 mm into the block's side", downBeside(104.98), "--machining slot", 0.02, 0.005},
+        {"a rapid 0.02 mm into the block's side, accuracy 2", downBeside(104.98), "--machining slot --accuracy 2", 0.02, 0.005},
+        {"a rapid 2 mm into the block's side", downBeside(103), "--machining slot", 2, 0.01},
+        {"the holder 3 mm into the block's top", [](const SimJob&) {}, "--machining crash", 3, 0.01},
+        {"a rapid 2 mm into the part's top",
+         [](const SimJob& job) { job.SetStages("slot", RapidAcross(20, 23)); }, "--machining slot --source part", 2, 0.01},
+        {"a turning rapid 0.05 mm inside the bar", turningRapid(0.05), "--machining turn --accuracy 2", 0.05, 0.1},
+        {"a turning rapid 0.35 mm inside the bar", turningRapid(0.35), "--machining turn --accuracy 2", 0.35, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolder scratch("gate-depth", "sim", "out", ExamplesFolder() / "sim");
+        const SimJob job{scratch.Folder()};
+        c.plant(job);
+        const Outcome run = scratch.Kavricam("simulate sim.kcam.json --stages stages --check --report report.json " + c.args);
+        ASSERT_TRUE(fs::exists(scratch.Folder() / "report.json")) << run.err;
+        const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+        double deepest = -1;
+        for (const json& e : report["events"])
+            if (e["kind"] == "notch") deepest = std::max(deepest, e.value("depth", -1.0));
+        EXPECT_NEAR(deepest, c.depth, c.within) << report.dump(1);
     }
 }
 

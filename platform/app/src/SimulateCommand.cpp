@@ -90,6 +90,12 @@ public:
         Take(SourceBodyType::Part, first(document.GetObjectsOf<Part>()));
         Take(SourceBodyType::Fixture, first(document.GetObjectsOf<Fixture>()));
     }
+    // The same bodies with another fixture.
+    SourceBodies WithFixture(SelScnObj* fixture) const {
+        SourceBodies other = *this;
+        other.objects_[Index(SourceBodyType::Fixture)] = fixture;
+        return other;
+    }
     SelScnObj* GetSceneObject(SourceBodyType type) const override { return objects_[Index(type)]; }
     std::vector<GeometricBody*> GetBodies(SourceBodyType type) const override {
         SelScnObj* object = objects_[Index(type)];
@@ -104,6 +110,18 @@ private:
     }
     SelScnObj* objects_[3] = {nullptr, nullptr, nullptr};
 };
+
+// The fixture each machining is checked against: the one its geometry set
+// names, else `fallback` (the fixture of the simulated bodies).
+std::vector<SelScnObj*> FixturesOf(const std::vector<Machining*>& machinings, SelScnObj* fallback) {
+    std::vector<SelScnObj*> fixtures;
+    for (Machining* machining : machinings) {
+        CommonGeometries::BasicAccessor basic(&machining->GetGeometrySet());
+        SelectableObject* named = basic.fixture.GetModelObject(true);
+        fixtures.push_back(named ? named->AsSelScnObj() : fallback);
+    }
+    return fixtures;
+}
 
 struct Event {
     const char* kind;
@@ -575,24 +593,36 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         if (Interrupted()) throw InterruptedError();
         context.ReportProgress(pause.machining, pause.done, pause.total);
     };
-    // The check judges the tools against the fixture too, whatever the source:
-    // the fixture is played on its own, as --source fixture plays it.
-    const bool fixtureToo = options.check && options.source != SourceBodyType::Fixture &&
-                            sources.GetSceneObject(SourceBodyType::Fixture);
+    // The check judges every machining against its own fixture too, whatever
+    // the source: each fixture is played on its own, as --source fixture plays
+    // it, and keeps the events of the machinings that name it.
+    const std::vector<SelScnObj*> fixtureOf =
+        FixturesOf(*machinings, sources.GetSceneObject(SourceBodyType::Fixture));
+    auto machiningsOf = [&](SelScnObj* fixture) {
+        return [&fixtureOf, fixture](const Event& e) { return fixtureOf[e.machining] == fixture; };
+    };
     try {
         events = Play(*strategy, presentation, target, options.fourAxis, showProgress);
-        if (fixtureToo) {
-            auto fixture = StartStrategy({&presentation, &sources, SourceBodyType::Fixture, false, false},
-                                         options.accuracy, context, err);
-            if (!fixture) return 1;
+        if (options.check && options.source == SourceBodyType::Fixture)
+            std::erase_if(events, std::not_fn(machiningsOf(sources.GetSceneObject(SourceBodyType::Fixture))));
+        std::vector<SelScnObj*> played;
+        if (options.source == SourceBodyType::Fixture) played.push_back(sources.GetSceneObject(SourceBodyType::Fixture));
+        for (SelScnObj* fixture : fixtureOf) {
+            if (!options.check || !fixture || std::find(played.begin(), played.end(), fixture) != played.end()) continue;
+            played.push_back(fixture);
+            const SourceBodies theirs = sources.WithFixture(fixture);
+            auto fixturePlay = StartStrategy({&presentation, &theirs, SourceBodyType::Fixture, false, false},
+                                             options.accuracy, context, err);
+            if (!fixturePlay) return 1;
             auto stopped = [](const Pause&) {
                 if (Interrupted()) throw InterruptedError();
             };
-            const std::vector<Event> more = Play(*fixture, presentation, target, false, stopped);
+            std::vector<Event> more = Play(*fixturePlay, presentation, target, false, stopped);
+            std::erase_if(more, std::not_fn(machiningsOf(fixture)));
             events.insert(events.end(), more.begin(), more.end());
-            std::stable_sort(events.begin(), events.end(),
-                             [](const Event& a, const Event& b) { return a.position < b.position; });
         }
+        std::stable_sort(events.begin(), events.end(),
+                         [](const Event& a, const Event& b) { return a.position < b.position; });
     } catch (const InterruptedError&) {
         ReportInterrupted(err, "the simulation");
         EndInterrupted();
@@ -778,7 +808,7 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         for (SourceBodyType body : notched) bodies += (bodies.empty() ? "the " : " or the ") + std::string(SourceName(body));
         err << "kavricam: the check found " << notches << (notches == 1 ? " notch" : " notches")
             << " (listed above): a tool part that must not cut reaches into " << bodies
-            << ", or the tool cuts at rapid or at no feed; mend the tool path or the tool before machining\n";
+            << ", or the tool cuts at rapid, at no feed or, a hole-making tool, across its axis; mend the tool path or the tool before machining\n";
     }
     if (failed) return 1;
     return notches > 0 ? 4 : leftOut.empty() ? 0 : 3;

@@ -130,7 +130,7 @@ TEST(ExtructionPart, ReportRulesAndContactMerging) {
         int action, stage, machining, lastStage, lastMachining;
         bool reported;
     } rules[] = {{1, 3, 0, 3, 0, true}, {2, 3, 0, 3, 0, false}, {2, 4, 0, 3, 0, true},
-                 {3, 4, 0, 3, 0, false}, {3, 0, 1, 5, 0, true}, {0, 4, 1, 3, 0, false}, {4, 4, 1, 3, 0, false}};
+                 {2, 3, 1, 3, 0, true}, {3, 4, 0, 3, 0, false}, {3, 0, 1, 5, 0, true}, {0, 4, 1, 3, 0, false}, {4, 4, 1, 3, 0, false}};
     for (const auto& r : rules)
         EXPECT_EQ(PassesReportRule(r.action, r.stage, r.machining, r.lastStage, r.lastMachining), r.reported)
             << "action " << r.action;

@@ -37,12 +37,12 @@ TEST(SimulationToolSettings, GoldenTableOfKindsSourcesAndExtension) {
     const char* z = "00000000";
     const Row rows[] = {
         {0, 0, false, "10100000", "10100000", nullptr, -1}, {0, 2, true, "10100000", "10100000", nullptr, -1},
-        {1, 0, false, "10000000", "11000000", nullptr, -1}, {1, 1, false, "11000000", "11000000", nullptr, -1},
-        // a fixture stays whole: its parts report and remove nothing
+        {1, 0, false, "10000000", "11000000", nullptr, -1}, {1, 1, false, "01000000", "01000000", nullptr, -1},
+        // the part and a fixture stay whole: their parts report and remove nothing
         {1, 2, true, "01000000", "01000000", nullptr, -1},
-        {2, 0, true, z, z, "11000000", -1}, {2, 1, true, z, z, "11000000", -1},
-        {2, 0, false, "10000000", "11000000", nullptr, -1}, {2, 1, false, "11000000", "11000000", nullptr, -1},
-        {3, 0, false, z, "01000001", nullptr, 0}, {3, 1, false, z, "11000000", nullptr, -1},
+        {2, 0, true, z, z, "11000000", -1}, {2, 1, true, z, z, "01000000", -1},
+        {2, 0, false, "10000000", "11000000", nullptr, -1}, {2, 1, false, "01000000", "01000000", nullptr, -1},
+        {3, 0, false, z, "01000001", nullptr, 0}, {3, 1, false, z, "01000000", nullptr, -1},
         {3, 2, true, "01000000", "01000000", nullptr, -1},
         {4, 0, true, z, z, "01000001", 0}, {4, 2, true, z, z, "01000000", -1},
         {4, 0, false, z, "01000001", nullptr, 0}, {4, 2, false, "01000000", "01000000", nullptr, -1},

@@ -8,6 +8,7 @@
 
 #include <tbb/parallel_for.h>
 
+#include "ContactDepth.h"
 #include "Grid.h"
 #include "Mesher.h"
 #include "Raster.h"
@@ -88,13 +89,20 @@ struct Best {
 struct Outcome {
     bool changed = false, recolored = false, checkContact = false;
     int code = 0;
-    std::array<Best, 5> best;  // 0 the check model, 1..4 the groups
+    std::array<Best, 5> best;  // 0 the check model, 1..4 the groups, along the columns
+    // The groups' contacts: the columns met, and on a box stock's sides (how far in).
+    std::array<std::vector<ColumnContact>, 4> columns;
+    std::array<Best, 4> sides;
     bool Any() const { return changed || recolored || checkContact || code; }
     void Merge(const Outcome& o) {
         changed |= o.changed, recolored |= o.recolored, checkContact |= o.checkContact;
         code |= o.code;
         for (int g = 0; g < 5; ++g)
             if (o.best[g].depth > best[g].depth) best[g] = o.best[g];
+        for (int g = 0; g < 4; ++g) {
+            columns[g].insert(columns[g].end(), o.columns[g].begin(), o.columns[g].end());
+            if (o.sides[g].depth > sides[g].depth) sides[g] = o.sides[g];
+        }
     }
 };
 
@@ -172,32 +180,44 @@ bool JudgesSides(const MoveRules& r, const GridDesc& g) { return r.rapid && g.st
 void SideTest(const PreparedMove& m, const MoveRules& r, const GridDesc& g, const Seg& c, double x, double y,
               Outcome& out) {
     if (c.loTag != kStockTag || c.hiTag != kStockTag) return;  // cut, or several segments: the grid's own
-    double xs[2], ys[2];
+    double xs[2], ys[2], xin[2], yin[2];  // the points judged, and which way is in from their side
     int nx = 0, ny = 0;
-    auto sides = [&](double centre, double lo, double hi, double* at, int& n) {
-        if (centre - lo > r.cutTol && centre - lo <= g.cell) at[n++] = lo + r.cutTol;
-        if (hi - centre > r.cutTol && hi - centre <= g.cell) at[n++] = hi - r.cutTol;
+    auto sides = [&](double centre, double lo, double hi, double* at, double* in, int& n) {
+        if (centre - lo > r.cutTol && centre - lo <= g.cell) at[n] = lo + r.cutTol, in[n++] = 1;
+        if (hi - centre > r.cutTol && hi - centre <= g.cell) at[n] = hi - r.cutTol, in[n++] = -1;
     };
-    sides(x, g.stockBox[0], g.stockBox[2], xs, nx);
-    sides(y, g.stockBox[1], g.stockBox[3], ys, ny);
+    sides(x, g.stockBox[0], g.stockBox[2], xs, xin, nx);
+    sides(y, g.stockBox[1], g.stockBox[3], ys, yin, ny);
     if (!nx && !ny) return;
     std::array<IvSet, 4> sets;
-    auto judge = [&](double px, double py) {
+    // dx, dy: in from the side in X, in Y (0 where the point is not by that side).
+    auto judge = [&](double px, double py, double dx, double dy) {
         SweepPoint(m, px, py, sets);
         for (int grp = 0; grp < 4; ++grp) {
             if (!sets[grp].n || r.touch[grp] || !(r.removes[grp] || r.reports[grp])) continue;
             float where = 0;
             const double ov = Overlap(&c, 1, sets[grp], where);
-            if (ov <= std::max(r.contactTol, r.cutTol)) continue;
+            const double least = std::max(r.contactTol, r.cutTol);
+            if (ov <= least) continue;
             out.code |= 1 << grp;
             if (ov > out.best[grp + 1].depth)
                 out.best[grp + 1] = {static_cast<float>(ov), {static_cast<float>(px), static_cast<float>(py), where}};
+            // How far in from the side, up to the column's centre (the columns judge beyond).
+            double in = ov;
+            if (dx != 0)
+                in = std::min(in, ReachFromSide(m, grp, c, px - dx * r.cutTol, py, dx, 0, r.cutTol,
+                                                std::abs(x - px) + r.cutTol, least));
+            if (dy != 0)
+                in = std::min(in, ReachFromSide(m, grp, c, px, py - dy * r.cutTol, 0, dy, r.cutTol,
+                                                std::abs(y - py) + r.cutTol, least));
+            if (in > out.sides[grp].depth)
+                out.sides[grp] = {static_cast<float>(in), {static_cast<float>(px), static_cast<float>(py), where}};
         }
     };
-    for (int a = 0; a < nx; ++a) judge(xs[a], y);
-    for (int b = 0; b < ny; ++b) judge(x, ys[b]);
+    for (int a = 0; a < nx; ++a) judge(xs[a], y, xin[a], 0);
+    for (int b = 0; b < ny; ++b) judge(x, ys[b], 0, yin[b]);
     for (int a = 0; a < nx; ++a)
-        for (int b = 0; b < ny; ++b) judge(xs[a], ys[b]);
+        for (int b = 0; b < ny; ++b) judge(xs[a], ys[b], xin[a], yin[b]);
 }
 
 void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, TilePtr& slot, int tile,
@@ -329,6 +349,7 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
                         out.code |= 1 << grp;
                         if (ov > out.best[grp + 1].depth)
                             out.best[grp + 1] = {static_cast<float>(ov), {static_cast<float>(x), static_cast<float>(y), where}};
+                        out.columns[grp].push_back({i, j, static_cast<float>(ov), where});
                         bool mark = r.touch[grp] ? r.markTouches : r.markContacts;
                         if (mark) {
                             Recolor(buf, s, r.touch[grp] ? r.tag : kCollisionTag);
@@ -928,6 +949,14 @@ bool Verifier::Move(const mwvFrame& a, const mwvFrame& b, bool arc, const mwvPoi
         for (std::size_t k = 0; k < list.size(); ++k) {
             total.Merge(outs[k]);
             if (outs[k].changed || outs[k].recolored) dirty_[list[k]] = 1;
+        }
+        // Each part's depth normal to the surface it went in by, not along the columns.
+        for (int grp = 0; grp < 4; ++grp) {
+            if (total.columns[grp].empty() && total.sides[grp].depth < 0) continue;
+            const ContactDepth d = DeepestContact(total.columns[grp], m, grp, g, stock_.tiles, rules.contactTol);
+            Best& best = total.best[grp + 1];
+            best = total.sides[grp];
+            if (d.depth > best.depth) best = {d.depth, {d.point[0], d.point[1], d.point[2]}};
         }
     }
     tool.posed = true;
