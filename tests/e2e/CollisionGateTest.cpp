@@ -421,7 +421,7 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
              doc["fixtures"].push_back({{"id", "clamps"}, {"bodies", {"clamp"}}});
              doc["machinings"][1]["geometry"]["fixture"] = "clamps";
              job.Save(doc);
-             TwoMachinings(job, SlotStages({Feed(300)}),
+             TwoMachinings(job, SlotStages(json::array({Feed(300)})),
                            {{{"kind", "MoveFrom3D"}, {"point", {120, 35, 40}}}, Rapid(), Point(120, 35, 25), Feed(300),
                             Point(120, 35, 17), Rapid(), Point(120, 35, 40)});
          },
@@ -436,7 +436,7 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
              TwoMachinings(job,
                            {{{"kind", "MoveFrom3D"}, {"point", {120, 35, 40}}}, Rapid(), Point(120, 35, 25), Feed(300),
                             Point(120, 35, 17), Rapid(), Point(120, 35, 40)},
-                           SlotStages({Feed(300)}));
+                           SlotStages(json::array({Feed(300)})));
          },
          "", 0, nullptr, nullptr, -1, 0},
         // A drill cuts along its axis only.
@@ -599,10 +599,11 @@ TEST(CollisionGate, RapidsGrazingTheStocksSideAreReported) {
 // as the graze, not as the side's height. On a box the sides are known exactly;
 // the bar's round side within a cell.
 TEST(CollisionGate, NotchDepthIsHowFarTheToolWentIn) {
-    auto downBeside = [](double x) {
+    // Down beyond the block, along its +X side at x and up.
+    auto alongTheSide = [](double x) {
         return [=](const SimJob& job) {
-            job.SetStages("slot", {{{"kind", "MoveFrom3D"}, {"point", {x, 35, 40}}}, Rapid(), Point(x, 35, 10),
-                                   Point(x, 35, 40)});
+            job.SetStages("slot", {{{"kind", "MoveFrom3D"}, {"point", {x, -20, 40}}}, Rapid(), Point(x, -20, 10),
+                                   Point(x, 90, 10), Point(x, 90, 40)});
         };
     };
     auto turningRapid = [](double into) {
@@ -618,10 +619,10 @@ TEST(CollisionGate, NotchDepthIsHowFarTheToolWentIn) {
         double depth, within;
     };
     const Case cases[] = {
-        {"a rapid 0.02 mm into the block's side, accuracy 0", downBeside(104.98), "--machining slot --accuracy 0", 0.02, 0.005},
-        {"a rapid 0.02 mm into the block's side", downBeside(104.98), "--machining slot", 0.02, 0.005},
-        {"a rapid 0.02 mm into the block's side, accuracy 2", downBeside(104.98), "--machining slot --accuracy 2", 0.02, 0.005},
-        {"a rapid 2 mm into the block's side", downBeside(103), "--machining slot", 2, 0.01},
+        {"a rapid 0.02 mm into the block's side, accuracy 0", alongTheSide(104.98), "--machining slot --accuracy 0", 0.02, 0.005},
+        {"a rapid 0.02 mm into the block's side", alongTheSide(104.98), "--machining slot", 0.02, 0.005},
+        {"a rapid 0.02 mm into the block's side, accuracy 2", alongTheSide(104.98), "--machining slot --accuracy 2", 0.02, 0.005},
+        {"a rapid 2 mm into the block's side", alongTheSide(103), "--machining slot", 2, 0.01},
         {"the holder 3 mm into the block's top", [](const SimJob&) {}, "--machining crash", 3, 0.01},
         {"a rapid 2 mm into the part's top",
          [](const SimJob& job) { job.SetStages("slot", RapidAcross(20, 23)); }, "--machining slot --source part", 2, 0.01},

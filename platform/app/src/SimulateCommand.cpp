@@ -610,7 +610,7 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         for (SelScnObj* fixture : fixtureOf) {
             if (!options.check || !fixture || std::find(played.begin(), played.end(), fixture) != played.end()) continue;
             played.push_back(fixture);
-            const SourceBodies theirs = sources.WithFixture(fixture);
+            SourceBodies theirs = sources.WithFixture(fixture);
             auto fixturePlay = StartStrategy({&presentation, &theirs, SourceBodyType::Fixture, false, false},
                                              options.accuracy, context, err);
             if (!fixturePlay) return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace kvv {
 namespace {
@@ -55,55 +56,58 @@ struct End {
     bool side;
 };
 
-// Along X (across = false) or Y: the contacts sorted along grid lines, each
-// column's reach from the body's side along the line into `reach`.
-void ReachAlongLines(std::vector<ColumnContact>& c, bool alongY, const PreparedMove& m, int group, const GridDesc& g,
+// The contacts sorted along grid lines in one of four directions (0 along X,
+// 1 along Y, 2 and 3 the diagonals), each column's reach from the body's side
+// along its line into `reach` (the least over the directions is kept).
+void ReachAlongLines(std::vector<ColumnContact>& c, int dir, const PreparedMove& m, int group, const GridDesc& g,
                      const std::vector<TilePtr>& tiles, double tolerance, std::vector<double>& reach) {
-    auto line = [&](const ColumnContact& a) { return alongY ? a.i : a.j; };
-    auto step = [&](const ColumnContact& a) { return alongY ? a.j : a.i; };
+    static constexpr int kDi[4] = {1, 0, 1, 1}, kDj[4] = {0, 1, 1, -1};
+    const int di = kDi[dir], dj = kDj[dir];
+    const double stride = dir < 2 ? g.cell : g.cell * std::numbers::sqrt2;
+    const double ux = di * g.cell / stride, uy = dj * g.cell / stride;
+    auto line = [&](const ColumnContact& a) { return dir == 0 ? a.j : dir == 1 ? a.i : dir == 2 ? a.j - a.i : a.i + a.j; };
+    auto step = [&](const ColumnContact& a) { return dir == 1 ? a.j : a.i; };
     std::vector<std::size_t> order(c.size());
     for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return line(c[a]) != line(c[b]) ? line(c[a]) < line(c[b]) : step(c[a]) < step(c[b]);
     });
-    const double h = g.cell / 2;
-    const double sideLo = alongY ? g.stockBox[1] : g.stockBox[0], sideHi = alongY ? g.stockBox[3] : g.stockBox[2];
-    const bool box = g.stockBox[0] <= g.stockBox[2];
-    auto centre = [&](int s) { return alongY ? g.Cy(s) : g.Cx(s); };
+    const double h = stride / 2;
+    // Positions along the line: a column's centre at step * stride.
+    auto centre = [&](const ColumnContact& a) { return step(a) * stride; };
+    // A box stock's sides, exactly, along X and Y.
+    const bool box = dir < 2 && g.stockBox[0] <= g.stockBox[2];
+    const double origin = dir == 0 ? g.Cx(0) : g.Cy(0);
+    const double sideLo = (dir == 0 ? g.stockBox[0] : g.stockBox[1]) - origin;
+    const double sideHi = (dir == 0 ? g.stockBox[2] : g.stockBox[3]) - origin;
     for (std::size_t first = 0; first < order.size();) {
         std::size_t last = first;
         while (last + 1 < order.size() && line(c[order[last + 1]]) == line(c[order[first]]) &&
                step(c[order[last + 1]]) == step(c[order[last]]) + 1)
             ++last;
-        const ColumnContact& a = c[order[first]];
-        const ColumnContact& b = c[order[last]];
         // Each end: the body's side when the next column holds no material at
         // the contact's height, else where the sweep stops reaching.
-        auto endOf = [&](const ColumnContact& at, int dir) -> End {
-            const int s = step(at) + dir;
-            const double z = at.where - at.along / 2;
-            const double boundary = centre(step(at)) + dir * h;
-            const bool material = alongY ? MaterialAt(g, tiles, at.i, s, z) : MaterialAt(g, tiles, s, at.j, z);
-            if (!material) {
-                if (box && dir < 0 && centre(s) < sideLo) return {sideLo, true};
-                if (box && dir > 0 && centre(s) > sideHi) return {sideHi, true};
-                return {boundary, true};
-            }
-            return {boundary, false};
+        auto endOf = [&](const ColumnContact& at, int d) -> End {
+            const int ni = at.i + d * di, nj = at.j + d * dj;
+            const double boundary = centre(at) + d * h;
+            if (MaterialAt(g, tiles, ni, nj, at.where - at.along / 2)) return {boundary, false};
+            const double beyond = centre(at) + d * stride;
+            if (box && d < 0 && beyond < sideLo) return {sideLo, true};
+            if (box && d > 0 && beyond > sideHi) return {sideHi, true};
+            return {boundary, true};
         };
-        End lo = endOf(a, -1), hi = endOf(b, +1);
+        End lo = endOf(c[order[first]], -1), hi = endOf(c[order[last]], +1);
         if (lo.side != hi.side) {
             // From the side to where the sweep stops, found between the columns.
-            const ColumnContact& inner = lo.side ? b : a;
-            const int dir = lo.side ? 1 : -1;
-            const double x = g.Cx(inner.i), y = g.Cy(inner.j);
-            const double t = FurthestReach(m, group, x, y, alongY ? 0 : dir, alongY ? dir : 0, 0.0, g.cell,
+            const ColumnContact& inner = c[order[lo.side ? last : first]];
+            const int d = lo.side ? 1 : -1;
+            const double t = FurthestReach(m, group, g.Cx(inner.i), g.Cy(inner.j), d * ux, d * uy, 0.0, stride,
                                            inner.where - inner.along, inner.where, tolerance);
-            (lo.side ? hi : lo).at = centre(step(inner)) + dir * t;
+            (lo.side ? hi : lo).at = centre(inner) + d * t;
         }
         for (std::size_t k = first; k <= last; ++k) {
             const ColumnContact& col = c[order[k]];
-            const double from = std::max(lo.at, centre(step(col)) - h), to = std::min(hi.at, centre(step(col)) + h);
+            const double from = std::max(lo.at, centre(col) - h), to = std::min(hi.at, centre(col) + h);
             double r = kNone;
             if (lo.side && hi.side) {
                 const double mid = std::clamp((lo.at + hi.at) / 2, from, to);
@@ -133,8 +137,7 @@ ContactDepth DeepestContact(std::vector<ColumnContact>& contacts, const Prepared
                                [](const ColumnContact& a, const ColumnContact& b) { return a.i == b.i && a.j == b.j; }),
                    contacts.end());
     std::vector<double> reach(contacts.size(), kNone);
-    ReachAlongLines(contacts, false, m, group, g, tiles, tolerance, reach);
-    ReachAlongLines(contacts, true, m, group, g, tiles, tolerance, reach);
+    for (int dir = 0; dir < 4; ++dir) ReachAlongLines(contacts, dir, m, group, g, tiles, tolerance, reach);
     for (std::size_t k = 0; k < contacts.size(); ++k) {
         const ColumnContact& c = contacts[k];
         const double depth = std::min<double>(c.along, reach[k]);

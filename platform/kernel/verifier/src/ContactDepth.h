@@ -26,7 +26,7 @@ struct ContactDepth {
 
 // The deepest contact of a part: per column the least of its overlap along the
 // column and how far its overlap reaches across the columns from the body's
-// side, in X and in Y. A side is where the next column holds no material at the
+// side, along X, Y and the two diagonals. A side is where the next column holds no material at the
 // contact's height (the side of a box stock exactly, another body's midway
 // between the columns); where the next column holds material the part did not
 // reach, the part's own sweep ends there (found on `m` between the columns).

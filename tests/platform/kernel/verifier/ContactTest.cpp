@@ -89,9 +89,9 @@ TEST(VerifierContact, HolderJustIntoTheTopReportsBitEight) {
 }
 
 // The penetration is how far the tool went in normal to the surface: a rapid
-// down beside the box's +X side (x 100) `into` mm into it reads `into`, not the
-// side's height, at every cell; down onto the top, how far below it; beside the
-// wall a feed cut (x 55, on a column boundary), within half a cell.
+// along the box's +X side (x 100) `into` mm into it reads `into`, not the side's
+// height, at every cell; down onto the top, how far below it; along the wall a
+// feed cut (x 55, on a column boundary), within half a cell.
 TEST(VerifierContact, PenetrationIsHowFarInNormalToTheSurface) {
     struct Case {
         const char* name;
@@ -107,6 +107,7 @@ TEST(VerifierContact, PenetrationIsHowFarInNormalToTheSurface) {
         {"2 mm into the side, 0.5 mm cells", 0.5f, 103, 10, 2, 0.002},
         {"0.3 mm into the top", 0.5f, 50, 49.7, 0.3, 1e-4},
         {"0.3 mm into the wall a cut left", 0.5f, 50.3, 30, 0.3, 0.25, true},
+        {"0.3 mm into the wall a cut left, 0.1 mm cells", 0.1f, 50.3, 30, 0.3, 0.05, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +115,9 @@ TEST(VerifierContact, PenetrationIsHowFarInNormalToTheSurface) {
         // The slot x 45 to 55 along Y, down to z 20.
         if (c.slotFirst) v->MoveLine(At(50, -10, 20), At(50, 110, 20));
         v->SetRapid(true);
-        v->MoveLine(At(c.x, 50, 60), At(c.x, 50, c.tipZ));
+        // Down onto the top, or along Y beside a side from beyond the box to beyond it.
+        if (c.x == 50) v->MoveLine(At(c.x, 50, 60), At(c.x, 50, c.tipZ));
+        else v->MoveLine(At(c.x, -10, c.tipZ), At(c.x, 110, c.tipZ));
         const auto& r = v->GetLastMoveResult();
         EXPECT_EQ(r.contactCode & 1, 1);
         EXPECT_NEAR(r.penetration, c.depth, c.within);
