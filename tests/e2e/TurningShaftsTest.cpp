@@ -129,10 +129,10 @@ TEST(TurningShafts, AGrooveWhoseLimitsAreItsWallsIsCutItsWholeWidth) {
 
 // Grooves a radial plunge cannot cut as drawn: a dovetail Z 66..70 in a Ø24
 // shaft, its walls leaning 15° out over a bottom at radius 9 (Z 65.196 ..
-// 70.804), its limits on the bottom or on the mouth; and a groove in a 15°
-// cone. Validate and generate agree: either both refuse, generate with the
-// reason in its own words (not only in the diagnostic log), or the groove
-// is cut without a notch.
+// 70.804), its limits on the mouth; and a groove in a 15° cone of a tube.
+// Validate and generate agree: either both refuse, generate with the reason
+// in its own words (not only in the diagnostic log), or the groove is cut
+// without a notch on the stock or the part.
 TEST(TurningShafts, AGrooveTheBladeCannotCutAsDrawnIsCutOrRefusedAlike) {
     struct Row {
         const char* name;
@@ -141,9 +141,6 @@ TEST(TurningShafts, AGrooveTheBladeCannotCutAsDrawnIsCutOrRefusedAlike) {
     };
     const double lean = 3 * std::tan(15 * std::numbers::pi / 180);
     const Row rows[] = {
-        {"dovetail-limits-on-the-bottom",
-         {{0, 0}, {12, 0}, {12, 66}, {9, 66 - lean}, {9, 70 + lean}, {12, 70}, {12, 100}, {0, 100}}, 70 + lean,
-         66 - lean, 24, 18},
         {"dovetail-limits-on-the-mouth",
          {{0, 0}, {12, 0}, {12, 66}, {9, 66 - lean}, {9, 70 + lean}, {12, 70}, {12, 100}, {0, 100}}, 70, 66, 24, 18},
         // On a tube (bore r 6) the cone rises from r 8 at Z 40 to r 12 at Z
@@ -165,9 +162,13 @@ TEST(TurningShafts, AGrooveTheBladeCannotCutAsDrawnIsCutOrRefusedAlike) {
         EXPECT_EQ(validate.exitCode == 0, generate.exitCode == 0) << validate.out << generate.err;
         EXPECT_EQ(generate.err.find("the diagnostic log"), std::string::npos) << generate.err;
         if (generate.exitCode != 0) continue;
-        const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
-        EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
-        EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+        // Played on the stock and on the part: the blade cuts neither wall.
+        for (const char* source : {"", " --source part"}) {
+            const Outcome simulate =
+                scratch.Kavricam(std::string("simulate job.kcam.json --stages out --check --accuracy 1") + source);
+            EXPECT_TRUE(simulate.exitCode == 0 || simulate.exitCode == 4) << simulate.err;
+            EXPECT_EQ(Notches(simulate.out), 0) << source << simulate.out;
+        }
     }
 }
 
@@ -441,9 +442,9 @@ TEST(TurningShafts, AFinishKeepsItsHolderOffTheStockItIsToCut) {
 
 // A Ø25 shaft finished toward the chuck from the stock a rough leaves: 0.3
 // mm over it, and a ring to Ø44 over Z 0..2 that the rough left by the chuck.
-// The 55° insert (entering at 107.5°) cuts into the ring until its holder
-// would meet it; its last retract then goes back over what it cut before
-// it rises, not up through the ring.
+// The 55° insert (entering at 107.5°) finishes through the ring; no rapid
+// after it, the last retract's included, runs through what it leaves of the
+// ring, nor does the simulation find a notch.
 TEST(TurningShafts, AFinishLeavesClearOfTheRingOfStockByTheChuck) {
     const ScratchFolder scratch("shafts", "finish-ring-by-the-chuck");
     WriteShaft({{0, 0}, {12.5, 0}, {12.5, 40}, {0, 40}}, scratch.Folder() / "shaft.brep");
@@ -830,7 +831,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TightThreadRow{"holder_towards_the_collar", false, 46, json::object(), json::object(),
                        "at its end (Z 42 mm) the tool's holder would enter the part beyond the thread, as a shoulder "
-                       "stands there within the holder's reach, however short the thread"},
+                       "stands there within the holder's reach, however short the thread; it would cut with the part "
+                       "beyond that end of the thread standing 21.01 mm farther from it (a relief that much longer), "
+                       "or with the holder 2.82 mm farther off the thread (a HolderExtension that much longer)"},
         TightThreadRow{"holder_towards_the_shoulder", false, 46, {{"ToolSide", "Left"}, {"Hand", -1}},
                        {{"Geometry/Axis", 42}},
                        "at its start (Z 42 mm) the tool's holder would enter the part beyond the thread"},

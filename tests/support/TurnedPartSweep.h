@@ -550,10 +550,10 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
         const TurnedGroove& g = *t.outsideGroove;
         features.tools.push_back(
             Tool("groove-3", "GrooveTurningCutter", {{"InsertWidth", kBlade}, {"InsertLength", 12}, {"FirstRadius", 0.2}}));
-        // A dovetail's limits lie on its wider bottom.
-        features.machinings.push_back(Machining("groove-outside", kGroove, "groove-3",
-                                                GrooveParameters(1, 2 * g.r1, 2 * g.r0, g.z1 + g.Undercut(),
-                                                                 g.z0 - g.Undercut())));
+        // A dovetail's limits lie on its mouth: what lies under its walls no
+        // plunge reaches.
+        features.machinings.push_back(
+            Machining("groove-outside", kGroove, "groove-3", GrooveParameters(1, 2 * g.r1, 2 * g.r0, g.z1, g.z0)));
         features.shares["groove-outside"] = g.Volume();
     }
     if (t.insideGroove) {
