@@ -32,6 +32,8 @@ void PreparationWatch::End() {
     percent_ = -1;
 }
 
+void PreparationWatch::Refuse(const wchar_t* reason) const { request_->GetLog().Write(LogLevel::Error, CString(reason)); }
+
 Kavri::Geometry::ReadProgress PreparationShare(const ToolPathTaskContext& context, double from, double to) {
     PreparationWatch* watch = context.GetPreparation();
     if (!watch) return {};

@@ -38,6 +38,9 @@ public:
     // next (the calculation) is not shown under its name. Nothing when the
     // step told nothing or the request was cancelled.
     void End();
+    // The request gives no tool path, for this reason: an error of its log,
+    // which the user reads.
+    void Refuse(const wchar_t* reason) const;
 
 private:
     std::shared_ptr<StrategyContext> request_;

@@ -194,6 +194,7 @@ TEST(SampleHoles, ToolsThatCannotMachineTheHolesAreRefusedAlike) {
         {"tap-m10", "Hole 1: the hole's diameter 8.0000 mm is smaller than the tap's core diameter 8.3760 mm, so the "
                     "tap cannot enter it"},
         {"tap-pitch", "is not the tap's pitch 10.0000 mm: a tap advances one pitch per turn"},
+        {"tap-pitch-fed", "the tap's pitch 10.0000 mm makes a profile 6.1340 mm deep"},
         // Tools that reach the wall of no hole of this size, and a pitch the tap has not.
         {"tap-m6", "Hole 1: the tap's diameter 6.0000 mm is smaller than the hole's diameter 8.0000 mm, so it would "
                    "cut the thread undersize or not at all"},
@@ -216,6 +217,7 @@ TEST(SampleHoles, ToolsThatCannotMachineTheHolesAreRefusedAlike) {
          HoleMachining("counterbore-wide", kCounterbore, "c9", 8, 2, {}),
          HoleMachining("tap-m10", kTapping, "m10", 8, 10, {{"MachiningRegimes/FeedRate", 1.5}}),
          HoleMachining("tap-pitch", kTapping, "pitch-10", 8, 10, {{"MachiningRegimes/FeedRate", 1.25}}),
+         HoleMachining("tap-pitch-fed", kTapping, "pitch-10", 8, 10, {{"MachiningRegimes/FeedRate", 10}}),
          HoleMachining("tap-m6", kTapping, "m6", 8, 10, {{"MachiningRegimes/FeedRate", 1.0}}),
          HoleMachining("ream-narrow", kReaming, "r7.5", 8, 14.5, {}),
          HoleMachining("tap-other-pitch", kTapping, "m8", 8, 10,

@@ -127,6 +127,51 @@ TEST(TurningShafts, AGrooveWhoseLimitsAreItsWallsIsCutItsWholeWidth) {
     }
 }
 
+// Grooves a radial plunge cannot cut as drawn: a dovetail Z 66..70 in a Ø24
+// shaft, its walls leaning 15° out over a bottom at radius 9 (Z 65.196 ..
+// 70.804), its limits on the mouth; and a groove in a 15° cone of a tube.
+// Validate and generate agree: either both refuse, generate with the reason
+// in its own words (not only in the diagnostic log), or the groove is cut
+// without a notch on the stock or the part.
+TEST(TurningShafts, AGrooveTheBladeCannotCutAsDrawnIsCutOrRefusedAlike) {
+    struct Row {
+        const char* name;
+        std::vector<std::pair<double, double>> section;
+        double first, second, outer, inner;  // the limits: Z, then diameters
+    };
+    const double lean = 3 * std::tan(15 * std::numbers::pi / 180);
+    const Row rows[] = {
+        {"dovetail-limits-on-the-mouth",
+         {{0, 0}, {12, 0}, {12, 66}, {9, 66 - lean}, {9, 70 + lean}, {12, 70}, {12, 100}, {0, 100}}, 70, 66, 24, 18},
+        // On a tube (bore r 6) the cone rises from r 8 at Z 40 to r 12 at Z
+        // 54.93; the groove's walls stand square to the axis, its bottom r 8.
+        {"groove-in-a-cone",
+         {{6, 0}, {8, 0}, {8, 40}, {10.143, 48}, {8, 48}, {8, 52}, {11.214, 52}, {12, 54.928}, {12, 100}, {6, 100}}, 52,
+         48, 24, 16},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ScratchFolder scratch("shafts", row.name);
+        WriteShaft(row.section, scratch.Folder() / "shaft.brep");
+        json machining = GrooveMachining(row.first, row.second);
+        machining["parameters"]["Geometry/FirstRadialLimitation/Numeric"] = row.outer;
+        machining["parameters"]["Geometry/SecondRadialLimitation/Numeric"] = row.inner;
+        std::ofstream(scratch.Folder() / "job.kcam.json") << ShaftJob(12, 100, kBlade, machining);
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+        EXPECT_EQ(validate.exitCode == 0, generate.exitCode == 0) << validate.out << generate.err;
+        EXPECT_EQ(generate.err.find("the diagnostic log"), std::string::npos) << generate.err;
+        if (generate.exitCode != 0) continue;
+        // Played on the stock and on the part: the blade cuts neither wall.
+        for (const char* source : {"", " --source part"}) {
+            const Outcome simulate =
+                scratch.Kavricam(std::string("simulate job.kcam.json --stages out --check --accuracy 1") + source);
+            EXPECT_TRUE(simulate.exitCode == 0 || simulate.exitCode == 4) << simulate.err;
+            EXPECT_EQ(Notches(simulate.out), 0) << source << simulate.out;
+        }
+    }
+}
+
 // A thread picked on a cone (Ø20 to Ø21 over Z 20..36) is cut straight, its
 // passes parallel to the axis: validate warns of the depth it then varies by;
 // on the cylinder beyond the cone it says nothing.
@@ -393,6 +438,61 @@ TEST(TurningShafts, AFinishKeepsItsHolderOffTheStockItIsToCut) {
     const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
     EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
     EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+}
+
+// A Ø25 shaft finished toward the chuck from the stock a rough leaves: 0.3
+// mm over it, and a ring to Ø44 over Z 0..2 that the rough left by the chuck.
+// The 55° insert (entering at 107.5°) finishes through the ring; no rapid
+// after it, the last retract's included, runs through what it leaves of the
+// ring, nor does the simulation find a notch.
+TEST(TurningShafts, AFinishLeavesClearOfTheRingOfStockByTheChuck) {
+    const ScratchFolder scratch("shafts", "finish-ring-by-the-chuck");
+    WriteShaft({{0, 0}, {12.5, 0}, {12.5, 40}, {0, 40}}, scratch.Folder() / "shaft.brep");
+    WriteShaft({{0, 0}, {22, 0}, {22, 2}, {12.8, 2}, {12.8, 40}, {0, 40}}, scratch.Folder() / "roughed.brep");
+    json job = ShaftJob(22, 40,
+                        {{"id", "rhombic-55"},
+                         {"logic", "TurningCutter"},
+                         {"parameters",
+                          {{"PlateType", "Rhombic"},
+                           {"Rhombic.SharpeningAngle", 55},
+                           {"Rhombic.EnteringAngle", 107.5},
+                           {"Rhombic.InscribedCircle", 9.525},
+                           {"Rhombic.RadiusCorner", 0.4}}}},
+                        {{"id", "finish"},
+                         {"strategy", kProfile},
+                         {"tool", "rhombic-55"},
+                         {"parameters",
+                          {{"Geometry/SourceGeometry", "UserDefined"},
+                           {"Geometry/Elements", {{{"object", "shaft"}}}},
+                           {"Geometry/CuttingSide", 1},
+                           {"Geometry/GlobalOffset", 0},
+                           {"Strategy/CutTolerance", 0.02},
+                           {"MachiningRegimes/SpindleDirection", 1}}}});
+    job["bodies"][1] = {{"id", "bar"}, {"file", "roughed.brep"}};
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
+    EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+    // Apart from the simulation: no rapid runs through the ring's outer part
+    // (r 18..21.5, Z 0.2..1.8), which no insert so held reaches to cut.
+    bool rapid = false, placed = false;
+    P3 at;
+    for (const CheckStage& stage : ReadStagesJson(scratch.Folder() / "out" / "finish.stages.json").stages) {
+        if (stage.kind == "Rapid") rapid = true;
+        if (stage.kind == "Feedrate") rapid = false;
+        if (stage.kind != "Line3D" && stage.kind != "MoveFrom3D") continue;
+        if (placed && rapid && stage.kind == "Line3D")
+            for (int i = 0; i <= 50; ++i) {
+                const double r = std::abs(at.x + (stage.point.x - at.x) * i / 50);
+                const double z = at.z + (stage.point.z - at.z) * i / 50;
+                EXPECT_FALSE(r > 18 && r < 21.5 && z > 0.2 && z < 1.8)
+                    << "a rapid from X " << at.x << ", Z " << at.z << " to X " << stage.point.x << ", Z " << stage.point.z;
+            }
+        at = stage.point;
+        placed = true;
+    }
 }
 
 // A Ø16 neck Z 19..34 between a Ø38 shoulder and a Ø24 one, roughed with
@@ -731,11 +831,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TightThreadRow{"holder_towards_the_collar", false, 46, json::object(), json::object(),
                        "at its end (Z 42 mm) the tool's holder would enter the part beyond the thread, as a shoulder "
-                       "stands there within the holder's reach, however short the thread"},
+                       "stands there within the holder's reach, however short the thread; it would cut with the part "
+                       "beyond that end of the thread standing 21.01 mm farther from it (a relief that much longer), "
+                       "or with the holder 2.82 mm farther off the thread (a HolderExtension that much longer)"},
         TightThreadRow{"holder_towards_the_shoulder", false, 46, {{"ToolSide", "Left"}, {"Hand", -1}},
                        {{"Geometry/Axis", 42}},
                        "at its start (Z 42 mm) the tool's holder would enter the part beyond the thread"},
         TightThreadRow{"holder_over_a_long_relief", false, 70, json::object(), json::object(), nullptr},
+        TightThreadRow{"insert_too_shallow", false, 70, {{"Depth", 0.5}}, json::object(),
+                       "The thread is 0.812 mm deep, deeper than its insert cuts (the insert's Depth 0.500 mm)"},
         TightThreadRow{"bar_in_the_bore", true, 0,
                        {{"Direction", "Axial"}, {"ToolSide", "Left"}, {"Angle", 0}, {"HolderType", 1},
                         {"HolderDiameter", 10}, {"HolderWorkingWidth", 12}},

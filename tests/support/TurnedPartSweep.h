@@ -1,13 +1,15 @@
 #pragma once
 // The sweep of the turning machinings over turned parts drawn from a seed:
 // steps of a shaft joined by shoulders (some with a relief before them) or
-// cones; grooves outside, in a bore and on the free end's face; a blind bore
-// from the free end or a tube's bore all through; threads outside and inside.
+// cones; grooves outside (some dovetails), in a bore and on the free end's
+// face; a blind bore from the free end or a tube's bore all through; threads
+// outside and inside.
 // Each part is machined through kavricam as a user runs it, in three jobs
 // whose stock is what the machinings before would leave of it:
 // - turn: a bar (bored to Ø16 where the part has a bore; some solid ones
 //   hexagonal) roughed outside and, where the part has a bore, inside;
-// - finish: the part's outside under the rough's 0.3 mm, finished to size;
+// - finish: the part's outside under the rough's 0.3 mm (on some, a ring of
+//   the bar left by the chuck), finished to size;
 // - features: the turned part with its grooves still closed, 1 mm over its
 //   free end and a blade's width past its chuck end: faced, grooved,
 //   threaded and parted off.
@@ -16,7 +18,8 @@
 // stock a job leaves beyond the part (the stock's volume after the paths less
 // the part's run through the same paths, on the same grid) is no more than
 // its allowance and the grid's error unless a message of validate names what
-// is left; a machining validate refuses is refused by generate alike.
+// is left (a groove validate refuses leaves its own); a machining validate
+// refuses is refused by generate alike.
 
 #include "ScratchFolder.h"
 
@@ -35,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -48,10 +52,21 @@ struct RZ {
     bool operator==(const RZ&) const = default;
 };
 
-// A groove's box in the half-section: radius r0..r1, Z z0..z1.
+// A groove's box in the half-section: radius r0..r1, Z z0..z1; an outside
+// groove's walls may lean out over its bottom by `lean` degrees (a
+// dovetail), the bottom then wider than z0..z1 by Undercut() each side.
 struct TurnedGroove {
     double r0, r1, z0, z1;
-    double Volume() const { return std::numbers::pi * (r1 * r1 - r0 * r0) * (z1 - z0); }
+    double lean = 0;
+    double Undercut() const { return (r1 - r0) * std::tan(lean * std::numbers::pi / 180); }
+    double Volume() const {
+        // Each leaning wall adds a ring of triangular section, its width
+        // falling from Undercut() at r0 to nothing at r1.
+        const double h = r1 - r0, d = Undercut();
+        const auto cube = [&](double r) { return r1 * r * r / 2 - r * r * r / 3; };
+        const double wall = h > 0 ? 2 * std::numbers::pi * d / h * (cube(r1) - cube(r0)) : 0;
+        return std::numbers::pi * (r1 * r1 - r0 * r0) * (z1 - z0) + 2 * wall;
+    }
 };
 
 // A metric thread over Z z0..z1; `hand` 1 right, -1 left.
@@ -72,6 +87,9 @@ struct TurnedPart {
     // A solid part turned from a hexagonal bar: the angle of a corner
     // (degrees, from X about Z).
     std::optional<double> hexagonalBar;
+    // The rough leaves the bar whole this far from the chuck end (a ring
+    // round the first step) for the finish to meet; 0: none.
+    double chuckRing = 0;
 
     double FreeEndRadius() const { return outside.back().r; }
 
@@ -83,7 +101,7 @@ struct TurnedPart {
         for (std::size_t i = 0; i < outside.size(); ++i) {
             out.push_back(outside[i]);
             if (i + 1 < outside.size() && outside[i].z < g.z0 && outside[i + 1].z > g.z1)
-                out.insert(out.end(), {{g.r1, g.z0}, {g.r0, g.z0}, {g.r0, g.z1}, {g.r1, g.z1}});
+                out.insert(out.end(), {{g.r1, g.z0}, {g.r0, g.z0 - g.Undercut()}, {g.r0, g.z1 + g.Undercut()}, {g.r1, g.z1}});
         }
         return out;
     }
@@ -164,7 +182,7 @@ struct TurnedPart {
         if (!bore.empty()) text += ", bore " + list(bore);
         const auto groove = [&](const char* what, const std::optional<TurnedGroove>& g) {
             if (g) text += ", " + std::string(what) + " groove r " + Number(g->r0) + ".." + Number(g->r1) + " Z " +
-                           Number(g->z0) + ".." + Number(g->z1);
+                           Number(g->z0) + ".." + Number(g->z1) + (g->lean > 0 ? ", walls leaning " + Number(g->lean) + "°" : "");
         };
         groove("outside", outsideGroove);
         groove("inside", insideGroove);
@@ -176,6 +194,7 @@ struct TurnedPart {
         thread("outside", outsideThread);
         thread("inside", insideThread);
         if (hexagonalBar) text += ", from a hexagonal bar, a corner at " + Number(*hexagonalBar) + " degrees";
+        if (chuckRing > 0) text += ", the rough leaving a ring " + Number(chuckRing) + " long by the chuck";
         return text;
     }
 
@@ -316,6 +335,13 @@ inline TurnedPart DrawTurnedPart(unsigned seed) {
     }
     // Drawn last, so that the parts drawn before keep their shapes.
     if (t.bore.empty() && chance(0.3)) t.hexagonalBar = uniform(0, 60);
+    // Drawn apart, for the same reason: a dovetail outside groove, its walls
+    // leaning 15° over its bottom, and a ring of stock by the chuck.
+    std::mt19937 more(seed ^ 0x27d4eb2fu);
+    const auto moreChance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(more) < p; };
+    if (t.outsideGroove && moreChance(0.4)) t.outsideGroove->lean = 15;
+    if (moreChance(0.3) && t.outside.size() > 1 && t.outside[1].z >= 6 && t.outside[1].r == t.outside[0].r)
+        t.chuckRing = 2;
     return t;
 }
 
@@ -419,6 +445,9 @@ struct TurnedJob {
     std::optional<double> hexagonalBar;  // the corner's angle of a hexagonal bar as the stock, in place of `stock`
     nlohmann::json tools = nlohmann::json::array(), machinings = nlohmann::json::array();
     double bound = 0;
+    // The stock a machining is there to cut: left, and allowed, when
+    // validate refuses it with its reason.
+    std::map<std::string, double> shares;
 };
 
 inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
@@ -478,6 +507,12 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
         roughed.outside = OffsetOutside(t.outside, 0.3);
         roughed.faceGroove.reset();
         roughed.outsideGroove.reset();
+        if (t.chuckRing > 0) {
+            // The bar's whole radius over the ring, then down to the step.
+            const double r = roughed.outside.front().r;
+            roughed.outside.erase(roughed.outside.begin());
+            roughed.outside.insert(roughed.outside.begin(), {{bar, 0}, {bar, t.chuckRing}, {r, t.chuckRing}});
+        }
         finish.stock = roughed.Section(false);
     }
     finish.tools.push_back(Tool("rhombic-35", "TurningCutter",
@@ -515,8 +550,11 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
         const TurnedGroove& g = *t.outsideGroove;
         features.tools.push_back(
             Tool("groove-3", "GrooveTurningCutter", {{"InsertWidth", kBlade}, {"InsertLength", 12}, {"FirstRadius", 0.2}}));
+        // A dovetail's limits lie on its mouth: what lies under its walls no
+        // plunge reaches.
         features.machinings.push_back(
             Machining("groove-outside", kGroove, "groove-3", GrooveParameters(1, 2 * g.r1, 2 * g.r0, g.z1, g.z0)));
+        features.shares["groove-outside"] = g.Volume();
     }
     if (t.insideGroove) {
         const TurnedGroove& g = *t.insideGroove;
@@ -528,6 +566,7 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
                                        {"CutterExtension", 5}}));
         features.machinings.push_back(Machining("groove-inside", kGroove, "blade-inside",
                                                 GrooveParameters(2, 2 * g.r0, 2 * g.r1, g.z1, g.z0)));
+        features.shares["groove-inside"] = g.Volume();
     }
     if (t.faceGroove) {
         const TurnedGroove& g = *t.faceGroove;
@@ -535,6 +574,7 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
                                       {{"InsertWidth", kBlade}, {"InsertLength", 8}, {"Direction", "Axial"}, {"ToolSide", "Left"}}));
         features.machinings.push_back(Machining("groove-face", kGroove, "blade-face",
                                                 GrooveParameters(3, 2 * g.r1, 2 * g.r0, g.z1 + 1, g.z0)));
+        features.shares["groove-face"] = g.Volume();
     }
     if (t.outsideThread) {
         const TurnedThread& th = *t.outsideThread;
@@ -670,6 +710,7 @@ inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned 
                 continue;
             }
             ++v.refused;
+            if (const auto share = job.shares.find(id); share != job.shares.end()) allowed += share->second;
             const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out --machining " + id);
             if (generate.exitCode == 0 || generate.err.find(error) == std::string::npos)
                 fault(job.name, id + ": validate refuses it (" + error + ") but generate does not alike: " + generate.err);

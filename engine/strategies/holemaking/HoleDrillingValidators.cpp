@@ -100,6 +100,28 @@ void ValidateThreadPitchIsTapPitch(BaseValidityChecker& checker, HoleThreadTappi
                                            mm.GetString(), NameOf(geometry.ThreadPitch).GetString(), pitchMm));
 }
 
+// A tap's teeth at its pitch stand Pitch × ThreadFactor proud of its core:
+// a pitch whose profile leaves no core, or stands more than twice the depth
+// between the tap's diameter and the core it is given, is no pitch of this
+// tap (an M8's 1.25 fits its core of 6.647; a 10 reaches past the axis).
+void ValidateTapPitchFitsTap(BaseValidityChecker& checker, const Tools2::TapAxialToolParametersAccessor& tap,
+                             double pitchMm) {
+    const double diameter = tap.Diameter.GetValueAs(Mm());
+    const double core = TapCoreDiameterMm(tap);
+    const double factor = tap.ThreadFactor.GetValue().GetValue();
+    const double profile = pitchMm * factor;
+    if (core > 0.0 && !(profile > diameter - core + 1e-8)) return;
+    const CString mm = UnitName(Mm());
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.TapPitchMakesNoTap",
+                                                            L"the tap's pitch %.4f %ls makes a profile %.4f %ls deep "
+                                                            L"(Pitch \u00d7 ThreadFactor %.4f), which its diameter "
+                                                            L"%.4f %ls and core diameter %.4f %ls cannot hold; give the "
+                                                            L"tap its real pitch")
+                                               .GetString(),
+                                           pitchMm, mm.GetString(), profile, mm.GetString(), factor, diameter,
+                                           mm.GetString(), core, mm.GetString()));
+}
+
 // A tap advances one pitch per turn: a feed per turn of anything else would
 // strip the thread or break the tap.
 void ValidateFeedIsTapPitch(BaseValidityChecker& checker, HoleThreadTappingParametersAccessor& root, double pitchMm) {
@@ -285,6 +307,7 @@ bool HoleThreadTappingValidator::Validate(BaseValidityChecker& checker) const {
                            TranslatedFormat(L"KavriCAM:MW.HoleMaking.TapWithoutPitch",
                                              L"the tap has no thread pitch above 0; use a tap with its pitch set"));
         if (pitch > 0 && std::isfinite(pitch)) {
+            if (tapTool) ValidateTapPitchFitsTap(checker, *tapTool, pitch);
             ValidateThreadPitchIsTapPitch(checker, p.root, *context.GetMachining(), pitch);
             ValidateFeedIsTapPitch(checker, p.root, pitch);
         }

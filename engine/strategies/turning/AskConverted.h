@@ -14,14 +14,19 @@
 namespace Kavri::Cam::MW::Turning {
 
 // `ask` of the converted kernel object; nothing where the conversion refuses
-// or throws (generating reports that itself).
+// (its reason in `refusal`, where given) or throws (generating reports that
+// itself).
 template <class Converter, class Ask>
-auto AskConverted(Machining& machining, Ask ask) -> std::optional<decltype(ask(std::declval<const mwGeoLib&>()))> {
+auto AskConverted(Machining& machining, Ask ask, CString* refusal = nullptr)
+    -> std::optional<decltype(ask(std::declval<const mwGeoLib&>()))> {
     try {
         ToolPathTaskContext context(machining);
         mwGeoLib geo;
         CString reason;
-        if (!Converter::ConvertOptions(context, geo, reason)) return std::nullopt;
+        if (!Converter::ConvertOptions(context, geo, reason)) {
+            if (refusal) *refusal = reason;
+            return std::nullopt;
+        }
         return ask(geo);
     } catch (const std::exception&) {
         return std::nullopt;

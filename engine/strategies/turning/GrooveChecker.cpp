@@ -77,11 +77,16 @@ DoubleValue GrooveValidator::getDiveStep() const {
 // The groove as the conversion hands it to the calculation, which refuses
 // what it cannot cut (a blade pointing across the plunge, a tool that does
 // not fit in the bore, nothing to groove between the limits) in these words.
+// A groove the conversion cannot hand over at all is refused with its reason.
 void GrooveValidator::validateGrooveCut(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
-    const std::wstring why =
-        AskConverted<GrooveConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningGrooveRefusal(geo); })
+    CString refusal;
+    std::wstring why =
+        AskConverted<GrooveConverter>(
+            machining, [](const mwGeoLib& geo) { return cadcam::TurningGrooveRefusal(geo); }, &refusal)
             .value_or(std::wstring());
+    if (why.empty() && !refusal.IsEmpty() && machining.GetTool().GetReferencedTool())
+        why = L"The groove cannot be cut: " + std::wstring(refusal.GetString());
     if (why.empty()) return;
     auto root = GetGrooveParameters(machining);
     auto path = checker.WithParametersPath({&root.Geometry});

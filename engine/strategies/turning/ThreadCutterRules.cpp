@@ -6,6 +6,9 @@
 #include "kavri/host/TurningTools.h"
 #include "kavri/host/Units.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace Kavri::Cam::MW::Turning {
 
 std::optional<ThreadCutterData> ReadThreadCutter(Tool* tool) {
@@ -31,6 +34,11 @@ std::optional<int> FixedCuttingDirection(const std::optional<ThreadCutterData>& 
     const bool left = (strategyType == kThreadOutside && ((rightHand && hand == 1) || (!rightHand && hand == -1))) ||
                       (strategyType == kThreadInside && ((rightHand && hand == -1) || (!rightHand && hand == 1)));
     return left ? 0 : 1;
+}
+
+double PitchMaximum(int profileAngleDegrees, double depthMm) {
+    const double t = std::round(profileAngleDegrees * std::numbers::pi / 180.0 * 100.0) / 100.0;
+    return std::floor(2.0 * depthMm * std::tan(t / 2.0) * 100.0) / 100.0;
 }
 
 int UsedCuttingDirection(Machining& machining) {

@@ -42,6 +42,11 @@ std::optional<ThreadCutterData> ReadThreadCutter(Tool* tool);
 std::optional<int> FixedCuttingDirection(const std::optional<ThreadCutterData>& cutter, int strategyType,
                                          int threadDirection);
 
+// floor(2·d·tan(t/2)·100)/100 mm, t the profile angle in radians rounded to
+// hundredths, d the cutter's depth in millimetres: the largest pitch a V of
+// that profile reaches at that depth, for a cutter made for no pitch range.
+double PitchMaximum(int profileAngleDegrees, double depthMm);
+
 // The cutting direction the machining's thread is cut in: the one its cutter
 // fixes, else the one it holds.
 int UsedCuttingDirection(Machining& machining);

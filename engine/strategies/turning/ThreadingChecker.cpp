@@ -3,6 +3,7 @@
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
+#include "engine/strategies/turning/ThreadCutterRules.h"
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
 #include "engine/strategies/turning/ThreadingStrategy.h"
 
@@ -94,10 +95,47 @@ bool ThreadingValidator::Validate(BaseValidityChecker& checker) const {
     ExpectLessOrEqual(checker, turning.TiltAngle, Degrees(360.0), none);
 
     ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
+    validateInsertCutsThread(checker);
     validateInsertClearOfPart(checker);
     warnOfConicalFace(checker);
     warnOfStockBefore(checker);
     return checker.IsValid();
+}
+
+// The insert cuts the thread's profile only as deep as its Depth, and only
+// the pitches it is made for: those of its range where it has one, else
+// those its V reaches at that depth (the largest the threading page offers).
+void ThreadingValidator::validateInsertCutsThread(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    const std::optional<ThreadCutterData> cutter = ReadThreadCutter(machining.GetTool().GetReferencedTool());
+    if (!cutter) return;
+    auto root = GetThreadingParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    ThreadingDefaultGetter inUse(machining);
+    const double depth = inUse.GetValue(geometry.ThreadDepth).GetValueAs(KVUnits::Millimeter);
+    const double pitch = inUse.GetValue(geometry.Pitch).GetValueAs(KVUnits::Millimeter);
+    auto path = checker.WithParametersPath({&root.Geometry});
+    if (depth - cutter->depth > kThreadingEps) {
+        auto scope = checker.ForceAssertedParameter(geometry.ThreadDepth);
+        checker.ExpectTrue(false, FormatString(L"The thread is %.3f mm deep, deeper than its insert cuts (the insert's "
+                                               L"Depth %.3f mm); use a thread insert of Depth %.3f mm or more",
+                                               depth, cutter->depth, depth));
+    }
+    if (!(pitch > 0)) return;  // the pitch's own bound tells
+    auto scope = checker.ForceAssertedParameter(geometry.Pitch);
+    if (cutter->pitchRange) {
+        checker.ExpectTrue(pitch - cutter->minPitch > -kThreadingEps && pitch - cutter->maxPitch < kThreadingEps,
+                           FormatString(L"The thread's pitch %.3f mm is not one its insert is made for: MinPitch %.3f "
+                                        L"to MaxPitch %.3f mm; use an insert made for a %.3f mm pitch",
+                                        pitch, cutter->minPitch, cutter->maxPitch, pitch));
+        return;
+    }
+    const double largest = PitchMaximum(cutter->profileAngle, cutter->depth);
+    checker.ExpectTrue(pitch - largest < kThreadingEps,
+                       FormatString(L"The thread's pitch %.3f mm is above the %.2f mm its insert reaches: a %i\u00b0 "
+                                    L"profile at the insert's Depth %.3f mm is no wider; use a deeper insert, or one "
+                                    L"made for a %.3f mm pitch (PitchRange)",
+                                    pitch, largest, cutter->profileAngle, cutter->depth, pitch));
 }
 
 // Stock the machinings before the thread left beyond the part (where a

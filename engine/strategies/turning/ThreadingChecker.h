@@ -16,6 +16,7 @@ class ThreadingValidator : public IValidator {
     KAVRI_MW_VALIDATOR_MEMBERS
 
 private:
+    void validateInsertCutsThread(Auxiliary::BaseValidityChecker& checker) const;
     void validateInsertClearOfPart(Auxiliary::BaseValidityChecker& checker) const;
     void warnOfConicalFace(Auxiliary::BaseValidityChecker& checker) const;
     void warnOfStockBefore(Auxiliary::BaseValidityChecker& checker) const;

@@ -191,6 +191,22 @@ void TurningWriter::Push(Op op) {
     placed_ = true;
 }
 
+std::vector<Polyline> TurningWriter::FedRuns() const {
+    std::vector<Polyline> runs;
+    bool open = false;
+    for (const Op& op : ops_) {
+        if (!op.move) continue;
+        if (op.rapid) {
+            open = false;
+            continue;
+        }
+        if (!open) runs.push_back({op.from});
+        runs.back().push_back(op.to);
+        open = true;
+    }
+    return runs;
+}
+
 cadcam::mwToolPath TurningWriter::Take() {
     // Each cut's moves: from the section's start to the op before the next.
     struct Cut {
@@ -438,6 +454,17 @@ Area SweptAlong(const Polyline& pattern, const Polyline& path) {
     return AreaOfPaths(out);
 }
 
+bool SweepMeets(const std::vector<Polyline>& tool, const Polyline& path, const Area& area) {
+    constexpr double kSpeck = 1e-4;
+    for (const Polyline& loop : tool) {
+        double covered = 0;
+        for (const Polyline& piece : poly::Intersection(SweptAlong(loop, path), area).Loops())
+            covered += poly::SignedArea(piece);
+        if (covered > kSpeck) return true;
+    }
+    return false;
+}
+
 Area PartRegion(const std::vector<poly::Contour>& drive, double side) {
     std::vector<Polyline> loops;
     for (const auto& c : drive) {
@@ -628,19 +655,19 @@ Area Obstacle(const Area& grownPart, const Polyline& insert) {
     return MinkowskiSum(grownPart, reflected);
 }
 
-Area HolderObstacle(const Area& grownPart, const mwGeoLib& geo) {
+Area HolderObstacle(const Area& grownPart, const mwGeoLib& geo, double least) {
     const std::vector<Polyline> holder = HolderOffsets(geo);
     if (holder.empty() || grownPart.Empty()) return {};
     const mwTurningTpCalcParams& t = TurningParams(geo);
-    const double clearance = t.GetHolderClearanceFlg() ? std::max(0.0, t.GetHolderClearance()) : 0.0;
+    const double clearance = std::max(least, t.GetHolderClearanceFlg() ? std::max(0.0, t.GetHolderClearance()) : 0.0);
     const Area kept = clearance > kEps ? poly::Offset(grownPart, clearance, kContourTolerance) : grownPart;
     Area out;
     for (const Polyline& loop : holder) out = poly::Union(out, Obstacle(kept, loop));
     return out;
 }
 
-Area ToolObstacle(const Area& grownPart, const mwGeoLib& geo, const wchar_t* what) {
-    return poly::Union(Obstacle(grownPart, InsertOffsets(geo, what)), HolderObstacle(grownPart, geo));
+Area ToolObstacle(const Area& grownPart, const mwGeoLib& geo, const wchar_t* what, double least) {
+    return poly::Union(Obstacle(grownPart, InsertOffsets(geo, what)), HolderObstacle(grownPart, geo, least));
 }
 
 Area ToolObstacle(const Area& grownPart, const mwGeoLib& geo, const Nose& nose) {

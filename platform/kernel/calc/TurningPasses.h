@@ -81,6 +81,9 @@ public:
     bool Placed() const { return placed_; }
     const Feeds& GetFeeds() const { return f_; }
     poly::P2 Current() const { return current_; }
+    // The feed moves written so far: each unbroken run of them a polyline
+    // (an arc by its ends), a rapid ending one.
+    std::vector<poly::Polyline> FedRuns() const;
     cadcam::mwToolPath Take();
 
 private:
@@ -172,6 +175,9 @@ poly::Area MinkowskiSum(const poly::Area& area, const poly::Polyline& pattern);
 poly::Area Swept(const poly::Area& area, poly::P2 by);
 // What a polygon of offsets covers when its origin runs along the path.
 poly::Area SweptAlong(const poly::Polyline& pattern, const poly::Polyline& path);
+// Whether a contour of the tool (offsets from its reference point) run
+// along the path covers more than a speck of the area.
+bool SweepMeets(const std::vector<poly::Polyline>& tool, const poly::Polyline& path, const poly::Area& area);
 // The arc about `centre` from `from` by `sweep` (radians, counter-clockwise
 // above 0) as chords within kContourTolerance of it, appended after `from`.
 void AppendArcChords(poly::Polyline& out, poly::P2 from, poly::P2 centre, double sweep);
@@ -232,12 +238,12 @@ poly::Area NoseObstacle(const poly::Area& grownPart, const Nose& nose);
 // point in the radial frame, turned as the insert is; none without a holder.
 std::vector<poly::Polyline> HolderOffsets(const mwGeoLib& geo);
 // Where the reference point may not go so that the holder keeps off the
-// grown part, by the holder clearance too when that is on; empty without a
-// holder.
-poly::Area HolderObstacle(const poly::Area& grownPart, const mwGeoLib& geo);
+// grown part, by the holder clearance too when that is on, and by `least`
+// at least; empty without a holder.
+poly::Area HolderObstacle(const poly::Area& grownPart, const mwGeoLib& geo, double least = 0.0);
 // F of the whole tool: the insert's (or, given a nose, the nose's) joined
-// with the holder's.
-poly::Area ToolObstacle(const poly::Area& grownPart, const mwGeoLib& geo, const wchar_t* what);
+// with the holder's, the holder kept `least` off at least.
+poly::Area ToolObstacle(const poly::Area& grownPart, const mwGeoLib& geo, const wchar_t* what, double least = 0.0);
 poly::Area ToolObstacle(const poly::Area& grownPart, const mwGeoLib& geo, const Nose& nose);
 // The narrowest radius of the stock's bore along the axis, where it has one
 // (a bar drilled short of the part's bore floor has one above the drill's

@@ -61,6 +61,40 @@ P2 Approach(P2 front, P2 progress, P2 up, const Area* stock, const Area& f) {
     return lead;
 }
 
+// The last retract rises from where the passes end to its level. Where the
+// stock the machinings before left and the passes did not take (a ring a
+// rough leaves by the chuck) stands in the way of that rise, the tool first
+// goes back the way the last pass came, over what it cut, to where the rise
+// is clear: as far as the passes reach, in steps of a millimetre.
+void LeaveClearOfStockLeft(TurningWriter& w, const mwGeoLib& geo, const Area& grownPart, const PassEnds& ends, P2 back,
+                           const wchar_t* what) {
+    if (!w.Placed()) return;
+    Area left = poly::Difference(RemainingStock(geo), grownPart);
+    if (left.Empty()) return;
+    const Polyline insert = InsertSweptOffsets(geo, what);
+    double reach = 0;
+    const P2 from = ToRadial(w.Current(), ends.side);
+    for (Polyline run : w.FedRuns()) {
+        for (P2& p : run) p = ToRadial(p, ends.side), reach = std::max(reach, poly::Dot(p - from, back));
+        left = poly::Difference(left, SweptAlong(insert, run));
+    }
+    std::vector<Polyline> tool = HolderOffsets(geo);
+    tool.push_back(insert);
+    if (!SweepMeets(tool, {from, ends.LiftedTo(from, ends.retract)}, left)) return;
+    // Judged from here on against the part too: the way back runs along it.
+    left = poly::Union(left, grownPart);
+    const auto riseMeets = [&](P2 p) { return SweepMeets(tool, {p, ends.LiftedTo(p, ends.retract)}, left); };
+    constexpr double kStep = 1.0;
+    for (double d = kStep; d < reach + kStep; d += kStep) {
+        const P2 p = from + back * std::min(d, reach);
+        if (SweepMeets(tool, {from, p}, left)) return;  // no way back clear either: the rise as it is
+        if (!riseMeets(p)) {
+            w.Rapid(ToRadial(p, ends.side));
+            return;
+        }
+    }
+}
+
 // The pass's steps after its first point: its points with those that lie
 // in a line with their neighbours (within a micron) left out. The passes
 // keep to F as its chords of the insert's round edges do: they stand off the
@@ -657,6 +691,7 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
         }
     hits = uncut.Hits();
     if (stoppedAt) ReportStop(*stoppedAt, unfinished, uncut, grownPart, side, report);
+    LeaveClearOfStockLeft(w, geo, grownPart, ends, progress * -1.0, what);
     ends.Close(w);
     cadcam::mwToolPath path = w.Take();
     FitTurningArcs(path, mp, side, poly::Union(f, farF));

@@ -210,6 +210,8 @@ public:
     // A holder that only touches the stock by this much (along the allowance
     // the part's obstacle keeps, or at the end of the range) does not meet it.
     static constexpr double kHolderTouch = 0.002;
+    // The least room the holder keeps from the part grown by its allowance.
+    static constexpr double kHolderClearance = 0.2;
     RoughPlanner(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report)
         : geo_(geo), report_(report), mp_(geo.GetMachParam()),
           t_(mp_.GetTpCalcMethodsParams().GetTurningTpCalcParams()) {}
@@ -428,7 +430,9 @@ void RoughPlanner::Prepare() {
         Refuse(L"Turning rough: the depth step DepthStep must be above 0 mm (it is {0}); give a step between layers",
                {step_});
     grown_ = GrownPart(part_, mp_);
-    f_ = ToolObstacle(grown_, geo_, kTurningRoughJob);
+    // The holder runs over the allowance the rough leaves (under a collar,
+    // along it): never on it, by the clearance asked or kHolderClearance.
+    f_ = ToolObstacle(grown_, geo_, kTurningRoughJob, kHolderClearance);
     farF_ = FarWallObstacle(grown_, geo_, kTurningRoughJob);
     insert_ = InsertOffsets(geo_, kTurningRoughJob);
     insertSwept_ = InsertSweptOffsets(geo_, kTurningRoughJob);

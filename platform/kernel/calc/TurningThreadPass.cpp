@@ -133,14 +133,7 @@ double AreaOf(const Area& area) {
     return sum;
 }
 
-// Whether a contour of the tool run along the path covers more than a speck
-// of the area.
 constexpr double kSpeck = 1e-4;
-bool Meets(const std::vector<Polyline>& tool, const Polyline& path, const Area& area) {
-    for (const Polyline& loop : tool)
-        if (AreaOf(poly::Intersection(SweptAlong(loop, path), area)) > kSpeck) return true;
-    return false;
-}
 
 ThreadPasses::ThreadPasses(const mwGeoLib& geo) {
     const mw5axParams& mp = geo.GetMachParam();
@@ -222,11 +215,11 @@ void ThreadPasses::FitLinksInBore(const mwGeoLib& geo) {
     if (part.Empty()) return;
     const std::vector<Polyline> tool = ToolContours(geo);
     const Area farWall = Mirrored(part, -1.0);
-    auto farMet = [&](double x) { return Meets(tool, Links(x), farWall); };
+    auto farMet = [&](double x) { return SweepMeets(tool, Links(x), farWall); };
     // Off the crests along the thread (the part's bore: the thread itself is
     // not in the part, so the way out of its groove is not judged).
     const double zEnd = start + dz * end;
-    auto nearMet = [&](double x) { return Meets(tool, Polyline{{x, zEnd}, {x, zStart}}, part); };
+    auto nearMet = [&](double x) { return SweepMeets(tool, Polyline{{x, zEnd}, {x, zStart}}, part); };
     constexpr double kRoom = 0.2, kFine = 1e-3;
     const double wanted = clear;
     if (!farMet(wanted) && !nearMet(wanted)) return;
@@ -380,6 +373,8 @@ mwThreadInsertInPart ThreadInsertInPart(const mwGeoLib& geo) {
     const Area insert = sweptOf({t::InsertSweptOffsets(geo, L"Turning thread")});
     const Area holder = sweptOf(t::HolderOffsets(geo));
     constexpr double kDeep = 0.005;
+    // The farthest a cure is looked for: the size of any turned part.
+    constexpr double kFar = 1000.0;
     // How far the insert reaches into the part beyond an end (`dz` away from
     // the thread): the thread's end moves back by as much to keep it clear.
     auto insertRoom = [&](const Area& proud, double from, double dz) {
@@ -388,20 +383,28 @@ mwThreadInsertInPart ThreadInsertInPart(const mwGeoLib& geo) {
             for (P2 p : loop) room = std::max(room, dz * (p.y - from));
         return room;
     };
+    // Whether the holder's sweep, moved back along the thread by `back` and
+    // off it (away from the material) by `lift`, meets the part beyond an end.
+    auto holderMeets = [&](const Area& proud, double dz, double back, double lift) {
+        std::vector<Polyline> loops = holder.Loops();
+        for (Polyline& loop : loops)
+            for (P2& p : loop) p.y -= dz * back, p.x -= passes.into * lift;
+        return t::AreaOf(poly::Intersection(poly::Nest(loops), proud)) > t::kSpeck;
+    };
+    // The least of a move (0 up to `most`) that keeps the holder clear, to the
+    // thousandth; above `most` when none does.
+    auto leastClear = [](double most, const auto& meets) {
+        if (!meets(0.0)) return 0.0;
+        if (meets(most)) return 2 * most;
+        double lo = 0, hi = most;
+        while (hi - lo > 1e-3) ((meets((lo + hi) / 2)) ? lo : hi) = (lo + hi) / 2;
+        return hi;
+    };
     // How far the thread's end must move back for the holder to keep clear
     // of the part beyond it; above the thread's length when no move does.
     auto holderRoom = [&](const Area& proud, double dz) {
-        auto meets = [&](double back) {
-            std::vector<Polyline> loops = holder.Loops();
-            for (Polyline& loop : loops)
-                for (P2& p : loop) p.y -= dz * back;
-            return t::AreaOf(poly::Intersection(poly::Nest(loops), proud)) > t::kSpeck;
-        };
-        if (holder.Empty() || !meets(0)) return 0.0;
-        double lo = 0, hi = passes.length;
-        if (meets(hi)) return 2 * passes.length;
-        while (hi - lo > 1e-3) ((meets((lo + hi) / 2)) ? lo : hi) = (lo + hi) / 2;
-        return hi;
+        if (holder.Empty()) return 0.0;
+        return leastClear(passes.length, [&](double back) { return holderMeets(proud, dz, back, 0); });
     };
     struct End {
         bool atEnd;
@@ -421,10 +424,26 @@ mwThreadInsertInPart ThreadInsertInPart(const mwGeoLib& geo) {
             std::wstring text = move;
             return text.replace(text.find(L"{0}"), 3, by);
         };
-        if (e.byHolder > passes.length)
+        if (e.byHolder > passes.length) {
+            // What would let this holder by: the part beyond standing farther
+            // off the end, or the holder standing farther off the thread.
+            const Area& proud = e.atEnd ? proudAtEnd : proudAtStart;
+            const double dz = e.atEnd ? passes.dz : -passes.dz;
+            const double farther = leastClear(kFar, [&](double back) { return holderMeets(proud, dz, back, 0); });
+            const double lift = leastClear(kFar, [&](double up) { return holderMeets(proud, dz, 0, up); });
+            std::wstring cure;
+            if (farther <= kFar)
+                cure = L"it would cut with the part beyond that end of the thread standing " +
+                       t::UpToHundredth(farther) + L" mm farther from it (a relief that much longer)";
+            if (lift <= kFar)
+                cure += (cure.empty() ? L"it would cut with the holder " : L", or with the holder ") +
+                        t::UpToHundredth(lift) + L" mm farther off the thread (a HolderExtension that much longer)";
+            if (!cure.empty()) cure += L"; else ";
             return {L"Turning thread: " + where + L"the tool's holder would enter the part beyond the thread, as a "
-                   L"shoulder stands there within the holder's reach, however short the thread; use a tool whose "
-                   L"holder lies on the thread's other side (the other hand or cutting direction)", e.atEnd};
+                   L"shoulder stands there within the holder's reach, however short the thread; " + cure +
+                   L"use a tool whose holder lies on the thread's other side (the other hand or cutting "
+                   L"direction), if the part leaves it room there", e.atEnd};
+        }
         if (e.byHolder > e.byInsert + kDeep)
             return {L"Turning thread: " + where + L"the tool's holder would enter the part beyond the thread, as a "
                    L"shoulder stands there within the holder's reach; " + moved(t::UpToHundredth(room) + L" mm") +

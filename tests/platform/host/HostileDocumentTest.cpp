@@ -161,6 +161,12 @@ TEST(HostileDocument, EveryFaultEndsInOneMessageAtItsPlace) {
          "/part/mass", "a mass of 1e+308 kg lies beyond 1e9 kg"},
         {"turning insert of no size", ToolJob("TurningCutter", R"({ "PlateType": "Triangle", "Triangle.InscribedCircle": 0 })"),
          "/tools/0/parameters", "no insert"},
+        // A 3 mm blade's sides, leaning in by 2° each, meet 42.98 mm from its front.
+        {"groove blade longer than its sides reach", ToolJob("GrooveTurningCutter", R"({ "InsertLength": 50 })"),
+         "/tools/0/parameters/InsertLength",
+         "a groove blade's InsertLength 50 mm is longer than its sides reach: leaning in by FirstAngle 2\u00b0 and "
+         "SecondAngle 2\u00b0 from its front, InsertWidth 3 mm wide, they meet 42.98 mm from it; give an InsertLength "
+         "below 42.98 mm, or smaller angles"},
         // Files and bodies
         {"geometry file that is a directory", R"("bodies": [{ "id": "b", "file": "folder.step" }])", "/bodies/0/file", "is a directory"},
         {"geometry file that is a pipe", R"("bodies": [{ "id": "b", "file": "pipe.stl" }])", "/bodies/0/file", "is a named pipe"},

@@ -24,11 +24,6 @@ Vector3d Rotate(const Vector3d& v, const Vector3d& k, double angle) {
 
 }  // namespace
 
-double PitchMaximum(int profileAngleDegrees, double depthMm) {
-    const double t = std::round(profileAngleDegrees * std::numbers::pi / 180.0 * 100.0) / 100.0;
-    return std::floor(2.0 * depthMm * std::tan(t / 2.0) * 100.0) / 100.0;
-}
-
 int CuttingSideSign(const std::optional<ThreadCutterData>& cutter, int strategyType, int threadDirection,
                     int cuttingDirection) {
     if (!cutter) return 1;

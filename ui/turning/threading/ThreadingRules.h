@@ -1,7 +1,7 @@
 #pragma once
 // What the threading pages take from a mounted thread cutter (its values and
-// the cutting direction it fixes are the strategy's) and the rules that
-// follow from it: the largest pitch the insert reaches, which side of the
+// the cutting direction it fixes, and the largest pitch the insert reaches,
+// are the strategy's) and the rules that follow from it: which side of the
 // axis the thread segment lies on, the tilt of the holder, and the thread's
 // segment and the frame of the cone that shows the cutting direction.
 
@@ -16,10 +16,6 @@ class Tool;
 }
 
 namespace Kavri::Cam::MW::Turning {
-
-// floor(2·d·tan(t/2)·100)/100 mm, t the profile angle in radians rounded to
-// hundredths, d the cutter's depth in millimetres.
-double PitchMaximum(int profileAngleDegrees, double depthMm);
 
 // +1 or -1: the side of the axis the thread segment is drawn on.
 int CuttingSideSign(const std::optional<ThreadCutterData>& cutter, int strategyType, int threadDirection,

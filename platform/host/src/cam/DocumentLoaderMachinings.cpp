@@ -160,6 +160,23 @@ void Loader::ReadAdditionalPart(const Place& o, ToolAdditionalProp& part) {
     if (auto n = o.OptionalMember("name")) part.SetName(CString(n->String()));
 }
 
+// A groove blade longer than its leaning sides reach: named with its limit.
+void Loader::CheckGrooveBlade(const std::function<Place(const std::string&)>& placeOf,
+                              const Parameters& parameters) const {
+    const double longest = ToolLogics::GrooveTurningCutter::LongestBlade(parameters);
+    ToolLogics::ParallelogramGrooveParametersAccessor blade(const_cast<Parameters*>(&parameters));
+    const double length = blade.InsertLength.GetValueAs(KVUnits::Meter);
+    if (!(length >= longest)) return;
+    char angles[64];
+    std::snprintf(angles, sizeof angles, "FirstAngle %g\u00b0 and SecondAngle %g\u00b0",
+                  blade.FirstAngle.GetValueAs(KVUnits::Degree), blade.SecondAngle.GetValueAs(KVUnits::Degree));
+    const std::string limit = LengthText(std::floor(longest / lengthToMetre_ * 100.0) / 100.0 * lengthToMetre_);
+    placeOf("InsertLength")
+        .Fail("a groove blade's InsertLength " + LengthText(length) + " is longer than its sides reach: leaning in by " +
+              angles + " from its front, InsertWidth " + LengthText(blade.InsertWidth.GetValueAs(KVUnits::Meter)) +
+              " wide, they meet " + limit + " from it; give an InsertLength below " + limit + ", or smaller angles");
+}
+
 // A tool's sizes: no length below zero or beyond the modelled range, a
 // cutting part of some diameter and length, a turning tool with an insert.
 void Loader::CheckTool(const Place& o, const Tool& tool) const {
@@ -198,8 +215,10 @@ void Loader::CheckTool(const Place& o, const Tool& tool) const {
                 placeOf("CuttingLength").Fail("the tool's cutting part must be at least " + LengthText(kMinSize) +
                                               " long; give its cutting length");
         } else if (const auto* turning = dynamic_cast<const ToolLogics::TurningToolLogic*>(tool.GetLogic())) {
-            if (turning->GetGeometry(parameters).insert.IsEmpty())
+            if (turning->GetGeometry(parameters).insert.IsEmpty()) {
+                if (dynamic_cast<const ToolLogics::GrooveTurningCutter*>(turning)) CheckGrooveBlade(placeOf, parameters);
                 (written ? *written : o).Fail("these sizes make no insert; check the sizes of the insert's plate kind");
+            }
         }
     } catch (const DocumentError&) {
         throw;

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <set>
 #include <sstream>
@@ -142,6 +143,7 @@ private:
     void CheckPolygon(const Place& place, std::vector<Vector2d>& points) const;
     void CheckSegmentLengths(const Place& place, const std::vector<Vector2d>& points) const;
     void CheckTool(const Place& object, const Tool& tool) const;
+    void CheckGrooveBlade(const std::function<Place(const std::string&)>& placeOf, const Parameters& parameters) const;
     void CheckBodiesAreVolumes(const Place& place, const CKVBodyRepresentation& body, const std::string& role) const;
 
     std::filesystem::path file_;

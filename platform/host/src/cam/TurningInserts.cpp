@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace Kavri::Cam::TurningShapes {
@@ -186,6 +187,16 @@ Insert GrooveInsert(const GrooveBlade& b) {
     const Vector2d side2 = Direction(-b.secondClearance);
     return Finish({p0, side1 * b.length, pb + side2 * b.length, pb},
                   {std::max(0.0, b.firstRadius), 0.0, 0.0, std::max(0.0, b.secondRadius)}, {1.0, 1.0});
+}
+
+double GrooveBladeLongest(const GrooveBlade& b) {
+    const Vector2d side1 = Direction(b.firstClearance), side2 = Direction(-b.secondClearance);
+    const Vector2d front = Direction(b.apexAngle);
+    const double lean = -side1.Cross(side2);
+    if (!(lean > kTiny) || front.y <= kTiny) return std::numeric_limits<double>::infinity();
+    // The far edge keeps a left turn at each of its corners while shorter.
+    const Vector2d pb = front * (b.width / front.y);
+    return std::min(side1.Cross(pb), -pb.Cross(side2)) / lean;
 }
 
 Insert ThreadInsert(double profileAngle, double width, double length, double noseRadius) {

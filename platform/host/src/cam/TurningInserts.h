@@ -62,6 +62,10 @@ struct GrooveBlade {
     double secondRadius = 0.0;
 };
 Insert GrooveInsert(const GrooveBlade& blade);
+// The longest a blade's sides may run before they meet (its far edge shrunk
+// to nothing), leaning in from its front by their clearance angles;
+// infinite when they do not lean in.
+double GrooveBladeLongest(const GrooveBlade& blade);
 // A threading insert: a V of the profile angle pointing at the axis, as wide
 // as `width`, `length` long, its apex rounded.
 Insert ThreadInsert(double profileAngle, double width, double length, double noseRadius);

@@ -475,8 +475,9 @@ ParallelogramGrooveParametersAccessor::ParallelogramGrooveParametersAccessor(Par
     Finish();
 }
 
-TurningToolGeometry GrooveTurningCutter::GetGeometry(const Parameters& parameters) const {
-    const ValueReader r(parameters, *ParallelogramGrooveParametersAccessor::GetType());
+namespace {
+
+Shapes::GrooveBlade BladeOf(const ValueReader& r) {
     Shapes::GrooveBlade blade;
     blade.length = r.Length(L"InsertLength");
     blade.width = r.Length(L"InsertWidth");
@@ -486,6 +487,18 @@ TurningToolGeometry GrooveTurningCutter::GetGeometry(const Parameters& parameter
     blade.firstRadius = r.Length(L"FirstRadius");
     blade.secondRadius =
         r.Int(L"RadiusType") == static_cast<int>(RadiusType::Separate) ? r.Length(L"SecondRadius") : blade.firstRadius;
+    return blade;
+}
+
+}  // namespace
+
+double GrooveTurningCutter::LongestBlade(const Parameters& parameters) {
+    return Shapes::GrooveBladeLongest(BladeOf(ValueReader(parameters, *ParallelogramGrooveParametersAccessor::GetType())));
+}
+
+TurningToolGeometry GrooveTurningCutter::GetGeometry(const Parameters& parameters) const {
+    const ValueReader r(parameters, *ParallelogramGrooveParametersAccessor::GetType());
+    const Shapes::GrooveBlade blade = BladeOf(r);
     const Shapes::HolderSize size = HolderOf(r, L"CutterExtension");
     const Shapes::Insert groove = Shapes::GrooveInsert(blade);
     TurningToolGeometry g = Mount(groove, Shapes::MakeHolder(size, groove.contour), size,

@@ -588,14 +588,34 @@ TEST(DrillingFamilyValidation, ToolsThatDoNotFitTheirHoleAreRefused) {
             << diameter << ::testing::PrintToString(texts);
     }
 
-    for (auto [feed, refused] : {std::pair{1.25, true}, {10.0, false}}) {
+    for (auto [feed, refused] : {std::pair{10.0, true}, {1.25, false}}) {
         bool valid = !refused;
         const auto texts = OneHole<HoleThreadTappingStrategy, HoleThreadTappingValidator>(
-            [](auto& s) { TapM8(s, 6, 10); }, 8, 10, [&](auto& p) { TapFeed(p, feed); }, &valid);
+            [](auto& s) { TapM8(s, 6); }, 8, 10, [&](auto& p) { TapFeed(p, feed); }, &valid);
         EXPECT_EQ(valid, !refused) << feed << ::testing::PrintToString(texts);
-        EXPECT_EQ(Has(texts, "1.2500"), refused) << feed;
-        EXPECT_EQ(Has(texts, "is not the tap's pitch 10.0000 mm: a tap advances one pitch per turn"), refused)
+        EXPECT_EQ(Has(texts, "10.0000"), refused) << feed;
+        EXPECT_EQ(Has(texts, "is not the tap's pitch 1.2500 mm: a tap advances one pitch per turn"), refused)
             << feed << ::testing::PrintToString(texts);
+    }
+
+    // An M8 tap's teeth stand 0.6765 mm over its core of 6.647: a pitch whose
+    // profile (Pitch × ThreadFactor 0.6134) is more than twice that, or
+    // leaves no core, is no pitch of it, fed as it says or not.
+    for (auto [pitch, refused] : {std::pair{1.25, false}, {2.0, false}, {2.5, true}, {10.0, true}}) {
+        bool valid = !refused;
+        const auto texts = OneHole<HoleThreadTappingStrategy, HoleThreadTappingValidator>(
+            [&](auto& s) { TapM8(s, 6, pitch); }, 8, 10, [&](auto& p) { TapFeed(p, pitch); }, &valid);
+        EXPECT_EQ(valid, !refused) << pitch << ::testing::PrintToString(texts);
+        EXPECT_EQ(Has(texts, "which its diameter 8.0000 mm and core diameter 6.6470 mm cannot hold; give the tap its "
+                             "real pitch"),
+                  refused)
+            << pitch << ::testing::PrintToString(texts);
+    }
+    {
+        bool valid = true;
+        const auto texts = OneHole<HoleThreadTappingStrategy, HoleThreadTappingValidator>(
+            [](auto& s) { TapM8(s, 6, 10); }, 8, 10, [](auto& p) { TapFeed(p, 10); }, &valid);
+        EXPECT_TRUE(Has(texts, "the tap's pitch 10.0000 mm makes a profile 6.1340 mm deep")) << ::testing::PrintToString(texts);
     }
 
     // A 16 mm thread mill picked for the 10 mm blind hole.

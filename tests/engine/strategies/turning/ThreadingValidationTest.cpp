@@ -8,12 +8,14 @@
 #include "engine/strategies/turning/ThreadingChecker.h"
 #include "engine/strategies/turning/ThreadingStrategy.h"
 #include "engine/framework/ToolPathTaskContext.h"
+#include "kavri/host/TurningTools.h"
 #include "kavri/host/ValidityChecker.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,60 @@ TEST(ThreadingValidation, EachRuleReportsItsOwnText) {
                 EXPECT_FALSE(valid);
             }
         }
+    }
+}
+
+// The insert cuts no deeper than its Depth, and only the pitches of its
+// range, or without one those its V reaches at that depth: 2 × 1.5 ×
+// tan(30°) gives 1.73 mm for the default 60° insert 1.5 mm deep.
+TEST(ThreadingValidation, AnInsertThatCannotCutTheThreadsDepthOrPitchIsRefused) {
+    struct Case {
+        const char* what;
+        double insertDepth;
+        bool range;
+        double pitch, threadDepth;
+        const char* refusal;  // none: accepted
+    };
+    const Case cases[] = {
+        {"M20x1.5 by the default insert", 1.5, false, 1.5, 0.812, nullptr},
+        {"M20x1.5 by a shallow insert", 0.5, false, 1.5, 0.812,
+         "The thread is 0.812 mm deep, deeper than its insert cuts (the insert's Depth 0.500 mm); use a thread insert "
+         "of Depth 0.812 mm or more"},
+        {"M32x3 by the default insert, too deep", 1.5, false, 3, 1.624, "deeper than its insert cuts"},
+        {"pitch 3 past the V's reach", 2.0, false, 3, 1.624,
+         "The thread's pitch 3.000 mm is above the 2.31 mm its insert reaches: a 60\u00b0 profile at the insert's "
+         "Depth 2.000 mm is no wider"},
+        {"pitch 1.73 at the V's reach", 1.5, false, 1.73, 0.9, nullptr},
+        {"pitch 0.5 in the V's reach", 1.5, false, 0.5, 0.271, nullptr},
+        {"pitch 0.5 below the range", 1.5, true, 0.5, 0.271,
+         "The thread's pitch 0.500 mm is not one its insert is made for: MinPitch 1.000 to MaxPitch 2.000 mm"},
+        {"pitch 2 at the range's end", 1.5, true, 2, 1.0, nullptr},
+        {"pitch 2.5 past the range", 2.0, true, 2.5, 1.353, "is not one its insert is made for"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValidThread scene;
+        auto tool = std::make_unique<Tool>();
+        tool->SetLogic(std::make_shared<ToolLogics::ThreadTurningCutter>());
+        auto cutter = ToolLogics::ThreadTurningCutter::GetParameters(*tool);
+        cutter.Depth.SetValue(In(c.insertDepth, kMm));
+        cutter.PitchRange.SetValue(c.range);
+        scene.SetTool(tool.get());
+        Root r = scene.Parameters();
+        r.Geometry->Pitch.SetValue(In(c.pitch, kMm));
+        r.Geometry->ThreadDepth.SetValue(In(c.threadDepth, kMm));
+        bool valid = false;
+        const auto texts = scene.Validate(valid);
+        const auto has = [&](const char* part) {
+            return std::any_of(texts.begin(), texts.end(),
+                               [&](const std::string& text) { return text.find(part) != std::string::npos; });
+        };
+        if (!c.refusal) {
+            EXPECT_FALSE(has("its insert")) << Joined(texts);
+            continue;
+        }
+        EXPECT_FALSE(valid);
+        EXPECT_TRUE(has(c.refusal)) << Joined(texts);
     }
 }
 

@@ -498,7 +498,8 @@ TEST(TurningProfile, TheWholeInsertKeepsOutOfASteepFlank) {
 // and from 2 mm above it: below the head's radius the holder, not the
 // insert, meets the head's back face first. Grown by the 0.2 remain, that
 // face stands at Z -10.2 up to radius 10.2, so the insert could run up to
-// Z -12.2 and the holder stops the cuts below radius 8.2 at Z -14.2.
+// Z -12.2 and the holder, kept 0.2 mm off it, stops the cuts below radius 8
+// at Z -14.4.
 TEST(TurningRough, TheHolderKeepsOffAShoulderTheInsertWouldClear) {
     const std::vector<P2> headedPin{{0, -30}, {5, -30}, {5, -10}, {10, -10}, {10, 0}, {0, 0}};
     const std::vector<P2> square{{0, 0}, {2, 0}, {2, -2}, {0, -2}};
@@ -522,7 +523,7 @@ TEST(TurningRough, TheHolderKeepsOffAShoulderTheInsertWouldClear) {
             if (s.kind == "Line3D" && s.point.x < 8 && s.point.z < -10) nearest = std::max(nearest, s.point.z);
         if (withHolder) {
             EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
-            EXPECT_NEAR(nearest, -14.2, 0.02);
+            EXPECT_NEAR(nearest, -14.4, 0.02);
         } else {
             EXPECT_FALSE(faults.empty()) << "the holder cuts the head's back face";
             EXPECT_NEAR(nearest, -12.2, 0.02);

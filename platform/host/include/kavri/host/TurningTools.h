@@ -123,6 +123,10 @@ public:
         return ParallelogramGrooveParametersAccessor(&tool.GetParameters());
     }
     TurningToolGeometry GetGeometry(const Parameters& parameters) const override;
+    // The longest InsertLength (metres) whose blade its sides still make: they
+    // lean in from its front by FirstAngle and SecondAngle and meet that far
+    // from it; infinite when they do not lean in.
+    static double LongestBlade(const Parameters& parameters);
 };
 
 // A thread cutter: a V insert of the profile angle. Angle 90 sets the V at
