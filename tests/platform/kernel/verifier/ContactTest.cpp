@@ -227,7 +227,9 @@ TEST(VerifierContact, TiltedRapidsGrazingABoxStocksFacesAreReported) {
         v->MoveLine(Along(from, axis), Along(p, axis));
         const auto& r = v->GetLastMoveResult();
         EXPECT_EQ(r.contactCode != 0, into > 0);
-        if (into > 0) EXPECT_GT(r.penetration, 0.03);
+        if (into > 0) {
+            EXPECT_GT(r.penetration, 0.03);
+        }
     }
 }
 
