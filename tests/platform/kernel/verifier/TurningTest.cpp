@@ -164,23 +164,31 @@ TEST(VerifierTurning, AnInsertJudgedWithinATolerancePassesWhatLiesWithinIt) {
     }
 }
 
-// A facing at the bar's end and a rough along it by the square insert, about
-// an axis along the columns and across them: the volume removed is the
-// revolved section's within 0.05 % (the cut less what the nose's 0.8 mm round
-// leaves in the corner, by Pappus: the corner's area 0.8^2 (1 - pi/4), its
-// centroid 0.8 (10 - 3 pi) / (3 (4 - pi)) from each edge). Columns along the
-// axis take a radius at their centres, so at 0.5 mm a ring's few thousand
-// columns are some off (0.14 % of the rough's ring): that case is left out.
+// Facings at the bar's end, to the axis and 0.8 mm past it, and a rough along
+// it by the square insert, about an axis along the columns and across them: the
+// volume removed is the revolved section's within 0.05 % (less what the nose's
+// 0.8 mm round leaves in the corner, by Pappus: the corner's area
+// 0.8^2 (1 - pi/4), its centroid 0.8 (10 - 3 pi) / (3 (4 - pi)) from each
+// edge). Columns along the axis take a radius at their centres, so at 0.5 mm a
+// ring's few thousand columns are some off (0.14 % of the rough's ring): those
+// cases are left out.
 TEST(VerifierTurning, RemovedVolumesAreTheRevolvedSections) {
     const double corner = 0.64 * (1 - std::numbers::pi / 4), offset = 0.8 * (10 - 3 * std::numbers::pi) / (3 * (4 - std::numbers::pi));
-    const double facing = std::numbers::pi * 400 * 2 - 2 * std::numbers::pi * offset * corner;
-    const double rough = std::numbers::pi * (400 - 225) * 40 - 2 * std::numbers::pi * (15 + offset) * corner;
+    const struct {
+        const char* name;
+        double from[2], to[2];  // the tip's (axial, signed radius)
+        double removed;
+    } cuts[] = {
+        {"facing to the axis", {58, 25}, {58, 0}, std::numbers::pi * 400 * 2 - 2 * std::numbers::pi * offset * corner},
+        {"facing past the axis", {58, 25}, {58, -0.8}, std::numbers::pi * 400 * 2},
+        {"rough", {70, 15}, {20, 15}, std::numbers::pi * (400 - 225) * 40 - 2 * std::numbers::pi * (15 + offset) * corner},
+    };
     for (bool across : {false, true})
         for (float precision : {0.5f, 0.1f})
-            for (bool isFacing : {true, false}) {
+            for (const auto& cut : cuts) {
                 if (!across && precision > 0.2f) continue;
-                SCOPED_TRACE(testing::Message() << (across ? "across" : "along") << " the columns, cell " << precision
-                                                << (isFacing ? ", facing" : ", rough"));
+                SCOPED_TRACE(testing::Message() << (across ? "across" : "along") << " the columns, cell " << precision << ", "
+                                                << cut.name);
                 auto v = Make(precision, {Bar(20.0f, 0, 60, 2048)}, SquareInsert());
                 if (across) {
                     auto m = std::make_shared<Mesh>(1);
@@ -194,13 +202,9 @@ TEST(VerifierTurning, RemovedVolumesAreTheRevolvedSections) {
                     v->SetTurningAxis(mwMachSimVerifier::AxisZ, mwvPoint(0, 0, 0));
                 }
                 const double before = v->GetStockVolume();
-                // (axial, radius) of the tip's two ends.
-                const double from[2] = {isFacing ? 58.0 : 70.0, isFacing ? 25.0 : 15.0};
-                const double to[2] = {isFacing ? 58.0 : 20.0, isFacing ? 0.0 : 15.0};
-                if (across) v->MoveLine(Tilted(from[0], 0, -from[1], 90), Tilted(to[0], 0, -to[1], 90));
-                else v->MoveLine(At(from[1], 0, from[0]), At(to[1], 0, to[0]));
-                const double removed = before - v->GetStockVolume(), expected = isFacing ? facing : rough;
-                EXPECT_NEAR(removed, expected, 0.0005 * expected);
+                if (across) v->MoveLine(Tilted(cut.from[0], 0, -cut.from[1], 90), Tilted(cut.to[0], 0, -cut.to[1], 90));
+                else v->MoveLine(At(cut.from[1], 0, cut.from[0]), At(cut.to[1], 0, cut.to[0]));
+                EXPECT_NEAR(before - v->GetStockVolume(), cut.removed, 0.0005 * cut.removed);
             }
 }
 
