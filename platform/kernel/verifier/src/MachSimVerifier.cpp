@@ -229,9 +229,15 @@ void ExtremeTest(const PreparedMove& m, const MoveRules& r, const GridDesc& g, i
     auto uncut = [](const Seg* s, int n) { return n == 1 && s[0].loTag == kStockTag && s[0].hiTag == kStockTag; };
     const double least = std::max(r.contactTol, r.cutTol);
     auto judge = [&](int grp, const double q[3]) {
-        const double fi = std::floor((q[0] - g.x0) / g.cell), fj = std::floor((q[1] - g.y0) / g.cell);
-        if (!(fi >= i0 && fi < i1 && fj >= j0 && fj < j1)) return;
-        const int i = static_cast<int>(fi), j = static_cast<int>(fj);
+        if (!(q[0] > box[0] && q[0] < box[2] && q[1] > box[1] && q[1] < box[3])) return;
+        // The column of the point, or where a side passes through its cell beyond
+        // the centre, the next one in: the one that stands for the stock there.
+        int i = static_cast<int>(std::floor((q[0] - g.x0) / g.cell)), j = static_cast<int>(std::floor((q[1] - g.y0) / g.cell));
+        if (g.Cx(i) >= box[2]) --i;
+        else if (g.Cx(i) <= box[0]) ++i;
+        if (g.Cy(j) >= box[3]) --j;
+        else if (g.Cy(j) <= box[1]) ++j;
+        if (!(i >= i0 && i < i1 && j >= j0 && j < j1)) return;
         const Seg* c;
         if (!uncut(c, column(i, j, c))) return;
         const double depth = std::min({q[2] - c->lo, c->hi - q[2], q[0] - box[0], box[2] - q[0], q[1] - box[1], box[3] - q[1]});
