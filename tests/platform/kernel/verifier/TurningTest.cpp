@@ -25,6 +25,23 @@ misc::mwAutoPointer<cadcam::mwTool> SquareInsert() {
     return Tool(new mwContourTurningTool({}, c, 10, 0));
 }
 
+// An 80 degree corner with a 0.8 mm nose about (0.8, -0.8), its edges 5 degrees
+// off u and v: the nose's lowest and innermost points, at the tip's axial and
+// radial place, lie inside the arc's span.
+misc::mwAutoPointer<cadcam::mwTool> RhombicInsert() {
+    const double c = 0.8, r = 0.8, a1 = 85 * std::numbers::pi / 180, a2 = 185 * std::numbers::pi / 180;
+    const cadcam::mwTPoint2d<double> t1(c + r * std::cos(a1), -c + r * std::sin(a1)), t2(c + r * std::cos(a2), -c + r * std::sin(a2));
+    const cadcam::mwTPoint2d<double> e1(t1.x() + 6 * std::sin(a1), t1.y() - 6 * std::cos(a1));
+    const cadcam::mwTPoint2d<double> e2(t2.x() - 6 * std::sin(a2), t2.y() + 6 * std::cos(a2));
+    cadcam::mw2dContour<double> contour;
+    contour.AddLine(t1, e1);
+    contour.AddLine(e1, {6.5, -6.5});
+    contour.AddLine({6.5, -6.5}, e2);
+    contour.AddLine(e2, t2);
+    contour.AddArc(cadcam::mw2dArc<double>({c, -c}, t2, t1, true));
+    return Tool(new mwContourTurningTool({}, contour, 10, 0));
+}
+
 // Largest radius of material at height z, from the columns along +X at y = 0.
 double RadiusAt(const mwMachSimVerifier& v, double z, double cell) {
     double r = 0;
@@ -164,24 +181,26 @@ TEST(VerifierTurning, AnInsertJudgedWithinATolerancePassesWhatLiesWithinIt) {
     }
 }
 
-// Facings at the bar's end, to the axis and 0.8 mm past it, and a rough along
-// it by the square insert, about an axis along the columns and across them: the
-// volume removed is the revolved section's within 0.05 % (less what the nose's
-// 0.8 mm round leaves in the corner, by Pappus: the corner's area
-// 0.8^2 (1 - pi/4), its centroid 0.8 (10 - 3 pi) / (3 (4 - pi)) from each
-// edge). Columns along the axis take a radius at their centres, so at 0.5 mm a
+// Facings at the bar's end by the rhombic insert, to the axis and 0.8 mm past
+// it, and a rough along it by the square one, about an axis along the columns
+// and across them: the volume removed is the revolved section's within 0.05 %
+// (less what the nose's 0.8 mm round leaves in the corner, by Pappus: the
+// corner's area 0.8^2 (1 - pi/4), its centroid 0.8 (10 - 3 pi) / (3 (4 - pi))
+// from each edge; the rhombic edge's 5 degrees leave 0.013 mm3 more by the
+// axis). Columns along the axis take a radius at their centres, so at 0.5 mm a
 // ring's few thousand columns are some off (0.14 % of the rough's ring): those
 // cases are left out.
 TEST(VerifierTurning, RemovedVolumesAreTheRevolvedSections) {
     const double corner = 0.64 * (1 - std::numbers::pi / 4), offset = 0.8 * (10 - 3 * std::numbers::pi) / (3 * (4 - std::numbers::pi));
     const struct {
         const char* name;
+        bool rhombic;
         double from[2], to[2];  // the tip's (axial, signed radius)
         double removed;
     } cuts[] = {
-        {"facing to the axis", {58, 25}, {58, 0}, std::numbers::pi * 400 * 2 - 2 * std::numbers::pi * offset * corner},
-        {"facing past the axis", {58, 25}, {58, -0.8}, std::numbers::pi * 400 * 2},
-        {"rough", {70, 15}, {20, 15}, std::numbers::pi * (400 - 225) * 40 - 2 * std::numbers::pi * (15 + offset) * corner},
+        {"facing to the axis", true, {58, 25}, {58, 0}, std::numbers::pi * 400 * 2 - 2 * std::numbers::pi * offset * corner},
+        {"facing past the axis", true, {58, 25}, {58, -0.8}, std::numbers::pi * 400 * 2},
+        {"rough", false, {70, 15}, {20, 15}, std::numbers::pi * (400 - 225) * 40 - 2 * std::numbers::pi * (15 + offset) * corner},
     };
     for (bool across : {false, true})
         for (float precision : {0.5f, 0.1f})
@@ -189,7 +208,7 @@ TEST(VerifierTurning, RemovedVolumesAreTheRevolvedSections) {
                 if (!across && precision > 0.2f) continue;
                 SCOPED_TRACE(testing::Message() << (across ? "across" : "along") << " the columns, cell " << precision << ", "
                                                 << cut.name);
-                auto v = Make(precision, {Bar(20.0f, 0, 60, 2048)}, SquareInsert());
+                auto v = Make(precision, {Bar(20.0f, 0, 60, 2048)}, cut.rhombic ? RhombicInsert() : SquareInsert());
                 if (across) {
                     auto m = std::make_shared<Mesh>(1);
                     auto src = Bar(20.0f, 0, 60, 2048);
