@@ -490,6 +490,29 @@ BENCHMARK(BM_SimulateCoverFourAxis)->UseManualTime()->Unit(benchmark::kMilliseco
 void BM_SimulateCoverFinishFourAxis(benchmark::State& state) { CoverFourAxis(state, CoverFolder(true, true)); }
 BENCHMARK(BM_SimulateCoverFinishFourAxis)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The cover's finish on its raw ring, checked and played plainly one after the
+// other on the same processors, along +Y as the file has it (argument 1) or
+// turned upright (0). It reports a notch wherever the ball's shank meets the
+// ring (over 200,000 events). Target: the check within 3x the plain play. The
+// time is the checked play's; `plain_s` and `ratio` compare.
+void BM_SimulateCoverFinishCheck(benchmark::State& state) {
+    const fs::path cover = CoverFolder(state.range(0) == 1, true);
+    if (cover.empty()) {
+        state.SkipWithError("occt-misc's Pump_TopCover.brep is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        const Run plain = SimulateCover(cover, "", 2);
+        const Run checked = SimulateCover(cover, "--check", 2);
+        Counters(state, checked);
+        state.counters["plain_s"] = plain.wall;
+        state.counters["plain_cpu_s"] = plain.cpu;
+        state.counters["ratio"] = checked.wall / plain.wall;
+    }
+    fs::remove_all(cover);
+}
+BENCHMARK(BM_SimulateCoverFinishCheck)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -715,6 +715,43 @@ TEST(CollisionGate, TiltedRapidsAfterAJumpNotchExactlyWhereTheToolReachesTheBloc
     EXPECT_LT(reaching, judged);
 }
 
+// After the example's slot, the tool tilted and a rapid down over the block's
+// uncut top whose rim, the lowest point of the tool's end disc (worked out from
+// the axis), ends 0.05 mm into the top or 0.05 mm above it: reported at every
+// accuracy, or not at all.
+TEST(CollisionGate, TiltedRapidsGrazingTheBlocksTopAreReportedAtEveryAccuracy) {
+    const struct {
+        double tilt, turn;  // degrees from +Z, and about it from +X
+    } axes[] = {{45, 0}, {30, 250}, {60, 137}};
+    for (const auto& a : axes)
+        for (int accuracy : {0, 1, 2})
+            for (double into : {0.05, -0.05}) {
+                const double t = a.tilt * std::numbers::pi / 180, u = a.turn * std::numbers::pi / 180;
+                const std::array<double, 3> axis{std::sin(t) * std::cos(u), std::sin(t) * std::sin(u), std::cos(t)};
+                // The rim's lowest point lies 5 mm from the tip along w.
+                const std::array<double, 3> w{axis[0] * axis[2] / std::sin(t), axis[1] * axis[2] / std::sin(t),
+                                              (axis[2] * axis[2] - 1) / std::sin(t)};
+                const double x = 50 - 5 * w[0], y = 40 - 5 * w[1], z = 30 - into - 5 * w[2];
+                SCOPED_TRACE("axis " + json(axis).dump() + ", accuracy " + std::to_string(accuracy) + ", " +
+                             std::to_string(into) + " mm into the top");
+                const ScratchFolder scratch("gate-tilted-top", "sim", "out", ExamplesFolder() / "sim");
+                const SimJob job{scratch.Folder()};
+                json stages = json::parse(ReadFile(ExamplesFolder() / "sim" / "stages" / "slot.stages.json"))["stages"];
+                for (const json& st : json::array({{{"kind", "ToolAxis"}, {"direction", axis}},
+                                                   {{"kind", "MoveFrom3D"}, {"point", {x, y, 60}}}, Rapid(), Point(x, y, z)}))
+                    stages.push_back(st);
+                job.SetStages("slot", stages);
+                const Outcome run = scratch.Kavricam("simulate sim.kcam.json --stages stages --machining slot --check --accuracy " +
+                                                     std::to_string(accuracy) + " --report report.json");
+                ASSERT_TRUE(fs::exists(scratch.Folder() / "report.json")) << run.err;
+                const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+                int notches = 0;
+                for (const json& e : report["events"])
+                    if (e["kind"] == "notch" && e["body"] == "stock") ++notches;
+                EXPECT_EQ(notches, into > 0 ? 1 : 0) << report.dump(1);
+            }
+}
+
 // A sweep of plunges along tilted axes, 0° to 20° over the horizontal and up
 // to 30° off +X, 12 mm along the axis into the block's +X side: a Ø9.99
 // mill's, then the example's Ø10 mill's along the same line, which leaves

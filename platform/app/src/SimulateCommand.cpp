@@ -133,20 +133,39 @@ struct Event {
     double depthMm = -1.0;  // how deep a notch reaches, -1 when not known
 };
 
-// The stage a position ends in (or lies in): machining and stage index.
-std::pair<std::size_t, int> StageAt(const ProjectToolPathPresentation& project, double position) {
-    std::pair<std::size_t, int> best{0, -1};
-    for (std::size_t m = 0; m < project.GetCount(); ++m) {
-        const ToolPathPresentation& path = project.GetAt(m);
-        for (std::size_t s = 0; s < path.GetCount(); ++s) {
-            const StagePresentation& stage = path.GetAt(s);
-            if (stage.GetFinishPosition() - stage.GetStartPosition() <= 0.0) continue;
-            if (position > stage.GetStartPosition() + 1e-12 && position <= stage.GetFinishPosition() + 1e-9)
-                return {m, stage.GetIndex()};
+// The machining and stage index of a path position: the first stage of some
+// length that holds it (start exclusive, finish inclusive). The stages lie end
+// to end, so they are found by their finishes in a list made once: a check that
+// reports thousands of events on a path of hundreds of thousands of stages looks
+// each up in a few steps.
+class StageIndex {
+public:
+    explicit StageIndex(const ProjectToolPathPresentation& project) {
+        for (std::size_t m = 0; m < project.GetCount(); ++m) {
+            const ToolPathPresentation& path = project.GetAt(m);
+            for (std::size_t s = 0; s < path.GetCount(); ++s) {
+                const StagePresentation& stage = path.GetAt(s);
+                if (stage.GetFinishPosition() - stage.GetStartPosition() <= 0.0) continue;
+                stages_.push_back({stage.GetStartPosition(), stage.GetFinishPosition(), m, stage.GetIndex()});
+            }
         }
     }
-    return best;
-}
+    std::pair<std::size_t, int> At(double position) const {
+        auto it = std::lower_bound(stages_.begin(), stages_.end(), position,
+                                   [](const Entry& e, double p) { return e.finish + 1e-9 < p; });
+        for (; it != stages_.end() && position > it->start + 1e-12; ++it)
+            if (position <= it->finish + 1e-9) return {it->machining, it->index};
+        return {0, -1};
+    }
+
+private:
+    struct Entry {
+        double start, finish;
+        std::size_t machining;
+        int index;
+    };
+    std::vector<Entry> stages_;
+};
 
 // Where the play pauses to show its progress: after every kChunk stages of a
 // machining and at its end, up to the target. Pauses fall on stages' ends, so
@@ -185,6 +204,7 @@ std::vector<Event> Play(IExtructionStrategy& strategy, const MachiningPresentati
                         bool fourAxis, const std::function<void(const Pause&)>& progress) {
     const ProjectToolPathPresentation& project = presentation.GetProjectToolPathPresentation();
     std::vector<Event> events;
+    const StageIndex stages(project);
     auto collect = [&] {
         double position = 0.0;
         CollisionParts parts = 0;
@@ -192,7 +212,7 @@ std::vector<Event> Play(IExtructionStrategy& strategy, const MachiningPresentati
             const bool has = std::strcmp(kind, "notch") == 0 ? strategy.GetNotchParameter(position, parts)
                                                              : strategy.GetTouchParameter(position, parts);
             if (!has) continue;
-            const auto [machining, stage] = StageAt(project, position);
+            const auto [machining, stage] = stages.At(position);
             double depth = -1.0;
             if (std::strcmp(kind, "notch") == 0 && !strategy.GetNotchDepth(depth)) depth = -1.0;
             events.push_back({kind, position, parts, machining, stage, strategy.GetSourceBodyType(), depth});

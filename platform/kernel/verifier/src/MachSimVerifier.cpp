@@ -78,6 +78,9 @@ struct MoveRules {
     bool markContacts = false, markTouches = false;
     std::uint16_t tag = 0;
     const std::vector<TilePtr>* check = nullptr;
+    // The stock as it was before the move, for judging a tilted rapid against a
+    // box stock's faces (see ExtremeTest); null when the move needs none.
+    const std::vector<TilePtr>* before = nullptr;
 };
 
 struct Best {
@@ -220,6 +223,82 @@ void SideTest(const PreparedMove& m, const MoveRules& r, const GridDesc& g, cons
         for (int b = 0; b < ny; ++b) judge(xs[a], ys[b], xin[a], yin[b]);
 }
 
+// Whether a tilted rapid is judged against the box stock's faces at the points
+// where its tool reaches farthest (see ExtremeTest).
+bool JudgesExtremes(const PreparedMove& m, const MoveRules& r, const GridDesc& g) {
+    return m.kind == PreparedMove::Sampled && JudgesSides(r, g);
+}
+
+// A tilted rapid against a box stock's faces. The columns see a tilted tool only
+// at their centres, and where its rim dips into the top or reaches into a side it
+// is a thin crescent that may pass between them. A frustum is the hull of its end
+// discs, so the farthest it reaches in each axis direction lies on a disc's rim:
+// those points are measured against the faces of the box, exactly, wherever the
+// columns fall. A point is judged where its column and the columns around it
+// (within the stock's footprint) are uncut and alike: there the stock is the box,
+// and the depth is the point's distance to the nearest face.
+void ExtremeTest(const PreparedMove& m, const MoveRules& r, const GridDesc& g, int tile, Outcome& out) {
+    const std::vector<TilePtr>& tiles = *r.before;
+    const int ti = tile % g.ntx, tj = tile / g.ntx;
+    const int i0 = ti * kTile, j0 = tj * kTile, i1 = std::min(g.nx, i0 + kTile), j1 = std::min(g.ny, j0 + kTile);
+    const double* box = g.stockBox;
+    auto column = [&](int i, int j, const Seg*& s) {
+        const Tile* t = tiles[(j >> kTileShift) * g.ntx + (i >> kTileShift)].get();
+        return t ? t->Segments(((j & (kTile - 1)) << kTileShift) | (i & (kTile - 1)), s) : 0;
+    };
+    auto uncut = [](const Seg* s, int n) { return n == 1 && s[0].loTag == kStockTag && s[0].hiTag == kStockTag; };
+    const double least = std::max(r.contactTol, r.cutTol);
+    auto judge = [&](int grp, const double q[3]) {
+        if (!(q[0] > box[0] && q[0] < box[2] && q[1] > box[1] && q[1] < box[3])) return;
+        // The column of the point, or where a side passes through its cell beyond
+        // the centre, the next one in: the one that stands for the stock there.
+        int i = static_cast<int>(std::floor((q[0] - g.x0) / g.cell)), j = static_cast<int>(std::floor((q[1] - g.y0) / g.cell));
+        if (g.Cx(i) >= box[2]) --i;
+        else if (g.Cx(i) <= box[0]) ++i;
+        if (g.Cy(j) >= box[3]) --j;
+        else if (g.Cy(j) <= box[1]) ++j;
+        if (!(i >= i0 && i < i1 && j >= j0 && j < j1)) return;
+        const Seg* c;
+        if (!uncut(c, column(i, j, c))) return;
+        const double depth = std::min({q[2] - c->lo, c->hi - q[2], q[0] - box[0], box[2] - q[0], q[1] - box[1], box[3] - q[1]});
+        if (depth <= least || depth <= out.best[grp + 1].depth) return;
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int di = -1; di <= 1; ++di) {
+                const int a = i + di, b = j + dj;
+                if (a < 0 || b < 0 || a >= g.nx || b >= g.ny) continue;
+                if (!(g.Cx(a) > box[0] && g.Cx(a) < box[2] && g.Cy(b) > box[1] && g.Cy(b) < box[3])) continue;
+                const Seg* s;
+                if (!uncut(s, column(a, b, s)) || s->lo != c->lo || s->hi != c->hi) return;
+            }
+        out.code |= 1 << grp;
+        out.best[grp + 1] = {static_cast<float>(depth), {static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2])}};
+    };
+    for (int grp = 0; grp < 4; ++grp) {
+        if (!m.active[grp] || r.touch[grp] || !(r.removes[grp] || r.reports[grp])) continue;
+        for (const Pose& pose : m.poses) {
+            const double* a = pose.axis;
+            for (const auto& fr : m.frustums[grp])
+                for (int end = 0; end < 2; ++end) {
+                    const double h = fr[end], rad = fr[2 + end];
+                    const double c[3] = {pose.p[0] + a[0] * h, pose.p[1] + a[1] * h, pose.p[2] + a[2] * h};
+                    for (int k = 0; k < 3; ++k) {
+                        // The rim's farthest point along +-axis k: the axis direction
+                        // less its part along the disc's normal.
+                        const double across = std::sqrt(std::max(0.0, 1 - a[k] * a[k]));
+                        for (double sign : {-1.0, 1.0}) {
+                            double q[3];
+                            for (int d = 0; d < 3; ++d) {
+                                const double w = across > 1e-9 ? sign * ((d == k ? 1.0 : 0.0) - a[d] * a[k]) / across : 0.0;
+                                q[d] = c[d] + rad * w;
+                            }
+                            judge(grp, q);
+                        }
+                    }
+                }
+        }
+    }
+}
+
 void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, TilePtr& slot, int tile,
                  Outcome& out, std::vector<std::array<IvSet, 4>>& scratch) {
     if (m.kind == PreparedMove::Chords) {
@@ -240,6 +319,7 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
     const bool anyChecked = checkTile && (r.checked[0] || r.checked[1] || r.checked[2] || r.checked[3]);
     if (!slot && !anyChecked) return;
     if (m.kind == PreparedMove::Sampled) SweepTileSampled(m, g, ca, cb, ra, rb, scratch);
+    if (r.before && JudgesExtremes(m, r, g)) ExtremeTest(m, r, g, tile, out);
     bool owned = slot && slot.use_count() == 1;
     const bool pureRemoval = !r.rapid && std::none_of(r.reports.begin(), r.reports.end(), [](bool b) { return b; }) &&
                              std::none_of(r.touch.begin(), r.touch.end(), [](bool b) { return b; });
@@ -806,6 +886,8 @@ private:
         last_ = results_.back();
     }
     bool Move(const mwvFrame& a, const mwvFrame& b, bool arc, const mwvPoint* c, const mwvPoint* n);
+    // One prepared move over the tiles it reaches, in parallel.
+    Outcome Run(const PreparedMove& m, MoveRules rules);
     void RasterizeCheck() {
         check_.reset();
         checkTop_ = -kInf;
@@ -928,28 +1010,9 @@ bool Verifier::Move(const mwvFrame& a, const mwvFrame& b, bool arc, const mwvPoi
     const Pose pa = ToPose(a), pb = ToPose(b);
     const MoveRules rules = Rules(tool, rapid_);
     const PreparedMove m = Prepare(tool, rules, pa, pb, arc, c, n);
-    std::vector<int> list;
-    TilesOf(m, rules, list);
-    Outcome total;
-    if (!list.empty()) {
+    Outcome total = Run(m, rules);
+    if (stock_.grid) {
         const GridDesc& g = *stock_.grid;
-        std::vector<Outcome> outs(list.size());
-        auto work = [&](std::size_t k, std::vector<std::array<IvSet, 4>>& scratch) {
-            ProcessTile(m, rules, g, stock_.tiles[list[k]], list[k], outs[k], scratch);
-        };
-        if (list.size() == 1) {
-            std::vector<std::array<IvSet, 4>> scratch;
-            work(0, scratch);
-        } else {
-            tbb::parallel_for(std::size_t(0), list.size(), [&](std::size_t k) {
-                thread_local std::vector<std::array<IvSet, 4>> scratch;
-                work(k, scratch);
-            });
-        }
-        for (std::size_t k = 0; k < list.size(); ++k) {
-            total.Merge(outs[k]);
-            if (outs[k].changed || outs[k].recolored) dirty_[list[k]] = 1;
-        }
         // Each part's depth normal to the surface it went in by, not along the columns.
         for (int grp = 0; grp < 4; ++grp) {
             if (total.columns[grp].empty() && total.sides[grp].depth < 0) continue;
@@ -963,6 +1026,39 @@ bool Verifier::Move(const mwvFrame& a, const mwvFrame& b, bool arc, const mwvPoi
     tool.pose = pb;
     Record(Result(total, rapid_, current_));
     return total.changed || total.recolored;
+}
+
+Outcome Verifier::Run(const PreparedMove& m, MoveRules rules) {
+    std::vector<int> list;
+    TilesOf(m, rules, list);
+    Outcome total;
+    if (list.empty()) return total;
+    const GridDesc& g = *stock_.grid;
+    // A tilted rapid reads the stock around its farthest points as it was: the
+    // tiles are held, so that those the move changes are copied, not written.
+    std::vector<TilePtr> before;
+    if (JudgesExtremes(m, rules, g)) {
+        before = stock_.tiles;
+        rules.before = &before;
+    }
+    std::vector<Outcome> outs(list.size());
+    auto work = [&](std::size_t k, std::vector<std::array<IvSet, 4>>& scratch) {
+        ProcessTile(m, rules, g, stock_.tiles[list[k]], list[k], outs[k], scratch);
+    };
+    if (list.size() == 1) {
+        std::vector<std::array<IvSet, 4>> scratch;
+        work(0, scratch);
+    } else {
+        tbb::parallel_for(std::size_t(0), list.size(), [&](std::size_t k) {
+            thread_local std::vector<std::array<IvSet, 4>> scratch;
+            work(k, scratch);
+        });
+    }
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        total.Merge(outs[k]);
+        if (outs[k].changed || outs[k].recolored) dirty_[list[k]] = 1;
+    }
+    return total;
 }
 
 std::vector<bool> Verifier::ApplyMoves(const std::vector<mwvMove>& moves) {
@@ -996,6 +1092,21 @@ std::vector<bool> Verifier::ApplyMoves(const std::vector<mwvMove>& moves) {
     if (!moves.empty()) {
         current_ = moves.back().toolId;
         rapid_ = moves.back().rapid;
+    }
+    // A tilted rapid against a box stock reads the columns around it (across its
+    // tiles) as they were before it: such a batch runs move by move, each over
+    // its tiles in parallel, with the same result.
+    const bool oneByOne = stock_.grid && std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
+                              return JudgesExtremes(j.move, j.rules, *stock_.grid);
+                          });
+    if (oneByOne) {
+        std::vector<bool> changed(jobs.size(), false);
+        for (std::size_t k = 0; k < jobs.size(); ++k) {
+            const Outcome total = Run(jobs[k].move, jobs[k].rules);
+            changed[k] = total.changed || total.recolored;
+            Record(Result(total, moves[k].rapid, moves[k].toolId));
+        }
+        return changed;
     }
     // Moves by tile, in order within each tile.
     std::vector<std::vector<std::uint32_t>> byTile(stock_.tiles.size());

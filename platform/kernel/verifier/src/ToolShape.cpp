@@ -214,10 +214,25 @@ void AddPolygon(const mw2dContour<double>& contour, double chord, std::vector<Po
             double a0 = std::atan2(s.y() - c.y(), s.x() - c.x());
             double sweep = arc->GetSweep() * std::numbers::pi / 180.0;
             double step = rad > chord ? 2 * std::acos(1 - chord / rad) : std::numbers::pi / 4;
-            int n = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / std::max(step, 1e-3))));
-            for (int i = 0; i < n; ++i) {
-                double a = a0 + sweep * i / n;
-                add(c.x() + rad * std::cos(a), c.y() + rad * std::sin(a));
+            // Chords lie inside the arc, but its points farthest along u and v are
+            // kept: the nose's lowest and innermost points cut a face and a
+            // diameter, which then lie where the path puts them, not a chord's
+            // sag short of it.
+            std::vector<double> breaks{a0};
+            const double quarter = std::numbers::pi / 2, a1 = a0 + sweep;
+            if (sweep > 0)
+                for (double k = std::floor(a0 / quarter) + 1; k * quarter < a1 - 1e-9; ++k) breaks.push_back(k * quarter);
+            else
+                for (double k = std::ceil(a0 / quarter) - 1; k * quarter > a1 + 1e-9; --k) breaks.push_back(k * quarter);
+            breaks.push_back(a1);
+            if (breaks.size() == 2) breaks.insert(breaks.begin() + 1, a0 + sweep / 2);
+            for (std::size_t b = 0; b + 1 < breaks.size(); ++b) {
+                const double span = breaks[b + 1] - breaks[b];
+                const int n = std::max(1, static_cast<int>(std::ceil(std::abs(span) / std::max(step, 1e-3))));
+                for (int i = 0; i < n; ++i) {
+                    const double a = breaks[b] + span * i / n;
+                    add(c.x() + rad * std::cos(a), c.y() + rad * std::sin(a));
+                }
             }
             auto e = arc->GetEndPoint();
             add(e.x(), e.y());

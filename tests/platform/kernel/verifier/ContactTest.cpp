@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <vector>
 
 #include "Fixtures.h"
 
@@ -198,6 +201,84 @@ TEST(VerifierContact, RapidBackOutOfATiltedPlungeCutsNothing) {
                     Tilted(top[0] + c.beside, top[1], top[2], 30));
         EXPECT_EQ(v->GetLastMoveResult().rapidContact != 0, c.cuts);
     }
+}
+
+namespace {
+
+// The tool's axis turned from +Z onto the unit `axis`.
+mwvFrame Along(const double p[3], const double axis[3]) {
+    mwvFrame f = At(p[0], p[1], p[2]);
+    const double angle = std::acos(std::clamp(axis[2], -1.0, 1.0)), turn = std::hypot(axis[0], axis[1]);
+    if (turn < 1e-12) return f;
+    f.rotation[0] = static_cast<float>(std::cos(angle / 2));
+    f.rotation[1] = static_cast<float>(-axis[1] / turn * std::sin(angle / 2));
+    f.rotation[2] = static_cast<float>(axis[0] / turn * std::sin(angle / 2));
+    return f;
+}
+
+}  // namespace
+
+// Tilted rapids whose rim reaches a little into a box stock's top or side, the
+// box placed anywhere against the columns: the rim's crescent is thinner than a
+// cell, and the farthest point of the tool's end disc, worked out here from the
+// axis, is 0.05 mm into the face (reported) or 0.05 mm clear of it (nothing).
+TEST(VerifierContact, TiltedRapidsGrazingABoxStocksFacesAreReported) {
+    std::mt19937 seed(125);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int k = 0; k < 40; ++k) {
+        const float cell = k % 2 ? 1.0f : 0.5f;
+        const int face = k / 2 % 5;  // 0 the top, then the sides +X, -X, +Y, -Y
+        const double into = k / 10 % 2 ? -0.05 : 0.05;
+        const double ox = cell * unit(seed), oy = cell * unit(seed);
+        const double tilt = (25 + 40 * unit(seed)) * std::numbers::pi / 180;
+        // The outward normal of the face, and the tool tilted away from it.
+        double n[3] = {0, 0, 1}, along = 2 * std::numbers::pi * unit(seed);
+        if (face > 0) {
+            const double out = std::numbers::pi / 2 * std::vector<int>{0, 2, 1, 3}[face - 1];
+            n[0] = std::round(std::cos(out)), n[1] = std::round(std::sin(out)), n[2] = 0;
+            along = out + (unit(seed) - 0.5) * std::numbers::pi / 3;
+        }
+        const double axis[3] = {std::sin(tilt) * std::cos(along), std::sin(tilt) * std::sin(along), std::cos(tilt)};
+        // The rim's farthest point against the face: the face's inward direction
+        // less its part along the axis.
+        const double an = axis[0] * n[0] + axis[1] * n[1] + axis[2] * n[2], across = std::sqrt(1 - an * an);
+        double w[3], q[3], p[3];
+        for (int d = 0; d < 3; ++d) w[d] = (-n[d] + axis[d] * an) / across;
+        const double lo[2] = {ox, oy}, hi[2] = {ox + 100, oy + 70};
+        if (face == 0) {
+            q[0] = ox + 30 + 40 * unit(seed), q[1] = oy + 20 + 30 * unit(seed), q[2] = 30 - into;
+        } else {
+            const int a = face <= 2 ? 0 : 1;
+            q[a] = (n[a] > 0 ? hi[a] : lo[a]) - n[a] * into;
+            q[1 - a] = lo[1 - a] + (hi[1 - a] - lo[1 - a]) * (0.3 + 0.4 * unit(seed));
+            q[2] = 15;
+        }
+        for (int d = 0; d < 3; ++d) p[d] = q[d] - 5 * w[d];
+        double from[3];
+        for (int d = 0; d < 3; ++d) from[d] = p[d] + 20 * n[d];
+        SCOPED_TRACE(testing::Message() << "cell " << cell << " face " << face << " into " << into << " axis "
+                                        << axis[0] << " " << axis[1] << " " << axis[2] << " box at " << ox << " " << oy);
+        auto v = Make(cell, {Box({float(ox), float(oy), 0}, {float(ox + 100), float(oy + 70), 30})}, Flat(10, 30, 40));
+        v->SetRapid(true);
+        v->MoveLine(Along(from, axis), Along(p, axis));
+        const auto& r = v->GetLastMoveResult();
+        EXPECT_EQ(r.contactCode != 0, into > 0);
+        if (into > 0) {
+            EXPECT_GT(r.penetration, 0.03);
+        }
+    }
+}
+
+// Beside a cut the columns, not the box, say where the stock is: a tilted
+// rapid whose rim passes 0.2 mm over a pocket's floor meets nothing.
+TEST(VerifierContact, TiltedRapidOverACutFloorMeetsNothing) {
+    auto v = Make(0.5f, {Box({0.2f, 0.3f, 0}, {100.2f, 70.3f, 30})}, Flat(10, 30, 40));
+    for (double y = 20; y <= 50; y += 5) v->MoveLine(At(20, y, 20), At(80, y, 20));
+    v->SetRapid(true);
+    const double tilt = std::numbers::pi / 4, axis[3] = {std::sin(tilt), 0, std::cos(tilt)};
+    const double p[3] = {50, 35, 20.2 + 5 * std::sin(tilt)}, from[3] = {30, 35, p[2]};
+    v->MoveLine(Along(from, axis), Along(p, axis));
+    EXPECT_EQ(v->GetLastMoveResult().contactCode, 0);
 }
 
 }  // namespace KAVRI_UNIT_ID

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "Fixtures.h"
 
@@ -22,6 +23,23 @@ misc::mwAutoPointer<cadcam::mwTool> SquareInsert() {
     c.AddLine({0, -6}, {0, -0.8});
     c.AddArc(cadcam::mw2dArc<double>({0.8, -0.8}, {0, -0.8}, {0.8, 0}, true));
     return Tool(new mwContourTurningTool({}, c, 10, 0));
+}
+
+// An 80 degree corner with a 0.8 mm nose about (0.8, -0.8), its edges 5 degrees
+// off u and v: the nose's lowest and innermost points, at the tip's axial and
+// radial place, lie inside the arc's span.
+misc::mwAutoPointer<cadcam::mwTool> RhombicInsert() {
+    const double c = 0.8, r = 0.8, a1 = 85 * std::numbers::pi / 180, a2 = 185 * std::numbers::pi / 180;
+    const cadcam::mwTPoint2d<double> t1(c + r * std::cos(a1), -c + r * std::sin(a1)), t2(c + r * std::cos(a2), -c + r * std::sin(a2));
+    const cadcam::mwTPoint2d<double> e1(t1.x() + 6 * std::sin(a1), t1.y() - 6 * std::cos(a1));
+    const cadcam::mwTPoint2d<double> e2(t2.x() - 6 * std::sin(a2), t2.y() + 6 * std::cos(a2));
+    cadcam::mw2dContour<double> contour;
+    contour.AddLine(t1, e1);
+    contour.AddLine(e1, {6.5, -6.5});
+    contour.AddLine({6.5, -6.5}, e2);
+    contour.AddLine(e2, t2);
+    contour.AddArc(cadcam::mw2dArc<double>({c, -c}, t2, t1, true));
+    return Tool(new mwContourTurningTool({}, contour, 10, 0));
 }
 
 // Largest radius of material at height z, from the columns along +X at y = 0.
@@ -161,6 +179,52 @@ TEST(VerifierTurning, AnInsertJudgedWithinATolerancePassesWhatLiesWithinIt) {
         v->MoveLine(At(22.5 - c.into, 0, 80), At(22.5 - c.into, 0, 20));
         EXPECT_EQ(v->GetLastMoveResult().contactCode != 0, c.reaches);
     }
+}
+
+// Facings at the bar's end by the rhombic insert, to the axis and 0.8 mm past
+// it, and a rough along it by the square one, about an axis along the columns
+// and across them: the volume removed is the revolved section's within 0.05 %
+// (less what the nose's 0.8 mm round leaves in the corner, by Pappus: the
+// corner's area 0.8^2 (1 - pi/4), its centroid 0.8 (10 - 3 pi) / (3 (4 - pi))
+// from each edge; the rhombic edge's 5 degrees leave 0.013 mm3 more by the
+// axis). Columns along the axis take a radius at their centres, so at 0.5 mm a
+// ring's few thousand columns are some off (0.14 % of the rough's ring): those
+// cases are left out.
+TEST(VerifierTurning, RemovedVolumesAreTheRevolvedSections) {
+    const double corner = 0.64 * (1 - std::numbers::pi / 4), offset = 0.8 * (10 - 3 * std::numbers::pi) / (3 * (4 - std::numbers::pi));
+    const struct {
+        const char* name;
+        bool rhombic;
+        double from[2], to[2];  // the tip's (axial, signed radius)
+        double removed;
+    } cuts[] = {
+        {"facing to the axis", true, {58, 25}, {58, 0}, std::numbers::pi * 400 * 2 - 2 * std::numbers::pi * offset * corner},
+        {"facing past the axis", true, {58, 25}, {58, -0.8}, std::numbers::pi * 400 * 2},
+        {"rough", false, {70, 15}, {20, 15}, std::numbers::pi * (400 - 225) * 40 - 2 * std::numbers::pi * (15 + offset) * corner},
+    };
+    for (bool across : {false, true})
+        for (float precision : {0.5f, 0.1f})
+            for (const auto& cut : cuts) {
+                if (!across && precision > 0.2f) continue;
+                SCOPED_TRACE(testing::Message() << (across ? "across" : "along") << " the columns, cell " << precision << ", "
+                                                << cut.name);
+                auto v = Make(precision, {Bar(20.0f, 0, 60, 2048)}, cut.rhombic ? RhombicInsert() : SquareInsert());
+                if (across) {
+                    auto m = std::make_shared<Mesh>(1);
+                    auto src = Bar(20.0f, 0, 60, 2048);
+                    const auto& p = src->GetPoints();
+                    auto turn = [](const P& q) { return P(q.z(), q.y(), -q.x()); };
+                    for (const auto& t : src->GetTriangles()) m->AddTriangle(turn(p[t.points[0]]), turn(p[t.points[1]]), turn(p[t.points[2]]));
+                    v->SetStock({mwvMeshPtr(std::shared_ptr<Mesh>(m))}, -1, P(0, 0, 0), P(0, 0, 0));
+                    v->SetTurningAxis(mwMachSimVerifier::AxisX, mwvPoint(0, 0, 0));
+                } else {
+                    v->SetTurningAxis(mwMachSimVerifier::AxisZ, mwvPoint(0, 0, 0));
+                }
+                const double before = v->GetStockVolume();
+                if (across) v->MoveLine(Tilted(cut.from[0], 0, -cut.from[1], 90), Tilted(cut.to[0], 0, -cut.to[1], 90));
+                else v->MoveLine(At(cut.from[1], 0, cut.from[0]), At(cut.to[1], 0, cut.to[0]));
+                EXPECT_NEAR(before - v->GetStockVolume(), cut.removed, 0.0005 * cut.removed);
+            }
 }
 
 }  // namespace KAVRI_UNIT_ID
