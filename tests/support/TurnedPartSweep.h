@@ -762,13 +762,18 @@ inline std::string JudgeGrooveAllowance(const ScratchFolder& scratch, unsigned s
     std::ofstream(scratch.Folder() / "job.kcam.json") << Document(features.tools, nlohmann::json::array({groove})).dump(1);
     const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
     const std::string part = t.Describe() + ", allowance " + TurnedPart::Number(allowance) + ": ";
+    // A groove the blade no longer fits in once the walls keep their allowance is refused, saying so.
+    const bool fits = g.z1 - g.z0 - 2 * allowance >= 3.0;
+    if (!fits && generate.exitCode != 0 && generate.err.find("allowance") != std::string::npos) return {};
     if (generate.exitCode != 0) return part + "generate failed: " + generate.err;
+    // The plunges' bottoms: the feeds at the deepest radius reached.
+    const std::vector<RZ> moves = WorkingMoves(scratch.Folder() / "out" / "groove-outside.stages.json");
     double zLow = 1e300, zHigh = -1e300, deepest = 1e300;
-    for (const RZ& m : WorkingMoves(scratch.Folder() / "out" / "groove-outside.stages.json")) {
-        if (m.r > g.r1 - 1e-6) continue;  // above the groove
-        zLow = std::min(zLow, m.z), zHigh = std::max(zHigh, m.z), deepest = std::min(deepest, m.r);
-    }
-    constexpr double kBlade = 3, kTolerance = 0.01;
+    for (const RZ& m : moves) deepest = std::min(deepest, m.r);
+    for (const RZ& m : moves)
+        if (m.r < deepest + 1e-3) zLow = std::min(zLow, m.z), zHigh = std::max(zHigh, m.z);
+    // The blade's corners make it a little narrower than its width.
+    constexpr double kBlade = 3, kTolerance = 0.02;
     std::string faults;
     const double width = zHigh - zLow + kBlade, wanted = g.z1 - g.z0 - 2 * allowance;
     if (std::abs(width - wanted) > kTolerance)
@@ -805,17 +810,18 @@ inline std::string JudgeRoughRadialLimit(const ScratchFolder& scratch, unsigned 
     const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
     if (generate.exitCode != 0) return part + "generate failed: " + generate.err;
     constexpr double kTolerance = 0.01;
-    int beyond = 0, unnamed = 0;
+    int beyond = 0;
+    std::string unnamed;
     for (const RZ& m : WorkingMoves(scratch.Folder() / "out" / "rough-outside.stages.json")) {
         if (2 * m.r <= limit + kTolerance) continue;
         ++beyond;
         const bool within = named && 2 * m.r >= (*named)[0] - kTolerance && 2 * m.r <= (*named)[1] + kTolerance &&
                             m.z >= (*named)[2] - kTolerance && m.z <= (*named)[3] + kTolerance;
-        unnamed += !within;
+        if (!within) unnamed += " (\u00d8" + TurnedPart::Number(2 * m.r) + ", Z " + TurnedPart::Number(m.z) + ")";
     }
-    if (unnamed > 0)
-        return part + std::to_string(unnamed) + " of " + std::to_string(beyond) + " feeds beyond the limit lie outside "
-               "what validate names: " + validate.out + "\n";
+    if (!unnamed.empty())
+        return part + "feeds beyond the limit outside what validate names:" + unnamed + " of " +
+               std::to_string(beyond) + "; validate says: " + validate.out + "\n";
     return {};
 }
 

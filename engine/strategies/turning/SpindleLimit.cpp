@@ -29,7 +29,7 @@ void WarnOfSpindleLimit(Auxiliary::BaseValidityChecker& checker, TurningMachinin
     auto scope = checker.ForceAssertedParameter(fits.SpindleSpeed);
     auto warning = checker.Warning();
     checker.ExpectTrue(false, FormatString(L"SpindleSpeed %g rev/min lies above SpindleSpeedLimit %g rev/min: the "
-                                           L"spindle turns at %g rev/min, and the feeds per turn follow that speed; "
+                                           L"spindle turns at %g rev/min, the speed the path is cut at; "
                                            L"lower the speed to the limit or raise the limit",
                                            speed, cut, cut));
 }
