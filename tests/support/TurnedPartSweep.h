@@ -810,13 +810,16 @@ inline std::string JudgeRoughRadialLimit(const ScratchFolder& scratch, unsigned 
     const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
     if (generate.exitCode != 0) return part + "generate failed: " + generate.err;
     constexpr double kTolerance = 0.01;
+    // Each level leaves its wall by a 45° pull-off of at most a step (1 mm, the
+    // rough's default) out of the stretch it cuts.
+    constexpr double kPullOff = 1.0 + kTolerance;
     int beyond = 0;
     std::string unnamed;
     for (const RZ& m : WorkingMoves(scratch.Folder() / "out" / "rough-outside.stages.json")) {
         if (2 * m.r <= limit + kTolerance) continue;
         ++beyond;
-        const bool within = named && 2 * m.r >= (*named)[0] - kTolerance && 2 * m.r <= (*named)[1] + kTolerance &&
-                            m.z >= (*named)[2] - kTolerance && m.z <= (*named)[3] + kTolerance;
+        const bool within = named && 2 * m.r >= (*named)[0] - kTolerance && 2 * m.r <= (*named)[1] + 2 * kPullOff &&
+                            m.z >= (*named)[2] - kPullOff && m.z <= (*named)[3] + kPullOff;
         if (!within) unnamed += " (\u00d8" + TurnedPart::Number(2 * m.r) + ", Z " + TurnedPart::Number(m.z) + ")";
     }
     if (!unnamed.empty())

@@ -378,7 +378,7 @@ TEST_F(TurningRegimes, ASpindleSpeedAboveItsLimitShowsTheSpeedCut) {
     tab.GetSpindleSpeedInput()->UserType(L"2600");
     tab.UpdateDialog();
     EXPECT_NEAR(r.SpindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute), 2600.0, 1e-9);
-    EXPECT_EQ(tab.GetSpindleSpeedInput()->GetCustomStringValue(), CString(L" (turns at 1511 rev/min, the spindle speed limit)"));
+    EXPECT_EQ(tab.GetSpindleSpeedInput()->GetCustomStringValue().ToUtf8(), " (turns at 1511 rev/min, the spindle speed limit)");
     EXPECT_NEAR(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 1.5 * 1511.0, 1e-9);
     tab.GetSpindleSpeedInput()->UserType(L"1200");
     tab.UpdateDialog();

@@ -427,7 +427,7 @@ void TurningMachiningRegimesTab<S>::ShowSpindleSpeedCut() {
     const double typed = holder->SpindleSpeed.GetValue().GetValueAs(KVUnits::RevolutionsPerMinute);
     const double cut = CutSpindleSpeed(*holder.Get());
     spindleSpeedInput->SetCustomStringValue(
-        cut < typed ? FormatString(L" (turns at %s rev/min, the spindle speed limit)",
+        cut < typed ? FormatString(L" (turns at %ls rev/min, the spindle speed limit)",
                                    kvpf::NumericInputControl::FormatNumber(cut).GetString())
                     : CString());
 }
