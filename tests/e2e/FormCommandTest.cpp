@@ -580,11 +580,13 @@ TEST(ExampleForms, LongFormAndViewCommandsShowTheirProgress) {
     EXPECT_TRUE(json::accept(ReadFile(scratch.Folder() / "form.json"))) << "the dump holds JSON only";
 }
 
-// Stages name the document they were made from: drawn over another
+// Stages are drawn only over the document whose machining made them (its id,
+// strategy and tool), whatever the files are called: drawn over another
 // document's part they would show a path that was never meant for it.
 TEST(ExampleForms, ViewRefusesStagesMadeFromAnotherDocument) {
     const ScratchFolder scratch("view-stages", "other-document");
-    const std::string plate = Kavri::Testing::SourcePath("examples/plate/plate.kcam.json").string();
+    const fs::path plateFolder = Kavri::Testing::SourcePath("examples/plate");
+    const std::string plate = (plateFolder / "plate.kcam.json").string();
     const std::string milling = Kavri::Testing::SourcePath("examples/milling/milling.kcam.json").string();
     fs::create_directories(scratch.Folder() / "out");
     const Outcome generated = scratch.Kavricam("generate '" + plate + "' --machining pocket --out out");
@@ -593,9 +595,30 @@ TEST(ExampleForms, ViewRefusesStagesMadeFromAnotherDocument) {
     EXPECT_EQ(same.exitCode, 0) << same.err;
     const Outcome other = scratch.Kavricam("view '" + milling + "' --stages out --png other.png");
     EXPECT_EQ(other.exitCode, 1);
-    EXPECT_NE(other.err.find("was made from the document plate.kcam.json, not from milling.kcam.json"), std::string::npos)
+    EXPECT_NE(other.err.find("was made for the machining \"pocket\", which this document does not have (it names the "
+                             "document plate.kcam.json)"),
+              std::string::npos)
         << other.err;
     EXPECT_FALSE(fs::exists(scratch.Folder() / "other.png"));
+
+    // The plate saved under another name still takes its own stages.
+    fs::create_directories(scratch.Folder() / "copy");
+    for (const auto& entry : fs::directory_iterator(plateFolder))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), scratch.Folder() / "copy" / entry.path().filename());
+    fs::rename(scratch.Folder() / "copy" / "plate.kcam.json", scratch.Folder() / "copy" / "renamed.kcam.json");
+    const Outcome renamed = scratch.Kavricam("view copy/renamed.kcam.json --stages out --png renamed.png");
+    EXPECT_EQ(renamed.exitCode, 0) << renamed.err;
+
+    // Another job's stages that name the plate's file, for a machining of the
+    // plate's id but another strategy, are refused.
+    const fs::path stagesFile = scratch.Folder() / "out" / "pocket.stages.json";
+    json stages = json::parse(ReadFile(stagesFile));
+    stages["machining"]["strategy"] = "{19B9DD5E-CDEC-4E6C-AA09-30E0CFC37FDB}";
+    std::ofstream(stagesFile) << stages.dump();
+    const Outcome foreign = scratch.Kavricam("view '" + plate + "' --stages out --png foreign.png");
+    EXPECT_EQ(foreign.exitCode, 1);
+    EXPECT_NE(foreign.err.find("machining \"pocket\" of another strategy or tool"), std::string::npos) << foreign.err;
+    EXPECT_FALSE(fs::exists(scratch.Folder() / "foreign.png"));
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ struct Expected {
     std::optional<SlopeBand> band;
 };
 
+// A row goes by its name in the test's listing.
+void PrintTo(const Expected& row, std::ostream* out) { *out << row.id; }
+
 class MouldCusp : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(MouldCusp, FinishesWithoutGougingInsideTheOutline) {

@@ -43,6 +43,9 @@ constexpr double kSlack = 0.06, kAlong = 4, kGap = 5;
 const StockBox kRawBlock{{0, 0, 0}, {120, 80, 45}};
 const std::vector<double> kLevels = {22.5, 28.5, 34.5, 40.5};
 
+// A row goes by its name in the test's listing.
+void PrintTo(const Expected& row, std::ostream* out) { *out << row.id; }
+
 class MouldPlunge : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(MouldPlunge, PlungesLayerByLayerFromTheTopWithoutGouging) {

@@ -28,6 +28,9 @@ struct Expected {
     double step;
 };
 
+// A row goes by its name in the test's listing.
+void PrintTo(const Expected& row, std::ostream* out) { *out << row.id; }
+
 class MouldRough : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(MouldRough, GeneratesAPathThatKeepsThePartAllowanceInsideTheStock) {

@@ -465,6 +465,9 @@ struct SampleRow {
     bool cutsPart = false;          // a thread, which the part is drawn without
 };
 
+// A row goes by its name in the test's listing.
+void PrintTo(const SampleRow& row, std::ostream* out) { *out << row.part << " " << row.machining; }
+
 class SampleParts : public ::testing::TestWithParam<SampleRow> {};
 
 TEST_P(SampleParts, PassTheCollisionGateAndLeaveThePartWhole) {

@@ -120,6 +120,9 @@ std::optional<PathRegimes> Generate(const ExampleCopy& copy, const std::string& 
 }  // namespace
 
 // One machining of each strategy, a test of its own so that they run side by side.
+// A row goes by its name in the test's listing.
+void PrintTo(const Case& row, std::ostream* out) { *out << row.example << " " << row.machining; }
+
 class SpeedGroupsOf : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SpeedGroupsOf, ATypedTotalIsListedAndCutAtAndATypedPercentageIsListed) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace KAVRI_UNIT_ID {
 
 using namespace Kavri::Testing;
@@ -20,5 +22,30 @@ TEST_P(TurnedPartSweep, EveryMachiningKeepsItsToolsOffThePartAndLeavesOnlyWhatIt
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TurnedPartSweep, ::testing::Range(1u, 31u));
+
+// An allowance on a groove is left on its walls as on its floor; an outer
+// limit inside the part keeps the rough's feeds within it, or validate names
+// the stretch beyond it they cut.
+class TurnedPartLimits : public ::testing::TestWithParam<unsigned> {};
+
+// The first seeds whose parts have a groove outside.
+std::vector<unsigned> SeedsWithAnOutsideGroove(std::size_t count) {
+    std::vector<unsigned> seeds;
+    for (unsigned seed = 1; seeds.size() < count; ++seed)
+        if (DrawTurnedPart(seed).outsideGroove) seeds.push_back(seed);
+    return seeds;
+}
+
+TEST_P(TurnedPartLimits, AGrooveKeepsItsAllowanceOnTheWalls) {
+    const ScratchFolder scratch("turned-groove-allowance", std::to_string(GetParam()));
+    EXPECT_EQ(JudgeGrooveAllowance(scratch, GetParam(), 0.3), "");
+}
+
+TEST_P(TurnedPartLimits, ARoughCutsBeyondItsRadialLimitOnlyWhereValidateSays) {
+    const ScratchFolder scratch("turned-radial-limit", std::to_string(GetParam()));
+    EXPECT_EQ(JudgeRoughRadialLimit(scratch, GetParam()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TurnedPartLimits, ::testing::ValuesIn(SeedsWithAnOutsideGroove(4)));
 
 }  // namespace KAVRI_UNIT_ID

@@ -216,6 +216,9 @@ struct GrooveRow {
     bool blind = false;  // the bore stops at Z 8, bored so in the blank
 };
 
+// A row goes by its name in the test's listing.
+void PrintTo(const GrooveRow& row, std::ostream* out) { *out << row.name; }
+
 class GrooveInBoreOrFace : public ::testing::TestWithParam<GrooveRow> {};
 
 TEST_P(GrooveInBoreOrFace, CutsTheGrooveOrRefusesTheBlade) {
@@ -636,6 +639,9 @@ struct HolderStopRow {
     double bar, length;
 };
 
+// A row goes by its name in the test's listing.
+void PrintTo(const HolderStopRow& row, std::ostream* out) { *out << row.name; }
+
 class HolderStoppedPass : public ::testing::TestWithParam<HolderStopRow> {};
 
 TEST_P(HolderStoppedPass, EndsWithTheHolderClearOfTheStock) {
@@ -713,6 +719,9 @@ json ThreadMachining(const ThreadRow& row) {
 
 }  // namespace
 
+// A row goes by its name in the test's listing.
+void PrintTo(const ThreadRow& row, std::ostream* out) { *out << row.name; }
+
 class ThreadToAShoulder : public ::testing::TestWithParam<ThreadRow> {};
 
 // The insert, about 6 mm wide about its tip, never stands in the shoulder:
@@ -781,6 +790,9 @@ struct TightThreadRow {
     json settings;       // beyond the thread's own
     const char* refusal;  // words of the refusal; none: the path passes the check
 };
+
+// A row goes by its name in the test's listing.
+void PrintTo(const TightThreadRow& row, std::ostream* out) { *out << row.name; }
 
 class TightThread : public ::testing::TestWithParam<TightThreadRow> {};
 
@@ -928,6 +940,9 @@ struct BoreRow {
     const char* leaves = nullptr;  // words of the warning of what the bar leaves
 };
 
+// A row goes by its name in the test's listing.
+void PrintTo(const BoreRow& row, std::ostream* out) { *out << row.name; }
+
 class BushRoughedInside : public ::testing::TestWithParam<BoreRow> {};
 
 TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
@@ -1039,6 +1054,9 @@ struct BoreFinishRow {
     const char* refusal;  // words of the refusal
     const char* leaves;   // words of the warning of what the finish leaves
 };
+
+// A row goes by its name in the test's listing.
+void PrintTo(const BoreFinishRow& row, std::ostream* out) { *out << row.name; }
 
 class BushFinishedInside : public ::testing::TestWithParam<BoreFinishRow> {};
 

@@ -72,8 +72,8 @@ json WithRegimes(const std::string& machining, const json& regimes) {
 
 }  // namespace
 
-// Percentages typed: the feeds follow the feed rate (a thread's: the pitch
-// per turn at the spindle speed, whatever is typed); the path runs at each
+// Percentages typed: the feeds follow the feed rate (a thread's: the feed
+// per turn, the pitch while it is not typed, at the spindle speed); the path runs at each
 // of the three feeds, and at no feed but those listed in use.
 TEST(TurningValues, PercentageFeedsTypedInADocumentAreListedAndCut) {
     for (const char* machining : kTurning) {
@@ -157,14 +157,20 @@ TEST(TurningValues, ARapidFeedValueIsTheFeedOfTheLinks) {
     }
 }
 
-// A spindle speed above the spindle speed limit turns at the limit; a
-// thread, cut a pitch per turn, at the pitch times the limit, the feed rate
-// `defaults` lists. Below the limit the spindle turns as typed.
+// A spindle speed above the spindle speed limit turns at the limit on every
+// turning machining: `defaults` lists the speed cut, validate warns with both
+// numbers. A thread with its feed per turn typed is cut at that feed per turn
+// times the speed cut, the one feed rate `defaults` lists, and plunges into
+// and lifts off each pass at it (the percentages of 100). Below the limit the
+// spindle turns as typed and nothing is said.
 TEST(TurningValues, TheSpindleTurnsNoFasterThanItsLimit) {
-    for (const char* machining : {"rough", "thread"}) {
-        SCOPED_TRACE(machining);
+    for (const char* machining : kTurning) {
+        const bool thread = std::string(machining) == "thread";
         for (const double typed : {1800.0, 3000.0}) {
-            const json job = WithRegimes(machining, {{"SpindleSpeed", typed}, {"SpindleSpeedLimit", 2500}});
+            SCOPED_TRACE(std::string(machining) + " at " + std::to_string(typed));
+            json regimes = {{"SpindleSpeed", typed}, {"SpindleSpeedLimit", 2500}};
+            if (thread) regimes["TurnFeed"] = 1.25;
+            const json job = WithRegimes(machining, regimes);
             const Kavri::Testing::Run run = Generate(job, machining, "limit", false);
             ASSERT_TRUE(run.errors.empty()) << run.errors;
             const double turns = std::min(typed, 2500.0);
@@ -175,13 +181,46 @@ TEST(TurningValues, TheSpindleTurnsNoFasterThanItsLimit) {
                 EXPECT_DOUBLE_EQ(stage.speed, turns);
             }
             EXPECT_GT(spindles, 0);
-            if (std::string(machining) != "thread") continue;
             const auto listed = Defaults(job, machining);
-            const double feed = NumberOf(listed, "Geometry/Pitch") * turns;
+            EXPECT_TRUE(Near(NumberOf(listed, "MachiningRegimes/SpindleSpeed"), turns))
+                << listed.at("MachiningRegimes/SpindleSpeed").value;
+            const auto [code, out] = Kavricam(job, "validate shaft.kcam.json --machining " + std::string(machining));
+            const bool warned = out.find("SpindleSpeed 3000 rev/min lies above SpindleSpeedLimit 2500 rev/min") !=
+                                std::string::npos;
+            EXPECT_EQ(warned, typed > 2500) << out;
+            if (!thread) continue;
+            const double feed = 1.25 * turns;
             EXPECT_TRUE(Near(NumberOf(listed, "MachiningRegimes/FeedRate"), feed));
-            EXPECT_TRUE(FeedsOf(run.stages).contains(feed));
+            EXPECT_EQ(FeedsOf(run.stages), std::set<double>{feed});
         }
     }
+}
+
+// A thread's feed per turn typed other than the pitch cuts that lead (a
+// thread of several starts): validate says so; every feed of the thread is
+// that feed per turn at the speed, and changing it moves no pass.
+TEST(TurningValues, AThreadIsCutItsFeedPerTurnAndSaysSoWhenItIsNotThePitch) {
+    const auto [asPitchCode, asPitch] = Kavricam(ShaftJob("thread"), "validate shaft.kcam.json");
+    EXPECT_EQ(asPitch.find("differs from the Pitch"), std::string::npos) << asPitch;
+    std::vector<std::vector<double>> passes;
+    for (const double perTurn : {3.0, 1.5, 0.75}) {
+        SCOPED_TRACE(perTurn);
+        const json job = WithRegimes("thread", {{"TurnFeed", perTurn}, {"SpindleSpeed", 800}});
+        const auto [code, out] = Kavricam(job, "validate shaft.kcam.json");
+        EXPECT_EQ(out.find("TurnFeed " + std::string(perTurn == 3.0 ? "3" : "0.75") + " mm/rev differs from the Pitch "
+                           "1.5 mm") != std::string::npos,
+                  perTurn != 1.5)
+            << out;
+        const Kavri::Testing::Run run = Generate(job, "thread", "per-turn", false);
+        ASSERT_TRUE(run.errors.empty()) << run.errors;
+        EXPECT_EQ(FeedsOf(run.stages), std::set<double>{perTurn * 800});
+        std::vector<double> moves;
+        for (const CheckStage& stage : run.stages.stages)
+            if (stage.kind == "Line3D") moves.insert(moves.end(), {stage.point.x, stage.point.y, stage.point.z});
+        passes.push_back(moves);
+    }
+    EXPECT_EQ(passes[0], passes[1]);
+    EXPECT_EQ(passes[1], passes[2]);
 }
 
 // A count of zero that the strategy works out from the depth and the step is

@@ -746,4 +746,127 @@ inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned 
     return v;
 }
 
+namespace turned_sweep {
+
+// The working feed moves of a stages file, as (radius, Z) of their ends.
+inline std::vector<RZ> WorkingMoves(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const nlohmann::json stages = nlohmann::json::parse(in)["stages"];
+    std::vector<RZ> moves;
+    bool rapid = true;
+    int section = 0;
+    for (const nlohmann::json& stage : stages) {
+        const std::string kind = stage.value("kind", "");
+        if (kind == "Rapid") rapid = true;
+        else if (kind == "Feedrate") rapid = false;
+        else if (kind == "SectionBegin") section = stage.value("section", 0);
+        else if ((kind == "Line3D" || kind == "Arc3D") && !rapid && section == 4) {
+            const nlohmann::json& at = stage[kind == "Line3D" ? "point" : "end"];
+            moves.push_back({std::hypot(at[0].get<double>(), at[1].get<double>()), at[2].get<double>()});
+        }
+    }
+    return moves;
+}
+
+// The numbers of a text after each of the marks, in order; none when a mark is missing.
+inline std::optional<std::vector<double>> NumbersAfter(const std::string& text, const std::vector<std::string>& marks) {
+    std::vector<double> numbers;
+    std::size_t at = 0;
+    for (const std::string& mark : marks) {
+        at = text.find(mark, at);
+        if (at == std::string::npos) return std::nullopt;
+        at += mark.size();
+        numbers.push_back(std::stod(text.substr(at)));
+    }
+    return numbers;
+}
+
+}  // namespace turned_sweep
+
+// A part's outside groove cut with an allowance: the blade leaves it on both
+// walls as on the floor. Judged from the plunges alone: the blade's width
+// added to the span its plunges cover is the groove's width less the
+// allowance twice, and the deepest feed lies the allowance off the floor.
+// Empty for a part without an outside groove; a line per fault.
+inline std::string JudgeGrooveAllowance(const ScratchFolder& scratch, unsigned seed, double allowance) {
+    using namespace turned_sweep;
+    const TurnedPart t = DrawTurnedPart(seed);
+    if (!t.outsideGroove) return {};
+    const TurnedGroove& g = *t.outsideGroove;
+    TurnedJob features = TurnedPartJobs(t).back();
+    nlohmann::json groove;
+    for (const nlohmann::json& m : features.machinings)
+        if (m["id"] == "groove-outside") groove = m;
+    groove["parameters"]["Geometry/GlobalOffset"] = allowance;
+    WriteTurnedSolid(t.Section(true), scratch.Folder() / "part.brep");
+    WriteTurnedSolid(features.stock, scratch.Folder() / "stock.brep");
+    std::ofstream(scratch.Folder() / "job.kcam.json") << Document(features.tools, nlohmann::json::array({groove})).dump(1);
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    const std::string part = t.Describe() + ", allowance " + TurnedPart::Number(allowance) + ": ";
+    // A groove the blade no longer fits in once the walls keep their allowance is refused, saying so.
+    const bool fits = g.z1 - g.z0 - 2 * allowance >= 3.0;
+    if (!fits && generate.exitCode != 0 && generate.err.find("allowance") != std::string::npos) return {};
+    if (generate.exitCode != 0) return part + "generate failed: " + generate.err;
+    // The plunges' bottoms: the feeds at the deepest radius reached.
+    const std::vector<RZ> moves = WorkingMoves(scratch.Folder() / "out" / "groove-outside.stages.json");
+    double zLow = 1e300, zHigh = -1e300, deepest = 1e300;
+    for (const RZ& m : moves) deepest = std::min(deepest, m.r);
+    for (const RZ& m : moves)
+        if (m.r < deepest + 1e-3) zLow = std::min(zLow, m.z), zHigh = std::max(zHigh, m.z);
+    // The blade's corners make it a little narrower than its width.
+    constexpr double kBlade = 3, kTolerance = 0.02;
+    std::string faults;
+    const double width = zHigh - zLow + kBlade, wanted = g.z1 - g.z0 - 2 * allowance;
+    if (std::abs(width - wanted) > kTolerance)
+        faults += part + "the blade covers " + TurnedPart::Number(width) + " mm along Z where the groove less its walls' "
+                  "allowance is " + TurnedPart::Number(wanted) + " mm\n";
+    if (std::abs(deepest - (g.r0 + allowance)) > kTolerance)
+        faults += part + "the deepest feed reaches radius " + TurnedPart::Number(deepest) + " mm, the floor with its "
+                  "allowance lies at " + TurnedPart::Number(g.r0 + allowance) + " mm\n";
+    return faults;
+}
+
+// A part's outside rough with its outer limit inside the part's largest
+// diameter: every feed beyond the limit lies within the stretch validate
+// names as cut beyond it (its diameters and Z range), and none lies beyond
+// it without a word. A line per fault.
+inline std::string JudgeRoughRadialLimit(const ScratchFolder& scratch, unsigned seed) {
+    using namespace turned_sweep;
+    const TurnedPart t = DrawTurnedPart(seed);
+    TurnedJob turn = TurnedPartJobs(t).front();
+    nlohmann::json rough = turn.machinings.front();
+    const double limit = 2 * (t.radius - 1);  // a diameter inside the part's largest
+    rough["parameters"]["Geometry/FirstRadialLimitation/Numeric"] = limit;
+    rough["parameters"]["Geometry/FirstRadialLimitation/TotalOffsetMode"] = false;
+    WriteTurnedSolid(t.Section(true), scratch.Folder() / "part.brep");
+    if (turn.hexagonalBar) WriteHexagonalBar(turn.stock[1].r, t.length, *turn.hexagonalBar, scratch.Folder() / "stock.brep");
+    else WriteTurnedSolid(turn.stock, scratch.Folder() / "stock.brep");
+    std::ofstream(scratch.Folder() / "job.kcam.json") << Document(turn.tools, nlohmann::json::array({rough})).dump(1);
+    const std::string part = t.Describe() + ", outer limit \u00d8" + TurnedPart::Number(limit) + ": ";
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    std::optional<std::vector<double>> named;
+    for (const std::string& line : Lines(validate.out))
+        if (line.find("beyond its limitations") != std::string::npos)
+            named = NumbersAfter(line, {"\u00d8", "\u00d8", " over Z ", " to "});
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    if (generate.exitCode != 0) return part + "generate failed: " + generate.err;
+    constexpr double kTolerance = 0.01;
+    // Each level leaves its wall by a 45° pull-off of at most a step (1 mm, the
+    // rough's default) out of the stretch it cuts.
+    constexpr double kPullOff = 1.0 + kTolerance;
+    int beyond = 0;
+    std::string unnamed;
+    for (const RZ& m : WorkingMoves(scratch.Folder() / "out" / "rough-outside.stages.json")) {
+        if (2 * m.r <= limit + kTolerance) continue;
+        ++beyond;
+        const bool within = named && 2 * m.r >= (*named)[0] - kTolerance && 2 * m.r <= (*named)[1] + 2 * kPullOff &&
+                            m.z >= (*named)[2] - kPullOff && m.z <= (*named)[3] + kPullOff;
+        if (!within) unnamed += " (\u00d8" + TurnedPart::Number(2 * m.r) + ", Z " + TurnedPart::Number(m.z) + ")";
+    }
+    if (!unnamed.empty())
+        return part + "feeds beyond the limit outside what validate names:" + unnamed + " of " +
+               std::to_string(beyond) + "; validate says: " + validate.out + "\n";
+    return {};
+}
+
 }  // namespace Kavri::Testing

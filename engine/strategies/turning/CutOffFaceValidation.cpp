@@ -1,4 +1,5 @@
 #include "engine/strategies/turning/CutOffFaceValidation.h"
+#include "engine/strategies/turning/SpindleLimit.h"
 
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/MachiningReferences.h"
@@ -80,6 +81,7 @@ void ValidateTurningRegimes(BaseValidityChecker& checker, TurningMachiningFitsPa
     ExpectGreater(checker, fits.ProcessFeedRatePercent, Number(0.0), none);
     ExpectGreater(checker, fits.RapidFeed, feed, none);
     ExpectGreater(checker, fits.RapidFeedRate, feed, none);
+    WarnOfSpindleLimit(checker, fits);
 }
 
 void ValidateTurningLeads(BaseValidityChecker& checker, AuxiliaryLeadInOutParametersAccessor& leads) {

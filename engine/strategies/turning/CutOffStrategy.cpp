@@ -9,6 +9,7 @@
 #include "engine/strategies/turning/CutOffConverter.h"
 #include "engine/strategies/turning/CutOffDefaultGetter.h"
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
+#include "engine/strategies/turning/SpindleLimit.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Tool.h"
 #include "kavri/host/TurningTools.h"
@@ -68,7 +69,9 @@ void CutOffStrategy::CompleteToolPath(StrategyContext& context) const {
 }
 
 bool CutOffStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
-    return TakeBladeTilt(context) || BaseMwStrategy::handleDerivedValue(context);
+    CutOffParametersAccessor root(context.GetParameters());
+    return TakeBladeTilt(context) || TakeSpindleSpeedWithinLimit(context, *root.MachiningRegimes.Get()) ||
+           BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool CutOffStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

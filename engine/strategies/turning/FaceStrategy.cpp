@@ -8,6 +8,7 @@
 #include "engine/strategies/turning/FaceConversion.h"
 #include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/strategies/turning/TurningCounts.h"
+#include "engine/strategies/turning/SpindleLimit.h"
 #include "kavri/host/TurningTools.h"
 
 #include <optional>
@@ -61,7 +62,7 @@ bool FaceStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
                [&] { return AnswerInMm(getter, strategy.TotalDepth); },
                [&] { return strategy.StepBetweenPasses.GetValueAs(KVUnits::Millimeter); }) ||
            TakeCornerBoundedTolerance(context, strategy.CutTolerance) ||
-           BaseMwStrategy::handleDerivedValue(context);
+           TakeSpindleSpeedWithinLimit(context, *root.MachiningRegimes.Get()) || BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

@@ -8,6 +8,7 @@
 #include "engine/strategies/turning/GrooveDefaultGetter.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningCounts.h"
+#include "engine/strategies/turning/SpindleLimit.h"
 #include "kavri/host/TurningTools.h"
 
 #include <optional>
@@ -42,7 +43,7 @@ bool GrooveStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
     const auto measured = [&] { return AnswerInMm(getter, strategy.TotalDepth); };
     const auto step = [&] { return getter.GetValue(strategy.StepBetweenGrooves).GetValueAs(KVUnits::Millimeter); };
     return TakeMeasuredDepthAndCount(context, strategy.TotalDepth, strategy.LayersNumber, measured, step) ||
-           BaseMwStrategy::handleDerivedValue(context);
+           TakeSpindleSpeedWithinLimit(context, *root.MachiningRegimes.Get()) || BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool GrooveStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

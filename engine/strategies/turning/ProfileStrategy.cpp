@@ -11,6 +11,7 @@
 #include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
+#include "engine/strategies/turning/SpindleLimit.h"
 #include "kavri/host/TurningTools.h"
 
 namespace Kavri::Cam::MW::Turning {
@@ -57,7 +58,8 @@ void ProfileStrategy::CompleteToolPath(StrategyContext& context) const { Profile
 
 bool ProfileStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
     ProfileParametersAccessor root(context.GetParameters());
-    return TakeCornerBoundedTolerance(context, root.Strategy->CutTolerance) || BaseMwStrategy::handleDerivedValue(context);
+    return TakeCornerBoundedTolerance(context, root.Strategy->CutTolerance) ||
+           TakeSpindleSpeedWithinLimit(context, *root.MachiningRegimes.Get()) || BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool ProfileStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

@@ -171,6 +171,27 @@ void RoughValidator::warnOfStockLeft(BaseValidityChecker& checker) const {
         checker.ExpectTrue(false, CString(reports.barLeft.c_str()));
     }
     ReportTurningStockLeft(checker, reports.stockLeft);
+    warnOfStockBeyondLimits(checker, reports.beyondLimits);
+}
+
+// Limitations inside the stock: the levels cut the stock over the area within
+// them on their way down to it, and the part under that stock is left.
+void RoughValidator::warnOfStockBeyondLimits(BaseValidityChecker& checker,
+                                            const cadcam::mwTurningBeyondLimits& beyond) const {
+    if (beyond.levels <= 0) return;
+    auto root = GetRoughParameters(*GetContext().GetMachining());
+    auto path = checker.WithParametersPath({&root.Geometry});
+    auto scope = checker.ForceAssertedParameter(root.Geometry->FirstRadialLimitation->Numeric);
+    auto warning = checker.Warning();
+    const auto mm = [](double v) { return FormatDouble(v, 3, true); };
+    checker.ExpectTrue(false, FormatString(L"The rough cuts %d levels of the stock beyond its limitations, \u00d8%ls to "
+                                           L"\u00d8%ls mm over Z %ls to %ls mm, on its way down to the area within them: "
+                                           L"the limitations bound what is roughed to the part, not the stock over it, "
+                                           L"and the rough leaves the part under that stock as it stands; set the "
+                                           L"limitations around that stock to rough the part there too",
+                                           beyond.levels, mm(2.0 * beyond.xFrom).GetString(),
+                                           mm(2.0 * beyond.xTo).GetString(), mm(beyond.zFrom).GetString(),
+                                           mm(beyond.zTo).GetString()));
 }
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -5,6 +5,7 @@
 #include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/IValidator.h"
 #include "engine/framework/ParameterUsageChecker.h"
+#include "kavri/kernel/mwTurningBore.h"
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -19,6 +20,8 @@ private:
     void validateAxialLimitations(Auxiliary::BaseValidityChecker& checker) const;
     void validateToolInBore(Auxiliary::BaseValidityChecker& checker) const;
     void warnOfStockLeft(Auxiliary::BaseValidityChecker& checker) const;
+    void warnOfStockBeyondLimits(Auxiliary::BaseValidityChecker& checker,
+                                 const cadcam::mwTurningBeyondLimits& beyond) const;
 };
 
 }  // namespace Kavri::Cam::MW::Turning

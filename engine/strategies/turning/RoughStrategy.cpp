@@ -10,6 +10,7 @@
 #include "engine/strategies/turning/TurningCounts.h"
 #include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
+#include "engine/strategies/turning/SpindleLimit.h"
 #include "kavri/host/TurningTools.h"
 
 namespace Kavri::Cam::MW::Turning {
@@ -54,7 +55,7 @@ bool RoughStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
     const auto measured = [&] { return AnswerInMm(getter, strategy.TotalDepth); };
     const auto step = [&] { return strategy.StepBetweenLayers.GetValueAs(KVUnits::Millimeter); };
     return TakeMeasuredDepthAndCount(context, strategy.TotalDepth, strategy.LayersNumber, measured, step) ||
-           BaseMwStrategy::handleDerivedValue(context);
+           TakeSpindleSpeedWithinLimit(context, *root.MachiningRegimes.Get()) || BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool RoughStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

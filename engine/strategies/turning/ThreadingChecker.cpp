@@ -11,10 +11,12 @@
 #include "engine/strategies/turning/ThreadingConverter.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Text.h"
+#include "kavri/host/UsedValue.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwTurningBore.h"
 #include "kavri/kernel/mwTurningThread.h"
 
+#include <cmath>
 #include <exception>
 
 namespace Kavri::Cam::MW::Turning {
@@ -96,6 +98,21 @@ bool ThreadingValidator::Validate(BaseValidityChecker& checker) const {
 
     ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
     validateInsertCutsThread(checker);
+    {
+        // The thread is cut the feed per turn each turn: typed other than the
+        // pitch, it is the lead of a thread of several starts, or a mistake.
+        auto& fits = *root.MachiningRegimes.Get();
+        const double perTurn = UsedDoubleValue(GetContext().GetMachining(), fits.TurnFeed).GetValue();
+        const double pitch = InMillimetres(inUse.GetValue(g.Pitch));
+        if (std::abs(perTurn - pitch) > 1e-6) {
+            auto scope = checker.ForceAssertedParameter(fits.TurnFeed);
+            auto warning = checker.Warning();
+            checker.ExpectTrue(false, FormatString(L"TurnFeed %g mm/rev differs from the Pitch %g mm: the thread is cut "
+                                                   L"%g mm per turn, the lead of a thread of several starts; clear "
+                                                   L"TurnFeed to cut one start a pitch per turn",
+                                                   perTurn, pitch, perTurn));
+        }
+    }
     validateInsertClearOfPart(checker);
     warnOfConicalFace(checker);
     warnOfStockBefore(checker);

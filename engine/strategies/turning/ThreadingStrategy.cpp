@@ -14,6 +14,7 @@
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
 #include "engine/strategies/turning/TurningCounts.h"
 #include "engine/strategies/turning/TurningRegimesFromSource.h"
+#include "engine/strategies/turning/SpindleLimit.h"
 #include "kavri/host/TurningTools.h"
 #include "kavri/host/UsedValue.h"
 
@@ -138,14 +139,11 @@ ThreadingFeeds ThreadingFeedsInUse(Machining& machining) {
     auto root = GetThreadingParameters(machining);
     auto& fits = *root.MachiningRegimes.Get();
     ThreadingFeeds feeds;
-    // The thread is cut a pitch per turn: the feed per revolution (the
-    // pitch while it is taken from the thread) times the spindle speed, held
-    // to the spindle speed limit as the spindle is.
+    // The thread is cut a feed per revolution per turn (the pitch while it is
+    // taken from the thread; the lead of a thread of several starts when
+    // typed) times the speed the spindle turns at, held to its limit.
     const double perTurn = UsedDoubleValue(&machining, fits.TurnFeed).GetValue();
-    double rpm = fits.SpindleSpeed.GetValue().GetValueAs(KVUnits::RevolutionsPerMinute);
-    const double limit = fits.SpindleSpeedLimit.GetValue().GetValueAs(KVUnits::RevolutionsPerMinute);
-    if (limit > 0.0) rpm = std::min(rpm, limit);
-    feeds.feedRate = std::round(perTurn * rpm * 100.0) / 100.0;
+    feeds.feedRate = std::round(perTurn * CutSpindleSpeed(fits) * 100.0) / 100.0;
     const auto follower = [&](const IntParameterAccessor& mode, const DoubleParameterAccessor& value,
                               const DoubleParameterAccessor& percent) {
         return mode.GetValue() == kPercentMode
@@ -192,6 +190,7 @@ bool ThreadingStrategy::handleDerivedValue(ValueFromSourceContext& context) cons
     auto& strategy = *root.Strategy.Get();
     if (TakePathSpindleDirection(context, root)) return true;
     if (TakeThreadingFeed(context, root)) return true;
+    if (TakeSpindleSpeedWithinLimit(context, *root.MachiningRegimes.Get())) return true;
     if (integer && context.IsForParameter(geometry.CuttingDirection)) {
         const int used = UsedCuttingDirection(machining);
         if (used == integer->GetValue()) return false;

@@ -14,7 +14,7 @@ GroupSpec ThreeAxisProfileGeometrySpec() {
     return GroupSpec(L"ThreeAxisProfileGeometry", L"EFBEEB6B-3C5F-4050-BB0C-3467D808A4CF",
         {EnumParam(L"35C7E13F-E0AC-4F1E-A001-0FAF3ABB2315", L"SourceGeometry", 0,
                    LocalEnumList{L"SourceGeometry", {{0, L"Part"}, {2, L"UserDefined"}}}),
-         ListParam(L"A2187B01-AA7A-4AD1-86C7-6B06204AFA3F", L"Elements", &TargetElementParametersAccessor::GetType),
+         ListParam(L"62398EC7-D807-4DEE-B3C4-DF016D825536", L"Elements", &TargetElementParametersAccessor::GetType),
          StringParam(L"0EAE33F7-52E8-45B5-80A6-C19B57D081B0", L"ExcludedGeometries", L""),
          ModelRefListParam(L"418F40D1-2D19-4474-A3FA-FE1AFBCC5825", L"AreaElements"),
          EnumParam(L"5F8E736B-135E-4D5D-B0DC-759077485882", L"AxisProjection", 2, &Enums::GetAxisDescriptors),

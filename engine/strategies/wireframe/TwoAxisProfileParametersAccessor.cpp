@@ -21,7 +21,7 @@ GroupSpec TwoAxisProfileGeometrySpec() {
         {EnumParam(L"042F02D7-EC1E-4646-BC88-F3777E748103", L"SourceGeometry", 0,
                    LocalEnumList{L"SourceGeometry", {{0, L"Part"}, {2, L"UserDefined"}}}),
          ModelRefListParam(L"23DF9925-0570-4923-B6EA-A2AB30219AC9", L"Elements"),
-         ListParam(L"EAA45765-B906-407F-856B-BDA5579AC296", L"AreaElements", &AreaElementParametersAccessor::GetType),
+         ListParam(L"7F2B22ED-E4A5-4308-B6A4-3D86F73B36E4", L"AreaElements", &AreaElementParametersAccessor::GetType),
          EnumParam(L"63C9B26C-EF0E-4EF1-A330-525D45935C3C", L"CommonBorder", 1, &Enums::GetFaceToolLocationDescriptors),
          DoubleParam(L"D8B8FC8A-E508-49ED-B3D2-0E0A26A027D6", L"CommonBorderOffset", 0.0, mm),
          EnumParam(L"0E2429C1-ECC0-4B13-BA9F-74D7F0AC0B35", L"PathsConnection", 0, &Enums::GetPathsConnectionDescriptors),

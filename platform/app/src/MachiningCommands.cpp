@@ -31,6 +31,10 @@
 #include <unistd.h>
 
 namespace Kavri::Cam::App {
+std::string StrategyText(const Machining& machining) {
+    return machining.GetStrategyId().IsNull() ? "" : "{" + CString(machining.GetStrategyId().ToString()).ToUtf8() + "}";
+}
+
 namespace {
 
 const std::string_view kGenerateUsage = UsageOf("generate");
@@ -98,10 +102,6 @@ Request RunGeneration(Machining& machining, bool checkOnly, std::function<void(S
     runner.Finish();
     request.context->SetProgressListener(nullptr);
     return request;
-}
-
-std::string StrategyText(const Machining& machining) {
-    return machining.GetStrategyId().IsNull() ? "" : "{" + CString(machining.GetStrategyId().ToString()).ToUtf8() + "}";
 }
 
 // The strategy's parameter errors, each with the first parameter it concerns.

@@ -11,6 +11,7 @@
 // document cannot be loaded, and 2 for wrong arguments.
 
 #include <iosfwd>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,8 @@ namespace Kavri::Cam::App {
 // on `err`) and leaves it in the machining; false, with a line on `err`
 // saying why, when there is none.
 bool ComputeToolPath(const LoadedDocument& loaded, Machining& machining, std::ostream& err);
+// The machining's strategy identifier as stages files name it ("{...}"; empty for none).
+std::string StrategyText(const Machining& machining);
 
 int GenerateToolPaths(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 int ValidateMachinings(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);

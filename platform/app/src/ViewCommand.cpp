@@ -38,10 +38,29 @@ Vector3d Point(const nlohmann::json& j) {
     return Vector3d(j[0].get<double>(), j[1].get<double>(), j[2].get<double>()) / 1000.0;
 }
 
+// Why the machining a stages file names is none of the document's (the same
+// id, strategy and tool), or nothing when it is one of them. The file's name
+// of its document proves nothing: another job may be saved under that name.
+std::optional<std::string> ForeignMachining(const nlohmann::json& j, const LoadedDocument& loaded) {
+    const nlohmann::json* named = j.contains("machining") && j["machining"].is_object() ? &j["machining"] : nullptr;
+    const auto text = [named](const char* key) {
+        return named && named->contains(key) && (*named)[key].is_string() ? (*named)[key].get<std::string>() : std::string();
+    };
+    const std::string id = text("id"), strategy = text("strategy"), tool = text("tool");
+    if (id.empty()) return std::string("names no machining");
+    for (const auto& machining : loaded.document->GetMachinings()) {
+        if (loaded.IdOf(machining.get()) != id) continue;
+        const Tool* own = machining->GetTool().GetReferencedTool();
+        if (StrategyText(*machining) == strategy && (own ? loaded.IdOf(own) : std::string()) == tool) return std::nullopt;
+        return "was made for a machining \"" + Printable(id) + "\" of another strategy or tool than this document's";
+    }
+    return "was made for the machining \"" + Printable(id) + "\", which this document does not have";
+}
+
 // The moves of a stages file as polylines (model metres): feeds and rapids.
-// A file that names another document than the one drawn is refused: its
-// paths would be drawn over a part they were not made for.
-Kavri::Scene::StageItem ReadStages(const fs::path& file, const std::string& document) {
+// A file made for another document than the one drawn is refused: its paths
+// would be drawn over a part they were not made for.
+Kavri::Scene::StageItem ReadStages(const fs::path& file, const LoadedDocument& loaded) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot be read");
     nlohmann::json j;
@@ -52,11 +71,13 @@ Kavri::Scene::StageItem ReadStages(const fs::path& file, const std::string& docu
     }
     if (!j.is_object() || j.value("format", "") != "kavricam-stages" || !j.contains("stages") || !j["stages"].is_array())
         throw std::runtime_error("is no stages file (docs/stages-format.md)");
-    if (j.contains("document") && j["document"].is_string() && j["document"].get<std::string>() != document)
-        throw std::runtime_error("was made from the document " + Printable(j["document"].get<std::string>()) +
-                                 ", not from " + Printable(document) +
-                                 ": view it with that document, or generate the stages of this one (kavricam generate " +
-                                 Printable(document) + " --out DIR)");
+    if (const auto foreign = ForeignMachining(j, loaded)) {
+        const std::string document = loaded.file.filename().string();
+        const std::string from = j.contains("document") && j["document"].is_string() ? j["document"].get<std::string>() : "";
+        throw std::runtime_error(*foreign + (from.empty() ? std::string() : " (it names the document " + Printable(from) + ")") +
+                                 ": view it with the document it was made from, or generate the stages of this one "
+                                 "(kavricam generate " + Printable(document) + " --out DIR)");
+    }
     Kavri::Scene::StageItem item;
     item.name = j.contains("machining") && j["machining"].is_object() ? j["machining"].value("id", file.stem().string())
                                                                        : file.stem().string();
@@ -199,7 +220,7 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
         step.Step("reading the stages in " + Printable(folder.string()));
         for (const fs::path& file : files) {
             try {
-                scene.AddStage(ReadStages(file, loaded->file.filename().string()));
+                scene.AddStage(ReadStages(file, *loaded));
             } catch (const std::exception& e) {
                 err << "kavricam: the stages file " << Printable(file.string()) << " " << e.what() << '\n';
                 failed = 1;

@@ -44,6 +44,14 @@ void Extent(const Polyline& points, P2 along, double& lo, double& hi) {
     for (P2 p : points) lo = std::min(lo, poly::Dot(p, along)), hi = std::max(hi, poly::Dot(p, along));
 }
 
+// The allowance left on a groove's walls, across the plunges: the axial one
+// on a diameter, the radial one on a face.
+double WallRemain(const mw5axParams& mp, const Frame& frame) {
+    double radial = mp.GetStockRemain(), axial = radial;
+    if (mp.GetStockRemainType() == 1) radial = mp.GetRadialOffset(), axial = mp.GetAxialOffset();
+    return std::max(0.0, std::abs(frame.across.y) > 0.5 ? axial : radial);
+}
+
 // Where a plunge from `top` along `into` first meets F: the highest point of
 // F on that line; none when the line misses F.
 bool FirstContact(const Area& f, P2 top, P2 into, double length, P2& contact) {
@@ -210,12 +218,24 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
         double c0 = 0, c1 = 0;
         Extent(within, frame.across, c0, c1);
         // Just off the walls the stock ends at, which the insert may touch.
+        // Where the groove's stock reaches a limit, the limit is its wall,
+        // which keeps the allowance as the floor does (a wall of the grown
+        // part keeps it already).
         constexpr double kOffWall = 1e-3;
-        a0 = std::max(a0, c0 - i0 + kOffWall), a1 = std::min(a1, c1 - i1 - kOffWall);
+        Polyline limitPoints;
+        for (const Polyline& loop : stock.Loops()) limitPoints.insert(limitPoints.end(), loop.begin(), loop.end());
+        double s0 = 0, s1 = 0;
+        Extent(limitPoints, frame.across, s0, s1);
+        const double wallRemain = std::max(kOffWall, WallRemain(mp, frame));
+        a0 = std::max(a0, c0 - i0 + (c0 <= s0 + kEps ? wallRemain : kOffWall));
+        a1 = std::min(a1, c1 - i1 - (c1 >= s1 - kEps ? wallRemain : kOffWall));
         if (a1 < a0 - kEps)
             Refuse(L"Grooving: the insert, " + Millimetres(i1 - i0) + L" mm across, does not fit in the stock "
-                   L"between the limits, " + Millimetres(c1 - c0) + L" mm across; give wider limits or a narrower "
-                   L"insert");
+                   L"between the limits, " + Millimetres(c1 - c0) + L" mm across" +
+                   (wallRemain > kOffWall ? L" less the allowance of " + Millimetres(wallRemain) + L" mm on its walls"
+                                          : std::wstring()) +
+                   (wallRemain > kOffWall ? L"; give wider limits, a narrower insert or a smaller allowance"
+                                          : L"; give wider limits or a narrower insert"));
         a1 = std::max(a0, a1);
     }
     // Inside a bore the plunges start off its wall where the tool stands over

@@ -220,6 +220,8 @@ public:
     // reach (BarLeaves), set once the levels' region is known, so also when
     // the rough is refused after that; no text when it reaches all.
     cadcam::mwToolPath Run(std::wstring* barLeft = nullptr);
+    // The stock beyond the limits the levels cut on their way to the area within them.
+    const cadcam::mwTurningBeyondLimits& BeyondLimits() const { return beyondLimits_; }
 
 private:
     void Prepare();
@@ -414,6 +416,7 @@ private:
     double spacing_ = 1;  // the levels' spacing, at most the step
     std::vector<double> levelHeights_;  // each level's height along up, from the top one's start (0)
     std::optional<std::vector<Polyline>> cuspBoundary_;  // F's boundary the cusp pieces are cut from
+    cadcam::mwTurningBeyondLimits beyondLimits_;
 };
 
 void RoughPlanner::Prepare() {
@@ -504,6 +507,8 @@ std::vector<Cut> RoughPlanner::Levels(const Directions& d) {
             cutArea = poly::Union(region_, beyond);
             openBefore = poly::Union(limits_, Swept(limits_, d.up * kFar));
             spacing_ = std::min(spacing_, over);
+            beyondLimits_ = {above, Extreme(beyond, P2{1, 0}, false), Extreme(beyond, P2{1, 0}, true),
+                             Extreme(beyond, P2{0, 1}, false), Extreme(beyond, P2{0, 1}, true)};
         }
     }
     const double from = Extreme(cutArea, d.progress, false) - 1.0, to = Extreme(cutArea, d.progress, true) + 1.0;
@@ -1182,7 +1187,9 @@ mwTurningRoughReports TurningRoughReports(const mwGeoLib& geo) {
     mwTurningRoughReports out;
     mwGeoLib::mwCollisionsReport report(0);
     try {
-        t::RoughPlanner(geo, report).Run(&out.barLeft);
+        t::RoughPlanner planner(geo, report);
+        planner.Run(&out.barLeft);
+        out.beyondLimits = planner.BeyondLimits();
         for (const std::wstring& line : report.GetCollisions()) {
             const auto says = [&line](const wchar_t* why) { return line.find(why) != std::wstring::npos; };
             out.stockLeft.push_back({line, !says(t::kByEdges) && !says(t::kHidden) && !says(t::kBetweenLevels)});

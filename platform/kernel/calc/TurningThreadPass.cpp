@@ -6,7 +6,7 @@
 // the start, a radial infeed to the pass depth (the same Z for every pass:
 // radial infeed) at rapid down to just off the major diameter, where the
 // material the thread is cut in ends, and at the plunge feed from there, the
-// cut along Z over the length plus Overcut at pitch × spindle speed, a
+// cut along Z over the length plus Overcut at the feed rate, a
 // pull-out to the major diameter over ChamferingAmount, a lift off it at the
 // retract feed, and rapids out to the links' level and back along Z. The
 // approach, the last retract and the way back run at the levels the links
@@ -151,9 +151,11 @@ ThreadPasses::ThreadPasses(const mwGeoLib& geo) {
     dz = b.y > a.y ? 1.0 : -1.0;
     const double pitch = p.GetPitch();
     RequirePositive(pitch, L"Pitch");
-    const double rpm = mp.GetSpindleSpeedWithinLimit();
-    RequirePositive(rpm, L"SpindleSpeed");
-    threadFeed = pitch * rpm;
+    RequirePositive(mp.GetSpindleSpeedWithinLimit(), L"SpindleSpeed");
+    // The cut runs at the feed rate given: the caller's feed per turn (the
+    // pitch, or a lead of several starts) times the speed the spindle turns at.
+    threadFeed = mp.GetFeedRate();
+    RequirePositive(threadFeed, L"FeedRate");
     depths = ThreadDepthsOf(p);
     // Into the material: towards the axis outside, away from it inside.
     into = p.GetThreadOrientation() == 1 ? -1.0 : 1.0;

@@ -203,6 +203,12 @@ TEST(Document, MalformedDocumentsNameThePlaceOfTheError) {
         {"unit of the wrong kind", std::string("{") + kHeader + R"(, "tools": [{ "id": "t", "logic": "DrillAxialTool",
             "parameters": { "Diameter": { "value": 8, "unit": "deg" } } }] })",
          "/tools/0/parameters/Diameter/unit", "is an angle, but this value is a length"},
+        {"unknown unit: those of the value's kind", std::string("{") + kHeader + R"(, "tools": [{ "id": "t",
+            "logic": "DrillAxialTool", "parameters": { "Diameter": { "value": 8, "unit": "furlong" } } }] })",
+         "/tools/0/parameters/Diameter/unit",
+         "unknown unit \"furlong\"; this value is a length, use one of \"m\", \"mm\", \"cm\", \"in\""},
+        {"unknown body", std::string("{") + kHeader + "," + bodies + R"(, "part": { "id": "p", "bodies": ["rod"] } })",
+         "/part/bodies/0", "no body has the id \"rod\"; the document's bodies are \"raw\""},
         {"unknown tool parameter", std::string("{") + kHeader + R"(, "tools": [{ "id": "t", "logic": "DrillAxialTool",
             "parameters": { "Diametre": 8 } }] })",
          "/tools/0/parameters/Diametre", "no parameter of the group \"DrillAxialTool\""},
@@ -235,6 +241,22 @@ TEST(Document, MalformedDocumentsNameThePlaceOfTheError) {
             EXPECT_EQ(e->GetFile(), "job.kcam.json");
         }
     }
+}
+
+// A unit is read by its name or by the symbol `defaults` prints it with.
+TEST(Document, AUnitIsReadAsDefaultsPrintsIt) {
+    Folder folder;
+    const auto file = folder.Write("speeds.kcam.json", std::string("{") + kHeader + R"(,
+        "machinings": [{ "id": "m", "strategy": "X", "parameters": {
+            "Speed": { "value": 1200, "unit": "rev/min" }, "Other": { "value": 900, "unit": "rpm" } } }] })");
+    LoadedDocument loaded = LoadDocument(file);
+    const Parameters& set = loaded.document->GetMachinings().front()->GetParameters();
+    for (const auto& entry : set.GetEntries()) {
+        SCOPED_TRACE(entry.descriptor->GetSystemName().ToUtf8());
+        ASSERT_NE(entry.value->AsDouble(), nullptr);
+        EXPECT_EQ(entry.value->AsDouble()->GetUnit(), KVUnits::RevolutionsPerMinute.GetUnit());
+    }
+    EXPECT_EQ(set.GetEntries().size(), 2u);
 }
 
 TEST(Document, MissingDocumentIsAnError) {

@@ -365,6 +365,27 @@ TEST_F(TurningRegimes, ThreadingFeedFollowsSpeedAndRevolution) {
     EXPECT_EQ(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 0.0);
 }
 
+// Above its limit the spindle turns at the limit: the input says so after the
+// typed speed, and a thread's feed rate follows the speed cut.
+TEST_F(TurningRegimes, ASpindleSpeedAboveItsLimitShowsTheSpeedCut) {
+    Machining& m = Named("thread");
+    auto& tab = Open<ThreadingStrategy>(m);
+    auto p = ThreadingStrategy::GetParameters(m);
+    auto& r = *p.MachiningRegimes.Get();
+    r.TurnFeed.SetValue(DoubleValue(1.5));
+    r.SpindleSpeedLimit.SetValue(DoubleValue(1511.0, KVUnits::RevolutionsPerMinute));
+    tab.UpdateDialog();
+    tab.GetSpindleSpeedInput()->UserType(L"2600");
+    tab.UpdateDialog();
+    EXPECT_NEAR(r.SpindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute), 2600.0, 1e-9);
+    EXPECT_EQ(tab.GetSpindleSpeedInput()->GetCustomStringValue().ToUtf8(), " (turns at 1511 rev/min, the spindle speed limit)");
+    EXPECT_NEAR(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 1.5 * 1511.0, 1e-9);
+    tab.GetSpindleSpeedInput()->UserType(L"1200");
+    tab.UpdateDialog();
+    EXPECT_TRUE(tab.GetSpindleSpeedInput()->GetCustomStringValue().IsEmpty());
+    EXPECT_NEAR(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 1800.0, 1e-9);
+}
+
 // In an inch document the thread's feed per turn shows its pitch in inches per
 // turn; a typed one is kept as a plain number of millimetres per turn, which
 // the feed rate follows.

@@ -5,6 +5,7 @@
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/strategies/turning/RoughChecker.h"
+#include "engine/strategies/turning/SpindleLimit.h"
 #include "kavri/host/TurningTools.h"
 #include "kavri/host/UsedValue.h"
 #include "ui/framework/FormBuilding.h"
@@ -33,6 +34,11 @@ constexpr const wchar_t* kSpindleSpeedButton = L"SpindleSpeedBtn";
 constexpr const wchar_t* kClearValueHint = L"KavriCAM:MW.Parameters.GeometryBase.ClearValueButton.Hint";
 
 bool IsZero(double x) { return x > -UI::kEps && x < UI::kEps; }
+
+// The speed the spindle turns at, as a value: the feeds per turn follow it.
+DoubleValue CutSpindleSpeedValue(const TurningMachiningFitsParametersAccessor& fits) {
+    return DoubleValue(CutSpindleSpeed(fits), KVUnits::RevolutionsPerMinute.GetUnit());
+}
 
 
 void Numeric(kvpf::NumericInputControl* input, double min, bool unitEditable = false) {
@@ -396,7 +402,7 @@ void TurningMachiningRegimesTab<S>::CalculateFeedRate() {
     double feed = 0.0;
     {
         RegimesHolder holder = Regimes();
-        feed = UI::FeedFromRevolution(holder->TurnFeed.GetValue().GetValue(), holder->SpindleSpeed.GetValue());
+        feed = UI::FeedFromRevolution(holder->TurnFeed.GetValue().GetValue(), CutSpindleSpeedValue(*holder.Get()));
     }
     // The feed input's change brings the plunge and process rows along.
     Show(updating_, feedRateInput, feed, KVUnits::MillimeterPerMinute);
@@ -413,6 +419,19 @@ void TurningMachiningRegimesTab<S>::UpdateSpindleButton() {
                                         : L"KavriCAM:MW.Parameters.MachiningFitsBase.SpindleSpeedError.Hint"));
 }
 
+// A speed above the limit is cut at the limit (the limit has no control on
+// these pages): the input says so after the number.
+template <class S>
+void TurningMachiningRegimesTab<S>::ShowSpindleSpeedCut() {
+    RegimesHolder holder = Regimes();
+    const double typed = holder->SpindleSpeed.GetValue().GetValueAs(KVUnits::RevolutionsPerMinute);
+    const double cut = CutSpindleSpeed(*holder.Get());
+    spindleSpeedInput->SetCustomStringValue(
+        cut < typed ? FormatString(L" (turns at %ls rev/min, the spindle speed limit)",
+                                   kvpf::NumericInputControl::FormatNumber(cut).GetString())
+                    : CString());
+}
+
 template <class S>
 void TurningMachiningRegimesTab<S>::RecalculateFeeds() {
     Machining& machining = *this->context_->GetMachining();
@@ -427,7 +446,7 @@ void TurningMachiningRegimesTab<S>::RecalculateFeeds() {
             const VariantValue fromThread = getter(BaseParameterAccessor(holder->TurnFeed));
             if (fromThread.IsValid() && fromThread.HoldsDouble()) feedPerRevolution = fromThread.AsDoubleValue();
         }
-        feedRate = UI::FeedFromRevolution(feedPerRevolution.GetValue(), holder->SpindleSpeed.GetValue());
+        feedRate = UI::FeedFromRevolution(feedPerRevolution.GetValue(), CutSpindleSpeedValue(*holder.Get()));
     }
     {
         kvpf::SuppressUserEventsScope quietFeed(feedRateInput);
@@ -508,8 +527,9 @@ void TurningMachiningRegimesTab<S>::UpdateDialog() {
         spindleDirectionSelect->SetIndexByCustomId(counterClockwise ? 1 : 0);
     }
     UpdateSpindleButton();
+    ShowSpindleSpeedCut();
     // The feeds shown are those the thread is cut with, from the feed per
-    // revolution and the spindle speed as they stand.
+    // revolution and the speed the spindle turns at.
     if constexpr (Traits::kFeedFollowsRevolution) RecalculateFeeds();
     if constexpr (Traits::kTransferFeed)
         transferFeedInput->SetVisible(RoughChecker(machining)(BaseParameterAccessor(Regimes()->TransferFeedRate)));

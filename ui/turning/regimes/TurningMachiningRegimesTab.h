@@ -137,6 +137,7 @@ private:
     VariantValue DefaultOf(P C::*member) const;
 
     void BuildFeedRow(Cam::UI::StrategyFormBuilder& builder, Row row, const wchar_t* gridName);
+    void ShowSpindleSpeedCut();
     void BuildRapidRow(Cam::UI::StrategyFormBuilder& builder);
     kvpf::StaticTextControl* AddToggle(kvpf::GridCell cell, const wchar_t* name, const wchar_t* hintKey);
     // A lock change of one of the six toggles: `mode` is what the toggle

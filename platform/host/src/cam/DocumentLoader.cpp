@@ -162,7 +162,7 @@ const Entry& Loader::Find(const Place& idPlace, const std::string& wantedKind) c
     const std::string id = idPlace.String();
     const auto it = entries_.find(id);
     if (it == entries_.end())
-        idPlace.Fail("no " + wantedKind + " has the id \"" + id + "\"; the document's " + wantedKind + "s are " +
+        idPlace.Fail("no " + wantedKind + " has the id \"" + id + "\"; the document's " + PluralOf(wantedKind) + " are " +
                      QuotedList(IdsOfKind(wantedKind)));
     return it->second;
 }

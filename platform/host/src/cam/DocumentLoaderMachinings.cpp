@@ -33,7 +33,7 @@ std::pair<ModelReference, int> Loader::ReadReference(const Place& place) {
     const int index = element->first.Integer();
     const int count = doc_->CountElements(body, element->second);
     const std::string kind = IdentifyTypeName(element->second);
-    const std::string plural = element->second == IdentifyType::Vertex ? "vertices" : kind + "s";
+    const std::string plural = PluralOf(kind);
     const std::string bodyId = place.Member("body").String();
     if (count == 0)
         element->first.Fail("the body \"" + bodyId + "\" has no " + plural + ", so there is no " + kind + " " +

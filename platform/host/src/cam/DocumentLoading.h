@@ -183,7 +183,7 @@ T& Loader::FindObject(const Place& idPlace, const std::string& wantedKind) const
     T* object = dynamic_cast<T*>(entry.object);
     if (!object)
         idPlace.Fail("\"" + idPlace.String() + "\" is a " + entry.kind + ", not a " + wantedKind + "; the document's " +
-                     wantedKind + "s are " + QuotedList(IdsOfKind(wantedKind)));
+                     PluralOf(wantedKind) + " are " + QuotedList(IdsOfKind(wantedKind)));
     return *object;
 }
 

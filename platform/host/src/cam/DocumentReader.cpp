@@ -325,6 +325,13 @@ std::string PointerToken(std::string_view key) {
     return out + "\"";
 }
 
+std::string PluralOf(const std::string& kind) {
+    if (kind.ends_with("ex")) return kind.substr(0, kind.size() - 2) + "ices";
+    const bool consonantY = kind.size() > 1 && kind.back() == 'y' &&
+                            std::string_view("aeiou").find(kind[kind.size() - 2]) == std::string_view::npos;
+    return consonantY ? kind.substr(0, kind.size() - 1) + "ies" : kind + "s";
+}
+
 std::string QuotedList(const std::vector<std::string>& names) {
     if (names.empty()) return "none";
     std::string out;

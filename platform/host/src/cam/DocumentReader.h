@@ -109,5 +109,7 @@ std::string PrintableText(std::string_view text);
 std::string PointerToken(std::string_view key);
 // A readable list of names: "a", "b", "c" (or "none").
 std::string QuotedList(const std::vector<std::string>& names);
+// The plural of a kind of object the document names ("bodies", "vertices", "tools").
+std::string PluralOf(const std::string& kind);
 
 }  // namespace Kavri::Cam::DocumentReading

@@ -32,6 +32,16 @@ std::vector<std::string> UnitIdsOf(kvtypes::UnitType type) {
     return ids;
 }
 
+// A unit as a document writes it: by its id, or by the symbol `defaults` and
+// the forms print it with ("rev/min" for "rpm").
+const kvtypes::Unit* WrittenUnit(const std::string& text) {
+    const CString wide(text);
+    if (const kvtypes::Unit* unit = kvtypes::Unit::Find(wide.str())) return unit;
+    for (const kvtypes::Unit* unit : kvtypes::Unit::All())
+        if (unit->GetSymbol() == wide.str()) return unit;
+    return nullptr;
+}
+
 std::vector<std::string> ParameterNames(const Parameters& set) {
     std::vector<std::string> names;
     if (const auto& type = set.GetType()) {
@@ -90,13 +100,11 @@ DoubleValue ConvertDouble(const kvtypes::Unit* unit, const Place& place, const V
     const double v = place.Member("value").Number();
     const Place unitPlace = place.Member("unit");
     const std::string text = unitPlace.String();
-    const kvtypes::Unit* given = kvtypes::Unit::Find(CString(text).str());
-    if (!given) {
-        std::vector<std::string> all;
-        for (const kvtypes::Unit* u : kvtypes::Unit::All()) all.push_back(CString(u->GetId()).ToUtf8());
-        unitPlace.Fail("unknown unit \"" + text + "\"; the units are " + QuotedList(all));
-    }
     if (!unit) unitPlace.Fail("this value is a plain number and takes no unit; write the number alone");
+    const kvtypes::Unit* given = WrittenUnit(text);
+    if (!given)
+        unitPlace.Fail("unknown unit \"" + text + "\"; this value is " + UnitTypeText(unit->GetType()) + ", use one of " +
+                       QuotedList(UnitIdsOf(unit->GetType())));
     if (given->GetType() != unit->GetType()) {
         unitPlace.Fail("the unit \"" + text + "\" is " + UnitTypeText(given->GetType()) + ", but this value is " +
                        UnitTypeText(unit->GetType()) + "; use one of " + QuotedList(UnitIdsOf(unit->GetType())));
@@ -180,7 +188,7 @@ std::unique_ptr<BaseValue> Infer(const Place& place, const ValueContext& context
     if (LooksLikeReference(place)) return std::make_unique<ModelRefValue>(context.readReference(place).first);
     if (place.IsObject() && place.Has("value") && place.Has("unit")) {
         const std::string text = place.Member("unit").String();
-        const kvtypes::Unit* unit = kvtypes::Unit::Find(CString(text).str());
+        const kvtypes::Unit* unit = WrittenUnit(text);
         if (!unit) place.Member("unit").Fail("unknown unit \"" + text + "\"");
         return std::make_unique<DoubleValue>(ConvertDouble(unit, place, context));
     }

@@ -54,7 +54,7 @@ TEST(ThreeAxisTypes, GeometryTakesOverGougeControlThenMatchesItsTable) {
         {L"EFBEEB6B-3C5F-4050-BB0C-3467D808A4CF", 18, L"KavriCAM:MW.Wireframe.ThreeAxisProfileGeometry.",
          L"KavriCAM:MW.Wireframe.ThreeAxisProfileGeometry",
          {{.name = L"SourceGeometry", .kind = kEnum, .id = L"35C7E13F-E0AC-4F1E-A001-0FAF3ABB2315", .number = 0, .enumName = L"SourceGeometry", .enumValues = {{0, L"Part"}, {2, L"UserDefined"}}},
-          {.name = L"Elements", .kind = kList, .id = L"A2187B01-AA7A-4AD1-86C7-6B06204AFA3F", .nestedType = &TargetElementParametersAccessor::GetType},
+          {.name = L"Elements", .kind = kList, .id = L"62398EC7-D807-4DEE-B3C4-DF016D825536", .nestedType = &TargetElementParametersAccessor::GetType},
           {.name = L"ExcludedGeometries", .kind = ParamKind::String, .id = L"0EAE33F7-52E8-45B5-80A6-C19B57D081B0", .text = L""},
           {.name = L"AreaElements", .kind = kList, .id = L"418F40D1-2D19-4474-A3FA-FE1AFBCC5825"},
           {.name = L"AxisProjection", .kind = kEnum, .id = L"5F8E736B-135E-4D5D-B0DC-759077485882", .number = 2, .enumName = L"Axis", .enumValues = {{0, L"X"}, {1, L"Y"}, {2, L"Z"}}},

@@ -48,7 +48,7 @@ TEST(TwoAxisProfileTypes, GeometryTakesOverGeometryBaseThenMatchesItsTable) {
          L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry",
          {{.name = L"SourceGeometry", .kind = kEnum, .id = L"042F02D7-EC1E-4646-BC88-F3777E748103", .number = 0, .enumName = L"SourceGeometry", .enumValues = {{0, L"Part"}, {2, L"UserDefined"}}},
           {.name = L"Elements", .kind = kList, .id = L"23DF9925-0570-4923-B6EA-A2AB30219AC9"},
-          {.name = L"AreaElements", .kind = kList, .id = L"EAA45765-B906-407F-856B-BDA5579AC296", .nestedType = &AreaElementParametersAccessor::GetType},
+          {.name = L"AreaElements", .kind = kList, .id = L"7F2B22ED-E4A5-4308-B6A4-3D86F73B36E4", .nestedType = &AreaElementParametersAccessor::GetType},
           {.name = L"CommonBorder", .kind = kEnum, .id = L"63C9B26C-EF0E-4EF1-A330-525D45935C3C", .number = 1, .enumName = L"FaceToolLocation", .enumValues = {{0, L"BeyondLWA"}, {1, L"UponLWA"}, {2, L"InsideLWA"}}},
           {.name = L"CommonBorderOffset", .kind = kDouble, .id = L"D8B8FC8A-E508-49ED-B3D2-0E0A26A027D6", .number = 0, .unit = kMm},
           {.name = L"PathsConnection", .kind = kEnum, .id = L"0E2429C1-ECC0-4B13-BA9F-74D7F0AC0B35", .number = 0, .enumName = L"PathsConnection", .enumValues = {{0, L"MinimizeLinkLength"}, {1, L"CurveStartPoint"}, {2, L"MidpointLongestLine"}, {3, L"UserDefinedStartPoint"}}},

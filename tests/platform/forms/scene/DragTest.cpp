@@ -17,6 +17,8 @@ struct DragCase {
     std::string step;
     std::string lastEvent;
 };
+// A table row goes by the step it plays, in the document's unit.
+void PrintTo(const DragCase& c, std::ostream* out) { *out << (c.inch ? "inch: " : "mm: ") << c.step; }
 
 class Drags : public ::testing::TestWithParam<DragCase> {};
 

@@ -146,6 +146,8 @@ struct Case {
     bool dome;
     Settings settings;
 };
+// A table row goes by its name in the test's listing.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class ConstantCusp : public ::testing::TestWithParam<Case> {};
 

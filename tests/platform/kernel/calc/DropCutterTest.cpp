@@ -27,6 +27,8 @@ struct Tool {
     const char* name;
     double radius, corner, allowance;
 };
+// A table row goes by its name in the test's listing.
+void PrintTo(const Tool& tool, std::ostream* out) { *out << tool.name; }
 
 const Tool kTools[] = {
     {"flat", 5, 0, 0}, {"ball", 5, 5, 0}, {"bull", 5, 2, 0},

@@ -74,6 +74,8 @@ struct Case {
     // The options the case sets beyond these.
     std::function<void(mwGeoLib&)> options = nullptr;
 };
+// A table row goes by its name in the test's listing.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 mwTriangleMeshBasedTpCalcParams& Tm(mwGeoLib& geo) {
     return geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();

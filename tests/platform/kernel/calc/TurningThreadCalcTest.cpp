@@ -112,10 +112,12 @@ TEST(TurningThreadCalc, DepthsFollowTheInfeedRules) {
         ASSERT_EQ(passes.size(), c.depths.size());
         for (std::size_t k = 0; k < passes.size(); ++k) {
             EXPECT_NEAR(passes[k].depth, c.depths[k], 1e-6) << k;
-            // Radial infeed from 2 mm before the start; the cut runs at pitch ×
-            // rpm and pulls out over the 1 mm chamfer at the thread's end.
+            // Radial infeed from 2 mm before the start; the cut runs at the
+            // feed rate given (the caller's feed per turn times the speed),
+            // whatever the pitch, and pulls out over the 1 mm chamfer at the
+            // thread's end.
             EXPECT_NEAR(passes[k].startZ, 1.0, 1e-9) << k;
-            EXPECT_NEAR(passes[k].feed, 1500.0, 1e-9) << k;
+            EXPECT_NEAR(passes[k].feed, 200.0, 1e-9) << k;
             EXPECT_NEAR(passes[k].endZ, -27.0, 1e-5) << k;
         }
     }

@@ -58,11 +58,19 @@ std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo);
 // far side would meet the bore's far wall, or it is too short for the bore's
 // depth), with the bar it would take; no text when it reaches all, on other
 // sides, or when the calculation refuses the job before placing its levels.
+// `beyondLimits`: the stock beyond the limits (2D containment) the levels
+// cut on their way down to the area within them, as the box it lies in (X
+// the radius, mm); no levels when the limits leave no stock over that area.
 // The last few jobs' answers are kept, by the job's serialised form: a form
 // validates the same job on every change.
+struct mwTurningBeyondLimits {
+    int levels = 0;
+    double xFrom = 0, xTo = 0, zFrom = 0, zTo = 0;
+};
 struct mwTurningRoughReports {
     std::vector<mwTurningStockLeft> stockLeft;
     std::wstring barLeft;
+    mwTurningBeyondLimits beyondLimits;
 };
 mwTurningRoughReports TurningRoughReports(const mwGeoLib& geo);
 
