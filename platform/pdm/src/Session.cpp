@@ -16,6 +16,8 @@ namespace Detail {
 Session::Session(const std::string& path, int flags, std::filesystem::path store)
     : db(path, flags), storePath(std::move(store)) {
     db.Execute("PRAGMA foreign_keys = ON");
+    // A commit returns once it is on the disk, whatever the library's default.
+    db.Execute("PRAGMA synchronous = FULL");
 }
 
 std::optional<FaultAction> Session::NextFault(PdmOperation operation) {
@@ -94,6 +96,7 @@ void Session::LoadState(ReferenceObject& object, Statement&) {
 size_t Session::BeginBatch() {
     db.Execute(journal_.empty() ? "BEGIN IMMEDIATE" : "SAVEPOINT batch");
     journal_.emplace_back();
+    batchCommits_.push_back(0);
     return journal_.size();
 }
 
@@ -107,6 +110,8 @@ void Session::CommitBatch(size_t level) {
             throw;
         }
         journal_.pop_back();
+        counters.commits += batchCommits_.back();
+        batchCommits_.pop_back();
         NextFault(PdmOperation::Written);
         return;
     }
@@ -115,6 +120,9 @@ void Session::CommitBatch(size_t level) {
     auto entries = std::move(journal_.back());
     journal_.pop_back();
     for (auto& entry : entries) journal_.back().push_back(std::move(entry));
+    const uint64_t commits = batchCommits_.back();
+    batchCommits_.pop_back();
+    batchCommits_.back() += commits;
 }
 
 void Session::RollbackBatch(size_t level) {
@@ -128,6 +136,7 @@ void Session::RollbackBatch(size_t level) {
     }
     auto entries = std::move(journal_.back());
     journal_.pop_back();
+    batchCommits_.pop_back();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         auto object = it->object.lock();
         if (!object) continue;
@@ -139,6 +148,11 @@ void Session::RollbackBatch(size_t level) {
 
 void Session::Journal(const ReferenceObjectPtr& object) {
     if (!journal_.empty()) journal_.back().push_back({object, object->state_});
+}
+
+void Session::CountCommit() {
+    if (batchCommits_.empty()) ++counters.commits;
+    else ++batchCommits_.back();
 }
 
 }  // namespace Detail

@@ -132,6 +132,45 @@ TEST(Solids, ReadsAClosedStlAsASolidInMetres) {
   fs::remove_all(dir);
 }
 
+// A binary file as exporters write it: every byte of its head looks like
+// text (a zero or "solid" header, zero normals, round coordinates), yet its
+// size is 84 + 50 x its count, which makes it binary.
+TEST(Solids, AnStlSizedByItsCountIsBinaryWhateverItsHeadSays) {
+  const fs::path dir = TempDir();
+  // A 40 mm cube at (10, 10, 0): its 8 corners, 2 triangles a side.
+  std::array<std::array<float, 3>, 8> corner{};
+  for (int k = 0; k < 8; ++k)
+    corner[k] = {10.f + 40.f * (k & 1), 10.f + 40.f * ((k >> 1) & 1), 40.f * ((k >> 2) & 1)};
+  const int tri[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                          {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+  for (const std::string header : {std::string(80, '\0'), "solid cube" + std::string(70, ' ')}) {
+    SCOPED_TRACE(header.substr(0, 5));
+    std::string bytes = header;
+    const std::uint32_t count = 12;
+    bytes.append(reinterpret_cast<const char*>(&count), 4);
+    for (const auto& t : tri) {
+      bytes.append(12, '\0');  // no normal
+      for (int k : t) bytes.append(reinterpret_cast<const char*>(corner[k].data()), 12);
+      bytes.append(2, '\0');
+    }
+    ASSERT_EQ(bytes.size(), 684u);
+    const fs::path stl = dir / "cube.stl";
+    std::ofstream(stl, std::ios::binary) << bytes;
+    const auto r = G::ReadStl(stl.string(), 0.001);
+    ASSERT_TRUE(r) << r.error;
+    kvpk::UniqueEntityPtr<int> body(r.body);
+    PK_BODY_type_t type;
+    PK_BODY_ask_type(body.get(), &type);
+    EXPECT_EQ(type, PK_BODY_type_solid_c);
+    EXPECT_EQ(Faces(body.get()).size(), 12u);
+    const PK_BOX_s box = Box(body.get());
+    EXPECT_NEAR(box.coord[0], 0.01, 1e-9);
+    EXPECT_NEAR(box.coord[3], 0.05, 1e-9);
+    EXPECT_NEAR(box.coord[5], 0.04, 1e-9);
+  }
+  fs::remove_all(dir);
+}
+
 // The volume the body's facets enclose, by their outward normals, where the
 // transform puts it (0: where it is): negative for a body whose faces face
 // inwards.
