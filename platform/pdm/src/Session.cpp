@@ -16,8 +16,6 @@ namespace Detail {
 Session::Session(const std::string& path, int flags, std::filesystem::path store)
     : db(path, flags), storePath(std::move(store)) {
     db.Execute("PRAGMA foreign_keys = ON");
-    // A commit returns once it is on the disk, whatever the library's default.
-    db.Execute("PRAGMA synchronous = FULL");
 }
 
 std::optional<FaultAction> Session::NextFault(PdmOperation operation) {
@@ -185,6 +183,8 @@ ServerConnection ServerConnection::Open(const std::filesystem::path& path) {
     }
     Detail::CheckIntact(session->db, path, shown);
     Detail::MoveSchemaOn(session->db, version, shown);
+    // A commit returns once it is on the disk, whatever the library's default.
+    session->db.Execute("PRAGMA synchronous = FULL");
     return Start(std::move(session));
 }
 
