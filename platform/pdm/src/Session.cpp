@@ -183,8 +183,9 @@ ServerConnection ServerConnection::Open(const std::filesystem::path& path) {
     }
     Detail::CheckIntact(session->db, path, shown);
     Detail::MoveSchemaOn(session->db, version, shown);
-    // A commit returns once it is on the disk, whatever the library's default.
-    session->db.Execute("PRAGMA synchronous = FULL");
+    // A commit returns once it is on the disk, the journal's removal that
+    // makes it (the folder synced) included, whatever the library's default.
+    session->db.Execute("PRAGMA synchronous = EXTRA");
     return Start(std::move(session));
 }
 
