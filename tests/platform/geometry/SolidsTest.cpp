@@ -294,6 +294,59 @@ TEST(Solids, StlReadReportsProgressAndStopsWhenAsked) {
   fs::remove_all(dir);
 }
 
+// A mesh body's topology is indexed on its first faceting, which takes
+// seconds for a large mesh: that step is asked whether to stop too, before
+// any face is begun, and a stop there leaves the body faceted in full later.
+TEST(Solids, AMeshBodysIndexingIsAskedWhetherToStop) {
+  const fs::path dir = TempDir();
+  {
+    std::string bytes(80, ' ');
+    const std::uint32_t count = 20000;
+    bytes.append(reinterpret_cast<const char*>(&count), 4);
+    for (std::uint32_t i = 0; i < count / 2; ++i) {
+      const float x0 = static_cast<float>(i), x1 = static_cast<float>(i + 1);
+      const float tris[2][9] = {{x0, 0, 0, x1, 0, 0, x1, 1, 0}, {x0, 0, 0, x1, 1, 0, x0, 1, 0}};
+      for (const auto& t : tris) {
+        bytes.append(12, '\0');
+        bytes.append(reinterpret_cast<const char*>(t), 36);
+        bytes.append(2, '\0');
+      }
+    }
+    std::ofstream(dir / "strip.stl", std::ios::binary) << bytes;
+  }
+  auto r = G::ReadStl((dir / "strip.stl").string(), 0.001, G::ReadProgress{});
+  ASSERT_TRUE(r) << r.error;
+  kvpk::UniqueEntityPtr<int> body(r.body);
+  const int tag = body.get();
+  int asked = 0;
+  kvpk::FacetFromBody stopped;
+  stopped.progress = {{}, [&] { return ++asked > 0; }};
+  EXPECT_FALSE(stopped.Run(1, &tag, nullptr));
+  EXPECT_EQ(stopped.error, PK_ERROR_interrupted);
+  EXPECT_EQ(asked, 1) << "stopped at the first question";
+  kvpk::concurrency::Manager::flushLastError(true);
+
+  int askedBeforeFaces = -1;
+  asked = 0;
+  kvpk::FacetFromBody whole;
+  whole.progress = {[&](const char* phase, int) {
+                      if (std::string(phase) == "faceting" && askedBeforeFaces < 0) askedBeforeFaces = asked;
+                    },
+                    [&] { return ++asked < 0; }};
+  ASSERT_TRUE(whole.Run(1, &tag, nullptr));
+  EXPECT_GT(askedBeforeFaces, 1) << "the index was made unwatched";
+  const kvpk::FacetTable* faces = whole.FindTable(kvpk::kFacetTableFacetFace);
+  ASSERT_NE(faces, nullptr);
+  EXPECT_EQ(faces->ints.size(), 20000u);
+  // Made once: the next faceting asks only as it goes through the faces.
+  asked = 0;
+  kvpk::FacetFromBody again;
+  again.progress = whole.progress;
+  ASSERT_TRUE(again.Run(1, &tag, nullptr));
+  EXPECT_EQ(asked, static_cast<int>(20000 / 4096));
+  fs::remove_all(dir);
+}
+
 // Faceting and measuring a large mesh body stop when asked; a measure broken
 // off is not kept as the body's box.
 TEST(Solids, MeshFacetingAndMeasuringStopWhenAsked) {
