@@ -143,7 +143,7 @@ TEST(Solids, AnStlSizedByItsCountIsBinaryWhateverItsHeadSays) {
     corner[k] = {10.f + 40.f * (k & 1), 10.f + 40.f * ((k >> 1) & 1), 40.f * ((k >> 2) & 1)};
   const int tri[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
                           {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
-  for (const std::string header : {std::string(80, '\0'), "solid cube" + std::string(70, ' ')}) {
+  for (const std::string& header : {std::string(80, '\0'), "solid cube" + std::string(70, ' ')}) {
     SCOPED_TRACE(header.substr(0, 5));
     std::string bytes = header;
     const std::uint32_t count = 12;
