@@ -95,12 +95,28 @@ void GiveAMoment() {
     ::_exit(128 + signal);
 }
 
+// The byte that ends the watch: no signal has the number 0.
+constexpr char kStopWatching = 0;
+std::thread& Watcher() {
+    // A program that ends without RemoveInterruptHandler (exit from deep
+    // inside) leaves the thread to the system rather than aborting.
+    struct Held {
+        std::thread thread;
+        ~Held() {
+            if (thread.joinable()) thread.detach();
+        }
+    };
+    static Held watcher;
+    return watcher.thread;
+}
+constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP};
+
 void Watch() {
     for (;;) {
         char byte = 0;
         const ssize_t n = ::read(wakeUp[0], &byte, 1);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n <= 0 || byte == kStopWatching) return;
         if (byte != SIGINT) EndBySignal(byte);
         // A command that polls is asked once; pressed again, or outside a
         // poll, the program ends.
@@ -116,8 +132,8 @@ void Watch() {
 
 void InstallInterruptHandler() {
     if (wakeUp[0] >= 0 || ::pipe2(wakeUp, O_CLOEXEC) != 0) return;
-    std::thread(Watch).detach();
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    Watcher() = std::thread(Watch);
+    for (const int signal : kHandled) {
         struct sigaction previous {};
         if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
         struct sigaction action {};
@@ -126,6 +142,16 @@ void InstallInterruptHandler() {
         sigemptyset(&action.sa_mask);
         ::sigaction(signal, &action, nullptr);
     }
+}
+
+void RemoveInterruptHandler() {
+    if (!Watcher().joinable()) return;
+    for (const int signal : kHandled) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == OnSignal) ::signal(signal, SIG_DFL);
+    }
+    [[maybe_unused]] const ssize_t n = ::write(wakeUp[1], &kStopWatching, 1);
+    Watcher().join();
 }
 
 bool Interrupted() { return requested.load(); }

@@ -25,6 +25,11 @@ inline constexpr int kInterruptedExit = 130;
 // (in the background) keeps ignoring it.
 void InstallInterruptHandler();
 
+// After the command, before main returns: the signals act as they would
+// again, and the thread that watched them has ended (no thread of the
+// program's own outlives main).
+void RemoveInterruptHandler();
+
 // Whether Ctrl-C was pressed inside an InterruptPoll.
 bool Interrupted();
 
