@@ -1,7 +1,7 @@
 // How long kavricam generate takes from Ctrl-C to its end at its long steps:
 // the completion of a path of 100,000 holes, and a mesh rough of about
-// 320,000 triangles while its preparation facets the mesh and while the
-// worker calculates. Each run is a process of its own; SIGINT is sent once
+// 320,000 triangles as its preparation begins to facet the mesh (indexing
+// it), while it facets it and while the worker calculates. Each run is a process of its own; SIGINT is sent once
 // its error output shows the step's progress line.
 #include <benchmark/benchmark.h>
 
@@ -117,6 +117,8 @@ void MeshRough(benchmark::State& state, const std::string& when) {
 }  // namespace
 
 BENCHMARK(HoleCompletion)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(MeshRough, preparation_start, std::string("rough: Preparing the calculation 25%"))
+    ->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(MeshRough, preparation, std::string("rough: Preparing the calculation 50%"))
     ->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(MeshRough, calculation, std::string("rough: Calculating the tool path"))

@@ -103,19 +103,20 @@ protected:
 
     struct Ended {
         int status = -1;  // the exit status; -1 when the program did not exit
+        int signal = 0;   // the signal that ended it, if one did
         std::string err;
         double seconds = 0;  // from the interrupt to the end
     };
 
     // Runs kavricam with Ctrl-C as a terminal delivers it (SIGINT, not
-    // ignored), sends SIGINT once its error output shows `when`, and waits
-    // for its end.
-    Ended RunAndInterrupt(const std::vector<std::string>& args, const std::string& when) const {
+    // ignored), sends `signal` (SIGINT unless told) once its error output
+    // shows `when`, and waits for its end.
+    Ended RunAndInterrupt(const std::vector<std::string>& args, const std::string& when, int signal = SIGINT) const {
         const fs::path errFile = folder_ / "stderr";
         fs::remove(errFile);  // the last run's would show `when` at once
         const pid_t pid = ::fork();
         if (pid == 0) {
-            ::signal(SIGINT, SIG_DFL);
+            for (const int caught : {SIGINT, SIGTERM, SIGHUP}) ::signal(caught, SIG_DFL);
             if (::chdir(folder_.c_str()) != 0) ::_exit(127);
             const int out = ::open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -137,7 +138,7 @@ protected:
         for (;;) {
             if (::waitpid(pid, &status, WNOHANG) == pid) break;
             if (!sent && ReadFile(errFile).find(when) != std::string::npos) {
-                ::kill(pid, SIGINT);
+                ::kill(pid, signal);
                 sent = true;
                 sentAt = std::chrono::steady_clock::now();
             }
@@ -153,6 +154,7 @@ protected:
         ended.err = ReadFile(errFile);
         EXPECT_TRUE(sent) << "the program ended before it showed \"" << when << "\":\n" << ended.err;
         ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ended.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         return ended;
     }
 
@@ -247,6 +249,25 @@ TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
         if (!row.before.empty()) {
             EXPECT_EQ(ended.err.find(row.before), std::string::npos) << ended.err;
         }
+        EXPECT_EQ(Files(), before);
+    }
+}
+
+// view draws generated paths from a folder of its own in the temporary
+// folder: Ctrl-C, SIGTERM and SIGHUP while it generates them end it as they
+// would, and leave no folder behind.
+TEST_F(Interrupt, ViewEndedBySignalsLeavesNoFolderOfItsOwn) {
+    CopyExample("plate");
+    WriteManyHoles("holes.kcam.json", 60000);
+    const std::set<std::string> before = Files();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const Ended ended = RunAndInterrupt({"view", "holes.kcam.json", "--machining", "centre-holes", "--png", "out/v.png"},
+                                            "centre-holes: Preparing the calculation ", signal);
+        if (signal == SIGINT)
+            EXPECT_EQ(ended.status, 130) << ended.err;
+        else
+            EXPECT_EQ(ended.signal, signal) << ended.err;
         EXPECT_EQ(Files(), before);
     }
 }

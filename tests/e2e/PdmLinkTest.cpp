@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -432,6 +433,79 @@ TEST_F(PdmLink, UpdateToKilledAtAnyCommitLeavesTheStoreAsBeforeOrAsAfter) {
         KillAtEveryCommitPoint("pdm update-to renamed.kcam.json --object " + jobId + " --store store.pdm", "added.pdm");
     EXPECT_GT(outcomes.untouched, 1);
     EXPECT_EQ(outcomes.whole, 1) << "only the last commit makes the update durable";
+}
+
+// A disk with too little room, as a limit on the size of the files the
+// command writes (SIGXFSZ ignored, so that a write past it fails as on a full
+// disk): whichever write the room runs out in, the command either finishes
+// the whole change or exits 1 saying there is no room, the store as before
+// and no document saved. With no more room than the store takes, its final
+// commit cannot grow the store.
+TEST_F(PdmLink, AWriteThatFindsNoRoomSaysSoAndLeavesTheStoreAsBefore) {
+    if (std::system("command -v prlimit >/dev/null 2>&1") != 0) GTEST_SKIP() << "prlimit (util-linux) is not installed";
+    ASSERT_EQ(Run("pdm init before.pdm --fixture catalogue.pdm.json").exitCode, 0);
+    const std::string command = "pdm add-to shop.kcam.json --object job --store store.pdm --reference " + kProjects +
+                                " --pick " + kJobs + " --save added.kcam.json";
+    const auto fresh = [&] {
+        for (const char* leftover : {"store.pdm", "store.pdm-journal", "added.kcam.json"}) fs::remove(folder_ / leftover);
+        fs::copy_file(folder_ / "before.pdm", folder_ / "store.pdm");
+    };
+    fresh();
+    const std::string before = Run("pdm show store.pdm --json").out;
+    ASSERT_EQ(Run(command).exitCode, 0);
+    const std::string after = WithNewGuidsNumbered(Run("pdm show store.pdm --json").out, before);
+    const auto size = fs::file_size(folder_ / "before.pdm");
+    int refused = 0;
+    // The limit holds for the command's output files too: none is as small.
+    for (const std::uintmax_t room : {size, size + 4096, size + 16384}) {
+        SCOPED_TRACE(room);
+        fresh();
+        const Outcome limited = Run(command, "trap '' XFSZ; prlimit --fsize=" + std::to_string(room) + " env");
+        const std::string shown = Run("pdm show store.pdm --json").out;
+        if (limited.exitCode == 0) {
+            EXPECT_EQ(WithNewGuidsNumbered(shown, before), after) << "done, but the store does not hold the change";
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(limited.exitCode, 1) << limited.err;
+        EXPECT_EQ(limited.out.find("done"), std::string::npos) << limited.out;
+        EXPECT_TRUE(limited.err.find("disk is full") != std::string::npos ||
+                    limited.err.find("no room to write the store") != std::string::npos)
+            << limited.err;
+        EXPECT_EQ(shown, before);
+        EXPECT_FALSE(Exists("added.kcam.json"));
+    }
+    EXPECT_GE(refused, 2);
+    // Given room, the same store takes the change.
+    fresh();
+    const Outcome roomy = Run(command);
+    EXPECT_EQ(roomy.exitCode, 0) << roomy.err;
+    EXPECT_EQ(WithNewGuidsNumbered(Run("pdm show store.pdm --json").out, before), after);
+
+    // A store made where there is no room is no store, under either name.
+    const Outcome init = Run("pdm init new.pdm --fixture catalogue.pdm.json", "trap '' XFSZ; prlimit --fsize=8192 env");
+    EXPECT_EQ(init.exitCode, 1) << init.err;
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("new.pdm")) << entry.path();
+}
+
+// A store made under a temporary name and killed before its link leaves that
+// name (and its journal) behind: the next init removes those whose process
+// is gone, and keeps a running one's.
+TEST_F(PdmLink, InitRemovesTheTemporaryStoresOfKilledRuns) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = "store.pdm.partial-" + std::to_string(gone);
+    const std::string running = "store.pdm.partial-" + std::to_string(::getpid());
+    for (const std::string& name : {stale, stale + "-journal", running, std::string("store.pdm.partial-x1")}) Write(name, "left");
+    const Outcome init = Run("pdm init store.pdm --fixture catalogue.pdm.json");
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    EXPECT_FALSE(Exists(stale));
+    EXPECT_FALSE(Exists(stale + "-journal"));
+    EXPECT_TRUE(Exists(running));
+    EXPECT_TRUE(Exists("store.pdm.partial-x1"));
 }
 
 TEST_F(PdmLink, ADamagedStoreIsRefusedBeforeAnyWrite) {

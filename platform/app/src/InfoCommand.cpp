@@ -2,6 +2,7 @@
 
 #include "CommandHelp.h"
 #include "HostSession.h"
+#include "SimulationProgress.h"
 
 #include "kavri/host/ModelPrinter.h"
 #include "kavri/host/StrategyCatalog.h"
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+
+#include <unistd.h>
 
 namespace Kavri::Cam::App {
 
@@ -39,6 +42,11 @@ int ShowDocumentInfo(const std::vector<std::string_view>& args, std::ostream& ou
     try {
         const auto loaded = LoadWatched(file, options, err);
         if (!loaded) return LoadFailedExit();
+        // Listing a large body's faces takes seconds: a terminal is shown
+        // that it goes on.
+        SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+        StepHeartbeat step(progress);
+        step.Step("listing the model of " + Printable(std::filesystem::path(file).filename().string()));
         PrintModel(out, *loaded, print);
     } catch (const std::exception& e) {
         // Anything else the model throws still ends in one line naming the file.

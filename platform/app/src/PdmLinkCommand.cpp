@@ -15,6 +15,8 @@
 #include "kavri/host/DocumentWriter.h"
 #include "kavri/host/DragDrop.h"
 #include "kavri/host/Menu.h"
+#include "kavri/host/Log.h"
+#include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/Modules.h"
 #include "kavri/pdm/KVPDMWorkMix.h"
 #include "kavri/pdm/Store.h"
@@ -158,6 +160,29 @@ bool PlanKill(Model::ServerConnection& connection, std::string_view plan) {
                         Model::FaultAction::Kill);
     return true;
 }
+
+// The errors logged while alive, kept besides going to the diagnostic log: a
+// link command that ends on an error logs why, and the user is told.
+class LoggedErrors {
+public:
+    LoggedErrors() : texts_(std::make_shared<std::vector<std::string>>()) {
+        auto previous = std::make_shared<Kavri::Diagnostics::Sink>();
+        *previous = Kavri::Diagnostics::SetSink([texts = texts_, previous](int level, std::wstring_view text) {
+            if (level >= LogLevel::Error) texts->push_back(CString(text).ToUtf8());
+            if (*previous) (*previous)(level, text);
+        });
+        previous_ = previous;
+    }
+    ~LoggedErrors() { Kavri::Diagnostics::SetSink(*previous_); }
+    LoggedErrors(const LoggedErrors&) = delete;
+    LoggedErrors& operator=(const LoggedErrors&) = delete;
+    // The last error, or empty.
+    std::string Last() const { return texts_->empty() ? std::string() : texts_->back(); }
+
+private:
+    std::shared_ptr<std::vector<std::string>> texts_;
+    std::shared_ptr<Kavri::Diagnostics::Sink> previous_;
+};
 
 int RunLink(std::string_view verb, const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
     CommandLine line;
@@ -308,12 +333,18 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
                          "no CAM tree object, or the store's server is not '" + CString(host).ToUtf8() + "' (--host)");
     if (!IsEnabled(*info, document))
         return Fail(err, "'" + Printable(objectName) + "' has no link that can be opened");
+    // Counted once durable: a write whose final commit fails (a full disk)
+    // counts nothing, and the store rolls it back.
     const uint64_t commits = connection.Counters().commits;
     const std::string before = DocumentText(*document);
+    const LoggedErrors errors;
     info->Execute(document, 0);
     if (verb == "link") return 0;
     const bool changesDocument = local == kAddFrom || local == kUpdateFrom;
     const bool done = changesDocument ? DocumentText(*document) != before : connection.Counters().commits != commits;
+    if (!done && !errors.Last().empty())
+        return Fail(err, "pdm " + std::string(verb) + " on '" + Printable(objectName) + "' failed and changed nothing: " +
+                             Printable(errors.Last()));
     if (!done) {
         // The store's pickers answer only from --reference and --pick.
         std::string hint;

@@ -2,6 +2,7 @@
 #include "ViewCommand.h"
 
 #include "HostSession.h"
+#include "Interrupt.h"
 #include "MachiningCommands.h"
 #include "SimulationProgress.h"
 
@@ -179,6 +180,10 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
     if (auto stages = line.Option("--stages"); stages && !fs::is_directory(*stages))
         return UsageError(err, kViewUsage, "the stages folder " + Printable(*stages) + " is no folder"), 2;
 
+    // Folders of earlier runs killed outright go first.
+    constexpr std::string_view kScratchPrefix = "kavricam-view-";
+    RunFolder::RemoveStale(kScratchPrefix);
+
     // The picture needs the model only: strategies the plug-ins do not know
     // are kept as written (generating checks them).
     SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
@@ -191,24 +196,18 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
 
     // The stages: from a folder, or generated into a folder of our own.
     fs::path folder;
-    std::optional<fs::path> scratch;
+    std::optional<RunFolder> scratch;
     if (auto stages = line.Option("--stages")) {
         folder = *stages;
     } else if (auto machining = line.Option("--machining")) {
-        scratch = fs::temp_directory_path() / ("kavricam-view-" + std::to_string(::getpid()));
-        std::error_code ec;
-        fs::remove_all(*scratch, ec);
-        fs::create_directories(*scratch, ec);
-        const std::string out = scratch->string();
+        scratch.emplace(kScratchPrefix);
+        const std::string out = scratch->Path().string();
         std::ostringstream quiet;
         step.Step("generating the tool paths of " + Printable(*machining));
         const int generated =
             GenerateToolPaths({line.positional[0], "--machining", *machining, "--out", out}, quiet, err);
-        if (generated != 0) {
-            fs::remove_all(*scratch, ec);
-            return generated;
-        }
-        folder = *scratch;
+        if (generated != 0) return generated;
+        folder = scratch->Path();
     }
     int failed = 0;
     if (!folder.empty()) {
@@ -227,7 +226,7 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
             }
         }
         if (files.empty()) err << "kavricam: note: " << Printable(folder.string()) << " holds no stages files\n";
-        if (scratch) fs::remove_all(*scratch, ec);
+        scratch.reset();
     }
     if (failed) return 1;
 

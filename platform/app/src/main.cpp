@@ -99,16 +99,19 @@ int main(int argc, char** argv) {
     if (auto error = App::LoadPlugins(App::ProgramFolder())) {
         if (command->needsPlugins) {
             std::cerr << "kavricam: " << *error << '\n';
+            App::RemoveInterruptHandler();
             return 1;
         }
         // The document is shown all the same, its strategies unchecked.
         std::cerr << "kavricam: note: " << *error << "; strategies and their parameters are not checked\n";
     }
+    int status = 1;
     try {
-        return command->run(rest, std::cout, std::cerr);
+        status = command->run(rest, std::cout, std::cerr);
     } catch (const std::bad_alloc&) {
         // Whatever the command held is let go of by now.
         std::cerr << "kavricam: " << Kavri::Win::MemoryRanOutText() << "; give the program more memory, or use smaller inputs\n";
-        return 1;
     }
+    App::RemoveInterruptHandler();
+    return status;
 }

@@ -118,10 +118,14 @@ PK_ERROR_code_t kvgeom::FacetTopols(int n_topols, const PK_TOPOL_t* topols, cons
       const int body = e->kind == Kind::Body ? topols[i] : e->body;
       PK_TRANSF_sf_t t;
       if (!LookupTransf(lk, transfs ? transfs[i] : 0, t)) return lk.code;
+      // The body's index, made here under the watch where nothing made it
+      // before: a mesh body's takes seconds.
+      if (!Session::Get().Index(body, progress)) return Fail(PK_ERROR_interrupted, fn, "interrupted");
       const TopoDS_Shape own = ShapeOf(*e);
       if (own.IsNull()) continue;
-      TopTools_IndexedMapOfShape ownFaces;
-      TopExp::MapShapes(own, TopAbs_FACE, ownFaces);
+      TopTools_IndexedMapOfShape faceOfFace;
+      if (e->kind != Kind::Body) TopExp::MapShapes(own, TopAbs_FACE, faceOfFace);
+      const TopTools_IndexedMapOfShape& ownFaces = e->kind == Kind::Body ? Session::Get().Indexed(body).topo.faces : faceOfFace;
       auto faceTagOf = [&](const TopoDS_Shape& face) { return TagOfSub(body, e->kind == Kind::Body ? face : own); };
       // A flat triangle is its own facet: a body read from a mesh gives its
       // triangles back without a mesher's model of every face.

@@ -82,10 +82,25 @@ BodyRec* Session::FindBody(int tag) {
 
 namespace {
 
-void BuildTopology(const TopoDS_Shape& shape, BodyTopology& t) {
+// Fills the maps of the shape's topology; false, the maps incomplete, once
+// `progress` says stop (asked every few thousand shapes: a mesh body has
+// hundreds of thousands).
+bool BuildTopology(const TopoDS_Shape& shape, BodyTopology& t, const Kavri::Geometry::ReadProgress& progress = {}) {
   t = BodyTopology();
-  TopExp::MapShapes(shape, TopAbs_FACE, t.faces);
+  if (progress.report) progress.report("indexing", 0);
+  std::size_t seen = 0;
+  const auto going = [&] { return ++seen % 4096 != 0 || !(progress.stop && progress.stop()); };
+  // As TopExp::MapShapes, watched.
+  const auto map = [&](TopAbs_ShapeEnum type, TopTools_IndexedMapOfShape& into) {
+    for (TopExp_Explorer ex(shape, type); ex.More(); ex.Next()) {
+      into.Add(ex.Current());
+      if (!going()) return false;
+    }
+    return true;
+  };
+  if (!map(TopAbs_FACE, t.faces)) return false;
   for (int i = 1; i <= t.faces.Extent(); ++i) {
+    if (!going()) return false;
     for (TopoDS_Iterator it(t.faces(i)); it.More(); it.Next()) {
       if (it.Value().ShapeType() != TopAbs_WIRE) continue;
       if (t.loops.Contains(it.Value())) continue;
@@ -99,15 +114,16 @@ void BuildTopology(const TopoDS_Shape& shape, BodyTopology& t) {
     t.loopFace.push_back(0);
   }
   TopTools_IndexedMapOfShape edges;
-  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+  if (!map(TopAbs_EDGE, edges)) return false;
   for (int i = 1; i <= edges.Extent(); ++i) {
     if (BRep_Tool::Degenerated(TopoDS::Edge(edges(i)))) continue;
     t.edges.Add(edges(i));
   }
-  TopExp::MapShapes(shape, TopAbs_VERTEX, t.vertices);
+  if (!map(TopAbs_VERTEX, t.vertices)) return false;
   t.edgeFins.assign(static_cast<std::size_t>(t.edges.Extent()) + 1, 0);
   t.edgeFaces.assign(static_cast<std::size_t>(t.edges.Extent()) + 1, {});
-  for (int f = 1; f <= t.faces.Extent(); ++f)
+  for (int f = 1; f <= t.faces.Extent(); ++f) {
+    if (!going()) return false;
     for (TopExp_Explorer ex(t.faces(f), TopAbs_EDGE); ex.More(); ex.Next()) {
       const int e = t.edges.FindIndex(ex.Current());
       if (!e) continue;
@@ -115,6 +131,8 @@ void BuildTopology(const TopoDS_Shape& shape, BodyTopology& t) {
       auto& list = t.edgeFaces[static_cast<std::size_t>(e)];
       if (list.empty() || list.back() != f) list.push_back(f);
     }
+  }
+  return true;
 }
 
 void Resize(BodyRec& r) {
@@ -132,13 +150,19 @@ void Resize(BodyRec& r) {
 }  // namespace
 
 BodyRec& Session::Indexed(int bodyTag) {
+  Index(bodyTag, {});
+  return *FindBody(bodyTag);
+}
+
+bool Session::Index(int bodyTag, const Kavri::Geometry::ReadProgress& progress) {
   BodyRec& r = *FindBody(bodyTag);
-  if (!r.indexed) {
-    BuildTopology(r.shape, r.topo);
-    Resize(r);
-    r.indexed = true;
-  }
-  return r;
+  if (r.indexed) return true;
+  BodyTopology topology;
+  if (!BuildTopology(r.shape, topology, progress)) return false;
+  r.topo = std::move(topology);
+  Resize(r);
+  r.indexed = true;
+  return true;
 }
 
 void Session::DropTopologyTags(BodyRec& r) {

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kavri/geometry/ReadProgress.h"
 #include "kavri/pk/pk.h"
 
 namespace kvgeom {
@@ -117,6 +118,8 @@ class Session {
   void DeleteBody(int tag);
   // Indexes the topology on first use.
   BodyRec& Indexed(int bodyTag);
+  // Indexes it now, watched: false, nothing indexed, once `progress` says stop.
+  bool Index(int bodyTag, const Kavri::Geometry::ReadProgress& progress);
   int FaceTag(int bodyTag, int index);
   int LoopTag(int bodyTag, int index);
   int EdgeTag(int bodyTag, int index);

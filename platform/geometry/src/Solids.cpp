@@ -381,8 +381,10 @@ ReadResult ReadWith(const char* fn, const std::string& path,
 
 // A binary STL file holds an 80-byte header, a triangle count and 50 bytes a
 // triangle. Answers why the file cannot be one whose count matches its size,
-// empty when it can (or when it is text).
-std::string CheckStlSize(const std::string& path) {
+// empty when it can (or when it is text); `sized` tells whether the count
+// matches the size, which makes the file binary whatever its bytes look like.
+std::string CheckStlSize(const std::string& path, bool& sized) {
+  sized = false;
   std::ifstream in(path, std::ios::binary);
   char head[84] = {};
   in.read(head, sizeof head);
@@ -403,7 +405,9 @@ std::string CheckStlSize(const std::string& path) {
                               static_cast<std::uint32_t>(static_cast<unsigned char>(head[81])) << 8 |
                               static_cast<std::uint32_t>(static_cast<unsigned char>(head[82])) << 16 |
                               static_cast<std::uint32_t>(static_cast<unsigned char>(head[83])) << 24;
-  if (84 + 50 * static_cast<std::uintmax_t>(count) == size || text) return {};
+  const bool matches = 84 + 50 * static_cast<std::uintmax_t>(count) == size;
+  sized = matches && count > 0;
+  if (matches || text) return {};
   return "its header promises " + std::to_string(count) + " triangles (" +
          std::to_string(84 + 50 * static_cast<std::uintmax_t>(count)) + " bytes), but the file holds " +
          std::to_string(size) + " bytes";
@@ -681,20 +685,31 @@ ReadResult ReadStl(const std::string& path, double unitToMetre, const ReadProgre
       why = "the unit factor must be positive";
       return false;
     }
-    why = CheckStlSize(path);
+    bool binary = false;
+    why = CheckStlSize(path, binary);
     if (!why.empty()) return false;
     // A binary file holds 50 bytes a triangle; a text one some 250.
     std::error_code ec;
     const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-    const bool binary = !ec && bytes >= 84 && (bytes - 84) % 50 == 0;
     const std::size_t expected = ec ? 1 : static_cast<std::size_t>(binary ? (bytes - 84) / 50 : bytes / 250);
     MeshRec m;
     Handle(StlMeshReader) reader = new StlMeshReader(m, unitToMetre, progress, expected);
     reader->SetMergeTolerance(0.0);
     try {
-      // Its answer is false at the end of a text file read whole: the
-      // triangles read tell whether there was a mesh.
-      reader->Read(path.c_str(), Message_ProgressRange());
+      if (binary) {
+        // The size alone says binary: exporters write zero headers, zero
+        // normals and round coordinates, whose bytes all look like text to
+        // a guess from the file's first bytes.
+        std::ifstream in(path, std::ios::binary);
+        if (!in || !reader->ReadBinary(in, Message_ProgressRange())) {
+          why = "not a readable STL file or no triangles";
+          return false;
+        }
+      } else {
+        // Its answer is false at the end of a text file read whole: the
+        // triangles read tell whether there was a mesh.
+        reader->Read(path.c_str(), Message_ProgressRange());
+      }
     } catch (const StlMeshReader::Ended&) {
       why = reader->Why();
       return false;

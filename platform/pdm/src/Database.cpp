@@ -2,6 +2,8 @@
 
 #include "kavri/win/Utf16.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace Kavri::Tarsk::Model::Detail {
@@ -126,24 +128,43 @@ Statement Database::Prepare(std::string_view sql) {
     return Statement(*this, stmt, false);
 }
 
+namespace {
+// What went wrong beyond SQLite's words and what the user can do about it;
+// empty when there is nothing to add.
+std::string Remedy(sqlite3* db) {
+    const int extended = sqlite3_extended_errcode(db);
+    const int code = extended & 0xff;
+    const int system = sqlite3_system_errno(db);
+    if (code == SQLITE_FULL)
+        return "; the disk is full: make room on it and run the command again";
+    // A write refused for want of room: a full disk, a quota, or a limit on
+    // the size of files (the system's number is not always kept).
+    if (code == SQLITE_IOERR && (extended == SQLITE_IOERR_WRITE || system == ENOSPC || system == EDQUOT || system == EFBIG))
+        return "; there is no room to write the store (the disk is full, or a quota or a limit on the size of files "
+               "stops it): make room and run the command again";
+    if (code == SQLITE_IOERR)
+        return std::string("; the store's disk failed a read or write") + (system ? std::string(" (") + std::strerror(system) + ")" : "") +
+               ": check the disk and run the command again";
+    if (code == SQLITE_NOTADB) return "; the file is no store";
+    if (code == SQLITE_BUSY) return "; another program holds the store, try again";
+    if (code == SQLITE_READONLY) return "; the store cannot be written";
+    return {};
+}
+}  // namespace
+
 void Database::Execute(std::string_view sql) {
     char* error = nullptr;
-    if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error ? error : "unknown error";
+    if (const int rc = sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &error); rc != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
-        throw PdmException("the store failed: " + message);
+        throw PdmException("the store failed: " + message + Remedy(db_));
     }
 }
 
 int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
 void Database::Fail(std::string_view what) const {
-    const int code = sqlite3_extended_errcode(db_);
-    std::string message = "the store failed while " + std::string(what) + ": " + sqlite3_errmsg(db_);
-    if ((code & 0xff) == SQLITE_NOTADB) message += "; the file is no store";
-    else if ((code & 0xff) == SQLITE_BUSY) message += "; another program holds the store, try again";
-    else if ((code & 0xff) == SQLITE_READONLY) message += "; the store cannot be written";
-    throw PdmException(message);
+    throw PdmException("the store failed while " + std::string(what) + ": " + sqlite3_errmsg(db_) + Remedy(db_));
 }
 
 }  // namespace Kavri::Tarsk::Model::Detail

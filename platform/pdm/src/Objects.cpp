@@ -351,7 +351,7 @@ bool ReferenceObject::ApplyChanges() {
             auto& rows = owner->state_.newRows[state_.ownerGroup];
             rows.erase(std::remove(rows.begin(), rows.end(), self), rows.end());
         }
-    ++s.counters.commits;
+    s.CountCommit();
     return true;
 }
 

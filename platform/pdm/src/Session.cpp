@@ -94,6 +94,7 @@ void Session::LoadState(ReferenceObject& object, Statement&) {
 size_t Session::BeginBatch() {
     db.Execute(journal_.empty() ? "BEGIN IMMEDIATE" : "SAVEPOINT batch");
     journal_.emplace_back();
+    batchCommits_.push_back(0);
     return journal_.size();
 }
 
@@ -107,6 +108,8 @@ void Session::CommitBatch(size_t level) {
             throw;
         }
         journal_.pop_back();
+        counters.commits += batchCommits_.back();
+        batchCommits_.pop_back();
         NextFault(PdmOperation::Written);
         return;
     }
@@ -115,6 +118,9 @@ void Session::CommitBatch(size_t level) {
     auto entries = std::move(journal_.back());
     journal_.pop_back();
     for (auto& entry : entries) journal_.back().push_back(std::move(entry));
+    const uint64_t commits = batchCommits_.back();
+    batchCommits_.pop_back();
+    batchCommits_.back() += commits;
 }
 
 void Session::RollbackBatch(size_t level) {
@@ -128,6 +134,7 @@ void Session::RollbackBatch(size_t level) {
     }
     auto entries = std::move(journal_.back());
     journal_.pop_back();
+    batchCommits_.pop_back();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         auto object = it->object.lock();
         if (!object) continue;
@@ -139,6 +146,11 @@ void Session::RollbackBatch(size_t level) {
 
 void Session::Journal(const ReferenceObjectPtr& object) {
     if (!journal_.empty()) journal_.back().push_back({object, object->state_});
+}
+
+void Session::CountCommit() {
+    if (batchCommits_.empty()) ++counters.commits;
+    else ++batchCommits_.back();
 }
 
 }  // namespace Detail
@@ -171,6 +183,9 @@ ServerConnection ServerConnection::Open(const std::filesystem::path& path) {
     }
     Detail::CheckIntact(session->db, path, shown);
     Detail::MoveSchemaOn(session->db, version, shown);
+    // A commit returns once it is on the disk, the journal's removal that
+    // makes it (the folder synced) included, whatever the library's default.
+    session->db.Execute("PRAGMA synchronous = EXTRA");
     return Start(std::move(session));
 }
 

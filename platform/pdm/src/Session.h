@@ -98,6 +98,10 @@ public:
     void RollbackBatch(size_t level);
     // Keeps the object's state from before a commit made inside a batch.
     void Journal(const ReferenceObjectPtr& object);
+    // Counts a transaction that wrote an object once it is durable: at once
+    // outside a batch, else when the outermost batch commits (a batch rolled
+    // back, or whose commit fails, counts none of its commits).
+    void CountCommit();
 
 private:
     struct Fault {
@@ -115,6 +119,7 @@ private:
     uint64_t calls_[4] = {0, 0, 0, 0};
     std::unordered_map<int32_t, std::weak_ptr<ReferenceObject>> objects_;
     std::vector<std::vector<JournalEntry>> journal_;
+    std::vector<uint64_t> batchCommits_;   // commits made in each open batch
 };
 
 }  // namespace Kavri::Tarsk::Model::Detail

@@ -5,14 +5,18 @@
 #include "Schema.h"
 #include "Session.h"
 
+#include "kavri/win/Leftovers.h"
 #include "kavri/win/PrintableText.h"
 #include "kavri/win/Utf16.h"
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace Kavri::Tarsk::Model {
 
@@ -401,12 +405,28 @@ std::pair<std::string, std::string> Server(const Json& fixture, const StoreOptio
 }
 }  // namespace
 
+namespace {
+// The store's name made durable: the link is in the folder, not only in the
+// system's cache, before the store is said to be made.
+void SyncFolder(const std::filesystem::path& folder) {
+    const std::string path = folder.empty() ? std::string(".") : folder.string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (!synced) throw std::filesystem::filesystem_error("cannot write the folder " + path, std::error_code(error, std::generic_category()));
+}
+}  // namespace
+
 void CreateStore(const std::filesystem::path& store, std::string_view fixtureText, const StoreOptions& options) {
     const Json fixture = ParseFixture(fixtureText);
     const auto [name, address] = Server(fixture, options);
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(store, ec)))
         throw PdmException(store.string() + " exists already; choose a new file for the store");
+    // What runs killed before their link left (the store under its temporary
+    // name, its journal) goes first.
+    Win::RemoveStaleLeftovers(store.parent_path(), store.filename().string() + ".partial-");
     std::filesystem::path partial = store;
     partial += ".partial-" + std::to_string(getpid());
     std::filesystem::remove(partial, ec);
@@ -430,6 +450,12 @@ void CreateStore(const std::filesystem::path& store, std::string_view fixtureTex
         }
         std::filesystem::create_hard_link(partial, store);
         std::filesystem::remove(partial);
+        try {
+            SyncFolder(store.parent_path());
+        } catch (...) {
+            std::filesystem::remove(store, ec);
+            throw;
+        }
     } catch (const std::filesystem::filesystem_error& e) {
         std::filesystem::remove(partial, ec);
         throw PdmException("cannot make the store " + store.string() + ": " + e.code().message());

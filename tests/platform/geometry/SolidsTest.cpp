@@ -132,6 +132,45 @@ TEST(Solids, ReadsAClosedStlAsASolidInMetres) {
   fs::remove_all(dir);
 }
 
+// A binary file as exporters write it: every byte of its head looks like
+// text (a zero or "solid" header, zero normals, round coordinates), yet its
+// size is 84 + 50 x its count, which makes it binary.
+TEST(Solids, AnStlSizedByItsCountIsBinaryWhateverItsHeadSays) {
+  const fs::path dir = TempDir();
+  // A 40 mm cube at (10, 10, 0): its 8 corners, 2 triangles a side.
+  std::array<std::array<float, 3>, 8> corner{};
+  for (int k = 0; k < 8; ++k)
+    corner[k] = {10.f + 40.f * (k & 1), 10.f + 40.f * ((k >> 1) & 1), 40.f * ((k >> 2) & 1)};
+  const int tri[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                          {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+  for (const std::string& header : {std::string(80, '\0'), "solid cube" + std::string(70, ' ')}) {
+    SCOPED_TRACE(header.substr(0, 5));
+    std::string bytes = header;
+    const std::uint32_t count = 12;
+    bytes.append(reinterpret_cast<const char*>(&count), 4);
+    for (const auto& t : tri) {
+      bytes.append(12, '\0');  // no normal
+      for (int k : t) bytes.append(reinterpret_cast<const char*>(corner[k].data()), 12);
+      bytes.append(2, '\0');
+    }
+    ASSERT_EQ(bytes.size(), 684u);
+    const fs::path stl = dir / "cube.stl";
+    std::ofstream(stl, std::ios::binary) << bytes;
+    const auto r = G::ReadStl(stl.string(), 0.001);
+    ASSERT_TRUE(r) << r.error;
+    kvpk::UniqueEntityPtr<int> body(r.body);
+    PK_BODY_type_t type;
+    PK_BODY_ask_type(body.get(), &type);
+    EXPECT_EQ(type, PK_BODY_type_solid_c);
+    EXPECT_EQ(Faces(body.get()).size(), 12u);
+    const PK_BOX_s box = Box(body.get());
+    EXPECT_NEAR(box.coord[0], 0.01, 1e-9);
+    EXPECT_NEAR(box.coord[3], 0.05, 1e-9);
+    EXPECT_NEAR(box.coord[5], 0.04, 1e-9);
+  }
+  fs::remove_all(dir);
+}
+
 // The volume the body's facets enclose, by their outward normals, where the
 // transform puts it (0: where it is): negative for a body whose faces face
 // inwards.
@@ -252,6 +291,59 @@ TEST(Solids, StlReadReportsProgressAndStopsWhenAsked) {
   EXPECT_FALSE(r);
   EXPECT_EQ(r.reason, "interrupted");
   kvpk::concurrency::Manager::flushLastError(true);
+  fs::remove_all(dir);
+}
+
+// A mesh body's topology is indexed on its first faceting, which takes
+// seconds for a large mesh: that step is asked whether to stop too, before
+// any face is begun, and a stop there leaves the body faceted in full later.
+TEST(Solids, AMeshBodysIndexingIsAskedWhetherToStop) {
+  const fs::path dir = TempDir();
+  {
+    std::string bytes(80, ' ');
+    const std::uint32_t count = 20000;
+    bytes.append(reinterpret_cast<const char*>(&count), 4);
+    for (std::uint32_t i = 0; i < count / 2; ++i) {
+      const float x0 = static_cast<float>(i), x1 = static_cast<float>(i + 1);
+      const float tris[2][9] = {{x0, 0, 0, x1, 0, 0, x1, 1, 0}, {x0, 0, 0, x1, 1, 0, x0, 1, 0}};
+      for (const auto& t : tris) {
+        bytes.append(12, '\0');
+        bytes.append(reinterpret_cast<const char*>(t), 36);
+        bytes.append(2, '\0');
+      }
+    }
+    std::ofstream(dir / "strip.stl", std::ios::binary) << bytes;
+  }
+  auto r = G::ReadStl((dir / "strip.stl").string(), 0.001, G::ReadProgress{});
+  ASSERT_TRUE(r) << r.error;
+  kvpk::UniqueEntityPtr<int> body(r.body);
+  const int tag = body.get();
+  int asked = 0;
+  kvpk::FacetFromBody stopped;
+  stopped.progress = {{}, [&] { return ++asked > 0; }};
+  EXPECT_FALSE(stopped.Run(1, &tag, nullptr));
+  EXPECT_EQ(stopped.error, PK_ERROR_interrupted);
+  EXPECT_EQ(asked, 1) << "stopped at the first question";
+  kvpk::concurrency::Manager::flushLastError(true);
+
+  int askedBeforeFaces = -1;
+  asked = 0;
+  kvpk::FacetFromBody whole;
+  whole.progress = {[&](const char* phase, int) {
+                      if (std::string(phase) == "faceting" && askedBeforeFaces < 0) askedBeforeFaces = asked;
+                    },
+                    [&] { return ++asked < 0; }};
+  ASSERT_TRUE(whole.Run(1, &tag, nullptr));
+  EXPECT_GT(askedBeforeFaces, 1) << "the index was made unwatched";
+  const kvpk::FacetTable* faces = whole.FindTable(kvpk::kFacetTableFacetFace);
+  ASSERT_NE(faces, nullptr);
+  EXPECT_EQ(faces->ints.size(), 20000u);
+  // Made once: the next faceting asks only as it goes through the faces.
+  asked = 0;
+  kvpk::FacetFromBody again;
+  again.progress = whole.progress;
+  ASSERT_TRUE(again.Run(1, &tag, nullptr));
+  EXPECT_EQ(asked, static_cast<int>(20000 / 4096));
   fs::remove_all(dir);
 }
 

@@ -54,7 +54,7 @@ enum class FaultAction : int { Throw = 0, Refuse = 1, Kill = 2 };
 struct PdmCounters {
     uint64_t reads = 0;
     uint64_t loads = 0;
-    uint64_t commits = 0;    // transactions that wrote an object
+    uint64_t commits = 0;    // durable transactions that wrote an object (a batch's, once it commits)
     uint64_t refusals = 0;   // ApplyChanges that answered false
 };
 

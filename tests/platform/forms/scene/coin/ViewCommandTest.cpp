@@ -142,6 +142,25 @@ TEST(ViewCommand, DrawsToolPathsFromStagesFilesAndFromGeneration) {
     EXPECT_EQ(s.Run("view job.kcam.json --machining nothing --png x.png").exitCode, 1);
 }
 
+// The folder a run killed outright (SIGKILL) leaves in the temporary folder
+// is removed by the next run; a running one's, and names of other kinds, stay.
+TEST(ViewCommand, RemovesTheFoldersOfKilledRuns) {
+    Scratch s;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = "kavricam-view-" + std::to_string(gone);
+    const std::string running = "kavricam-view-" + std::to_string(::getpid());
+    for (const std::string& name : {stale, running, std::string("kavricam-view-notes")}) fs::create_directories(s / name);
+    std::ofstream(s / stale / "trace.stages.json") << "{}";
+    const Outcome run = s.Run("view '" + kPlate + "' --png plate.png --size 40x30");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(s / stale));
+    EXPECT_TRUE(fs::exists(s / running));
+    EXPECT_TRUE(fs::exists(s / "kavricam-view-notes"));
+}
+
 TEST(ViewCommand, WrongArgumentsExitTwoAndUnreadableDocumentsOne) {
     Scratch s;
     for (const std::string& arguments : std::vector<std::string>{
