@@ -44,6 +44,7 @@ constexpr double kPartTop = 25;                                      // part [10
 constexpr double kJawTop = 20, kJawX = -10;                           // jaw [-15,-5] x [0,70] x [0,20]
 constexpr double kClampTop = 40, kClampY = 85;                        // clamp [30,70] x [80,90] x [0,40]
 constexpr double kBarRadius = 20, kBarAxisX = 200, kBarEnd = 60;      // bar about x 200, y 35, z -40 to 60
+constexpr double kCollarRadius = 25, kCollarEnd = 10;                 // collar on the bar, z 0 to 10
 constexpr double kToolRadius = 5;                                     // the Ø10 mills
 constexpr double kShortFlutes = 5;                                    // mill-short's cutting length
 constexpr double kSafeZ = 60;
@@ -65,6 +66,8 @@ enum class Kind {
     TiltedRapidLine,     // a rapid across the top with the tool tilted
     TurnAlongTheBar,     // a turning rapid along the bar, inside its radius
     TurnIntoTheFace,     // a turning rapid across the bar's end, inside it
+    AlongY,              // a rapid down the block's back, every machining's tool along +Y as its frame has it
+    TurnIntoTheCollar,   // a turning rapid along the collar on the bar, inside its radius
     Count
 };
 
@@ -73,7 +76,7 @@ const char* Name(Kind k) {
                                         "stock-rapid-side", "stock-feed-noncutting", "part-feed-line",
                                         "part-feed-arc",    "part-feed-helix",   "jaw",
                                         "clamp-of-a-later-one", "tilted-rapid-line", "turn-along-the-bar",
-                                        "turn-into-the-face"};
+                                        "turn-into-the-face", "along-y", "turn-into-the-collar"};
     return names[static_cast<int>(k)];
 }
 
@@ -103,7 +106,7 @@ json Arc(const char* kind, std::array<double, 3> end, std::array<double, 3> cent
     return {{"kind", kind}, {"end", end}, {"center", center}, {"normal", normal}, {"radius", radius}};
 }
 
-json Document(bool clamp) {
+json Document(bool clamp, bool collar) {
     json doc = {
         {"format", "kavricam-job"},
         {"version", 2},
@@ -111,7 +114,9 @@ json Document(bool clamp) {
         {"coordinateSystems",
          {{{"id", "mcs"}, {"kind", "machine"}, {"origin", {0, 0, kBlockTop}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 0, 1}}},
           {{"id", "lathe"}, {"kind", "machine"}, {"origin", {kBarAxisX, 35, kBarEnd}}, {"xAxis", {1, 0, 0}},
-           {"zAxis", {0, 0, 1}}}}},
+           {"zAxis", {0, 0, 1}}},
+          {{"id", "back"}, {"kind", "machine"}, {"origin", {0, kBlockBack, 0}}, {"xAxis", {1, 0, 0}},
+           {"zAxis", {0, 1, 0}}}}},
         {"bodies",
          {{{"id", "block"}, {"box", {{"min", {0, 0, 0}}, {"max", {kBlockRight, kBlockBack, kBlockTop}}}}},
           {{"id", "part"}, {"box", {{"min", {10, 10, 0}}, {"max", {90, 60, kPartTop}}}}},
@@ -134,6 +139,12 @@ json Document(bool clamp) {
             {{"PlateType", "Rhombic"}, {"ToolSide", "Right"}, {"Rhombic.EnteringAngle", 95},
              {"Rhombic.InscribedCircle", 12.7}, {"Rhombic.RadiusCorner", 0.8}}}}}},
         {"machinings", json::array()}};
+    if (collar) {
+        doc["bodies"].push_back({{"id", "collar"},
+                                 {"cylinder", {{"base", {kBarAxisX, 35, 0}}, {"axis", {0, 0, 1}},
+                                               {"radius", kCollarRadius}, {"height", kCollarEnd}}}});
+        doc["stocks"][1]["bodies"].push_back("collar");
+    }
     if (clamp) {
         doc["bodies"].push_back({{"id", "clamp"}, {"box", {{"min", {30, 80, 0}}, {"max", {70, 90, kClampTop}}}}});
         doc["fixtures"].push_back({{"id", "clamps"}, {"bodies", {"clamp"}}});
@@ -141,7 +152,7 @@ json Document(bool clamp) {
     return doc;
 }
 
-json Machining(const std::string& id, const std::string& tool, const std::string& fixture) {
+json Machining(const std::string& id, const std::string& tool, const std::string& fixture, const std::string& mcs) {
     if (tool == "rhombic-80")
         return {{"id", id}, {"name", id}, {"strategy", kTurning}, {"tool", tool},
                 {"geometry", {{"stock", "bar-stock"}, {"mcs", "lathe"}}}};
@@ -149,7 +160,7 @@ json Machining(const std::string& id, const std::string& tool, const std::string
             {"name", id},
             {"strategy", kMilling},
             {"tool", tool},
-            {"geometry", {{"part", "finished"}, {"stock", "raw"}, {"fixture", fixture}, {"mcs", "mcs"}}},
+            {"geometry", {{"part", "finished"}, {"stock", "raw"}, {"fixture", fixture}, {"mcs", mcs}}},
             {"parameters", {{"Strategy/ToleranceParams/CutTolerance", kCutTolerance}}}};
 }
 
@@ -184,10 +195,10 @@ Case Generate(unsigned seed) {
     std::mt19937 rng(seed);
     Case c{seed, static_cast<Kind>(seed % static_cast<unsigned>(Kind::Count)), "", json(), {}, {}, ""};
     const Kind k = c.kind;
-    const bool turning = k == Kind::TurnAlongTheBar || k == Kind::TurnIntoTheFace;
+    const bool turning = k == Kind::TurnAlongTheBar || k == Kind::TurnIntoTheFace || k == Kind::TurnIntoTheCollar;
     int most = 3;
     if (k == Kind::StockRapidSide || turning) most = 2;
-    if (k == Kind::TurnIntoTheFace) most = 1;
+    if (k == Kind::TurnIntoTheFace || k == Kind::TurnIntoTheCollar) most = 1;
     const int least = k == Kind::ClampOfALaterOne ? 2 : 1;
     const int count = std::uniform_int_distribution<int>(least, most)(rng);
     const bool sense = std::bernoulli_distribution(0.5)(rng);
@@ -195,19 +206,20 @@ Case Generate(unsigned seed) {
     const double tilt = std::uniform_real_distribution<double>(10, 60)(rng) * std::numbers::pi / 180;
     const bool tiltAlongY = std::bernoulli_distribution(0.5)(rng);
     if (k == Kind::PartFeedLine || k == Kind::PartFeedArc || k == Kind::PartFeedHelix) c.args = " --source part";
-    c.document = Document(k == Kind::ClampOfALaterOne);
+    c.document = Document(k == Kind::ClampOfALaterOne, k == Kind::TurnIntoTheCollar);
     std::ostringstream summary;
     summary << "seed " << seed << ", " << Name(k);
 
     for (int i = 0; i < count; ++i) {
         const std::string id = "m" + std::to_string(i + 1);
         const bool planted = std::bernoulli_distribution(0.5)(rng);
-        const double d = DrawDepth(rng);
+        // The collar's planted depth stays clear of the bar under it.
+        const double d = k == Kind::TurnIntoTheCollar ? std::min(DrawDepth(rng), 4.9) : DrawDepth(rng);
         const double s = planted ? -d : d;  // how far the move stays clear of the surface (negative: into it)
         const double band = std::array{12.0, 35.0, 58.0}[i];  // a strip of the block of each machining's own
         const bool lastOfClamp = k == Kind::ClampOfALaterOne && i == count - 1;
         Path p;
-        int fault = -1;
+        int fault = -1, retract = -1;  // retract: the way out, when it leaves a body that stays whole
         std::string body = "stock";
         std::string tool = k == Kind::StockFeedNonCutting ? "mill-short" : turning ? "rhombic-80" : "mill-10";
         switch (k) {
@@ -241,8 +253,11 @@ Case Generate(unsigned seed) {
             h["turns"] = 1 + i % 2;
             fault = p.Push(h);
             p.Push(Rapid());
-            p.Push(Line(50 + r, y, kSafeZ));
-            if (part) body = "part";
+            const int up = p.Push(Line(50 + r, y, kSafeZ));
+            if (part) {
+                body = "part";
+                retract = up;  // the part stays whole: the rapid up out of it meets it again
+            }
             break;
         }
         case Kind::StockRapidSide:
@@ -344,13 +359,38 @@ Case Generate(unsigned seed) {
             p.Push(Line(230, 35, 70));
             break;
         }
+        case Kind::AlongY: {
+            // The tool stands along +Y, as its frame and its path say, its
+            // tip `s` from the back (y 70), and runs down it from above the top.
+            const double x = std::array{25.0, 50.0, 75.0}[i], y = kBlockBack + s;
+            p.Header({x, 90, 0}, json{0, 1, 0});
+            p.Push(Rapid());
+            p.Push(Line(x, y, kSafeZ));
+            fault = p.Push(Line(x, y, 5));
+            p.Push(Line(x, y, kSafeZ));
+            p.Push(Line(x, 90, kSafeZ));
+            break;
+        }
+        case Kind::TurnIntoTheCollar: {
+            // Towards the chuck from beyond the collar's end, `s` from its
+            // radius, then back along the same line.
+            const double x = kBarAxisX + kCollarRadius + s;
+            p.Push(Jump(240, 35, 20));
+            p.Push(Rapid());
+            p.Push(Line(x, 35, 20));
+            fault = p.Push(Line(x, 35, 5));
+            p.Push(Line(x, 35, 20));
+            p.Push(Line(240, 35, 20));
+            break;
+        }
         case Kind::Count:
             break;
         }
         c.document["machinings"].push_back(
-            Machining(id, tool, lastOfClamp ? "clamps" : "vice"));
+            Machining(id, tool, lastOfClamp ? "clamps" : "vice", k == Kind::AlongY ? "back" : "mcs"));
         c.stages.emplace_back(id, p.stages);
         if (planted) c.notches.push_back({id, fault, body, d});
+        if (planted && retract >= 0) c.notches.push_back({id, retract, body, d});
         summary << "; " << id << (planted ? " planted " : " clean ") << d << " mm, stage " << fault;
     }
     if (k == Kind::TiltedRapidLine)
@@ -439,8 +479,8 @@ TEST_P(PlantedFaultSweep, EveryPlantedFaultIsCaughtAndNoCleanTwinNotched) {
     EXPECT_EQ(v.depthOff, 0) << v.details;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PlantedFaultSweep, ::testing::ValuesIn(Seeds(1, 26)), SeedName);
-INSTANTIATE_TEST_SUITE_P(Sweep, PlantedFaultSweep, ::testing::ValuesIn(SweepOnly(Seeds(1, 390))), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, PlantedFaultSweep, ::testing::ValuesIn(Seeds(1, 30)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Sweep, PlantedFaultSweep, ::testing::ValuesIn(SweepOnly(Seeds(1, 450))), SeedName);
 
 }  // namespace
 
