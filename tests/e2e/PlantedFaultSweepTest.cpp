@@ -80,11 +80,16 @@ const char* Name(Kind k) {
     return names[static_cast<int>(k)];
 }
 
+// Half a cell at the default accuracy: how far the check may misjudge the
+// side of a body that is not a box, and a graze of one it may pass.
+constexpr double kHalfCell = 0.25;
+
 struct Expected {
     std::string machining;
     int stage;
     std::string body;
     double depth;
+    double blind = kCutTolerance;  // a fault no deeper may pass: the box's sides are known exactly
 };
 
 struct Case {
@@ -389,8 +394,9 @@ Case Generate(unsigned seed) {
         c.document["machinings"].push_back(
             Machining(id, tool, lastOfClamp ? "clamps" : "vice", k == Kind::AlongY ? "back" : "mcs"));
         c.stages.emplace_back(id, p.stages);
-        if (planted) c.notches.push_back({id, fault, body, d});
-        if (planted && retract >= 0) c.notches.push_back({id, retract, body, d});
+        const double blind = turning ? kHalfCell : kCutTolerance;  // the bar and the collar are no boxes
+        if (planted) c.notches.push_back({id, fault, body, d, blind});
+        if (planted && retract >= 0) c.notches.push_back({id, retract, body, d, blind});
         summary << "; " << id << (planted ? " planted " : " clean ") << d << " mm, stage " << fault;
     }
     if (k == Kind::TiltedRapidLine)
@@ -402,12 +408,15 @@ Case Generate(unsigned seed) {
     return c;
 }
 
-// A reported depth that tells this graze or crash from another: within a
-// quarter of the planted depth and a cell of the default accuracy.
-bool RoughlyAsDeep(double got, double planted) { return std::abs(got - planted) <= 0.25 * planted + 0.5; }
+// A reported depth that tells this graze from a crash: within a fifth of the
+// planted depth and a few hundredths, and as far again as the body's surface
+// may be misjudged.
+bool RoughlyAsDeep(double got, const Expected& x) {
+    return std::abs(got - x.depth) <= 0.2 * x.depth + 0.03 + (x.blind > kCutTolerance ? x.blind : 0);
+}
 
 struct Verdict {
-    int caught = 0, missed = 0, invented = 0, depthOff = 0;
+    int caught = 0, missed = 0, invented = 0, depthOff = 0, passedGrazes = 0;
     std::string details;
 };
 
@@ -427,7 +436,7 @@ Verdict Judge(const Case& c, const json& report) {
             if (found[n]) break;
             found[n] = true;
             const double depth = e.value("depth", -1.0);
-            if (!RoughlyAsDeep(depth, x.depth)) {
+            if (!RoughlyAsDeep(depth, x)) {
                 ++v.depthOff;
                 v.details += "\n  " + m + " stage " + std::to_string(stage) + ": " + std::to_string(x.depth) +
                              " mm planted, reported " + std::to_string(depth) + " mm deep";
@@ -442,7 +451,9 @@ Verdict Judge(const Case& c, const json& report) {
         const Expected& x = c.notches[n];
         if (found[n]) {
             ++v.caught;
-        } else if (x.depth > kCutTolerance) {
+        } else if (x.depth <= x.blind) {
+            ++v.passedGrazes;
+        } else {
             ++v.missed;
             v.details += "\n  missed: " + x.machining + " stage " + std::to_string(x.stage) + " in the " + x.body +
                          ", " + std::to_string(x.depth) + " mm deep";
@@ -473,7 +484,7 @@ TEST_P(PlantedFaultSweep, EveryPlantedFaultIsCaughtAndNoCleanTwinNotched) {
     const Verdict v = Judge(c, json::parse(ReadFile(scratch.Folder() / "r.json")));
     // One line per case, which the full sweep's tally reads.
     std::cout << "[planted] " << c.summary << ": caught " << v.caught << " missed " << v.missed << " invented "
-              << v.invented << " depth-off " << v.depthOff << std::endl;
+              << v.invented << " depth-off " << v.depthOff << " grazes-passed " << v.passedGrazes << std::endl;
     EXPECT_EQ(v.missed, 0) << v.details;
     EXPECT_EQ(v.invented, 0) << v.details;
     EXPECT_EQ(v.depthOff, 0) << v.details;
