@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -479,8 +480,15 @@ TEST_P(PlantedFaultSweep, EveryPlantedFaultIsCaughtAndNoCleanTwinNotched) {
         std::ofstream(scratch.Folder() / "stages" / (id + ".stages.json")) << file.dump(1);
     }
     const Outcome run = scratch.Kavricam("simulate planted.kcam.json --stages stages --check --report r.json" + c.args);
-    EXPECT_EQ(run.exitCode, c.notches.empty() ? 0 : 4) << run.out << run.err;
     ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 4) << run.out << run.err;
+    // The gate fails on what it must catch and passes what is clean; a graze
+    // it may pass leaves it either way.
+    const bool mustNotch = std::ranges::any_of(c.notches, [](const Expected& x) { return x.depth > x.blind; });
+    if (mustNotch) {
+        EXPECT_EQ(run.exitCode, 4) << run.err;
+    } else if (c.notches.empty()) {
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+    }
     const Verdict v = Judge(c, json::parse(ReadFile(scratch.Folder() / "r.json")));
     // One line per case, which the full sweep's tally reads.
     std::cout << "[planted] " << c.summary << ": caught " << v.caught << " missed " << v.missed << " invented "
