@@ -179,14 +179,15 @@ struct Path {
         stages.push_back(std::move(s));
         return static_cast<int>(stages.size()) - 1;
     }
-    void Header(std::array<double, 3> start, const json& axis) {
-        Push(Jump(start[0], start[1], kSafeZ));
+    // Jumps to (x, y) at the safe height; a tilted axis, then a jump again.
+    void Header(double x, double y, const json& axis) {
+        Push(Jump(x, y, kSafeZ));
         Push({{"kind", "SpindleSpeed"}, {"speed", 3000}, {"direction", 0}});
         if (axis.is_null()) {
             Push({{"kind", "Cool"}, {"mode", 0}, {"type", 0}});
         } else {
             Push({{"kind", "ToolAxis"}, {"direction", axis}});
-            Push(Jump(start[0], start[1], kSafeZ));
+            Push(Jump(x, y, kSafeZ));
         }
     }
 };
@@ -230,7 +231,7 @@ Case Generate(unsigned seed) {
         std::string tool = k == Kind::StockFeedNonCutting ? "mill-short" : turning ? "rhombic-80" : "mill-10";
         switch (k) {
         case Kind::StockRapidLine:
-            p.Header({-20, band, 0}, json());
+            p.Header(-20, band, json());
             p.Push(Rapid());
             p.Push(Line(-20, band, kBlockTop + s));
             fault = p.Push(Line(120, band, kBlockTop + s));
@@ -240,7 +241,7 @@ Case Generate(unsigned seed) {
             // The arc's lowest point, under its centre, is `s` from the top;
             // its ends stand higher, outside the block's top.
             const double r = 20, zc = kBlockTop + s + r;
-            p.Header({50 - r, band, 0}, json());
+            p.Header(sense ? 50 - r : 50 + r, band, json());
             p.Push(Rapid());
             p.Push(Line(sense ? 50 - r : 50 + r, band, zc));
             fault = p.Push(Arc("Arc3D", {sense ? 50 + r : 50 - r, band, zc}, {50, band, zc},
@@ -252,7 +253,7 @@ Case Generate(unsigned seed) {
         case Kind::PartFeedHelix: {
             const bool part = k == Kind::PartFeedHelix;
             const double top = part ? kPartTop : kBlockTop, y = part ? 35 : band, r = 5;
-            p.Header({50 + r, y, 0}, json());
+            p.Header(50 + r, y, json());
             p.Push(part ? Feed() : Rapid());
             p.Push(Line(50 + r, y, top + 2));
             json h = Arc("Helix", {50 + r, y, top + s}, {50, y, top + s}, {0, 0, sense ? 1.0 : -1.0}, r);
@@ -271,14 +272,14 @@ Case Generate(unsigned seed) {
             // back (y 70), the tip above the jaw's top.
             if (i == 0) {
                 const double x = kBlockRight + kToolRadius + s;
-                p.Header({x, -20, 0}, json());
+                p.Header(x, -20, json());
                 p.Push(Rapid());
                 p.Push(Line(x, -20, 22));
                 fault = p.Push(Line(x, 90, 22));
                 p.Push(Line(x, 90, kSafeZ));
             } else {
                 const double y = kBlockBack + kToolRadius + s;
-                p.Header({-20, y, 0}, json());
+                p.Header(-20, y, json());
                 p.Push(Rapid());
                 p.Push(Line(-20, y, 22));
                 fault = p.Push(Line(120, y, 22));
@@ -288,7 +289,7 @@ Case Generate(unsigned seed) {
         case Kind::StockFeedNonCutting:
             // The flutes cut 5 mm of the top; the non-cutting part above them
             // reaches `s` from it.
-            p.Header({-20, band, 0}, json());
+            p.Header(-20, band, json());
             p.Push(Feed());
             p.Push(Line(-20, band, kBlockTop - kShortFlutes + s));
             fault = p.Push(Line(120, band, kBlockTop - kShortFlutes + s));
@@ -296,7 +297,7 @@ Case Generate(unsigned seed) {
             break;
         case Kind::PartFeedLine:
             // Every machining through one spot: the part stays whole.
-            p.Header({2, 35, 0}, json());
+            p.Header(2, 35, json());
             p.Push(Feed());
             p.Push(Line(2, 35, kPartTop + s));
             fault = p.Push(Line(108, 35, kPartTop + s));
@@ -305,7 +306,7 @@ Case Generate(unsigned seed) {
             break;
         case Kind::PartFeedArc: {
             const double r = 20, zc = kPartTop + s + r;
-            p.Header({50 - r, 35, 0}, json());
+            p.Header(sense ? 50 - r : 50 + r, 35, json());
             p.Push(Feed());
             p.Push(Line(sense ? 50 - r : 50 + r, 35, zc));
             fault = p.Push(Arc("Arc3D", {sense ? 50 + r : 50 - r, 35, zc}, {50, 35, zc}, {0, sense ? -1.0 : 1.0, 0}, r));
@@ -316,13 +317,13 @@ Case Generate(unsigned seed) {
         case Kind::Jaw:
         case Kind::ClampOfALaterOne:
             if (lastOfClamp) {
-                p.Header({10, kClampY, 0}, json());
+                p.Header(10, kClampY, json());
                 p.Push(Rapid());
                 p.Push(Line(10, kClampY, kClampTop + s));
                 fault = p.Push(Line(90, kClampY, kClampTop + s));
                 p.Push(Line(90, kClampY, kSafeZ));
             } else {
-                p.Header({kJawX, -20, 0}, json());
+                p.Header(kJawX, -20, json());
                 p.Push(k == Kind::Jaw && jawAtFeed ? Feed() : Rapid());
                 p.Push(Line(kJawX, -20, kJawTop + s));
                 fault = p.Push(Line(kJawX, 90, kJawTop + s));
@@ -336,7 +337,7 @@ Case Generate(unsigned seed) {
             const double x = std::array{25.0, 50.0, 75.0}[i];
             const double z = kBlockTop + s + kToolRadius * std::sin(tilt);
             const json axis = tiltAlongY ? json{0, std::sin(tilt), std::cos(tilt)} : json{std::sin(tilt), 0, std::cos(tilt)};
-            p.Header({x, -20, 0}, axis);
+            p.Header(x, -20, axis);
             p.Push(Rapid());
             p.Push(Line(x, -20, z));
             fault = p.Push(Line(x, 90, z));
@@ -369,7 +370,7 @@ Case Generate(unsigned seed) {
             // The tool stands along +Y, as its frame and its path say, its
             // tip `s` from the back (y 70), and runs down it from above the top.
             const double x = std::array{25.0, 50.0, 75.0}[i], y = kBlockBack + s;
-            p.Header({x, 90, 0}, json{0, 1, 0});
+            p.Header(x, 90, json{0, 1, 0});
             p.Push(Rapid());
             p.Push(Line(x, y, kSafeZ));
             fault = p.Push(Line(x, y, 5));
