@@ -62,7 +62,7 @@ TEST(StockWalk, RapidsAreJudgedAgainstTheStockLeftSoFar) {
         {"a rapid beside the hole, 1 mm into its wall",
          {From(10, 10, 20), Rapid(), Line(10, 10, 11), Feed(), Line(10, 10, 5), Rapid(), Line(10, 10, 11),
           Line(11, 10, 11), Line(11, 10, 6)},
-         4},
+         1},
         {"a rapid over the block", {From(-5, 10, 12), Rapid(), Line(25, 10, 12)}, 0},
     };
     for (const Case& c : cases) {

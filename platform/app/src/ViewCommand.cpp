@@ -52,7 +52,10 @@ std::optional<std::string> ForeignMachining(const nlohmann::json& j, const Loade
     for (const auto& machining : loaded.document->GetMachinings()) {
         if (loaded.IdOf(machining.get()) != id) continue;
         const Tool* own = machining->GetTool().GetReferencedTool();
-        if (StrategyText(*machining) == strategy && (own ? loaded.IdOf(own) : std::string()) == tool) return std::nullopt;
+        // A file written by hand may leave out the strategy or the tool: what it names is compared.
+        const bool sameStrategy = !named->contains("strategy") || StrategyText(*machining) == strategy;
+        const bool sameTool = !named->contains("tool") || (own ? loaded.IdOf(own) : std::string()) == tool;
+        if (sameStrategy && sameTool) return std::nullopt;
         return "was made for a machining \"" + Printable(id) + "\" of another strategy or tool than this document's";
     }
     return "was made for the machining \"" + Printable(id) + "\", which this document does not have";

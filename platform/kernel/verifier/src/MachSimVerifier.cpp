@@ -261,7 +261,7 @@ void ExtremeTest(const PreparedMove& m, const MoveRules& r, const GridDesc& g, i
         const Seg* c;
         if (!uncut(c, column(i, j, c))) return;
         const double depth = std::min({q[2] - c->lo, c->hi - q[2], q[0] - box[0], box[2] - q[0], q[1] - box[1], box[3] - q[1]});
-        if (depth <= least || depth <= out.best[grp + 1].depth) return;
+        if (depth <= least || depth <= out.sides[grp].depth) return;
         for (int dj = -1; dj <= 1; ++dj)
             for (int di = -1; di <= 1; ++di) {
                 const int a = i + di, b = j + dj;
@@ -271,7 +271,10 @@ void ExtremeTest(const PreparedMove& m, const MoveRules& r, const GridDesc& g, i
                 if (!uncut(s, column(a, b, s)) || s->lo != c->lo || s->hi != c->hi) return;
             }
         out.code |= 1 << grp;
-        out.best[grp + 1] = {static_cast<float>(depth), {static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2])}};
+        // The distance to the nearest face is the depth normal to the stock's surface.
+        const Best at{static_cast<float>(depth), {static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2])}};
+        out.sides[grp] = at;
+        if (depth > out.best[grp + 1].depth) out.best[grp + 1] = at;
     };
     for (int grp = 0; grp < 4; ++grp) {
         if (!m.active[grp] || r.touch[grp] || !(r.removes[grp] || r.reports[grp])) continue;

@@ -96,7 +96,7 @@ TEST(ViewCommand, DrawsToolPathsFromStagesFilesAndFromGeneration) {
     Scratch s;
     fs::create_directories(s / "stages");
     std::ofstream(s / "stages/square.stages.json") << R"({"format": "kavricam-stages", "version": 1,
-      "machining": {"id": "square"}, "stages": [
+      "machining": {"id": "pocket"}, "stages": [
         {"kind": "MoveFrom3D", "point": [20, 20, 40]}, {"kind": "Rapid"}, {"kind": "Line3D", "point": [20, 20, 22]},
         {"kind": "Feedrate", "mode": 0, "feed": 300}, {"kind": "Line3D", "point": [100, 20, 22]},
         {"kind": "Arc3D", "end": [100, 60, 22], "center": [100, 40, 22], "normal": [0, 0, 1], "radius": 20},
