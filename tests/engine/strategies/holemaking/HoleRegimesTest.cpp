@@ -388,9 +388,16 @@ TEST(HoleRegimeConversion, FlagsModesAndFeedsPerStrategy) {
         EXPECT_DOUBLE_EQ(w.leadIn, 40);
         EXPECT_DOUBLE_EQ(w.leadOut, 60);
 
-        p.Geometry->ThreadMillingStrategy.SetValue(1);
+        // An internal thread's rapid switches are out of use: still fed.
         r.IsRapidApproachFeedRate.SetValue(true);
         r.IsRapidRetractFeedRate.SetValue(true);
+        w = ConvertRegimes<HoleThreadMillingStrategy>(scene, &ThreadMillingSet);
+        EXPECT_EQ(w.feeds.GetApproachMode(), 0);
+        EXPECT_EQ(w.feeds.GetRetractMode(), 0);
+        EXPECT_DOUBLE_EQ(w.feeds.GetApproachFeedRate(), 300);
+        EXPECT_DOUBLE_EQ(w.feeds.GetRetractFeedRate(), 350);
+
+        p.Geometry->ThreadMillingStrategy.SetValue(1);
         w = ConvertRegimes<HoleThreadMillingStrategy>(scene, &ThreadMillingSet);
         EXPECT_TRUE(w.feeds.GetApproachFlg());
         EXPECT_TRUE(w.feeds.GetRetractFlg());
