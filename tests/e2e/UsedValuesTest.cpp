@@ -567,6 +567,9 @@ TEST(UsedValues, AValueChangesThePathExactlyWhereItIsListedInUse) {
         // An internal thread's approach and retract are fed: the form offers no rapid.
         {"plate", "thread-m8", "internal thread", json::object(), "MachiningRegimes/IsRapidApproachFeedRate", true, false},
         {"plate", "thread-m8", "internal thread", json::object(), "MachiningRegimes/IsRapidRetractFeedRate", true, false},
+        // An external one's are fed whatever the switches hold.
+        {"plate", "thread-m8", "external thread", {{"Geometry/ThreadMillingStrategy", 1}},
+         "MachiningRegimes/IsRapidApproachFeedRate", true, false},
         {"plate", "drill-through", "drilling", json::object(), "MachiningRegimes/IsRapidRetractFeedRate", false, true},
         // A thread on a cone not marked conical is measured the way it is cut.
         {"shaft", "thread", "cone not marked conical", conicalFace, "Geometry/ConicalThread", 0, false},

@@ -62,10 +62,10 @@ TEST(HoleRegimeRules, AnswerPerStrategyAndControl) {
           {M::TurnFeed, "0000000"}, {M::PlungeFeedRate, "1111110"}}},
         {"Exit bottom, FullOutput drilling, external thread", exitFull,
          {{M::BottomDepartureFeedRate, "1101100"}, {M::ApproachFeedRate, "0001000"}, {M::RetractFeedRate, "1111100"},
-          {M::IsRapidApproachFeedRate, "1111111"}, {M::IsRapidRetractFeedRate, "1111111"}}},
+          {M::IsRapidApproachFeedRate, "1111101"}, {M::IsRapidRetractFeedRate, "1111101"}}},
         {"values outside the lists", odd,
          {{M::BottomDepartureFeedRate, "0000000"}, {M::ApproachFeedRate, "0000010"}, {M::RetractFeedRate, "1111110"},
-          {M::IsRapidApproachFeedRate, "1111111"}}},
+          {M::IsRapidApproachFeedRate, "1111101"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,7 +100,7 @@ TEST(HoleRegimeChecker, JudgesOnlyTheRegimeMembersOfItsOwnMachining) {
     EXPECT_FALSE(checker(r.IsRapidRetractFeedRate));
     mine.Geometry->ThreadMillingStrategy.SetValue(1);
     EXPECT_FALSE(checker(r.RetractFeedRate));
-    EXPECT_TRUE(checker(r.IsRapidApproachFeedRate));
+    EXPECT_FALSE(checker(r.IsRapidApproachFeedRate));
 
     // The drilling family reads its bottom and type.
     HoleScene drilling;
