@@ -5,6 +5,7 @@
 // value comes from.
 
 #include "ExampleCopy.h"
+#include "ParameterSweep.h"
 #include "ScratchFolder.h"
 
 #include "kavri/kernel/mwGeoLib.h"
@@ -541,6 +542,54 @@ TEST(UsedValues, PlainNumbersFollowTheDocumentsLengthAndFeedsPerTurnTakeTheirUni
         const auto listed = ParseDefaults(defaults.out);
         EXPECT_EQ(listed.at("MachiningRegimes/FeedRate").value, "1.27 mm/rev");
         EXPECT_EQ(listed.at("Strategy/CutTolerance").value, "0.02032 mm");
+    }
+}
+
+}  // namespace KAVRI_UNIT_ID
+
+namespace KAVRI_UNIT_ID {
+
+// A value changes the path exactly where `defaults` lists it in use: changed
+// by itself on the example's machining, with the values first set that put
+// it in the state the row names.
+TEST(UsedValues, AValueChangesThePathExactlyWhereItIsListedInUse) {
+    struct Case {
+        const char* example;
+        const char* machining;
+        const char* what;
+        json set;  // the state, set first
+        const char* parameter;
+        json value;
+        bool inUse;
+    };
+    const json conicalFace = {{"Geometry/Element", {{"body", "shaft"}, {"face", 13}}}, {"Geometry/UseConicalThread", false}};
+    const Case cases[] = {
+        // An internal thread's approach and retract are fed: the form offers no rapid.
+        {"plate", "thread-m8", "internal thread", json::object(), "MachiningRegimes/IsRapidApproachFeedRate", true, false},
+        {"plate", "thread-m8", "internal thread", json::object(), "MachiningRegimes/IsRapidRetractFeedRate", true, false},
+        // An external one's are fed whatever the switches hold.
+        {"plate", "thread-m8", "external thread", {{"Geometry/ThreadMillingStrategy", 1}},
+         "MachiningRegimes/IsRapidApproachFeedRate", true, false},
+        {"plate", "drill-through", "drilling", json::object(), "MachiningRegimes/IsRapidRetractFeedRate", false, true},
+        // A thread on a cone not marked conical is measured the way it is cut.
+        {"shaft", "thread", "cone not marked conical", conicalFace, "Geometry/ConicalThread", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.machining) + ", " + c.what + ": " + c.parameter);
+        const Kavri::Testing::Sweep sweep(c.example, c.machining);
+        json base = sweep.Base();
+        for (const auto& [path, value] : c.set.items()) base["machinings"][0]["parameters"][path] = value;
+        json changed = base;
+        changed["machinings"][0]["parameters"][c.parameter] = c.value;
+        const auto listed = sweep.Defaults(base);
+        ASSERT_TRUE(listed.count(c.parameter));
+        EXPECT_EQ(listed.at(c.parameter).inUse, c.inUse);
+        std::string refusal;
+        const auto before = sweep.Generate(base, refusal);
+        ASSERT_TRUE(before) << refusal;
+        const auto after = sweep.Generate(changed, refusal);
+        ASSERT_TRUE(after) << refusal;
+        EXPECT_EQ(*before != *after, c.inUse);
     }
 }
 

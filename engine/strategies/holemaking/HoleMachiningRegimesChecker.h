@@ -289,13 +289,15 @@ bool HoleMachiningRegimesChecker<Strategy>::ConvertMachiningRegimes(ToolPathTask
             .SetRetractFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.RetractFeedRate)));
         return true;
     }
+    // A rapid switch out of use (an internal thread's, whose form offers no
+    // rapid) is taken as off, as the form writes it: the approach is fed.
     if (checker.CheckRow(r.ApproachFeedRate)) {
-        const bool rapid = r.IsRapidApproachFeedRate.GetValue();
+        const bool rapid = checker.CheckRow(r.IsRapidApproachFeedRate) && r.IsRapidApproachFeedRate.GetValue();
         holes.SetRapidApproachMode(rapid);
         if (!rapid) holes.SetApproachFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.ApproachFeedRate)));
     }
     if (checker.CheckRow(r.RetractFeedRate)) {
-        const bool rapid = r.IsRapidRetractFeedRate.GetValue();
+        const bool rapid = checker.CheckRow(r.IsRapidRetractFeedRate) && r.IsRapidRetractFeedRate.GetValue();
         holes.SetRapidRetractMode(rapid);
         if (!rapid) holes.SetRetractFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.RetractFeedRate)));
     }

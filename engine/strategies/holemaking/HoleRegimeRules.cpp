@@ -9,7 +9,6 @@ using M = HoleRegimeMember;
 
 constexpr int kExit = 1;
 constexpr int kFullOutput = 2;
-constexpr int kInternal = 0;
 constexpr int kExternal = 1;
 
 bool IsOneOf(C column, std::initializer_list<C> columns) {
@@ -64,8 +63,10 @@ bool IsHoleRegimeMemberInUse(HoleRegimeMember member, HoleRegimeColumn column, H
             return !tapping;
         case M::IsRapidApproachFeedRate:
         case M::IsRapidRetractFeedRate:
-            // Only thread milling judges the rapid switches; the others always show them.
-            return !milling || controls.ThreadMillingStrategy() != kInternal;
+            // A thread mill's approach and retract are always fed: an internal
+            // thread's form offers no rapid, and an external one's conversion
+            // writes its feeds and no mode.
+            return !milling;
     }
     return true;
 }

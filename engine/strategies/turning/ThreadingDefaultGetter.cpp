@@ -1,6 +1,7 @@
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
 
 #include "engine/framework/UnitHelpers.h"
+#include "engine/parameters/turning/TurningEnums.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -296,7 +297,11 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
     // The direction the thread is cut in: the one the cutter fixes, else the one held.
     const int cutting = UsedCuttingDirection(machining);
     const bool right = cutting == 1;
-    const bool differ = cutting != geometry.ConicalThread.GetValue();
+    // The conical direction counts only on a thread marked conical; any other
+    // is measured with the direction a new machining holds, whatever is stored.
+    const int conical = geometry.UseConicalThread.GetValue() ? geometry.ConicalThread.GetValue()
+                                                             : static_cast<int>(ConicalThreadType::Right);
+    const bool differ = cutting != conical;
     const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
 
     if (is(geometry.Diameter)) {

@@ -62,10 +62,10 @@ TEST(HoleRegimeRules, AnswerPerStrategyAndControl) {
           {M::TurnFeed, "0000000"}, {M::PlungeFeedRate, "1111110"}}},
         {"Exit bottom, FullOutput drilling, external thread", exitFull,
          {{M::BottomDepartureFeedRate, "1101100"}, {M::ApproachFeedRate, "0001000"}, {M::RetractFeedRate, "1111100"},
-          {M::IsRapidApproachFeedRate, "1111111"}, {M::IsRapidRetractFeedRate, "1111111"}}},
+          {M::IsRapidApproachFeedRate, "1111101"}, {M::IsRapidRetractFeedRate, "1111101"}}},
         {"values outside the lists", odd,
          {{M::BottomDepartureFeedRate, "0000000"}, {M::ApproachFeedRate, "0000010"}, {M::RetractFeedRate, "1111110"},
-          {M::IsRapidApproachFeedRate, "1111111"}}},
+          {M::IsRapidApproachFeedRate, "1111101"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,7 +100,7 @@ TEST(HoleRegimeChecker, JudgesOnlyTheRegimeMembersOfItsOwnMachining) {
     EXPECT_FALSE(checker(r.IsRapidRetractFeedRate));
     mine.Geometry->ThreadMillingStrategy.SetValue(1);
     EXPECT_FALSE(checker(r.RetractFeedRate));
-    EXPECT_TRUE(checker(r.IsRapidApproachFeedRate));
+    EXPECT_FALSE(checker(r.IsRapidApproachFeedRate));
 
     // The drilling family reads its bottom and type.
     HoleScene drilling;
@@ -388,9 +388,16 @@ TEST(HoleRegimeConversion, FlagsModesAndFeedsPerStrategy) {
         EXPECT_DOUBLE_EQ(w.leadIn, 40);
         EXPECT_DOUBLE_EQ(w.leadOut, 60);
 
-        p.Geometry->ThreadMillingStrategy.SetValue(1);
+        // An internal thread's rapid switches are out of use: still fed.
         r.IsRapidApproachFeedRate.SetValue(true);
         r.IsRapidRetractFeedRate.SetValue(true);
+        w = ConvertRegimes<HoleThreadMillingStrategy>(scene, &ThreadMillingSet);
+        EXPECT_EQ(w.feeds.GetApproachMode(), 0);
+        EXPECT_EQ(w.feeds.GetRetractMode(), 0);
+        EXPECT_DOUBLE_EQ(w.feeds.GetApproachFeedRate(), 300);
+        EXPECT_DOUBLE_EQ(w.feeds.GetRetractFeedRate(), 350);
+
+        p.Geometry->ThreadMillingStrategy.SetValue(1);
         w = ConvertRegimes<HoleThreadMillingStrategy>(scene, &ThreadMillingSet);
         EXPECT_TRUE(w.feeds.GetApproachFlg());
         EXPECT_TRUE(w.feeds.GetRetractFlg());

@@ -62,11 +62,13 @@ struct ConeScene : TurningScene {
         LayThreadData(feature);
         return feature;
     }
-    double Diameter(SelectableObject* element, bool directionsDiffer) {
+    // The thread marked conical as the form marks it on a cone, or not.
+    double Diameter(SelectableObject* element, bool directionsDiffer, bool conical = true) {
         auto root = ThreadingStrategy::GetParameters(machining);
         auto& g = *root.Geometry.Get();
         g.Element.SetValue(doc.ReferenceOf(element));
         g.CuttingDirection.SetValue(1);
+        g.UseConicalThread.SetValue(conical);
         g.ConicalThread.SetValue(directionsDiffer ? 0 : 1);
         const VariantValue value = ThreadingDefaultGetter(machining)(g.Diameter);
         return value.AsDoubleValue().GetValueAs(KVUnits::Millimeter);
@@ -102,6 +104,8 @@ TEST(ThreadingConeDefaults, DiameterOfAConeFaceAndOfPipeThreadsOnIt) {
         SelectableObject* element = c.pick(scene);
         EXPECT_NEAR(scene.Diameter(element, true), c.differ, 1e-9);
         EXPECT_NEAR(scene.Diameter(element, false), c.agree, 1e-9);
+        // Not marked conical: the conical direction stored plays no part.
+        EXPECT_NEAR(scene.Diameter(element, true, false), scene.Diameter(element, false, false), 1e-9);
     }
 }
 
