@@ -160,8 +160,36 @@ void Loader::ReadAdditionalPart(const Place& o, ToolAdditionalProp& part) {
     if (auto n = o.OptionalMember("name")) part.SetName(CString(n->String()));
 }
 
+// An insert's corner is rounded inside the circle its sides touch: a corner
+// radius of half that circle or more leaves no corner (and no side) to cut with.
+template <class PlaceOf>
+void Loader::CheckInsertCorners(const Parameters& parameters, const PlaceOf& placeOf) const {
+    const std::wstring corner = L".RadiusCorner";
+    for (const auto& d : parameters.GetType()->GetDescriptors()) {
+        const std::wstring name = d->GetSystemName().GetString();
+        if (name.size() <= corner.size() || name.compare(name.size() - corner.size(), corner.size(), corner) != 0)
+            continue;
+        const std::wstring plate = name.substr(0, name.size() - corner.size());
+        const BaseValue* radius = parameters.GetValueOrDefaultSafe(*d);
+        const BaseValue* circle = nullptr;
+        for (const auto& other : parameters.GetType()->GetDescriptors())
+            if (other->GetSystemName() == CString((plate + L".InscribedCircle").c_str()))
+                circle = parameters.GetValueOrDefaultSafe(*other);
+        if (!radius || !circle || !radius->AsDouble() || !circle->AsDouble()) continue;
+        const double r = radius->AsDouble()->GetValueAs(KVUnits::Meter.GetUnit());
+        const double limit = circle->AsDouble()->GetValueAs(KVUnits::Meter.GetUnit()) / 2;
+        if (r < limit) continue;
+        const std::string written = CString(name.c_str()).ToUtf8();
+        placeOf(written).Fail("the tool's " + written + " of " + LengthText(r) + " is not below half its " +
+                              CString((plate + L".InscribedCircle").c_str()).ToUtf8() + ", " + LengthText(limit) +
+                              ": the rounded corner would leave no cutting edge; give a corner radius below " +
+                              LengthText(limit));
+    }
+}
+
 // A tool's sizes: no length below zero or beyond the modelled range, a
-// cutting part of some diameter and length, a turning tool with an insert.
+// cutting part of some diameter and length and teeth, a turning tool with
+// an insert whose corners fit it.
 void Loader::CheckTool(const Place& o, const Tool& tool) const {
     const Parameters& parameters = tool.GetParameters();
     const std::optional<Place> written = o.OptionalMember("parameters");
@@ -197,7 +225,13 @@ void Loader::CheckTool(const Place& o, const Tool& tool) const {
             if (profile.IsEmpty() || !(profile.GetBoundRect().Height() >= kMinSize))
                 placeOf("CuttingLength").Fail("the tool's cutting part must be at least " + LengthText(kMinSize) +
                                               " long; give its cutting length");
+            // The feed per tooth the regimes take is shared among the teeth.
+            if (const std::optional<int> teeth = milling->GetTeethNumber(parameters); teeth && *teeth < 1)
+                placeOf("Teeth").Fail("the tool's Teeth is " + std::to_string(*teeth) +
+                                      ": a mill has at least 1 tooth, and its feed per tooth means nothing "
+                                      "without one; give its number of teeth");
         } else if (const auto* turning = dynamic_cast<const ToolLogics::TurningToolLogic*>(tool.GetLogic())) {
+            CheckInsertCorners(parameters, placeOf);
             if (turning->GetGeometry(parameters).insert.IsEmpty())
                 (written ? *written : o).Fail("these sizes make no insert; check the sizes of the insert's plate kind");
         }
@@ -206,6 +240,26 @@ void Loader::CheckTool(const Place& o, const Tool& tool) const {
     } catch (const std::exception& e) {
         (written ? *written : o).Fail(std::string("these values describe no tool (") + e.what() + "); check them");
     }
+}
+
+// The point a path guides is a point of the tool's cutting part: off the
+// axis by no more than the cutting radius, up from the tip by no more than
+// the cutting part's length.
+void Loader::CheckTrackingPoint(const Place& place, const Tool& tool, const KVM::SSE::Vector2d& point) const {
+    const auto* milling = dynamic_cast<const Tools2::ToolLogicBase*>(tool.GetLogic());
+    if (!milling) return;
+    const Parameters& parameters = tool.GetParameters();
+    const double radius = milling->GetCuttingDiameter(parameters) / 2;
+    const Geometry2D::Curve profile = milling->GetCuttingProfile(parameters);
+    const double length = profile.IsEmpty() ? 0.0 : profile.GetBoundRect().Height();
+    if (!(std::abs(point.x) <= radius + 1e-9))
+        place.At(0).Fail("the tracking point lies " + LengthText(std::abs(point.x)) +
+                         " off the tool's axis, beyond its cutting radius of " + LengthText(radius) +
+                         "; give a point of the tool's cutting part");
+    if (!(point.y >= -1e-9 && point.y <= length + 1e-9))
+        place.At(1).Fail("the tracking point lies " + LengthText(point.y) +
+                         " up the tool from its tip, outside its cutting part of " + LengthText(length) +
+                         "; give a height from 0 to " + LengthText(length));
 }
 
 void Loader::ReadMachinings(const Place& list) {
@@ -264,6 +318,7 @@ void Loader::ReadMachining(const Place& o) {
         if (dynamic_cast<const ToolLogics::TurningToolLogic*>(tool->GetLogic()))
             point->Fail("a turning tool tracks the tip of its insert; leave the tracking point out");
         m.SetMillTrackingPoint(Point2(*point));
+        CheckTrackingPoint(*point, *tool, *m.GetMillTrackingPoint());
     }
     SelectGeometry(o, m);
     if (auto parameters = o.OptionalMember("parameters")) {

@@ -142,6 +142,9 @@ private:
     void CheckPolygon(const Place& place, std::vector<Vector2d>& points) const;
     void CheckSegmentLengths(const Place& place, const std::vector<Vector2d>& points) const;
     void CheckTool(const Place& object, const Tool& tool) const;
+    template <class PlaceOf>
+    void CheckInsertCorners(const Parameters& parameters, const PlaceOf& placeOf) const;
+    void CheckTrackingPoint(const Place& place, const Tool& tool, const KVM::SSE::Vector2d& point) const;
     void CheckBodiesAreVolumes(const Place& place, const CKVBodyRepresentation& body, const std::string& role) const;
 
     std::filesystem::path file_;
