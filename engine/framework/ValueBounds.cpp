@@ -148,12 +148,11 @@ private:
         if (size && std::fabs(mm) > *size + 1e-8)
             Refuse(parameter, FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.AllowanceBeyondPart",
                                                             L"%ls is %ls mm, more than the part's size, %ls mm: no "
-                                                            L"path keeps such an allowance. Give an allowance "
-                                                            L"between -%ls and %ls mm.")
+                                                            L"path keeps such an allowance. Give one no larger "
+                                                            L"than %ls mm.")
                                                .GetString(),
                                            NameOf(parameter).GetString(), Shown(mm).GetString(),
-                                           Shown(*size).GetString(), Shown(*size).GetString(),
-                                           Shown(*size).GetString()));
+                                           Shown(*size).GetString(), Shown(*size).GetString()));
     }
 
     // A step the strategy's own checks leave to it when 0 or less (some take

@@ -60,15 +60,30 @@ unsigned SweepSeed() {
     return seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 1u;
 }
 
-// One machining of each strategy, as the strategy parameter sweep's tables name them.
-std::vector<std::pair<std::string, std::string>> Machinings() {
+// One machining of each strategy, as the strategy parameter sweep's tables
+// name them, with the values their first case sets (a coarser stepover
+// where the example's takes long).
+struct Machining {
+    std::string example, machining;
+    json set;
+};
+std::vector<Machining> Machinings() {
     std::vector<StrategySweepCase> cases = MillingSweepCases();
     for (auto family : {HoleMakingSweepCases(), TurningSweepCases()}) cases.insert(cases.end(), family.begin(), family.end());
-    std::vector<std::pair<std::string, std::string>> machinings;
+    std::vector<Machining> machinings;
     for (const StrategySweepCase& c : cases) {
-        const std::pair<std::string, std::string> one{c.example, c.machining};
-        if (std::find(machinings.begin(), machinings.end(), one) == machinings.end()) machinings.push_back(one);
+        if (std::any_of(machinings.begin(), machinings.end(),
+                        [&](const Machining& m) { return m.example == c.example && m.machining == c.machining; }))
+            continue;
+        json set = json::object();
+        for (const auto& [path, value] : c.set.items())
+            if (!path.starts_with('@') && !value.is_null()) set[path] = value;
+        machinings.push_back({c.example, c.machining, set});
     }
+    return machinings;
+}
+const std::vector<Machining>& AllMachinings() {
+    static const std::vector<Machining> machinings = Machinings();
     return machinings;
 }
 
@@ -95,6 +110,9 @@ json BaseDocument(const std::string& example, const std::string& machining) {
     for (const json& m : document["machinings"])
         if (m.value("id", "") == machining) kept.push_back(m);
     document["machinings"] = kept;
+    for (const Machining& m : AllMachinings())
+        if (m.example == example && m.machining == machining)
+            for (const auto& [path, value] : m.set.items()) document["machinings"][0]["parameters"][path] = value;
     return document;
 }
 
@@ -171,14 +189,15 @@ bool Hostile(const std::string& path, const Listed& entry) {
 
 // Every case of the fixed extremes, machining by machining.
 std::vector<std::vector<Case>> ExtremeCases() {
-    const auto machinings = Machinings();
+    const std::vector<Machining>& machinings = AllMachinings();
     std::vector<std::vector<Case>> cases(machinings.size());
     std::atomic<size_t> next{0};
     std::vector<std::thread> threads;
     for (int r = 0; r < 4; ++r)
         threads.emplace_back([&, r] {
             for (size_t i = next++; i < machinings.size(); i = next++) {
-                const auto& [example, machining] = machinings[i];
+                const std::string& example = machinings[i].example;
+                const std::string& machining = machinings[i].machining;
                 const Runner runner(example, 100 + r);
                 for (const auto& [path, entry] : runner.Defaults(BaseDocument(example, machining), machining)) {
                     if (!Hostile(path, entry)) continue;

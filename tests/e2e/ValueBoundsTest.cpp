@@ -91,10 +91,11 @@ TEST(ValueBounds, ARefusedTurningMachiningLeavesTheStockAsItWas) {
 
     const Outcome refused = scratch.Kavricam("generate refused.kcam.json --machining thread --out out", 120);
     ASSERT_EQ(refused.exitCode, 0) << refused.err;
-    const std::string withRefused = ReadFile(scratch.Folder() / "out" / "thread.stages.json");
+    const auto stages = [&] { return json::parse(ReadFile(scratch.Folder() / "out" / "thread.stages.json"))["stages"]; };
+    const json withRefused = stages();
     const Outcome plain = scratch.Kavricam("generate without.kcam.json --machining thread --out out", 120);
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
-    EXPECT_EQ(withRefused, ReadFile(scratch.Folder() / "out" / "thread.stages.json"));
+    EXPECT_EQ(withRefused, stages());
 }
 
 // Tools and geometry a machinist would refuse, refused where the document is

@@ -226,10 +226,13 @@ void Loader::CheckTool(const Place& o, const Tool& tool) const {
                 placeOf("CuttingLength").Fail("the tool's cutting part must be at least " + LengthText(kMinSize) +
                                               " long; give its cutting length");
             // The feed per tooth the regimes take is shared among the teeth.
-            if (const std::optional<int> teeth = milling->GetTeethNumber(parameters); teeth && *teeth < 1)
-                placeOf("Teeth").Fail("the tool's Teeth is " + std::to_string(*teeth) +
-                                      ": a mill has at least 1 tooth, and its feed per tooth means nothing "
-                                      "without one; give its number of teeth");
+            for (const auto& d : parameters.GetType()->GetDescriptors()) {
+                const BaseValue* v = d->GetSystemName() == CString(L"Teeth") ? parameters.GetValueOrDefaultSafe(*d) : nullptr;
+                if (const IntValue* teeth = v ? v->AsInt() : nullptr; teeth && teeth->GetValue() < 1)
+                    placeOf("Teeth").Fail("the tool's Teeth is " + std::to_string(teeth->GetValue()) +
+                                          ": a mill has at least 1 tooth, and its feed per tooth means nothing "
+                                          "without one; give its number of teeth");
+            }
         } else if (const auto* turning = dynamic_cast<const ToolLogics::TurningToolLogic*>(tool.GetLogic())) {
             CheckInsertCorners(parameters, placeOf);
             if (turning->GetGeometry(parameters).insert.IsEmpty())
