@@ -164,27 +164,24 @@ void Loader::ReadAdditionalPart(const Place& o, ToolAdditionalProp& part) {
 // radius of half that circle or more leaves no corner (and no side) to cut with.
 template <class PlaceOf>
 void Loader::CheckInsertCorners(const Parameters& parameters, const PlaceOf& placeOf) const {
-    const std::wstring corner = L".RadiusCorner";
-    for (const auto& d : parameters.GetType()->GetDescriptors()) {
-        const std::wstring name = d->GetSystemName().GetString();
-        if (name.size() <= corner.size() || name.compare(name.size() - corner.size(), corner.size(), corner) != 0)
-            continue;
-        const std::wstring plate = name.substr(0, name.size() - corner.size());
-        const BaseValue* radius = parameters.GetValueOrDefaultSafe(*d);
-        const BaseValue* circle = nullptr;
-        for (const auto& other : parameters.GetType()->GetDescriptors())
-            if (other->GetSystemName() == CString((plate + L".InscribedCircle").c_str()))
-                circle = parameters.GetValueOrDefaultSafe(*other);
-        if (!radius || !circle || !radius->AsDouble() || !circle->AsDouble()) continue;
-        const double r = radius->AsDouble()->GetValueAs(KVUnits::Meter.GetUnit());
-        const double limit = circle->AsDouble()->GetValueAs(KVUnits::Meter.GetUnit()) / 2;
-        if (r < limit) continue;
-        const std::string written = CString(name.c_str()).ToUtf8();
-        placeOf(written).Fail("the tool's " + written + " of " + LengthText(r) + " is not below half its " +
-                              CString((plate + L".InscribedCircle").c_str()).ToUtf8() + ", " + LengthText(limit) +
-                              ": the rounded corner would leave no cutting edge; give a corner radius below " +
-                              LengthText(limit));
-    }
+    const std::wstring plate = ToolLogics::PlateKindPrefix(parameters);
+    if (plate.empty()) return;
+    const auto lengthOf = [&](const std::wstring& name) -> std::optional<double> {
+        for (const auto& d : parameters.GetType()->GetDescriptors())
+            if (d->GetSystemName() == CString(name.c_str()))
+                if (const BaseValue* v = parameters.GetValueOrDefaultSafe(*d); v && v->AsDouble())
+                    return v->AsDouble()->GetValueAs(KVUnits::Meter.GetUnit());
+        return std::nullopt;
+    };
+    const std::optional<double> radius = lengthOf(plate + L"RadiusCorner");
+    const std::optional<double> circle = lengthOf(plate + L"InscribedCircle");
+    // An insert of no size is told as such by the insert's own check.
+    if (!radius || !circle || !(*circle > 0) || *radius < *circle / 2) return;
+    const std::string name = CString((plate + L"RadiusCorner").c_str()).ToUtf8();
+    placeOf(name).Fail("the tool's " + name + " of " + LengthText(*radius) + " is not below half its " +
+                       CString((plate + L"InscribedCircle").c_str()).ToUtf8() + ", " + LengthText(*circle / 2) +
+                       ": the rounded corner would leave no cutting edge; give a corner radius below " +
+                       LengthText(*circle / 2));
 }
 
 // A tool's sizes: no length below zero or beyond the modelled range, a
