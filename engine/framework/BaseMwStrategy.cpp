@@ -1,4 +1,5 @@
 #include "engine/framework/BaseMwStrategy.h"
+#include "engine/framework/ValueBounds.h"
 
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -83,9 +84,14 @@ CString CheckFailure(const wchar_t* operation) {
     return Kavri::I18n::Translate(L"KavriCAM:MW.BaseMwStrategy.Error.CheckFailed") + CString(L" ") + reason;
 }
 
-bool RunValidator(const IValidator& validator, Auxiliary::BaseValidityChecker& checker) {
+bool RunValidator(const IValidator& validator, ParameterUsageChecker& usage, Auxiliary::BaseValidityChecker& checker) {
     // Both run, in this order, so that every message reaches its destination.
     bool common = validator.CommonValidate(checker);
+    // A value past the limits every strategy keeps is refused before the
+    // strategy's own checks, some of which work with it (convert, calculate)
+    // and would not end either.
+    if (Machining* machining = validator.GetContext().GetMachining())
+        if (!ExpectValuesWithinBounds(checker, *machining, usage)) return false;
     bool own = validator.Validate(checker);
     return common && own;
 }
@@ -279,7 +285,7 @@ bool BaseMwStrategy::ValidateParameters(ParametersValidationContext& context) co
         if (!usageChecker) return true;
         MachiningParametersValidityChecker checker(usageChecker.get(), &context);
         checker.SetMachining(machining);
-        return RunValidator(*validator, checker);
+        return RunValidator(*validator, *usageChecker, checker);
     } catch (...) {
         context.AddError(ParametersError(CheckFailure(L"ValidateParameters"), UniqueIdentifier::Null));
         return false;
@@ -389,7 +395,7 @@ bool BaseMwStrategy::CheckGenerationValidity(StrategyContext& context) const {
         if (!usageChecker) return false;
         GenerationValidityChecker checker(&context, usageChecker.get());
         checker.SetMachining(machining);
-        return RunValidator(*validator, checker);
+        return RunValidator(*validator, *usageChecker, checker);
     } catch (const PreparationCanceled&) {
         return false;
     } catch (...) {

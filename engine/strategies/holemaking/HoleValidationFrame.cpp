@@ -72,8 +72,18 @@ void ValidateHoleDiameterAboveZero(BaseValidityChecker& checker, const DoublePar
     ExpectGreater(checker, diameter, Millimetres(0.0), ZeroBoundText(HoleDiameterHead(hole), L">"));
 }
 
+bool IsZeroHoleDepth(const DoubleParameterAccessor& depth) {
+    return std::abs(depth.GetValueAs(KVUnits::Millimeter.GetUnit())) < 1e-5;
+}
+
+CString EveryHoleLeftOutText() {
+    return TranslatedFormat(L"KavriCAM:MW.HoleMaking.EveryHoleLeftOut",
+                            L"There are no hole lines: every hole's depth is 0, so every hole is left out; give the "
+                            L"holes their depth");
+}
+
 void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAccessor& depth, int hole) {
-    if (std::abs(depth.GetValueAs(KVUnits::Millimeter.GetUnit())) >= 1e-5) return;
+    if (!IsZeroHoleDepth(depth)) return;
     auto warning = checker.Warning();
     checker.ExpectTrue(false, HoleNumberText(L"KavriCAM:MW.HoleMaking.ZeroHoleDepth",
                                              L"Hole %i: the depth is 0, so the hole is left out", hole));

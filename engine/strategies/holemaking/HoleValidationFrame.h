@@ -10,6 +10,7 @@
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/PreparationProgress.h"
+#include "engine/strategies/holemaking/HoleCutterCheckers.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleMakingPoints.h"
 #include "engine/framework/ValidationComparisons.h"
@@ -61,6 +62,10 @@ private:
 // A hole's diameter of 0 or below is an error naming the hole: a hole of no
 // width is no hole to machine.
 void ValidateHoleDiameterAboveZero(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole);
+// A depth of 0 (below the hole lines' margin) leaves the hole out.
+bool IsZeroHoleDepth(const DoubleParameterAccessor& depth);
+// The refusal of a hole list whose every hole is left out so.
+CString EveryHoleLeftOutText();
 // A depth of 0, which leaves the hole out, is a warning naming the hole.
 void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAccessor& depth, int hole);
 
@@ -241,22 +246,27 @@ struct HoleValidationInputs {
 
     // Hole positions in a frame that cannot be inverted would be made up; a
     // list with no hole (or none whose pick still names an object) gives the
-    // calculation no hole line, which it refuses: so does the check. Holes
-    // that start at one point are told once, in a warning.
+    // calculation no hole line, which it refuses: so does the check, as it
+    // does when every hole's depth of 0 leaves it out. Holes that start at
+    // one point are told once, in a warning.
     void CheckFrameAndHoleList(BaseValidityChecker& checker) {
         if (mcs) checker.ExpectTrue(MapFromGlobal(lcs).has_value(), CString(SingularSystemMessage()));
         auto& holes = HoleStrategyTraits<Strategy>::Holes(*root.Geometry.Get());
         CoincidentHoles coincident;
-        bool any = false;
+        bool any = false, anyDeep = false;
         for (int i = 0; i < holes.GetCount(); ++i) {
             const auto hole = holes.GetAt(i);
             SelectableObject* object = hole ? hole->Point.GetObjectInfo(document).object : nullptr;
             if (!object) continue;
             any = true;
+            if (!IsZeroHoleDepth(hole->Depth)) anyDeep = true;
             if (const auto start = HoleStartIn(object, lcs)) coincident.Add(*start, i + 1);
         }
+        HoleCutterChecker<Strategy> usage(machining);
+        const bool commonDepth = CommonHoleDepthMm(*root.Strategy.Get(), usage).has_value();
         auto path = checker.WithParametersPath({&root.Geometry, &holes});
         if (!any) checker.ExpectTrue(false, NoHoleLinesText());
+        else if (!anyDeep && !commonDepth) checker.ExpectTrue(false, EveryHoleLeftOutText());
         coincident.Warn(checker);
     }
 

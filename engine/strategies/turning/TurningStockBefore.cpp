@@ -13,6 +13,8 @@
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Document.h"
 #include "kavri/host/Machining.h"
+#include "kavri/host/Strategy.h"
+#include "kavri/host/StrategyContexts.h"
 #include "kavri/kernel/mwTurningBore.h"
 
 #include <exception>
@@ -137,10 +139,25 @@ StockMemo& Memo() {
     return memo;
 }
 
+// Whether the machining's own checks let it be machined: generate refuses
+// it otherwise, and it cuts nothing.
+bool PassesItsChecks(Machining& machining) {
+    const IStrategy* strategy = machining.GetStrategy();
+    if (!strategy) return false;
+    ParametersValidationContext checks(machining.GetParameters(), &machining);
+    try {
+        return strategy->ValidateParameters(checks) && checks.GetErrors().empty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // The stock the machining leaves: its path, as its conversion hands it
-// over, run through what the machinings before it leave.
+// over, run through what the machinings before it leave. A machining its
+// checks refuse leaves the stock as it was for the machinings after it.
 mwCurvArray WorkOutStockAfter(Machining& machining) {
     ToolPathTaskContext context(machining);
+    if (!PassesItsChecks(machining)) return StockBefore(context);
     const Conversion convert = TurningConversionOf(machining.GetStrategyId());
     mwGeoLib geo;
     bool converted = false;

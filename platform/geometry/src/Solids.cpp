@@ -35,6 +35,7 @@
 #include <TopExp_Explorer.hxx>
 #include <gp_Ax2.hxx>
 
+#include <array>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -43,6 +44,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "BrepBounds.h"
 #include "MeshShape.h"
@@ -550,6 +554,36 @@ class StlMeshReader : public RWStl_Reader {
   std::string why_;
 };
 
+// The first triangle of the mesh that repeats an earlier one (the same three
+// corners, in any order), told by their 1-based numbers: a closed surface
+// holds each triangle once, and a repeated one makes its edges meet three
+// or four faces.
+std::optional<std::pair<std::size_t, std::size_t>> RepeatedTriangle(const MeshRec& mesh) {
+  using Corner = std::array<double, 3>;
+  using Corners = std::array<Corner, 3>;
+  struct Hash {
+    std::size_t operator()(const Corners& c) const {
+      std::size_t h = 0;
+      for (const Corner& p : c)
+        for (double v : p) h = h * 1000003u ^ std::hash<double>()(v);
+      return h;
+    }
+  };
+  std::unordered_map<Corners, std::size_t, Hash> seen;
+  seen.reserve(mesh.triangles.size() / 3);
+  for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+    Corners corners;
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t at = static_cast<std::size_t>(mesh.triangles[t + k]) * 3;
+      corners[k] = {mesh.points[at], mesh.points[at + 1], mesh.points[at + 2]};
+    }
+    std::sort(corners.begin(), corners.end());
+    const auto [it, added] = seen.emplace(corners, t / 3 + 1);
+    if (!added) return std::pair(it->second, t / 3 + 1);
+  }
+  return std::nullopt;
+}
+
 // Solids and shells are made of faces: a model without a face entity holds
 // no material, whatever number of points or curves it has.
 bool HoldsFaces(const Handle(StepData_StepModel)& model) {
@@ -720,6 +754,11 @@ ReadResult ReadStl(const std::string& path, double unitToMetre, const ReadProgre
     }
     if (m.triangles.empty()) {
       why = "not a readable STL file or no triangles";
+      return false;
+    }
+    if (const auto repeated = RepeatedTriangle(m)) {
+      why = "triangle " + std::to_string(repeated->second) + " repeats triangle " + std::to_string(repeated->first) +
+            " (the same three corners): a surface holds each triangle once; remove the repeated triangle";
       return false;
     }
     if (progress.report) progress.report("reading", 100);

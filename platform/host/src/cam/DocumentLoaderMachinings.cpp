@@ -177,8 +177,33 @@ void Loader::CheckGrooveBlade(const std::function<Place(const std::string&)>& pl
               " wide, they meet " + limit + " from it; give an InsertLength below " + limit + ", or smaller angles");
 }
 
+// An insert's corner is rounded inside the circle its sides touch: a corner
+// radius of half that circle or more leaves no corner (and no side) to cut with.
+template <class PlaceOf>
+void Loader::CheckInsertCorners(const Parameters& parameters, const PlaceOf& placeOf) const {
+    const std::wstring plate = ToolLogics::PlateKindPrefix(parameters);
+    if (plate.empty()) return;
+    const auto lengthOf = [&](const std::wstring& name) -> std::optional<double> {
+        for (const auto& d : parameters.GetType()->GetDescriptors())
+            if (d->GetSystemName() == CString(name.c_str()))
+                if (const BaseValue* v = parameters.GetValueOrDefaultSafe(*d); v && v->AsDouble())
+                    return v->AsDouble()->GetValueAs(KVUnits::Meter.GetUnit());
+        return std::nullopt;
+    };
+    const std::optional<double> radius = lengthOf(plate + L"RadiusCorner");
+    const std::optional<double> circle = lengthOf(plate + L"InscribedCircle");
+    // An insert of no size is told as such by the insert's own check.
+    if (!radius || !circle || !(*circle > 0) || *radius < *circle / 2) return;
+    const std::string name = CString((plate + L"RadiusCorner").c_str()).ToUtf8();
+    placeOf(name).Fail("the tool's " + name + " of " + LengthText(*radius) + " is not below half its " +
+                       CString((plate + L"InscribedCircle").c_str()).ToUtf8() + ", " + LengthText(*circle / 2) +
+                       ": the rounded corner would leave no cutting edge; give a corner radius below " +
+                       LengthText(*circle / 2));
+}
+
 // A tool's sizes: no length below zero or beyond the modelled range, a
-// cutting part of some diameter and length, a turning tool with an insert.
+// cutting part of some diameter and length and teeth, a turning tool with
+// an insert whose corners fit it.
 void Loader::CheckTool(const Place& o, const Tool& tool) const {
     const Parameters& parameters = tool.GetParameters();
     const std::optional<Place> written = o.OptionalMember("parameters");
@@ -214,7 +239,16 @@ void Loader::CheckTool(const Place& o, const Tool& tool) const {
             if (profile.IsEmpty() || !(profile.GetBoundRect().Height() >= kMinSize))
                 placeOf("CuttingLength").Fail("the tool's cutting part must be at least " + LengthText(kMinSize) +
                                               " long; give its cutting length");
+            // The feed per tooth the regimes take is shared among the teeth.
+            for (const auto& d : parameters.GetType()->GetDescriptors()) {
+                const BaseValue* v = d->GetSystemName() == CString(L"Teeth") ? parameters.GetValueOrDefaultSafe(*d) : nullptr;
+                if (const IntValue* teeth = v ? v->AsInt() : nullptr; teeth && teeth->GetValue() < 1)
+                    placeOf("Teeth").Fail("the tool's Teeth is " + std::to_string(teeth->GetValue()) +
+                                          ": a mill has at least 1 tooth, and its feed per tooth means nothing "
+                                          "without one; give its number of teeth");
+            }
         } else if (const auto* turning = dynamic_cast<const ToolLogics::TurningToolLogic*>(tool.GetLogic())) {
+            CheckInsertCorners(parameters, placeOf);
             if (turning->GetGeometry(parameters).insert.IsEmpty()) {
                 if (dynamic_cast<const ToolLogics::GrooveTurningCutter*>(turning)) CheckGrooveBlade(placeOf, parameters);
                 (written ? *written : o).Fail("these sizes make no insert; check the sizes of the insert's plate kind");
@@ -225,6 +259,26 @@ void Loader::CheckTool(const Place& o, const Tool& tool) const {
     } catch (const std::exception& e) {
         (written ? *written : o).Fail(std::string("these values describe no tool (") + e.what() + "); check them");
     }
+}
+
+// The point a path guides is a point of the tool's cutting part: off the
+// axis by no more than the cutting radius, up from the tip by no more than
+// the cutting part's length.
+void Loader::CheckTrackingPoint(const Place& place, const Tool& tool, const KVM::SSE::Vector2d& point) const {
+    const auto* milling = dynamic_cast<const Tools2::ToolLogicBase*>(tool.GetLogic());
+    if (!milling) return;
+    const Parameters& parameters = tool.GetParameters();
+    const double radius = milling->GetCuttingDiameter(parameters) / 2;
+    const Geometry2D::Curve profile = milling->GetCuttingProfile(parameters);
+    const double length = profile.IsEmpty() ? 0.0 : profile.GetBoundRect().Height();
+    if (!(std::abs(point.x) <= radius + 1e-9))
+        place.At(0).Fail("the tracking point lies " + LengthText(std::abs(point.x)) +
+                         " off the tool's axis, beyond its cutting radius of " + LengthText(radius) +
+                         "; give a point of the tool's cutting part");
+    if (!(point.y >= -1e-9 && point.y <= length + 1e-9))
+        place.At(1).Fail("the tracking point lies " + LengthText(point.y) +
+                         " up the tool from its tip, outside its cutting part of " + LengthText(length) +
+                         "; give a height from 0 to " + LengthText(length));
 }
 
 void Loader::ReadMachinings(const Place& list) {
@@ -283,6 +337,7 @@ void Loader::ReadMachining(const Place& o) {
         if (dynamic_cast<const ToolLogics::TurningToolLogic*>(tool->GetLogic()))
             point->Fail("a turning tool tracks the tip of its insert; leave the tracking point out");
         m.SetMillTrackingPoint(Point2(*point));
+        CheckTrackingPoint(*point, *tool, *m.GetMillTrackingPoint());
     }
     SelectGeometry(o, m);
     if (auto parameters = o.OptionalMember("parameters")) {

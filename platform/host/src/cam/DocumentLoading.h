@@ -144,6 +144,9 @@ private:
     void CheckSegmentLengths(const Place& place, const std::vector<Vector2d>& points) const;
     void CheckTool(const Place& object, const Tool& tool) const;
     void CheckGrooveBlade(const std::function<Place(const std::string&)>& placeOf, const Parameters& parameters) const;
+    template <class PlaceOf>
+    void CheckInsertCorners(const Parameters& parameters, const PlaceOf& placeOf) const;
+    void CheckTrackingPoint(const Place& place, const Tool& tool, const KVM::SSE::Vector2d& point) const;
     void CheckBodiesAreVolumes(const Place& place, const CKVBodyRepresentation& body, const std::string& role) const;
 
     std::filesystem::path file_;

@@ -564,6 +564,13 @@ bool CutsAtItsNoseOnly(Tool& tool) {
     return plate >= 0 && plate <= static_cast<int>(PlateType::Polygonal) && plate != static_cast<int>(PlateType::Circle);
 }
 
+std::wstring PlateKindPrefix(const Parameters& parameters) {
+    if (!parameters.GetType() || parameters.GetType()->GetUID() != TurningCutter::GetType()->GetUID()) return {};
+    const int plate = ValueReader(parameters, *TurningCutter::GetType()).Int(L"PlateType");
+    if (plate < 0 || plate > static_cast<int>(PlateType::Polygonal)) return {};
+    return PrefixOf(static_cast<PlateType>(plate));
+}
+
 DoubleValue GetRadiusCorner(Tool* tool) {
     const auto* logic = tool ? dynamic_cast<const TurningToolLogic*>(tool->GetLogic()) : nullptr;
     const double r = logic ? logic->GetGeometry(tool->GetParameters()).noseRadius : 0.0;

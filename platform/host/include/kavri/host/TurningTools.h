@@ -173,6 +173,10 @@ public:
     TurningToolGeometry GetGeometry(const Parameters& parameters) const override;
 };
 
+// The start of the names of a turning cutter's parameters of the plate kind
+// its PlateType chooses ("Rhombic."); empty for another tool or kind.
+std::wstring PlateKindPrefix(const Parameters& parameters);
+
 // The radius of the tool's cutting corner (0 m without a tool or for a tool
 // that is no turning tool).
 DoubleValue GetRadiusCorner(Tool* tool);

@@ -1,0 +1,201 @@
+#include "engine/framework/ValueBounds.h"
+
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/UnitHelpers.h"
+#include "engine/parameters/TranslateKey.h"
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/ObjectInfo.h"
+#include "kavri/host/Parameters.h"
+#include "kavri/host/ParametersType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+namespace Kavri::Cam::MW {
+namespace CF = ConverterFunctions;
+using Auxiliary::BaseValidityChecker;
+
+namespace {
+
+enum class Bounded { None, Count, Allowance, Step };
+
+// The kind of a value by its parameter: counts are the whole numbers that are
+// no entry of a list (a colour and an angle are neither); the part
+// allowances by name; a step is a length named so.
+Bounded KindOf(const ParameterDescriptor& descriptor) {
+    const BaseValue* def = descriptor.GetDefaultValue();
+    if (!def) return Bounded::None;
+    const std::wstring_view name = descriptor.GetSystemName().GetString();
+    if (def->GetKind() == ValueKind::Int) {
+        if (descriptor.GetEnumValues() || name.find(L"Color") != name.npos || name.find(L"Angle") != name.npos)
+            return Bounded::None;
+        return Bounded::Count;
+    }
+    if (def->GetKind() != ValueKind::Double) return Bounded::None;
+    const auto* number = static_cast<const DoubleValue*>(def);
+    if (!number->HasUnit() || number->GetUnitType() != kvtypes::UnitType::Length) return Bounded::None;
+    if (name == L"GlobalOffset" || name == L"RadialOffset" || name == L"AxialOffset") return Bounded::Allowance;
+    if (name.find(L"Step") != name.npos) return Bounded::Step;
+    return Bounded::None;
+}
+
+CString Shown(double value) { return FormatString(L"%.6g", value); }
+
+// What the part and tool allow, worked out once and only when a value needs it.
+class Limits {
+public:
+    explicit Limits(Machining& machining) : machining_(machining) {}
+
+    // The largest side of the part's box in the machining's frame (the
+    // stock's without a part); nothing without either.
+    std::optional<double> PartSize() {
+        if (!size_) size_ = WorkOutSize();
+        return *size_;
+    }
+    std::optional<double> ToolRadius() {
+        if (!radius_) {
+            bool found = false;
+            const double diameter = InMillimetres(CF::GetMillingToolDiameter(&machining_, found));
+            radius_ = found && diameter > 0 ? std::optional(diameter / 2) : std::nullopt;
+        }
+        return *radius_;
+    }
+
+private:
+    std::optional<double> WorkOutSize() const {
+        const DirectGeometryAccessor geometries(&machining_.GetGeometrySet());
+        std::vector<PKBodyInfo> bodies;
+        if (Part* part = geometries.GetPart(true)) bodies = CollectSequence(part->GetPKBodyInfos());
+        if (bodies.empty())
+            if (Stock* stock = geometries.GetStock(true)) bodies = CollectSequence(stock->GetPKBodyInfos());
+        if (bodies.empty()) return std::nullopt;
+        const PK_BOX_s box = CF::GetBoundBox(bodies, geometries.GetMCS(true));
+        const double side = std::max({box.coord[3] - box.coord[0], box.coord[4] - box.coord[1], box.coord[5] - box.coord[2]});
+        if (!(side > 0) || !std::isfinite(side)) return std::nullopt;
+        return side * 1000.0;
+    }
+
+    Machining& machining_;
+    std::optional<std::optional<double>> size_, radius_;
+};
+
+class BoundsCheck {
+public:
+    BoundsCheck(BaseValidityChecker& checker, Machining& machining, ParameterUsageChecker& usage)
+        : checker_(checker), limits_(machining), usage_(usage) {}
+
+    // The members of a group the machining does not use are out of use too.
+    void Walk(Parameters& set) {
+        if (!set.GetType()) return;
+        for (const auto& descriptor : set.GetType()->GetDescriptors()) {
+            BaseParameterAccessor parameter(&set, descriptor);
+            BaseValue* stored = set.GetValue(*descriptor);
+            if (!stored) continue;  // the type's default keeps every limit
+            if (AggregateValue* group = stored->AsAggregate()) {
+                if (!usage_(parameter)) continue;
+                auto path = checker_.PushParametersPath(parameter);
+                Walk(group->GetValue());
+                continue;
+            }
+            switch (KindOf(*descriptor)) {
+            case Bounded::Count: Count(IntParameterAccessor(&set, descriptor)); break;
+            case Bounded::Allowance: Allowance(DoubleParameterAccessor(&set, descriptor)); break;
+            case Bounded::Step: Step(DoubleParameterAccessor(&set, descriptor)); break;
+            case Bounded::None: break;
+            }
+        }
+    }
+
+private:
+    void Refuse(const BaseParameterAccessor& parameter, const CString& text) {
+        auto asserted = checker_.ForceAssertedParameter(parameter);
+        const size_t before = checker_.GetMessages().size();
+        checker_.ExpectTrue(false, text);
+        if (checker_.GetMessages().size() > before) refused_ = true;
+    }
+
+    void Count(const IntParameterAccessor& parameter) {
+        const int value = parameter.GetValue();
+        if (value <= kMostCount) return;
+        Refuse(parameter, FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.CountTooLarge",
+                                                        L"%ls is %d, more than %d, the most a machining takes: a "
+                                                        L"calculation of so many would not end. Give at most %d.")
+                                           .GetString(),
+                                       NameOf(parameter).GetString(), value, kMostCount, kMostCount));
+    }
+
+    void Allowance(const DoubleParameterAccessor& parameter) {
+        const DoubleValue value = parameter.GetValue();
+        if (value.IsFromSource()) return;
+        const double mm = InMillimetres(value);
+        if (!std::isfinite(mm)) return;  // the document reader refuses these
+        if (mm < 0) {
+            // Only the tool's radius and the part bound how far an allowance reaches into the part.
+            if (const std::optional<double> radius = limits_.ToolRadius(); radius && -mm > *radius + 1e-8)
+                return Refuse(parameter,
+                              FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.AllowanceBelowToolRadius",
+                                                            L"%ls is %ls mm: a negative allowance reaches into the "
+                                                            L"part by at most the tool's radius, %ls mm. Give an "
+                                                            L"allowance of at least -%ls mm.")
+                                               .GetString(),
+                                           NameOf(parameter).GetString(), Shown(mm).GetString(),
+                                           Shown(*radius).GetString(), Shown(*radius).GetString()));
+        }
+        const std::optional<double> size = limits_.PartSize();
+        if (size && std::fabs(mm) > *size + 1e-8)
+            Refuse(parameter, FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.AllowanceBeyondPart",
+                                                            L"%ls is %ls mm, more than the part's size, %ls mm: no "
+                                                            L"path keeps such an allowance. Give one no larger "
+                                                            L"than %ls mm.")
+                                               .GetString(),
+                                           NameOf(parameter).GetString(), Shown(mm).GetString(),
+                                           Shown(*size).GetString(), Shown(*size).GetString()));
+    }
+
+    // A step the strategy's own checks leave to it when 0 or less (some take
+    // 0 for "from the tool"); a positive one makes at most kMostSteps over
+    // the part's size.
+    void Step(const DoubleParameterAccessor& parameter) {
+        const DoubleValue value = parameter.GetValue();
+        if (value.IsFromSource()) return;
+        const double mm = InMillimetres(value);
+        if (!(mm > 0) || !std::isfinite(mm)) return;
+        const std::optional<double> size = limits_.PartSize();
+        if (!size) return;
+        const double finest = *size / kMostSteps;
+        if (mm >= finest * (1 - 1e-9)) return;
+        Refuse(parameter, FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.StepTooFine",
+                                                        L"%ls is %ls mm: over the part's size, %ls mm, that makes "
+                                                        L"more than %ls steps, work that would not end. Give at "
+                                                        L"least %ls mm.")
+                                           .GetString(),
+                                       NameOf(parameter).GetString(), Shown(mm).GetString(), Shown(*size).GetString(),
+                                       Shown(kMostSteps).GetString(), Shown(finest).GetString()));
+    }
+
+    static CString NameOf(const BaseParameterAccessor& parameter) {
+        return parameter.GetParameterDescriptor()->GetName();
+    }
+
+public:
+    bool Refused() const { return refused_; }
+
+private:
+    BaseValidityChecker& checker_;
+    bool refused_ = false;
+    Limits limits_;
+    ParameterUsageChecker& usage_;
+};
+
+}  // namespace
+
+bool ExpectValuesWithinBounds(BaseValidityChecker& checker, Machining& machining, ParameterUsageChecker& usage) {
+    BoundsCheck check(checker, machining, usage);
+    check.Walk(machining.GetParameters());
+    return !check.Refused();
+}
+
+}  // namespace Kavri::Cam::MW
