@@ -53,7 +53,9 @@ std::optional<std::string> ForeignMachining(const nlohmann::json& j, const Loade
         if (loaded.IdOf(machining.get()) != id) continue;
         const Tool* own = machining->GetTool().GetReferencedTool();
         // A file written by hand may leave out the strategy or the tool: what it names is compared.
-        const bool sameStrategy = !named->contains("strategy") || StrategyText(*machining) == strategy;
+        // The picture loads strategies as written, so one given by name has no identifier to compare.
+        const std::string ownStrategy = StrategyText(*machining);
+        const bool sameStrategy = !named->contains("strategy") || ownStrategy.empty() || ownStrategy == strategy;
         const bool sameTool = !named->contains("tool") || (own ? loaded.IdOf(own) : std::string()) == tool;
         if (sameStrategy && sameTool) return std::nullopt;
         return "was made for a machining \"" + Printable(id) + "\" of another strategy or tool than this document's";
