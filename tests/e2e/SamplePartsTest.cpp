@@ -910,6 +910,48 @@ TEST(SamplePartsDraft, ValidateRefusesARoughOnAnOpenLine) {
     EXPECT_NE(open.out.find("the picked contours are open: they enclose no area"), std::string::npos) << open.out;
 }
 
+// Contours written to three decimals: an arc's end lies up to a micron off
+// its circle, inside or outside it, while each segment starts where the one
+// before ends. Each is a closed pocket for validate and generate; an end 1.5
+// microns off is refused on loading, the arc named.
+TEST(SamplePartsDraft, ContoursWhoseArcEndsLieAMicronOffTheirCirclesAreClosed) {
+    const ScratchFolder scratch("samples", "arcs-three-decimals");
+    const nlohmann::json bodies = {{{"id", "raw"}, {"box", {{"min", {-5, -5, -10}}, {"max", {35, 35, 0}}}}}};
+    nlohmann::json profiles = nlohmann::json::array(), machinings = nlohmann::json::array();
+    const auto pocket = [](double x) {
+        const nlohmann::json arc = {{"center", {20, 5}}, {"start", {20, 0}}, {"end", {x, 5}}, {"clockwise", false}};
+        return nlohmann::json::array({{{"line", {{0, 0}, {20, 0}}}}, {{"arc", arc}}, {{"line", {{x, 5}, {x, 30}}}},
+                                      {{"line", {{x, 30}, {0, 30}}}}, {{"line", {{0, 30}, {0, 0}}}}});
+    };
+    for (const auto& [id, x] : {std::pair{"out03", 25.0003}, {"in03", 24.9997}, {"out09", 25.0009}, {"in09", 24.9991}}) {
+        const std::string contour = std::string("contour-") + id;
+        profiles.push_back({{"id", contour}, {"curves", {{{"segments", pocket(x)}}}}});
+        nlohmann::json p = {{"Geometry/SourceGeometry", "UserDefined"}, {"Geometry/Elements", {{{"object", contour}}}},
+                            {"Strategy/StrategyType", "Rough"}, {"Strategy/PassForm", "Adaptive"}, {"Strategy/DepthStep", 4}};
+        p.update(Level("SectionLevel", 0));
+        p.update(Level("MinZ", -4));
+        machinings.push_back({{"id", id}, {"strategy", kTwoAxis}, {"tool", "d6"}, {"parameters", p}});
+    }
+    nlohmann::json job = Document(bodies, "raw", "raw", nlohmann::json::array({EndMill("d6", 6, 20)}), machinings);
+    job.erase("parts");
+    job["profiles"] = profiles;
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    EXPECT_EQ(validate.exitCode, 0) << validate.err;
+    EXPECT_EQ(validate.out, "out03\tok\nin03\tok\nout09\tok\nin09\tok\n");
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out --machining in09");
+    EXPECT_EQ(generate.exitCode, 0) << generate.err;
+
+    job["profiles"][0]["curves"][0]["segments"] = pocket(25.0015);
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+    const Outcome refused = scratch.Kavricam("validate job.kcam.json");
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.err.find("/profiles/0/curves/0/segments/1/arc: the start and the end of an arc must lie at the "
+                               "same distance from its centre"),
+              std::string::npos)
+        << refused.err;
+}
+
 // A boss 20 mm square standing 96 mm over a plate 100 mm square and 4 mm
 // thick, roughed from a box of stock 2 mm above it by a D10 mill whose flutes
 // reach 20 mm: with a holder three times as wide 35 mm above its tip, without
