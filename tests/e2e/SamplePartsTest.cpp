@@ -771,10 +771,10 @@ std::string SphereStl() {
 }
 
 // A ring between circles r 15 and r 8 roughed round the sphere with the
-// gouge check off: the warning names the farthest the sphere stands into the
-// ring from its nearer rim over the whole height of the passes: 3.5 mm where
-// the sphere's section is r 11.5, half-way, at Z 13 -+ 3.25, between two
-// levels of the passes (at the levels it stands in 3.43 mm at most).
+// gouge check off: the warning names the farthest the sphere stands beyond
+// the rim it covers (r 8) over the whole height of the passes: 3.95 mm at its
+// equator, Z 13, between two levels of the passes; not from the far rim,
+// which the sphere's widest section comes nearer (3.05 mm).
 TEST(SamplePartsDraft, WithoutTheGougeCheckTheWarningNamesTheFarthestReachOverAllHeights) {
     const ScratchFolder scratch("samples", "sphere-ring");
     std::ofstream(scratch.Folder() / "sphere.stl") << SphereStl();
@@ -799,8 +799,8 @@ TEST(SamplePartsDraft, WithoutTheGougeCheckTheWarningNamesTheFarthestReachOverAl
     ASSERT_EQ(std::sscanf(validate.out.c_str(), "ring\twarning\tThe part reaches %lf mm beyond the contours, into the "
                                                 "side the passes cut, lower down at Z %lf mm", &reach, &level), 2)
         << validate.out;
-    EXPECT_NEAR(reach, 3.5, 0.02);
-    EXPECT_NEAR(std::abs(level - 13), 3.25, 0.1);
+    EXPECT_NEAR(reach, 3.95, 0.03);
+    EXPECT_NEAR(level, 13, 0.1);
 }
 
 // A wedge 40 x 20 whose top rises from z 5 at x 0 to z 25 at x 40.
@@ -911,6 +911,48 @@ TEST(SamplePartsDraft, ValidateRefusesARoughOnAnOpenLine) {
     const Outcome open = scratch.Kavricam("validate job.kcam.json --machining Equidistant");
     EXPECT_NE(open.exitCode, 0);
     EXPECT_NE(open.out.find("the picked contours are open: they enclose no area"), std::string::npos) << open.out;
+}
+
+// Contours written to three decimals: an arc's end lies up to a micron off
+// its circle, inside or outside it, while each segment starts where the one
+// before ends. Each is a closed pocket for validate and generate; an end 1.5
+// microns off is refused on loading, the arc named.
+TEST(SamplePartsDraft, ContoursWhoseArcEndsLieAMicronOffTheirCirclesAreClosed) {
+    const ScratchFolder scratch("samples", "arcs-three-decimals");
+    const nlohmann::json bodies = {{{"id", "raw"}, {"box", {{"min", {-5, -5, -10}}, {"max", {35, 35, 0}}}}}};
+    nlohmann::json profiles = nlohmann::json::array(), machinings = nlohmann::json::array();
+    const auto pocket = [](double x) {
+        const nlohmann::json arc = {{"center", {20, 5}}, {"start", {20, 0}}, {"end", {x, 5}}, {"clockwise", false}};
+        return nlohmann::json::array({{{"line", {{0, 0}, {20, 0}}}}, {{"arc", arc}}, {{"line", {{x, 5}, {x, 30}}}},
+                                      {{"line", {{x, 30}, {0, 30}}}}, {{"line", {{0, 30}, {0, 0}}}}});
+    };
+    for (const auto& [id, x] : {std::pair{"out03", 25.0003}, {"in03", 24.9997}, {"out09", 25.0009}, {"in09", 24.9991}}) {
+        const std::string contour = std::string("contour-") + id;
+        profiles.push_back({{"id", contour}, {"curves", {{{"segments", pocket(x)}}}}});
+        nlohmann::json p = {{"Geometry/SourceGeometry", "UserDefined"}, {"Geometry/Elements", {{{"object", contour}}}},
+                            {"Strategy/StrategyType", "Rough"}, {"Strategy/PassForm", "Adaptive"}, {"Strategy/DepthStep", 4}};
+        p.update(Level("SectionLevel", 0));
+        p.update(Level("MinZ", -4));
+        machinings.push_back({{"id", id}, {"strategy", kTwoAxis}, {"tool", "d6"}, {"parameters", p}});
+    }
+    nlohmann::json job = Document(bodies, "raw", "raw", nlohmann::json::array({EndMill("d6", 6, 20)}), machinings);
+    job.erase("parts");
+    job["profiles"] = profiles;
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    EXPECT_EQ(validate.exitCode, 0) << validate.err;
+    EXPECT_EQ(validate.out, "out03\tok\nin03\tok\nout09\tok\nin09\tok\n");
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out --machining in09");
+    EXPECT_EQ(generate.exitCode, 0) << generate.err;
+
+    job["profiles"][0]["curves"][0]["segments"] = pocket(25.0015);
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+    const Outcome refused = scratch.Kavricam("validate job.kcam.json");
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.err.find("/profiles/0/curves/0/segments/1/arc: the start and the end of an arc must lie at the "
+                               "same distance from its centre"),
+              std::string::npos)
+        << refused.err;
 }
 
 // A boss 20 mm square standing 96 mm over a plate 100 mm square and 4 mm

@@ -6,6 +6,8 @@
 
 #include "PathCheckerEngagement.h"
 
+#include "ExactEngagement.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,6 +190,63 @@ TEST(PathCheckerEngagement, ARidgeThinnerThanACellBreaksOffAndAThickerOneIsCut) 
         const double angle = Worst(path, Block(), false);
         EXPECT_GE(angle, lo);
         EXPECT_LE(angle, hi);
+    }
+}
+
+// The exact measure on the same cuts, and where the raster misreads: the
+// trochoid's loops along the face left before (a loop round the same middle
+// reads a degree or two of the chords its circle is drawn in), and a ridge a
+// hundredth thick that the tool's edge runs in, which stands inside the
+// tool's circle over some 8 degrees of its front.
+TEST(PathCheckerEngagement, ExactMeasureReadsKnownCuts) {
+    const double side = StraightCutAngleDeg(1.2, kR), thin = StraightCutAngleDeg(0.3, kR);
+    const P2 c{30, 0};
+    const auto loops = [&](double advance) {
+        return Path().Start({c.x + 0.75, c.y}).Section(kApproach).Loop(c, c, 0.75).Section(kWorking)
+            .Loop(c, {c.x + advance, c.y}, 0.75).Loop({c.x + advance, c.y}, {c.x + advance, c.y}, 0.75).Done();
+    };
+    const auto ridge = [&](double ring) {
+        return Path().Start({c.x + 1, c.y}).Section(kApproach).Loop(c, c, 1).To(c.x + 7 + ring, c.y)
+            .Loop(c, c, 7 + ring).To(c.x + 1 + ring / 2, c.y).Section(kWorking).Loop(c, c, 1 + ring / 2).Done();
+    };
+    struct Case {
+        const char* name;
+        StageList path;
+        bool link;
+        double lo, hi;
+    };
+    const Case cases[] = {
+        {"slot", Path().Start({-5, 0}).Section(kWorking).To(40, 0).Done(), false, 178, 180},
+        {"side cut ae = 0.2 D", Path().Start({-5, 20 + kR - 1.2}).Section(kWorking).To(40, 20 + kR - 1.2).Done(), false,
+         side - 1, side + 1},
+        {"side cut ae = 0.05 D", Path().Start({-5, 20 + kR - 0.3}).Section(kWorking).To(40, 20 + kR - 0.3).Done(), false,
+         thin - 1, thin + 1},
+        {"link over cleared floor", Path().Start({-5, 0}).Section(kWorking).To(40, 0).Section(kLink).To(-5, 0).Done(), true,
+         0, 0},
+        {"link into material", Path().Start({-5, 0}).Section(kWorking).To(40, 0).Section(kLink).To(40, 8).Done(), true, 90,
+         180},
+        {"along the floor of a helix's bore",
+         Path().Start({30, 0}, kLevel + 2).Section(kApproach).Helix({27, 0}, 3, kLevel + 2, 2).Section(kWorking)
+             .To(27, -3).Done(),
+         false, 170, 180},
+        {"round the floor of a helix's bore",
+         Path().Start({30, 0}, kLevel + 2).Section(kApproach).Helix({27, 0}, 3, kLevel + 2, 2).Helix({27, 0}, 3, kLevel, 1)
+             .Section(kWorking).To(28, -2).Done(),
+         false, 0, 1},
+        {"loop round the same middle", loops(0), false, 0, 3},
+        {"loop whose middle moves 0.07", loops(0.07), false, 24, 30},
+        {"ridge 0.01 thick", ridge(0.01), false, 4, 12},
+        {"ridge 0.2 thick", ridge(0.2), false, 24, 31},
+    };
+    ExactEngagementOptions o;
+    o.area = Block().material;
+    o.toolRadius = kR;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const ExactEngagementReport r = MeasureExactEngagement(k.path, o);
+        const double angle = k.link ? r.worstLink.angleDeg : r.worst.angleDeg;
+        EXPECT_GE(angle, k.lo);
+        EXPECT_LE(angle, k.hi);
     }
 }
 

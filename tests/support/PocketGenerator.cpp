@@ -111,6 +111,205 @@ GeneratedPocket GeneratePocket(unsigned seed, double toolDiameter) {
     return pocket;
 }
 
+namespace {
+
+double SignedArea(const std::vector<P2>& loop) {
+    double a = 0;
+    for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) a += loop[j].x * loop[i].y - loop[i].x * loop[j].y;
+    return a / 2;
+}
+
+// Counter-clockwise, every coordinate written to three decimals.
+std::vector<P2> Written(std::vector<P2> loop) {
+    for (P2& p : loop) p = {std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000};
+    if (SignedArea(loop) < 0) std::reverse(loop.begin(), loop.end());
+    return loop;
+}
+
+// The interior angle at each vertex of a counter-clockwise loop, in degrees.
+bool AnglesWithin(const std::vector<P2>& loop, double minDeg) {
+    const std::size_t n = loop.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const P2 a = loop[(i + n - 1) % n], p = loop[i], b = loop[(i + 1) % n];
+        const double turn = std::atan2((p.x - a.x) * (b.y - p.y) - (p.y - a.y) * (b.x - p.x),
+                                       (p.x - a.x) * (b.x - p.x) + (p.y - a.y) * (b.y - p.y));
+        const double interior = 180 - turn * 180 / std::numbers::pi;
+        if (interior < minDeg || interior > 360 - minDeg) return false;
+    }
+    return true;
+}
+
+double ShortestEdge(const std::vector<P2>& loop) {
+    double shortest = 1e300;
+    for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
+        shortest = std::min(shortest, std::hypot(loop[i].x - loop[j].x, loop[i].y - loop[j].y));
+    return shortest;
+}
+
+double DistanceToLoops(const std::vector<std::vector<P2>>& loops, P2 q) {
+    double best = 1e300;
+    for (const auto& loop : loops)
+        for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+            const P2 a = loop[j], b = loop[i];
+            const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+            const double t = len2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+            best = std::min(best, std::hypot(a.x + dx * t - q.x, a.y + dy * t - q.y));
+        }
+    return best;
+}
+
+bool InsideLoops(const std::vector<std::vector<P2>>& loops, P2 q) {
+    bool in = false;
+    for (const auto& loop : loops)
+        for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+            const P2 a = loop[j], b = loop[i];
+            if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x)) in = !in;
+        }
+    return in;
+}
+
+// A loop whose vertices lie at rising angles about a centre (so simple),
+// at radii between lo and hi; corners between 25 and 335 degrees, edges at
+// least `edge` long. Drawn again until one holds.
+std::vector<P2> RandomPolygon(std::mt19937& random, P2 centre, int n, double lo, double hi, double edge) {
+    const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    for (int attempt = 0;; ++attempt) {
+        std::vector<double> angles;
+        for (int i = 0; i < n; ++i) angles.push_back(uniform(0, 2 * std::numbers::pi));
+        std::sort(angles.begin(), angles.end());
+        std::vector<P2> loop;
+        for (double a : angles) {
+            const double r = uniform(lo, hi);
+            loop.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+        }
+        loop = Written(loop);
+        if ((AnglesWithin(loop, 25) && ShortestEdge(loop) >= edge) || attempt > 2000) return loop;
+    }
+}
+
+// Points along an arc from angle a0 to a1 (radians; either way) about c,
+// chords within a micron of it, both ends included.
+void AppendArc(std::vector<P2>& loop, P2 c, double r, double a0, double a1) {
+    const double chord = 2 * std::acos(1 - 1e-3 / r);
+    const int n = std::max(2, static_cast<int>(std::ceil(std::abs(a1 - a0) / chord)));
+    for (int i = 0; i <= n; ++i) {
+        const double a = a0 + (a1 - a0) * i / n;
+        loop.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+}
+
+}  // namespace
+
+GeneratedPocket GenerateOutline(unsigned seed, double toolDiameter) {
+    std::mt19937 random(seed * 2246822519u + 3266489917u);
+    const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    const double d = toolDiameter, pi = std::numbers::pi;
+    GeneratedPocket pocket;
+    pocket.stepoverShare = std::round(uniform(5, 40)) / 100;
+    std::ostringstream name;
+    name.precision(3);
+    const int kind = static_cast<int>(random() % 6);
+    if (kind == 0) {
+        const int n = 6 + static_cast<int>(random() % 9);
+        const double big = uniform(4 * d, 6 * d);
+        pocket.loops.push_back(RandomPolygon(random, {0, 0}, n, 0.45 * big, big, 0.6 * d));
+        name << "a polygon of " << n << " vertices within r " << big;
+    } else if (kind == 1) {
+        const int tips = 5 + static_cast<int>(random() % 4);
+        const double outer = uniform(4.5 * d, 6 * d), turn = uniform(0, 2 * pi);
+        double inner = uniform(0.45, 0.7) * outer;
+        std::vector<P2> star;
+        for (;; inner = std::min(inner * 1.05, 0.9 * outer)) {
+            star.clear();
+            for (int i = 0; i < 2 * tips; ++i) {
+                const double a = turn + pi * i / tips, r = i % 2 ? inner : outer;
+                star.push_back({r * std::cos(a), r * std::sin(a)});
+            }
+            star = Written(star);
+            if (AnglesWithin(star, 25) || inner >= 0.9 * outer) break;
+        }
+        pocket.loops.push_back(star);
+        name << "a star of " << tips << " tips, r " << outer << " and " << inner;
+    } else if (kind == 2) {
+        const double w = uniform(8 * d, 11 * d), h = uniform(6 * d, 8 * d);
+        pocket.loops.push_back(Written({{0, 0}, {w, 0}, {w, h}, {0, h}}));
+        const int count = 1 + static_cast<int>(random() % 2);
+        name << "a rectangle " << w << " x " << h << " round";
+        for (int i = 0; i < count; ++i) {
+            const double ir = uniform(0.6 * d, 1.1 * d);
+            const P2 c{w * (i + 1) / (count + 1), h / 2 + uniform(-0.5, 0.5) * d};
+            pocket.loops.push_back(RandomPolygon(random, c, 5 + static_cast<int>(random() % 3), 0.7 * ir, ir, 0.5 * d));
+        }
+        name << " " << count << " polygon island(s)";
+    } else if (kind == 3) {
+        const double aw = uniform(3.2 * d, 4 * d), ah = uniform(3.5 * d, 4.2 * d);
+        const double bw = uniform(2.8 * d, 3.5 * d), bh = uniform(3.2 * d, 3.8 * d);
+        const double neck = uniform(1.1 * d, 1.6 * d), length = uniform(1 * d, 2.5 * d);
+        const double yc = ah / 2 + uniform(-0.5, 0.5) * d, yb = yc - bh / 2 + uniform(-0.3, 0.3) * d;
+        const double x1 = aw + length, x2 = x1 + bw;
+        pocket.loops.push_back(Written({{0, 0}, {aw, 0}, {aw, yc - neck / 2}, {x1, yc - neck / 2}, {x1, yb}, {x2, yb},
+                                        {x2, yb + bh}, {x1, yb + bh}, {x1, yc + neck / 2}, {aw, yc + neck / 2}, {aw, ah}, {0, ah}}));
+        name << "rooms " << aw << " x " << ah << " and " << bw << " x " << bh << " joined by a neck " << neck / d
+             << " D wide, " << length << " long";
+    } else if (kind == 4) {
+        const double w = uniform(7 * d, 10 * d), h = uniform(5 * d, 7 * d);
+        const double gap = uniform(1.0 * d, 1.6 * d), ir = uniform(0.7 * d, 1.2 * d);
+        pocket.loops.push_back(Written({{0, 0}, {w, 0}, {w, h}, {0, h}}));
+        std::vector<P2> island;
+        const bool round = random() % 2;
+        if (round) {
+            AppendArc(island, {w / 2, gap + ir}, ir, 0, 2 * pi);
+            island.pop_back();
+            island = Written(island);
+        } else {
+            island = RandomPolygon(random, {w / 2, gap + ir}, 6, 0.85 * ir, ir, 0.5 * d);
+            // Its lowest point stands the gap off the wall.
+            double low = 1e300;
+            for (const P2 p : island) low = std::min(low, p.y);
+            for (P2& p : island) p.y += gap - low;
+            island = Written(island);
+        }
+        pocket.loops.push_back(island);
+        name << "a rectangle " << w << " x " << h << " with a " << (round ? "round" : "polygon") << " island r " << ir
+             << ", " << gap / d << " D off its wall";
+    } else {
+        // Round corners (convex arcs) and a bite of material standing in
+        // from the bottom wall (a concave arc), some with a bulge out of the top.
+        const double w = uniform(7 * d, 10 * d), h = uniform(5 * d, 7 * d), rc = uniform(0.6 * d, 1.5 * d);
+        const double bite = uniform(0.8 * d, 1.5 * d), bx = uniform(rc + bite + d, w - rc - bite - d);
+        const bool bulge = random() % 2;
+        const double bulgeR = uniform(1.2 * d, 2 * d), ux = uniform(rc + bulgeR, w - rc - bulgeR);
+        std::vector<P2> loop;
+        AppendArc(loop, {rc, rc}, rc, pi, 1.5 * pi);
+        AppendArc(loop, {bx, 0}, bite, pi, 0);  // into the pocket
+        AppendArc(loop, {w - rc, rc}, rc, 1.5 * pi, 2 * pi);
+        AppendArc(loop, {w - rc, h - rc}, rc, 0, 0.5 * pi);
+        if (bulge) AppendArc(loop, {ux, h}, bulgeR, 0, pi);  // out of it
+        AppendArc(loop, {rc, h - rc}, rc, 0.5 * pi, pi);
+        std::vector<P2> clean;
+        for (const P2 p : Written(loop))
+            if (clean.empty() || std::hypot(p.x - clean.back().x, p.y - clean.back().y) > 1e-6) clean.push_back(p);
+        pocket.loops.push_back(clean);
+        name << "a rectangle " << w << " x " << h << " with corners r " << rc << ", a bite r " << bite << " into it"
+             << (bulge ? ", a bulge out of it" : "");
+    }
+    name << " at " << pocket.stepoverShare * 100 << " % (outline seed " << seed << ")";
+    pocket.name = name.str();
+    return pocket;
+}
+
+double WidthNear(const std::vector<std::vector<P2>>& loops, P2 at, double reach) {
+    double widest = 0;
+    const int n = 8;
+    for (int i = -n; i <= n; ++i)
+        for (int j = -n; j <= n; ++j) {
+            const P2 c{at.x + reach * i / n, at.y + reach * j / n};
+            if (std::hypot(c.x - at.x, c.y - at.y) > reach || !InsideLoops(loops, c)) continue;
+            widest = std::max(widest, 2 * DistanceToLoops(loops, c));
+        }
+    return widest;
+}
+
 std::vector<P2> ClipToConvex(const std::vector<P2>& polygon, const std::vector<P2>& clip) {
     std::vector<P2> out = polygon;
     for (std::size_t e = 0; e < clip.size() && !out.empty(); ++e) {

@@ -31,6 +31,19 @@ struct GeneratedPocket {
 
 GeneratedPocket GeneratePocket(unsigned seed, double toolDiameter);
 
+// Outlines no rectangle makes, from a seed: random simple polygons with
+// reflex vertices and corners down to 25 degrees, stars, polygons round
+// polygon islands, two rooms joined by a neck 1.1 to 1.6 tool diameters
+// wide, islands 1.0 to 1.6 diameters off a wall, outlines of lines and convex
+// and concave arcs; every coordinate written to three decimals, at stepovers
+// of 5 to 40 %. The stock surrounds them; no drafts.
+GeneratedPocket GenerateOutline(unsigned seed, double toolDiameter);
+
+// How wide the pocket is about a point of the tool centre's way: the
+// diameter of the widest circle inside the loops (even-odd) whose centre
+// lies within `reach` of the point. A narrow channel reads its width.
+double WidthNear(const std::vector<std::vector<P2>>& loops, P2 at, double reach);
+
 // The polygon clipped to the convex polygon `clip` (both counter-clockwise).
 std::vector<P2> ClipToConvex(const std::vector<P2>& polygon, const std::vector<P2>& clip);
 

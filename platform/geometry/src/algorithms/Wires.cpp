@@ -103,7 +103,7 @@ kvpk::UniqueEntityPtr<int> Get(int body, const Matrix4d& placement) {
       return PK_ERROR_no_errors;
     }
     if (type == PK_BODY_type_sheet_c) {
-      out = WireBodyOfEdges(LaminarEdges(moved));
+      out = WireBodyOfEdges(LaminarEdges(moved), kCurveJoinTolerance);
       return out ? PK_ERROR_no_errors : Fail(PK_ERROR_modelling_failed, fn, "the sheet has no boundary");
     }
     // A solid: its outline seen along the placement's Z axis.
@@ -138,7 +138,7 @@ kvpk::UniqueEntityPtr<int> GetFromSheet(int sheet, int transform) {
     PK_TRANSF_sf_t t;
     if (!e || !LookupTransf(lk, transform, t)) return lk.code;
     if (BodyTypeOf(e->bodyRec->shape) != PK_BODY_type_sheet_c) return Fail(PK_ERROR_wrong_entity, fn, "not a sheet");
-    out = WireBodyOfEdges(LaminarEdges(MoveShape(e->bodyRec->shape, t)));
+    out = WireBodyOfEdges(LaminarEdges(MoveShape(e->bodyRec->shape, t)), kCurveJoinTolerance);
     return out ? PK_ERROR_no_errors : Fail(PK_ERROR_modelling_failed, fn, "the sheet has no boundary");
   });
   if (!out) Flush();

@@ -3,6 +3,8 @@
 
 #include "DocumentLoading.h"
 
+#include "kavri/geometry/Algorithms.h"
+
 namespace Kavri::Cam::DocumentLoading {
 
 // ---------------------------------------------------------------------------
@@ -230,7 +232,7 @@ Geometry2D::Curve Loader::ReadCurve(const Place& place) const {
             if ((a - c).Length() < kMinSize)
                 arc->Member("start").Fail("the start of an arc lies on its centre; an arc needs a radius of at least " +
                                           LengthText(kMinSize));
-            if (std::abs((a - c).Length() - (b - c).Length()) > 1e-6)
+            if (std::abs((a - c).Length() - (b - c).Length()) > Kavri::Cam::Algorithms::kCurveJoinTolerance)
                 arc->Fail("the start and the end of an arc must lie at the same distance from its centre");
             const bool cw = arc->OptionalMember("clockwise") ? arc->Member("clockwise").Boolean() : false;
             curve.AddArc(c, a, b, cw);

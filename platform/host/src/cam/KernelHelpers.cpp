@@ -1,5 +1,6 @@
 #include "KernelHelpers.h"
 
+#include "kavri/geometry/Algorithms.h"
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/kvpk/Error.h"
 #include "kavri/kvpk/Transf.h"
@@ -123,6 +124,7 @@ PK_BODY_t MakeWire(const Geometry2D::Curve& curve, const LCSystem& plane) {
     PK_BODY_t wire = PK_ENTITY_null;
     if (!curves.empty()) {
         PK_CURVE_make_wire_body_o_t options;
+        options.tolerance = Algorithms::kCurveJoinTolerance;
         options.allow_disjoint = PK_LOGICAL_false;
         options.orientation = PK_wire_orient_head_to_tail_c;
         int nEdges = 0;

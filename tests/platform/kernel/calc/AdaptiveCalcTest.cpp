@@ -219,6 +219,15 @@ TEST(TwoAxisAdaptive, GeneratedPocketsAreClearedByEveryRule) {
     for (const unsigned seed : seeds) EXPECT_EQ(JudgeGeneratedPocket(seed), "");
 }
 
+// Outlines no rectangle makes (random polygons with reflex corners, stars,
+// polygon islands, necks between rooms, outlines of arcs, at stepovers of 5
+// to 40 %): within the walls and the engagement bound, measured exactly. (The
+// bench's sweep judges coverage and links too: see bench/README.md for what
+// they still break.)
+TEST(TwoAxisAdaptive, GeneratedOutlinesAreClearedWithinTheBound) {
+    for (const unsigned seed : {1, 2, 4, 5, 7, 8}) EXPECT_EQ(JudgeGeneratedOutline(seed, 0.5, false), "");
+}
+
 // Zig-zag: where no climbing pass starts, a conventional one does, at its own
 // feed and its own share of the stepover; the clearing is then much shorter
 // than climbing alone, which comes back through the cleared area after every

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "ExactEngagement.h"
 #include "PocketGenerator.h"
 
 namespace Calc2D {
@@ -175,6 +176,46 @@ std::string JudgeGeneratedPocket(unsigned seed) {
     const auto faults = CheckTwoAxisPath(Stages(Calc(geo)), offsetChecks);
     if (!faults.empty()) verdict += generated.name + ", offsets: " + DescribeTwoAxisFaults(faults).substr(0, 2000) + "\n";
     return verdict;
+}
+
+std::string JudgeGeneratedOutline(unsigned seed, double step, bool all, double* worstShare) {
+    Inputs inputs;
+    inputs.pattern = 1;
+    inputs.bottom = -4;
+    inputs.depthStep = 4;
+    const GeneratedPocket generated = GenerateOutline(seed, inputs.toolDiameter);
+    Shape shape{generated.name, generated.loops, inputs};
+    shape.inputs.stepover = generated.stepoverShare * inputs.toolDiameter;
+    mwGeoLib geo = Adaptive(shape);
+    const StageList stages = Stages(Calc(geo));
+    std::ostringstream out;
+    TwoAxisCheckOptions plane = PlaneChecks(shape);
+    plane.coverage = all;
+    if (const auto faults = CheckTwoAxisPath(stages, plane); !faults.empty())
+        out << DescribeTwoAxisFaults(faults).substr(0, 1000) << "\n";
+
+    ExactEngagementOptions e;
+    e.area = MaterialOf(shape);
+    e.toolRadius = inputs.toolDiameter / 2;
+    e.allowance = shape.allowance;
+    e.top = inputs.top;
+    e.step = step;
+    const ExactEngagementReport report = MeasureExactEngagement(stages, e);
+    const double bound = 1.1 * StraightCutAngleDeg(shape.inputs.stepover, e.toolRadius);
+    double worst = 0;
+    for (const ExactEngagementPlace& place : report.WorstStretches(bound)) {
+        // A channel too narrow for a loop is cut at full width (the README says so).
+        if (WidthNear(shape.loops, {place.at.x, place.at.y}, e.toolRadius / 2) < 1.1 * inputs.toolDiameter) continue;
+        worst = std::max(worst, place.angleDeg / bound);
+        out << "bites " << place.angleDeg << " deg (bound " << bound << ") at stage " << place.stage << " ("
+            << place.at.x << ", " << place.at.y << ")\n";
+    }
+    if (all && report.worstLink.angleDeg > 5.0)
+        out << "a link cuts " << report.worstLink.angleDeg << " deg at stage " << report.worstLink.stage << " ("
+            << report.worstLink.at.x << ", " << report.worstLink.at.y << ")\n";
+    if (worstShare) *worstShare = std::max(worst, std::min(1.0, report.worst.angleDeg / bound));
+    const std::string verdict = out.str();
+    return verdict.empty() ? verdict : generated.name + ", adaptive: " + verdict;
 }
 
 }  // namespace Calc2D

@@ -77,6 +77,12 @@ std::pair<std::optional<PK_CIRCLE_sf_s>, std::optional<PK_CIRCLE_sf_s>> GetConeC
 // ---------------------------------------------------------------------------
 // Wires, outlines and sheets
 
+// The widest gap between one curve's end and the next one's start that still
+// joins them into a wire (metres): a document's arc whose ends lie farther
+// off its circle is refused, curves are made into wires and a sheet's
+// boundary is walked round with it, so that what is taken is closed.
+inline constexpr double kCurveJoinTolerance = 1e-6;
+
 namespace WireOutlineCalculator {
 
 // The outline of a body as a new wire body, moved by the placement: a copy of
