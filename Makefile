@@ -3,7 +3,7 @@ SANITIZE_DIR ?= build-sanitize
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test sanitize demo clean
+.PHONY: all deps configure build test sweep sanitize demo clean
 
 all: build
 
@@ -18,6 +18,12 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Every case of every sweep, where the suite runs a few of each
+# (tests/support/Sweeps.h): the tests ctest lists, labelled "sweep", only
+# with KAVRI_SWEEP set.
+sweep: build
+	KAVRI_SWEEP=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -L sweep -j $(JOBS)
 
 # A sanitized test and the programs it starts can hold several GB at once (a
 # sample part's worker 3.6 GB): as many tests at a time as there are 3.5 GB of

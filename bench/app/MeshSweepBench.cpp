@@ -42,4 +42,4 @@ void Sweep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Sweep)->DenseRange(1, 20)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(Sweep)->DenseRange(1, Kavri::Testing::kMeshSweepSeeds)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

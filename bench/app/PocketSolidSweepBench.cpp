@@ -8,6 +8,7 @@
 
 #include "PocketSolidSweep.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -34,4 +35,9 @@ void Sweep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Sweep)->Args({1, 10})->Args({11, 10})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// The sweep's pockets in two halves.
+constexpr int64_t kHalf = Kavri::Testing::kPocketSolidSweepSeeds / 2;
+BENCHMARK(Sweep)
+    ->Args({1, kHalf})
+    ->Args({kHalf + 1, Kavri::Testing::kPocketSolidSweepSeeds - kHalf})
+    ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

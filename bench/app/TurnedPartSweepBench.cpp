@@ -49,7 +49,7 @@ void Sweep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Sweep)
-    ->ArgsProduct({benchmark::CreateDenseRange(1, 176, 25), {25}})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, Kavri::Testing::kTurnedPartSweepSeeds - 24, 25), {25}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -5,6 +5,7 @@
 // the part and by the stock the roughs leave. bench/app's sweep runs more seeds.
 
 #include "MeshSweep.h"
+#include "Sweeps.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ TEST_P(MeshSweep, EveryMeshPassKeepsOffThePartAndRoughsClearTheStock) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MeshSweep, ::testing::Values(1u, 2u));
+INSTANTIATE_TEST_SUITE_P(Seeds, MeshSweep, ::testing::Values(1u, 2u), SeedName);
+INSTANTIATE_TEST_SUITE_P(Sweep, MeshSweep, ::testing::ValuesIn(SweepOnly(Seeds(1, kMeshSweepSeeds))), SeedName);
 
 }  // namespace KAVRI_UNIT_ID

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Kavri::Testing {
@@ -183,5 +185,35 @@ private:
     std::filesystem::path source_;
     nlohmann::json base_;
 };
+
+// What generate made of one document, and on a refusal what validate said.
+struct Generated {
+    std::optional<nlohmann::json> stages;
+    std::string refusal;
+    std::optional<Outcome> validate;
+};
+
+// Each document generated, several side by side, each runner in a copy of
+// the case's folder of its own: a strategy's table is hundreds of runs of
+// seconds each, most of an hour one after another under the sanitizers.
+template <class Case>
+std::vector<Generated> GenerateEach(const Case& c, const std::vector<nlohmann::json>& documents) {
+    const size_t runners = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    std::vector<Generated> generated(documents.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+    for (size_t r = 0; r < std::min(runners, documents.size()); ++r)
+        threads.emplace_back([&, r] {
+            const Sweep sweep(c, static_cast<int>(r) + 1);
+            for (size_t i = next++; i < documents.size(); i = next++) {
+                Generated& g = generated[i];
+                g.stages = sweep.Generate(documents[i], g.refusal);
+                if (!g.stages && g.refusal.find("is no parameter of") == std::string::npos)
+                    g.validate = sweep.Validate(documents[i]);
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    return generated;
+}
 
 }  // namespace Kavri::Testing

@@ -5,6 +5,7 @@
 // `defaults` lists in use. One machining of each of the nineteen strategies.
 
 #include "ParameterSweep.h"
+#include "Sweeps.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -40,6 +41,8 @@ struct SweepCase {
     const char* example;    // folder under examples/
     const char* machining;  // the machining of that example
     std::vector<Need> needs = {};
+    // Only `make sweep` runs the case (tests/support/Sweeps.h); the suite runs the others.
+    bool sweepOnly = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const SweepCase& c) { return out << c.example << " " << c.machining; }
@@ -153,6 +156,15 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
     int changed = 0;
     std::optional<json> form;
     std::map<std::string, json> clickedBase;
+    // A value whose path is compared: its variant among the documents, and
+    // the one it is compared with (the base's path, or its need's document).
+    struct Judged {
+        std::string what, path;
+        size_t before, variant;
+    };
+    constexpr size_t kBase = static_cast<size_t>(-1);
+    std::vector<Judged> judged;
+    std::vector<json> documents;
     for (const auto& [path, entry] : listed) {
         if (!path.starts_with("MachiningRegimes/") || !entry.inUse || path.ends_with("/IsTotal")) continue;
         if (entry.source != "document" && entry.source != "type default") continue;
@@ -166,16 +178,15 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
         } else {
             continue;
         }
-        SCOPED_TRACE(path + " from " + entry.value + " to " + value.dump());
+        const std::string what = path + " from " + entry.value + " to " + value.dump();
+        SCOPED_TRACE(what);
         const std::string name = path.substr(std::string("MachiningRegimes/").size());
         json document = sweep.Base();
-        std::string before = baseStages;
+        bool needed = false;
         for (const Need& need : c.needs) {
             if (name != need.parameter) continue;
-            for (const auto& [needed, v] : need.values.items()) document["machinings"][0]["parameters"][needed] = v;
-            const std::optional<json> stages = sweep.Generate(document, refusal);
-            ASSERT_TRUE(stages) << "the document " << path << " needs is refused: " << refusal;
-            before = stages->at("stages").dump();
+            for (const auto& [needs, v] : need.values.items()) document["machinings"][0]["parameters"][needs] = v;
+            needed = true;
         }
         json variant = document;
         variant["machinings"][0]["parameters"][path] = value;
@@ -212,18 +223,36 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
                 << path << " is listed in use and changes nothing the kernel is given";
             continue;
         }
-        const std::optional<json> stages = sweep.Generate(variant, refusal);
-        if (stages) {
-            EXPECT_NE(stages->at("stages").dump(), before) << path << " is listed in use and changes nothing";
+        judged.push_back({what, path, needed ? documents.size() : kBase, documents.size() + (needed ? 1 : 0)});
+        if (needed) documents.push_back(document);
+        documents.push_back(variant);
+    }
+    EXPECT_GT(changed, 0);
+
+    // The documents generated side by side, then each value judged on them.
+    const std::vector<Generated> runs = GenerateEach(c, documents);
+    for (const Judged& j : judged) {
+        SCOPED_TRACE(j.what);
+        std::string before = baseStages;
+        if (j.before != kBase) {
+            const Generated& needed = runs[j.before];
+            if (!needed.stages) {
+                ADD_FAILURE() << "the document " << j.path << " needs is refused: " << needed.refusal;
+                continue;
+            }
+            before = needed.stages->at("stages").dump();
+        }
+        const Generated& g = runs[j.variant];
+        if (g.stages) {
+            EXPECT_NE(g.stages->at("stages").dump(), before) << j.path << " is listed in use and changes nothing";
             continue;
         }
         // Refused: validate says the same.
-        const Outcome validate = sweep.Validate(variant);
-        EXPECT_NE(validate.exitCode, 0) << path << ": generate refuses what validate lets through:\n" << refusal;
+        const Outcome validate = g.validate ? *g.validate : sweep.Validate(documents[j.variant]);
+        EXPECT_NE(validate.exitCode, 0) << j.path << ": generate refuses what validate lets through:\n" << g.refusal;
         for (const std::string& text : ErrorTexts(validate.out))
-            EXPECT_NE(refusal.find(text), std::string::npos) << "generate does not say " << text << ":\n" << refusal;
+            EXPECT_NE(g.refusal.find(text), std::string::npos) << "generate does not say " << text << ":\n" << g.refusal;
     }
-    EXPECT_GT(changed, 0);
 }
 
 // The rapid feed as a value is the links' feed where they are set to run at
@@ -233,7 +262,7 @@ const std::vector<Need> kTurningNeeds = {
     {"SpindleSpeedLimit", {{"MachiningRegimes/SpindleSpeed", {{"value", 3000}, {"unit", "rpm"}}}}},
 };
 
-const SweepCase kCases[] = {
+const std::vector<SweepCase> kCases = {
     {"milling", "pocket-offsets"},
     {"milling", "face-stock"},
     {"milling", "slope-edge"},
@@ -259,13 +288,14 @@ const SweepCase kCases[] = {
     {"shaft", "thread", kTurningNeeds},
 };
 
-INSTANTIATE_TEST_SUITE_P(Strategies, ParameterSweepOf, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<SweepCase>& info) {
-                             std::string name = std::string(info.param.example) + "_" + info.param.machining;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+std::string CaseName(const ::testing::TestParamInfo<SweepCase>& info) {
+    std::string name = std::string(info.param.example) + "_" + info.param.machining;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+INSTANTIATE_TEST_SUITE_P(Strategies, ParameterSweepOf, ::testing::ValuesIn(SuiteCases(kCases)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Sweep, ParameterSweepOf, ::testing::ValuesIn(SweepOnly(kCases)), CaseName);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // without a notch on the part or the stock (tests/support/PocketSolidSweep.h;
 // bench/app holds the longer sweep).
 #include "PocketSolidSweep.h"
+#include "Sweeps.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ TEST_P(PocketSolidSweep, EveryPassFormRoughsThePocketWithoutANotch) {
 
 // Drafted walls (1, 5, 19, 23), open sides (1, 6, 19, 23), an island (23),
 // a T (1), a slot (6), an L (19).
-INSTANTIATE_TEST_SUITE_P(Seeds, PocketSolidSweep, ::testing::Values(1u, 5u, 6u, 19u, 23u));
+INSTANTIATE_TEST_SUITE_P(Seeds, PocketSolidSweep, ::testing::Values(1u, 5u, 6u, 19u, 23u), SeedName);
+INSTANTIATE_TEST_SUITE_P(Sweep, PocketSolidSweep, ::testing::ValuesIn(SweepOnly(Seeds(1, kPocketSolidSweepSeeds))), SeedName);
 
 }  // namespace KAVRI_UNIT_ID

@@ -8,12 +8,12 @@
 
 #include "ParameterSweep.h"
 #include "StrategySweep.h"
+#include "Sweeps.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -24,7 +24,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace Kavri::Testing {
@@ -92,17 +91,32 @@ std::vector<int> EntriesOf(const Sweep& sweep, const json& base, const std::stri
     return entries;
 }
 
+// The entries of each enumeration, asked once per strategy: they are the
+// parameter's, whatever the document.
+class Entries {
+public:
+    const std::vector<int>& Of(const Sweep& sweep, const json& base, const std::string& path) {
+        const auto [known, added] = known_.try_emplace(path);
+        if (added) known->second = EntriesOf(sweep, base, path);
+        return known->second;
+    }
+
+private:
+    std::map<std::string, std::vector<int>> known_;
+};
+
 // Another valid value, written as a document writes it.
-std::optional<json> OtherValue(const Sweep& sweep, const json& base, const std::string& path, const Listed& entry) {
+std::optional<json> OtherValue(const Sweep& sweep, const json& base, const std::string& path, const Listed& entry,
+                               Entries& entries) {
     switch (KindOf(path, entry.value)) {
     case Kind::Switch:
         return json(entry.value != "true");
     case Kind::Enumeration: {
         const int current = std::stoi(entry.value);
-        const std::vector<int> entries = EntriesOf(sweep, base, path);
-        const auto at = std::find(entries.begin(), entries.end(), current);
-        if (entries.size() < 2 || at == entries.end()) return std::nullopt;
-        return json(std::next(at) == entries.end() ? entries.front() : *std::next(at));
+        const std::vector<int>& of = entries.Of(sweep, base, path);
+        const auto at = std::find(of.begin(), of.end(), current);
+        if (of.size() < 2 || at == of.end()) return std::nullopt;
+        return json(std::next(at) == of.end() ? of.front() : *std::next(at));
     }
     case Kind::Number: {
         const Number n = *ParseNumber(entry.value);
@@ -158,7 +172,7 @@ struct Variant {
 // nine as one), the cutting regime left to its own sweep. `keep` picks the
 // parameters tried; those left out by kind are counted and said.
 std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::map<std::string, Listed>& listed,
-                              const std::function<bool(const std::string&)>& keep) {
+                              const std::function<bool(const std::string&)>& keep, Entries& entries) {
     std::vector<Variant> variants;
     std::map<std::string, int> notTried;
     std::string orientationDone;
@@ -190,7 +204,7 @@ std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::m
             ++notTried["shown by the form, not typed"];
             continue;
         }
-        const std::optional<json> other = OtherValue(sweep, base, path, entry);
+        const std::optional<json> other = OtherValue(sweep, base, path, entry, entries);
         if (!other) {
             ++notTried[KindOf(path, entry.value) == Kind::NotAValue ? "a reference, list or text"
                                                                     : "an enumeration of one entry"];
@@ -415,35 +429,6 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
     }
 }
 
-// What generate made of one variant, and on a refusal what validate said.
-struct Generated {
-    std::optional<json> stages;
-    std::string refusal;
-    std::optional<Outcome> validate;
-};
-
-// Each variant generated, several side by side, each runner in a copy of
-// the case's folder of its own: a strategy's table is hundreds of runs of
-// seconds each, most of an hour one after another under the sanitizers.
-std::vector<Generated> GenerateEach(const StrategySweepCase& c, const std::vector<Variant>& variants) {
-    const size_t runners = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
-    std::vector<Generated> generated(variants.size());
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> threads;
-    for (size_t r = 0; r < std::min(runners, variants.size()); ++r)
-        threads.emplace_back([&, r] {
-            const Sweep sweep(c, static_cast<int>(r) + 1);
-            for (size_t i = next++; i < variants.size(); i = next++) {
-                Generated& g = generated[i];
-                g.stages = sweep.Generate(variants[i].document, g.refusal);
-                if (!g.stages && g.refusal.find("is no parameter of") == std::string::npos)
-                    g.validate = sweep.Validate(variants[i].document);
-            }
-        });
-    for (std::thread& thread : threads) thread.join();
-    return generated;
-}
-
 // One strategy's machining and every case of the table that runs it.
 struct StrategySweepOfOne {
     std::string example, machining;
@@ -454,9 +439,14 @@ std::ostream& operator<<(std::ostream& out, const StrategySweepOfOne& s) {
     return out << s.example << " " << s.machining;
 }
 
-std::vector<StrategySweepOfOne> Strategies() {
+std::vector<StrategySweepCase> AllCases() {
     std::vector<StrategySweepCase> cases = MillingSweepCases();
     for (auto family : {HoleMakingSweepCases(), TurningSweepCases()}) cases.insert(cases.end(), family.begin(), family.end());
+    return cases;
+}
+
+// The cases by strategy.
+std::vector<StrategySweepOfOne> Strategies(std::vector<StrategySweepCase> cases) {
     std::vector<StrategySweepOfOne> strategies;
     for (StrategySweepCase& c : cases) {
         auto one = std::find_if(strategies.begin(), strategies.end(), [&](const StrategySweepOfOne& s) {
@@ -479,7 +469,7 @@ protected:
     // Each case's variants generated: a path that changes, or a refusal
     // validate gives as generate does, shows the parameter; a refusal the
     // two do not share fails at once.
-    void SweepCase(const StrategySweepCase& c, std::map<std::string, Shown>& shown) {
+    void SweepCase(const StrategySweepCase& c, std::map<std::string, Shown>& shown, Entries& entries) {
         SCOPED_TRACE(c.variant ? c.variant : "the example");
         Sweep sweep(c);
         json base = sweep.Base();
@@ -499,8 +489,10 @@ protected:
         ASSERT_TRUE(basePath) << refusal;
         const std::string baseStages = basePath->at("stages").dump();
         const std::vector<Variant> variants =
-            Variants(sweep, base, sweep.Defaults(base), [&](const std::string& path) { return Tried(c, path); });
-        const std::vector<Generated> generated = GenerateEach(c, variants);
+            Variants(sweep, base, sweep.Defaults(base), [&](const std::string& path) { return Tried(c, path); }, entries);
+        std::vector<json> documents;
+        for (const Variant& variant : variants) documents.push_back(variant.document);
+        const std::vector<Generated> generated = GenerateEach(c, documents);
         for (size_t i = 0; i < variants.size(); ++i) {
             const Variant& variant = variants[i];
             const Generated& g = generated[i];
@@ -531,7 +523,8 @@ protected:
     void SweepOver() {
         const StrategySweepOfOne& strategy = GetParam();
         std::map<std::string, Shown> shown;
-        for (const StrategySweepCase& c : strategy.cases) SweepCase(c, shown);
+        Entries entries;
+        for (const StrategySweepCase& c : strategy.cases) SweepCase(c, shown, entries);
         for (const auto& [path, of] : shown) {
             if (of.changedOrRefused) continue;
             std::string tried;
@@ -581,13 +574,14 @@ TEST(LeadSituationUsage, FollowsTheSlotsWrittenTheSwitchTheTypeAndTheShape) {
         EXPECT_EQ(entry->second.inUse, c.inUse);
     }
 }
-INSTANTIATE_TEST_SUITE_P(Strategies, StrategyParameterSweepOf, ::testing::ValuesIn(Strategies()),
-                         [](const ::testing::TestParamInfo<StrategySweepOfOne>& info) {
-                             std::string name = info.param.example + "_" + info.param.machining;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+std::string StrategyName(const ::testing::TestParamInfo<StrategySweepOfOne>& info) {
+    std::string name = info.param.example + "_" + info.param.machining;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+INSTANTIATE_TEST_SUITE_P(Strategies, StrategyParameterSweepOf, ::testing::ValuesIn(Strategies(SuiteCases(AllCases()))), StrategyName);
+INSTANTIATE_TEST_SUITE_P(Sweep, StrategyParameterSweepOf, ::testing::ValuesIn(SweepOnly(Strategies(AllCases()))), StrategyName);
 
 }  // namespace
 

@@ -21,6 +21,8 @@ struct StrategySweepCase {
     // below any top group, the auxiliary groups being named apart in each
     // strategy family).
     std::vector<const char*> only = {};
+    // Only `make sweep` runs the case (tests/support/Sweeps.h); the suite runs the others.
+    bool sweepOnly = false;
 };
 
 // The cases of each family, in the order they run.

@@ -4,6 +4,7 @@
 // threaded and parted off without a notch on stock or part, leaving no more
 // than its allowance unless a message says where (tests/support/TurnedPartSweep.h;
 // bench/app holds the longer sweep).
+#include "Sweeps.h"
 #include "TurnedPartSweep.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,8 @@ TEST_P(TurnedPartSweep, EveryMachiningKeepsItsToolsOffThePartAndLeavesOnlyWhatIt
     EXPECT_EQ(JudgeTurnedPart(scratch, GetParam()).faults, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TurnedPartSweep, ::testing::Range(1u, 31u));
+INSTANTIATE_TEST_SUITE_P(Seeds, TurnedPartSweep, ::testing::ValuesIn(Seeds(1, 30)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Sweep, TurnedPartSweep, ::testing::ValuesIn(SweepOnly(Seeds(1, kTurnedPartSweepSeeds))), SeedName);
 
 // An allowance on a groove is left on its walls as on its floor; an outer
 // limit inside the part keeps the rough's feeds within it, or validate names

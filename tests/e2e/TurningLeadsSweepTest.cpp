@@ -4,6 +4,7 @@
 // from the calculation: the job played in order on the bar with the collision
 // check leaves no notch, and a job with leads on differs from the one without.
 
+#include "Sweeps.h"
 #include "TestData.h"
 #include "TestFiles.h"
 
@@ -89,7 +90,8 @@ TEST_P(TurningLeadsSweep, TheShaftJobWithItsLeadsHasNoNotch) {
     EXPECT_NE(led.stages, plain.stages) << "the leads change no path";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TurningLeadsSweep, ::testing::Range(1u, 17u));
+INSTANTIATE_TEST_SUITE_P(Seeds, TurningLeadsSweep, ::testing::ValuesIn(Seeds(1, 16)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Sweep, TurningLeadsSweep, ::testing::ValuesIn(SweepOnly(Seeds(1, 16))), SeedName);
 
 }  // namespace
 

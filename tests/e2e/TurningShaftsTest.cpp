@@ -5,6 +5,7 @@
 
 #include "PathChecker.h"
 #include "ScratchFolder.h"
+#include "Sweeps.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -1223,7 +1224,8 @@ TEST_P(BoreFinishSweep, KeepsTheBarOffBothWallsAndFinishesOrSaysWhatIsLeft) {
     EXPECT_LT(left, tube - 0.5 * (tube - part)) << "the finish cut less than half of what there was";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BoreFinishSweep, ::testing::Range(1u, 25u));
+INSTANTIATE_TEST_SUITE_P(Seeds, BoreFinishSweep, ::testing::ValuesIn(Seeds(1, 24)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Sweep, BoreFinishSweep, ::testing::ValuesIn(SweepOnly(Seeds(1, 24))), SeedName);
 
 // A Ø24 shaft with a groove Z 66..70 to radius 9, turned from a Ø50 bar
 // nothing has roughed: the 3 mm blade reaches 12 mm beyond its holder, so

@@ -7,6 +7,7 @@
 // validate name, plus the grid's own error.
 
 #include "ScratchFolder.h"
+#include "Sweeps.h"
 #include "TurnedPartSweep.h"
 
 #include <gtest/gtest.h>
@@ -125,55 +126,63 @@ json Job(const DrawnShaft& t, double bar) {
 // the levels below, which are reached at rapid only down to it and fed on.
 // Beside a shoulder that faces the chuck the insert's back edge leans over
 // the stock left at its foot: the way down into each level keeps it off.
-TEST(TurningSweep, TheRoughsRapidsKeepOffTheStockItLeavesBetweenShoulders) {
-    for (unsigned seed = 1; seed <= 20; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const DrawnShaft part = Draw(seed);
-        const ScratchFolder scratch("sweep-rough", std::to_string(seed));
-        WriteTurnedSolid(part.section, scratch.Folder() / "shaft.brep");
-        std::ofstream(scratch.Folder() / "job.kcam.json") << Job(part, part.radius + 2);
-        ASSERT_EQ(scratch.Kavricam("generate job.kcam.json --out out").exitCode, 0);
-        const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
-        std::istringstream lines(simulate.out);
-        int roughNotches = 0;
-        for (std::string line; std::getline(lines, line);)
-            if (line.starts_with("notch") && line.find("machining rough,") != std::string::npos) ++roughNotches;
-        EXPECT_EQ(roughNotches, 0) << simulate.out;
-    }
+// Seeds 1 to 16 are the shafts below, whose check finds no notch of any
+// machining on the same paths: the rough alone is played on the others.
+class TurningSweepRough : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(TurningSweepRough, TheRoughsRapidsKeepOffTheStockItLeavesBetweenShoulders) {
+    const unsigned seed = GetParam();
+    const DrawnShaft part = Draw(seed);
+    const ScratchFolder scratch("sweep-rough", std::to_string(seed));
+    WriteTurnedSolid(part.section, scratch.Folder() / "shaft.brep");
+    std::ofstream(scratch.Folder() / "job.kcam.json") << Job(part, part.radius + 2);
+    ASSERT_EQ(scratch.Kavricam("generate job.kcam.json --out out").exitCode, 0);
+    const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
+    std::istringstream lines(simulate.out);
+    int roughNotches = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("notch") && line.find("machining rough,") != std::string::npos) ++roughNotches;
+    EXPECT_EQ(roughNotches, 0) << simulate.out;
 }
 
-// Sixteen parts of a fixed seed: every path passes the check, and what the
+// Parts of a fixed seed: every path passes the check, and what the
 // finish leaves beyond the part a message names (its holder, off the part or
 // off the stock the rough left, or its edges in a corner), or it is within
 // the grid's error over the part's length.
-TEST(TurningSweep, GeneratedShaftsAreRoughedAndFinishedAsTheMessagesSay) {
-    for (unsigned seed = 1; seed <= 16; ++seed) {
-        const DrawnShaft part = Draw(seed);
-        std::string drawn;
-        for (const RZ p : part.section) drawn += "(" + std::to_string(p.r) + ", " + std::to_string(p.z) + ") ";
-        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + drawn);
-        const ScratchFolder scratch("sweep", std::to_string(seed));
-        WriteTurnedSolid(part.section, scratch.Folder() / "shaft.brep");
-        std::ofstream(scratch.Folder() / "job.kcam.json") << Job(part, part.radius + 2);
-        const Outcome validate = scratch.Kavricam("validate job.kcam.json");
-        ASSERT_EQ(validate.exitCode, 0) << validate.out;
-        const bool named = validate.out.find("finish\twarning\tTurning profile:") != std::string::npos ||
-                           validate.out.find("finish\tinformation\tTurning profile:") != std::string::npos;
-        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
-        ASSERT_EQ(generate.exitCode, 0) << generate.err;
-        const Outcome simulate =
-            scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1 --report stock.json");
-        EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
-        scratch.Kavricam("simulate job.kcam.json --stages out --source part --accuracy 1 --report part.json");
-        const double left = ReportedVolume(scratch, "stock.json"), partLeft = ReportedVolume(scratch, "part.json");
-        ASSERT_GT(left, 0.0);
-        ASSERT_GT(partLeft, 0.0);
-        // A film 0.05 mm thick over the part's outside: the grid's error.
-        const double film = 2 * std::numbers::pi * part.radius * part.length * 0.05;
-        if (!named) {
-            EXPECT_LT(left - partLeft, film) << validate.out;
-        }
+class TurningSweepShaft : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(TurningSweepShaft, IsRoughedAndFinishedAsTheMessagesSay) {
+    const unsigned seed = GetParam();
+    const DrawnShaft part = Draw(seed);
+    std::string drawn;
+    for (const RZ p : part.section) drawn += "(" + std::to_string(p.r) + ", " + std::to_string(p.z) + ") ";
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + drawn);
+    const ScratchFolder scratch("sweep", std::to_string(seed));
+    WriteTurnedSolid(part.section, scratch.Folder() / "shaft.brep");
+    std::ofstream(scratch.Folder() / "job.kcam.json") << Job(part, part.radius + 2);
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    ASSERT_EQ(validate.exitCode, 0) << validate.out;
+    const bool named = validate.out.find("finish\twarning\tTurning profile:") != std::string::npos ||
+                       validate.out.find("finish\tinformation\tTurning profile:") != std::string::npos;
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    const Outcome simulate =
+        scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1 --report stock.json");
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+    scratch.Kavricam("simulate job.kcam.json --stages out --source part --accuracy 1 --report part.json");
+    const double left = ReportedVolume(scratch, "stock.json"), partLeft = ReportedVolume(scratch, "part.json");
+    ASSERT_GT(left, 0.0);
+    ASSERT_GT(partLeft, 0.0);
+    // A film 0.05 mm thick over the part's outside: the grid's error.
+    const double film = 2 * std::numbers::pi * part.radius * part.length * 0.05;
+    if (!named) {
+        EXPECT_LT(left - partLeft, film) << validate.out;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TurningSweepRough, ::testing::ValuesIn(Seeds(17, 20)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Sweep, TurningSweepRough, ::testing::ValuesIn(SweepOnly(Seeds(17, 20))), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, TurningSweepShaft, ::testing::ValuesIn(Seeds(1, 16)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Sweep, TurningSweepShaft, ::testing::ValuesIn(SweepOnly(Seeds(1, 16))), SeedName);
 
 }  // namespace KAVRI_UNIT_ID

@@ -22,6 +22,9 @@
 
 namespace Kavri::Testing {
 
+// The reliefs of the whole sweep (`make sweep`, bench_mesh_sweep): seeds 1 to this.
+inline constexpr unsigned kMeshSweepSeeds = 20;
+
 struct MeshSweepRun {
     const char* machining;
     bool rough;         // judged on the stock too, and by the stock it leaves

@@ -30,6 +30,9 @@
 
 namespace Kavri::Testing {
 
+// The pockets of the whole sweep (`make sweep`, bench_pocket_solid_sweep): seeds 1 to this.
+inline constexpr unsigned kPocketSolidSweepSeeds = 20;
+
 struct PocketSolid {
     static constexpr double kTop = 20, kDepth = 8, kTool = 6;
     static constexpr double kFloor = kTop - kDepth;

@@ -19,7 +19,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace Kavri::Testing {
@@ -27,7 +26,7 @@ namespace Kavri::Testing {
 // Whether this run is `make sweep`'s: every case of every sweep.
 inline bool FullSweep() {
     const char* set = std::getenv("KAVRI_SWEEP");
-    return set && *set && std::string_view(set) != "0";
+    return set && *set;
 }
 
 // The cases of a sweep's "Sweep" instantiation: all of them in `make sweep`, none otherwise.

@@ -47,6 +47,9 @@
 
 namespace Kavri::Testing {
 
+// The parts of the whole sweep (`make sweep`, bench_turned_part_sweep): seeds 1 to this.
+inline constexpr unsigned kTurnedPartSweepSeeds = 200;
+
 struct RZ {
     double r, z;
     bool operator==(const RZ&) const = default;

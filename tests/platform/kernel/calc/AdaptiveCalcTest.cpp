@@ -16,6 +16,7 @@
 #include "PathChecker2D.h"
 #include "PathCheckerEngagement.h"
 #include "AdaptiveJudge.h"
+#include "Sweeps.h"
 
 namespace KAVRI_UNIT_ID {
 
@@ -212,12 +213,17 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
 // the stock, which is no wall) or cut into a round wall from the corner the
 // open side makes with it (197); and an L open across its arm, whose arm
 // keeps a band thinner than a loop needs in the stock along its wall, up to
-// a wall across it (117).
-TEST(TwoAxisAdaptive, GeneratedPocketsAreClearedByEveryRule) {
-    std::vector<unsigned> seeds = {90, 155, 170, 104, 157, 65, 127, 197, 117};
-    for (unsigned seed = 1; seed <= 24; ++seed) seeds.push_back(seed);
-    for (const unsigned seed : seeds) EXPECT_EQ(JudgeGeneratedPocket(seed), "");
-}
+// a wall across it (117). `make sweep` runs bench_pocket_sweep's 200.
+class GeneratedPocket : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(GeneratedPocket, IsClearedByEveryRule) { EXPECT_EQ(JudgeGeneratedPocket(GetParam()), ""); }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedPocket,
+                         ::testing::Values(90u, 155u, 170u, 104u, 157u, 65u, 127u, 197u, 117u, 1u, 2u, 3u, 4u, 5u, 6u,
+                                           7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u, 22u,
+                                           23u, 24u),
+                         SeedName);
+INSTANTIATE_TEST_SUITE_P(Sweep, GeneratedPocket, ::testing::ValuesIn(SweepOnly(Seeds(1, 200))), SeedName);
 
 // Outlines no rectangle makes (random polygons with reflex corners, stars,
 // polygon islands, necks between rooms, outlines of arcs, at stepovers of 5
