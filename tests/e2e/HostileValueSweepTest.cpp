@@ -6,11 +6,12 @@
 // an address-space limit: every run ends within them, the two agree, and no
 // value validate passes fails in generate.
 //
-// The suite runs a few dozen cases; KAVRI_SWEEP=full runs every one
-// (bench/README.md says how, with the counts), KAVRI_SWEEP_SEED another draw.
+// The suite runs a few dozen cases; `make sweep` runs every one (the "Sweep"
+// instantiation; bench/README.md has the counts), KAVRI_SWEEP_SEED another draw.
 
 #include "ParameterSweep.h"
 #include "StrategySweep.h"
+#include "Sweeps.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -49,11 +50,6 @@ constexpr long kAddressSpaceKb = 4L * 1024 * 1024;
 #endif
 constexpr size_t kSuiteDraws = 24;   // cases drawn for the suite
 constexpr size_t kSuiteLimits = 6;   // refusals whose named limit the suite follows
-
-bool FullSweep() {
-    const char* sweep = std::getenv("KAVRI_SWEEP");
-    return sweep && std::string(sweep) == "full";
-}
 
 unsigned SweepSeed() {
     const char* seed = std::getenv("KAVRI_SWEEP_SEED");
@@ -277,8 +273,11 @@ std::vector<Verdict> RunAll(const std::vector<Case>& cases) {
     return verdicts;
 }
 
-TEST(HostileValueSweep, EveryRunEndsWithinItsLimitsAndValidateAgreesWithGenerate) {
-    const bool full = FullSweep();
+// The parameter: every case, or the suite's draw.
+class HostileValueSweep : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HostileValueSweep, EveryRunEndsWithinItsLimitsAndValidateAgreesWithGenerate) {
+    const bool full = GetParam();
     const std::vector<Case> drawn = Drawn(ExtremeCases(), SweepSeed(), full);
     ASSERT_FALSE(drawn.empty());
     std::vector<Verdict> verdicts = RunAll(drawn);
@@ -304,6 +303,11 @@ TEST(HostileValueSweep, EveryRunEndsWithinItsLimitsAndValidateAgreesWithGenerate
     std::cout << all.size() << " cases (" << drawn.size() << " extremes, " << limits.size() << " at named limits), "
               << passed << " passed by validate, seed " << SweepSeed() << (full ? ", full sweep" : "") << "\n";
 }
+
+std::string DrawName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "every_case" : "draw"; }
+
+INSTANTIATE_TEST_SUITE_P(Suite, HostileValueSweep, ::testing::Values(false), DrawName);
+INSTANTIATE_TEST_SUITE_P(Sweep, HostileValueSweep, ::testing::ValuesIn(SweepOnly(std::vector<bool>{true})), DrawName);
 
 }  // namespace
 
