@@ -148,20 +148,11 @@ std::optional<PartReach> PartReachBeyond(Machining& machining, NurbsConverter& c
                                          bool toolInside, const std::vector<double>& levelsMm, double toleranceMm) {
     if (contours.empty() || levelsMm.empty()) return std::nullopt;
     const double step = std::max(0.1, 10 * toleranceMm);
-    // How far the section stands into the cut side is measured from the
-    // stretch of contour the part covers, where it crosses into that side
-    // (the nearest contour may be the far rim of a ring it stands in); a part
-    // that covers no contour is measured from the nearest.
     const auto reachAt = [&](double level) {
-        const FlatOutline section = PartSectionAt(machining, curves, level, step);
-        FlatOutline covered;
-        for (const FlatSegment& s : contours)
-            if (InsideLoops(section, (s.x0 + s.x1) / 2, (s.y0 + s.y1) / 2)) covered.push_back(s);
-        const FlatOutline& from = covered.empty() ? contours : covered;
         double farthest = 0;
-        for (const FlatSegment& s : section)
+        for (const FlatSegment& s : PartSectionAt(machining, curves, level, step))
             if (InsideLoops(contours, s.x0, s.y0) == toolInside)
-                farthest = std::max(farthest, DistanceTo(from, s.x0, s.y0));
+                farthest = std::max(farthest, DistanceTo(contours, s.x0, s.y0));
         return farthest;
     };
     std::size_t best = 0;
