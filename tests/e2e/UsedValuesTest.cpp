@@ -549,6 +549,28 @@ TEST(UsedValues, PlainNumbersFollowTheDocumentsLengthAndFeedsPerTurnTakeTheirUni
 
 namespace KAVRI_UNIT_ID {
 
+// A list written by number (the geometry quality scale has no value names):
+// a name or a number outside it is refused with each entry's number and
+// caption, never with empty names.
+TEST(UsedValues, ANumberedListRefusesWithItsNumbersAndCaptions) {
+    for (const nlohmann::json& value : {nlohmann::json("Rough"), nlohmann::json(7)}) {
+        SCOPED_TRACE(value.dump());
+        Kavri::Testing::ExampleCopy job("mould", "kavricam-e2e-used-numbered-", [&](json& document) {
+            Kavri::Testing::MachiningOf(document, "plunge-rough")["parameters"]["Geometry/GeometryQuality"] = value;
+        });
+        ScratchFolder scratch("used", "numbered", "bin");
+        const Outcome run = scratch.Kavricam("validate '" + job.File().string() + "' --machining plunge-rough");
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.err.find("0 (Very high), 1 (High), 2 (Standard), 3 (Low), 4 (Very low)"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("\"\""), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace KAVRI_UNIT_ID
+
+namespace KAVRI_UNIT_ID {
+
 // A value changes the path exactly where `defaults` lists it in use: changed
 // by itself on the example's machining, with the values first set that put
 // it in the state the row names.

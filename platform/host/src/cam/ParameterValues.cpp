@@ -112,6 +112,25 @@ DoubleValue ConvertDouble(const kvtypes::Unit* unit, const Place& place, const V
     return CheckedInUnits(DoubleValue(v, given), place);
 }
 
+// A list whose entries have no value names (a quality scale) is written by
+// number only; its entries are then named by their captions.
+bool HasNamedEntries(const EnumDescriptors& values) {
+    for (const auto& e : values)
+        if (!e.GetName().IsEmpty()) return true;
+    return false;
+}
+
+std::string EntriesText(const EnumDescriptors& values) {
+    const bool named = HasNamedEntries(values);
+    std::string text;
+    for (const auto& e : values) {
+        if (!text.empty()) text += ", ";
+        const std::string number = std::to_string(e.GetIntValue());
+        text += named ? "\"" + e.GetName().ToUtf8() + "\" (" + number + ")" : number + " (" + e.GetDisplayName().ToUtf8() + ")";
+    }
+    return text;
+}
+
 int ConvertInt(const ParameterDescriptor* descriptor, const Place& place) {
     const auto& values = descriptor ? descriptor->GetEnumValues() : nullptr;
     if (!place.IsString()) {
@@ -120,15 +139,15 @@ int ConvertInt(const ParameterDescriptor* descriptor, const Place& place) {
         // restricted list would be read later as some other entry.
         if (!values || descriptor->GetEnumMode() == ParameterEnumMode::Suggested || values->FindByValue(number))
             return number;
-        std::string entries;
-        for (const auto& e : *values)
-            entries += (entries.empty() ? "\"" : ", \"") + e.GetName().ToUtf8() + "\" (" + std::to_string(e.GetIntValue()) + ")";
-        place.Fail("\"" + descriptor->GetSystemName().ToUtf8() + "\" takes one of its entries " + entries + "; " +
+        place.Fail("\"" + descriptor->GetSystemName().ToUtf8() + "\" takes one of its entries " + EntriesText(*values) + "; " +
                    std::to_string(number) + " is none of them");
     }
     const std::string name = place.String();
     if (!values) place.Fail("expected a whole number, found the text \"" + name + "\"");
     if (const EnumDescriptor* entry = values->FindByName(CString(name))) return entry->GetIntValue();
+    if (!HasNamedEntries(*values))
+        place.Fail("\"" + name + "\" names no entry: \"" + descriptor->GetSystemName().ToUtf8() +
+                   "\" is written as the number of its entry, one of " + EntriesText(*values));
     std::vector<std::string> names;
     for (const auto& e : *values) names.push_back(e.GetName().ToUtf8());
     place.Fail("\"" + name + "\" is no entry of " + values->GetName().ToUtf8() + "; its entries are " + QuotedList(names));
