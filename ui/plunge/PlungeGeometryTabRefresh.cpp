@@ -167,7 +167,7 @@ void PlungeGeometryTab::UpdateVisibility() {
     radialOffsetInput->SetVisible(inUse(g.RadialOffset));
     axialOffsetInput->SetVisible(inUse(g.AxialOffset));
     maxStepoverInput->SetVisible(inUse(g.MaxStepover));
-    // The quality shapes the picked elements' sections only: a part's are taken as they are.
+    // Not offered where the strategy lists it out of use (a part's own geometry).
     geometryQualitySelect->SetVisible((nPart + nSel != 0 || g.UseStock.GetValue() || g.UseFixture.GetValue()) &&
                                       inUse(g.GeometryQuality));
 
