@@ -591,6 +591,16 @@ TEST(UsedValues, AValueChangesThePathExactlyWhereItIsListedInUse) {
         {"plate", "drill-through", "drilling", json::object(), "MachiningRegimes/IsRapidRetractFeedRate", false, true},
         // A thread on a cone not marked conical is measured the way it is cut.
         {"shaft", "thread", "cone not marked conical", conicalFace, "Geometry/ConicalThread", 0, false},
+        // A two-axis rough clears the stock whatever its switch holds in the document: it takes the expansion.
+        {"milling", "pocket-offsets", "rough, stock switch off", json::object(), "Geometry/GoingBeyondStock",
+         {{"value", 5}, {"unit", "mm"}}, true},
+        // A plunge rough cuts every layer at the section level, also from the part's own geometry.
+        {"mould", "plunge-rough", "first layer's section, from the part", json::object(), "Geometry/SectionLevel/Numeric",
+         30, true},
+        {"mould", "plunge-rough", "the part's own geometry", json::object(), "Geometry/GeometryQuality", 3, false},
+        // The links between a plunge's layers rise as the layer transition says.
+        {"mould", "plunge-turned", "several layers", json::object(), "AuxiliaryTransformation/Transition/LayerTransitionType",
+         "WorkPlane", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.machining) + ", " + c.what + ": " + c.parameter);
