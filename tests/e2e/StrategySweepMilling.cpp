@@ -400,6 +400,13 @@ std::vector<StrategySweepCase> MillingSweepCases() {
       {"AuxiliaryTransformation/Transition/OutGroupTransitionType", 3}},
      "plunges_linked_by_their_gap", {"*/Transition/"}},
     {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/InGroupMovementType", 0}}, "plunges_linked_across", {"*/Transition/"}},
+    // The links between layers on the work plane, a depth step above each
+    // layer: from there what the layer transition sets shows.
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/LayerTransitionType", 2}}, "layers_linked_on_the_work_plane",
+     {"*/Transition/LayerTransitionType"}},
+    // The section level's total typed 8 mm above its height: which of the two counts shows.
+    {"mould", "plunge-rough", {{"Geometry/SectionLevel/TotalOffset", 30}}, "section_level_by_its_total",
+     {"Geometry/SectionLevel/TotalOffsetMode"}},
     // The 1.6 mm link from one pass to the next counted large (past a gap of
     // 1 mm), and up to the clearance plane past 1.4 mm: the large link and
     // the gap it is counted by show.

@@ -1,8 +1,9 @@
 // One value per parameter: over every machining of every example, the value
 // a form shows for a parameter in use or left open to the user, the one
 // `kavricam defaults` lists and the one the conversion hands the kernel are
-// the same value in the same unit; and `defaults` names where each kind of
-// value comes from.
+// the same value in the same unit; no control a form offers sets a value
+// `defaults` lists out of use; and `defaults` names where each kind of value
+// comes from.
 
 #include "ExampleCopy.h"
 #include "ParameterSweep.h"
@@ -111,10 +112,18 @@ struct Shown {
     bool offered = false;
 };
 
-// Each bound numeric input, select and check box of a form dump: the parameter's path and the value shown.
-void CollectShown(const json& control, std::map<std::string, Shown>& shown, bool offered = true) {
+// A bound control of any kind that the user is offered: its parameter, and its
+// caption as the user finds it.
+struct OfferedControl {
+    std::string parameter, caption;
+};
+
+// Each bound numeric input, select and check box of a form dump: the parameter's path and the value shown;
+// and every bound control offered to the user, of whatever kind.
+void CollectShown(const json& control, std::map<std::string, Shown>& shown, std::vector<OfferedControl>& offeredControls,
+                  bool offered = true) {
     if (control.is_array()) {
-        for (const json& child : control) CollectShown(child, shown, offered);
+        for (const json& child : control) CollectShown(child, shown, offeredControls, offered);
         return;
     }
     if (!control.is_object()) return;
@@ -122,6 +131,7 @@ void CollectShown(const json& control, std::map<std::string, Shown>& shown, bool
     if (control.contains("parameter") && control["parameter"].is_string()) {
         const std::string path = control["parameter"];
         const std::string kind = control.value("kind", "");
+        if (offered) offeredControls.push_back({path, control.value("label", control.value("name", kind))});
         if (kind == "NumericInput" && control.contains("value") && control["value"].is_number()) {
             const double number = control["value"].get<double>();
             shown[path] = {number, InBase(number, control.value("unit", "")), std::nullopt, offered};
@@ -136,7 +146,7 @@ void CollectShown(const json& control, std::map<std::string, Shown>& shown, bool
             shown[path] = {0.0, std::nullopt, control["checked"].get<bool>(), offered};
         }
     }
-    if (control.contains("children")) CollectShown(control["children"], shown, offered);
+    if (control.contains("children")) CollectShown(control["children"], shown, offeredControls, offered);
 }
 
 // The first value under `key` anywhere in the kernel object's dump, or null.
@@ -219,7 +229,8 @@ TEST(UsedValues, TheExamplesHoldEveryMachiningTheValuesAreComparedOn) {
 }
 
 // Over every machining of `document`: the form, `defaults` and the kernel
-// object agree on every parameter in use or offered to the user.
+// object agree on every parameter in use or offered to the user, and the form
+// offers none out of use.
 void ExpectFormDefaultsAndConversionAgree(const fs::path& document) {
     ScratchFolder scratch("used", "property-" + document.stem().stem().string(), "bin");
     int machinings = 0, compared = 0;
@@ -239,9 +250,16 @@ void ExpectFormDefaultsAndConversionAgree(const fs::path& document) {
             ASSERT_EQ(form.exitCode, 0) << form.err;
             const json dump = json::parse(ReadFile(scratch.Folder() / "form.json"));
             std::map<std::string, Shown> shown;
-            CollectShown(dump["form"]["pages"], shown);
-            CollectShown(dump["form"]["external"], shown);
-            CollectShown(dump["form"]["secondaryExternal"], shown);
+            std::vector<OfferedControl> offered;
+            for (const char* part : {"pages", "external", "secondaryExternal"}) CollectShown(dump["form"][part], shown, offered);
+            // A control the user can change sets a value the path takes: one
+            // whose value is out of use is disabled or hidden.
+            for (const OfferedControl& control : offered) {
+                const auto entry = listed.find(control.parameter);
+                EXPECT_TRUE(entry == listed.end() || entry->second.inUse)
+                    << "\"" << control.caption << "\" (" << control.parameter
+                    << ") is drawn enabled, but defaults lists it out of use";
+            }
             // A value counts where the path uses it, and wherever the user is
             // offered it: a control left open to typing shows what is cut.
             for (const auto& [path, value] : shown) {
@@ -595,6 +613,16 @@ TEST(UsedValues, AValueChangesThePathExactlyWhereItIsListedInUse) {
         {"plate", "drill-through", "drilling", json::object(), "MachiningRegimes/IsRapidRetractFeedRate", false, true},
         // A thread on a cone not marked conical is measured the way it is cut.
         {"shaft", "thread", "cone not marked conical", conicalFace, "Geometry/ConicalThread", 0, false},
+        // A two-axis rough clears the stock whatever its switch holds in the document: it takes the expansion.
+        {"milling", "pocket-offsets", "rough, stock switch off", json::object(), "Geometry/GoingBeyondStock",
+         {{"value", 5}, {"unit", "mm"}}, true},
+        // A plunge rough cuts every layer at the section level, also from the part's own geometry.
+        {"mould", "plunge-rough", "first layer's section, from the part", json::object(), "Geometry/SectionLevel/Numeric",
+         30, true},
+        {"mould", "plunge-rough", "the part's own geometry", json::object(), "Geometry/GeometryQuality", 3, false},
+        // The links between a plunge's layers rise as the layer transition says.
+        {"mould", "plunge-turned", "several layers", json::object(), "AuxiliaryTransformation/Transition/LayerTransitionType",
+         "WorkPlane", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.machining) + ", " + c.what + ": " + c.parameter);

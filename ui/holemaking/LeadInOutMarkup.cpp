@@ -278,6 +278,8 @@ void LeadInOutMarkup::onFrameChecked(bool leadIn, CheckState state) {
         c.entryPart->SetChecked(false);
     }
     for (const kvpf::Handle<kvpf::BaseControl>& child : c.frame->GetChildren()) child->SetEnabled(checked);
+    // A lead that can only be a line takes no choice of type.
+    if (straightLeadsOnly_) c.type->SetEnabled(false);
     // A box the strategy always wants checked (hidden from the user) comes back with its lead.
     if (checked && entryPartAlways_) c.entryPart->SetChecked(true);
     refreshForm();
@@ -361,7 +363,9 @@ void LeadInOutMarkup::offerStraightLeadsOnly() {
             if (customId != kLine) c->type->SetItemVisible(customId, false);
         }
         c->grid->SetVisible(false);
+        c->type->SetEnabled(false);
     }
+    straightLeadsOnly_ = true;
 }
 
 void LeadInOutMarkup::useEntryPartAlways() {

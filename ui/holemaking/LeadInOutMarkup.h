@@ -82,8 +82,8 @@ public:
     const LeadControls& getLeadOut() const { return out_; }
 
 protected:
-    // Both type selects offer the line only (selected) and both arc grids
-    // are hidden.
+    // Both type selects offer the line only (selected), shown disabled as
+    // nothing else can be chosen, and both arc grids are hidden.
     void offerStraightLeadsOnly();
     // Both hidden entry-part boxes checked, and checked again whenever a
     // lead frame is checked (unchecking a frame clears its box).
@@ -127,6 +127,7 @@ private:
     LeadControls in_;
     LeadControls out_;
     bool entryPartAlways_ = false;
+    bool straightLeadsOnly_ = false;
 };
 
 }  // namespace Kavri::Cam::MW::UI::HoleMaking

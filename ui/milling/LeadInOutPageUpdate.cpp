@@ -189,9 +189,10 @@ void RoughLeadInOutMarkup::updateMarkupDialog() {
     }
     Show(leadInWidthGroup, a == LeadTypes::Profile && !p5 && k != 2);
     if (a != LeadTypes::Profile) presetPercent(leadInWidthPercentInput, 80.0);
-    Show(leadInLengthGroup, p5 && k != 2);
-    Show(leadInArcRadiusGroup, p5 && k != 2);
-    Show(leadInArcSweepInput, p5 && k != 2);
+    // Only the mesh rough's cycloid takes the entry's length, arc radius and sweep, as it takes the exit's.
+    Show(leadInLengthGroup, p5 && k == 1);
+    Show(leadInArcRadiusGroup, p5 && k == 1);
+    Show(leadInArcSweepInput, p5 && k == 1);
 
     // 8-10: the exit, the default heights, the common leads.
     leadOutFrame->SetVisible(leadInShown);

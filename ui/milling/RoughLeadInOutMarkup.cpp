@@ -205,6 +205,8 @@ void RoughLeadInOutMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAcces
             const bool on = state == kvpf::CheckState::Checked;
             (getLeadInOutAccessor().Get()->*isOn).SetValue(on);
             if (!on && group.typeSelect) group.typeSelect->SetIndexByCustomId(LeadTypes::Common);
+            // A situation switched off makes no lead: there is no type to choose.
+            if (group.typeSelect) group.typeSelect->SetEnabled(on);
             updateMarkupDialog();
         };
         buildCommonControls(builder, frame, shapeGetter(member), p.*type, group);
@@ -260,25 +262,32 @@ void RoughLeadInOutMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAcces
 
     // The check boxes show the switches; loading them is no user's choice, so
     // it runs no switch handler (which would reset the situation's type).
-    const std::pair<kvpf::FrameControl*, BoolParameterAccessor Aux::*> switches[] = {
-        {firstLeadInFrame, &Aux::IsFirstLeadIn},
-        {lastLeadOutFrame, &Aux::IsLastLeadOut},
-        {withinGroupLeadInFrame, &Aux::IsWithinGroupLeadIn},
-        {withinGroupLeadOutFrame, &Aux::IsWithinGroupLeadOut},
-        {betweenGroupsLeadInFrame, &Aux::IsBetweenGroupsLeadIn},
-        {betweenGroupsLeadOutFrame, &Aux::IsBetweenGroupsLeadOut},
-        {betweenLayersLeadInFrame, &Aux::IsBetweenLayersLeadIn},
-        {betweenLayersLeadOutFrame, &Aux::IsBetweenLayersLeadOut},
-        {betweenLayersGroupLeadInFrame, &Aux::IsBetweenLayersGroupLeadIn},
-        {betweenLayersGroupLeadOutFrame, &Aux::IsBetweenLayersGroupLeadOut},
-        {smallAreaLeadInFrame, &Aux::IsSmallAreaLeadIn},
-        {smallAreaLeadOutFrame, &Aux::IsSmallAreaLeadOut},
-        {largeAreaLeadInFrame, &Aux::IsLargeAreaLeadIn},
-        {largeAreaLeadOutFrame, &Aux::IsLargeAreaLeadOut},
+    struct Switch {
+        kvpf::FrameControl* frame;
+        BoolParameterAccessor Aux::*isOn;
+        LeadCommonControls& group;
     };
-    for (const auto& [frame, isOn] : switches) {
-        kvpf::SuppressUserEventsScope quiet(frame);
-        frame->SetCheckState((p.*isOn).GetValue() ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked);
+    const Switch switches[] = {
+        {firstLeadInFrame, &Aux::IsFirstLeadIn, firstLeadIn},
+        {lastLeadOutFrame, &Aux::IsLastLeadOut, lastLeadOut},
+        {withinGroupLeadInFrame, &Aux::IsWithinGroupLeadIn, withinGroupLeadIn},
+        {withinGroupLeadOutFrame, &Aux::IsWithinGroupLeadOut, withinGroupLeadOut},
+        {betweenGroupsLeadInFrame, &Aux::IsBetweenGroupsLeadIn, betweenGroupsLeadIn},
+        {betweenGroupsLeadOutFrame, &Aux::IsBetweenGroupsLeadOut, betweenGroupsLeadOut},
+        {betweenLayersLeadInFrame, &Aux::IsBetweenLayersLeadIn, betweenLayersLeadIn},
+        {betweenLayersLeadOutFrame, &Aux::IsBetweenLayersLeadOut, betweenLayersLeadOut},
+        {betweenLayersGroupLeadInFrame, &Aux::IsBetweenLayersGroupLeadIn, betweenLayersGroupLeadIn},
+        {betweenLayersGroupLeadOutFrame, &Aux::IsBetweenLayersGroupLeadOut, betweenLayersGroupLeadOut},
+        {smallAreaLeadInFrame, &Aux::IsSmallAreaLeadIn, smallAreaLeadIn},
+        {smallAreaLeadOutFrame, &Aux::IsSmallAreaLeadOut, smallAreaLeadOut},
+        {largeAreaLeadInFrame, &Aux::IsLargeAreaLeadIn, largeAreaLeadIn},
+        {largeAreaLeadOutFrame, &Aux::IsLargeAreaLeadOut, largeAreaLeadOut},
+    };
+    for (const Switch& on : switches) {
+        kvpf::SuppressUserEventsScope quiet(on.frame);
+        const bool checked = (p.*on.isOn).GetValue();
+        on.frame->SetCheckState(checked ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked);
+        on.group.typeSelect->SetEnabled(checked);
     }
 }
 

@@ -167,7 +167,9 @@ void PlungeGeometryTab::UpdateVisibility() {
     radialOffsetInput->SetVisible(inUse(g.RadialOffset));
     axialOffsetInput->SetVisible(inUse(g.AxialOffset));
     maxStepoverInput->SetVisible(inUse(g.MaxStepover));
-    geometryQualitySelect->SetVisible(nPart + nSel != 0 || g.UseStock.GetValue() || g.UseFixture.GetValue());
+    // Not offered where the strategy lists it out of use (a part's own geometry).
+    geometryQualitySelect->SetVisible((nPart + nSel != 0 || g.UseStock.GetValue() || g.UseFixture.GetValue()) &&
+                                      inUse(g.GeometryQuality));
 
     // Columns count from 1, the list's editors from 0.
     if (auto* diameter = dynamic_cast<kvpf::NumericInputControl*>(drillingPointsList->GetEditor(drillingDiameterColumn - 1))) {

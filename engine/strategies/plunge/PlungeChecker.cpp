@@ -17,7 +17,7 @@ namespace CF = ConverterFunctions;
 
 namespace {
 constexpr int kPart = 0, kUserDefined = 2;
-constexpr int kFirstLayer = 0, kRough = 0, kProfile = 1, kSpiral = 2, kAdaptive = 4;
+constexpr int kEachLayer = 1, kRough = 0, kProfile = 1, kSpiral = 2, kAdaptive = 4;
 constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1;
 
 // Whether the source geometry, less the excluded identifiers, offers a body,
@@ -65,6 +65,9 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
     if (const auto used = Milling::MovementLevelMemberUsed(*root.AuxiliaryTransformation->MovementLevel.Get(), parameter,
                                                            GetMachining(), root.Strategy->Strategy.GetValue() == 0))
         return *used;
+    // The task takes the layer transition for the links between its layers:
+    // their entry, exit and height.
+    if (is(root.AuxiliaryTransformation->Transition->LayerTransitionType)) return true;
     // The plunges' links: between plunges along a pass (within and out of a
     // group, by the gap) and between passes (small and large areas).
     if (const auto used = Milling::TransitionMemberUsed(*root.AuxiliaryTransformation->Transition.Get(), parameter,
@@ -80,7 +83,9 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
         return *used;
 
     if (is(g.Elements, g.GeometryQuality)) return source == kUserDefined;
-    if (is(g.SectionLevel)) return source != kPart && g.ContourControlMode.GetValue() == kFirstLayer;
+    // The one section plane of every layer but where each layer takes its own
+    // section of the contours, whatever the source.
+    if (is(g.SectionLevel)) return !(Check(g.ContourControlMode) && g.ContourControlMode.GetValue() == kEachLayer);
     auto& s = *root.Strategy.Get();
     const int strategy = s.Strategy.GetValue();
     if (is(g.PreliminarilyDrillingPoints, g.MaxStepover)) return strategy == kRough;

@@ -6,7 +6,6 @@
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 #include "engine/framework/OneOf.h"
 #include "engine/framework/ConverterFunctions.h"
-#include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
@@ -103,8 +102,9 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     if (is(g.StartPoints)) return Check(g.PathsConnection) && g.PathsConnection.GetValue() == kUserDefinedStartPoint;
     if (is(g.GeometryQuality))
         return g.UseStock.GetValue() || g.UseFixture.GetValue() || HasFacetedGeometry();
-    if (is(g.GoingBeyondStock))
-        return g.UseStock.GetValue() && DirectGeometryAccessor(&GetMachining().GetGeometrySet()).GetStock(true);
+    // The expansion follows the stock switch the conversion cuts with: a
+    // rough's is always on, whatever the document holds.
+    if (is(g.GoingBeyondStock)) return TwoAxisProfileStrategyAux::UsesStock(GetMachining());
     if (is(s.MachiningOrder)) return rough && OneOf(form, {kSpiral, kEquidistant});
     if (is(g.AxialOffset, g.RadialOffset)) return g.PartAllowance.GetValue() == kRadialAxial;
     if (is(g.GlobalOffset)) return g.PartAllowance.GetValue() == kGlobal;

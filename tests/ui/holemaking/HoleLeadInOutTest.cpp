@@ -228,9 +228,15 @@ TEST_F(HoleLeadsPage, DrillingOffersTheStraightLeadOnly) {
         for (const kvpf::SelectItem& item : lead->type->GetItems()) EXPECT_EQ(item.visible, item.customId == LeadInOutMarkup::kLine);
         EXPECT_FALSE(lead->grid->IsVisible());
         EXPECT_FALSE(lead->flip->IsVisible());
+        EXPECT_FALSE(lead->type->IsEnabled()) << "the line is shown, not offered";
     }
     // The held helix stays: the strategy makes a line of it.
     EXPECT_EQ(Group(page, group_).LeadInType.GetValue(), LeadInOutMarkup::kHelical);
+    // Switching the lead off and on again enables its height, not its type.
+    user_->Check("LeadInFrame", false);
+    user_->Check("LeadInFrame", true);
+    EXPECT_TRUE(page.getLeadIn().height->IsEnabled());
+    EXPECT_FALSE(page.getLeadIn().type->IsEnabled());
 }
 
 TEST_F(HoleLeadsPage, CounterboreShowsTheHeightWithTheToolsEntryPart) {

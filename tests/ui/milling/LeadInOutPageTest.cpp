@@ -600,8 +600,12 @@ TEST_F(LeadPage, ASituationSwitchedOffShowsCommonAndOneLeavingCommonStartsFromTh
     codes.scheme = 2;
     Refresh();
     auto& layers = m.betweenLayersLeadIn;
+    // A situation off by default makes no lead: its type is not offered.
+    EXPECT_FALSE(Lead()->IsWithinGroupLeadIn.GetValue());
+    EXPECT_FALSE(m.withinGroupLeadIn.typeSelect->IsEnabled());
     user->Check(*m.betweenLayersLeadInFrame, true);
     EXPECT_TRUE(Lead()->IsBetweenLayersLeadIn.GetValue());
+    EXPECT_TRUE(layers.typeSelect->IsEnabled());
     EXPECT_FALSE(layers.shapeSelect->IsShown()) << "Common shows the type only";
 
     user->Check(*m.leadInCommon.extensionFrame, true);
@@ -620,6 +624,7 @@ TEST_F(LeadPage, ASituationSwitchedOffShowsCommonAndOneLeavingCommonStartsFromTh
     EXPECT_FALSE(Lead()->IsBetweenLayersLeadIn.GetValue());
     EXPECT_EQ(layers.typeSelect->GetCustomId(), 10);
     EXPECT_EQ(Lead()->BetweenLayersLeadInType.GetValue(), 10);
+    EXPECT_FALSE(layers.typeSelect->IsEnabled());
 }
 
 TEST_F(LeadPage, AUserPointOfTheFirstLeadInInheritsItsHeightUntilTyped) {

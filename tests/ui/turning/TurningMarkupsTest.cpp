@@ -196,9 +196,10 @@ TEST_F(TurningMarkups, TransitionNeedsItsGroupInThePath) {
     EXPECT_NE(Open<TransitionExpander>(2).GetFrame(), nullptr);
 }
 
-TEST_F(TurningMarkups, LinkLengthShownOnEnteringThePageOnly) {
+TEST_F(TurningMarkups, LinkLengthShownAsTheStrategyAsksFromTheStartAndOnEnteringThePage) {
     auto& page = Open<TransitionExpander>(2);
     kvpf::NumericInputControl* link = page.GetAdaptiveLinkLengthInput();
+    EXPECT_FALSE(link->IsVisible()) << "hidden before the page is first entered";
     page.setActive(true);
     EXPECT_FALSE(link->IsVisible());
 

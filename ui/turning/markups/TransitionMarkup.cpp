@@ -21,6 +21,8 @@ void TransitionMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccessorL
     adaptiveLinkLength_ = inFrame.AddNumericInput(group.AdaptiveLinkLength);
     adaptiveLinkLength_->SetMin(1e-6, false);
     adaptiveLinkLength_->SetAllowVariable(true);
+    // Hidden from the start where no adaptive link is made, not only once the page is entered.
+    adaptiveLinkLength_->SetVisible(showAdaptiveLinkLength());
 }
 
 void TransitionMarkup::setActive(bool active) {

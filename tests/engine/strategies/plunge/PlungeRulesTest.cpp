@@ -59,6 +59,20 @@ protected:
 
 std::string Name(const BaseParameterAccessor& p) { return p.GetParameterDescriptor()->GetSystemName().ToUtf8(); }
 
+// Every layer is cut at the section level unless each takes its own section
+// of contours the source offers: of the part's as of picked elements.
+TEST_F(PlungeRules, TheSectionLevelIsInUseWhereverTheLayersShareOnePlane) {
+    auto root = Root();
+    auto& g = *root.Geometry.Get();
+    PlungeChecker checker(machining);
+    g.ContourControlMode.SetValue(1);
+    EXPECT_TRUE(checker(g.SectionLevel)) << "each layer, but no part to take contours from";
+    SetPart({&Block("part", {0, 0, 0}, {50, 50, 25})});
+    EXPECT_FALSE(checker(g.SectionLevel)) << "each layer's own section of the part";
+    g.ContourControlMode.SetValue(0);
+    EXPECT_TRUE(checker(g.SectionLevel)) << "the part's section at the level";
+}
+
 TEST_F(PlungeRules, UsageFollowsSourceStrategyPassFormAndSwitches) {
     auto root = Root();
     auto& g = *root.Geometry.Get();
@@ -66,22 +80,26 @@ TEST_F(PlungeRules, UsageFollowsSourceStrategyPassFormAndSwitches) {
     auto& links = *root.AuxiliaryTransformation->Links->LinksParameters.Get();
     auto& leads = *root.AuxiliaryTransformation->LeadInOut.Get();
     auto& entryExit = *root.AuxiliaryTransformation->EntryAndExit.Get();
+    auto& transition = *root.AuxiliaryTransformation->Transition.Get();
     PlungeChecker checker(machining);
     struct Case {
         const char* what;
         std::function<void()> set;
         std::vector<const BaseParameterAccessor*> on, off;
     } cases[] = {
+        // The task links its layers by the layer transition; nothing reads the layer's movement.
         {"part source, global allowance", [&] {},
-         {&g.PartAllowance, &g.GlobalOffset, &g.PreliminarilyDrillingPoints, &g.MaxStepover, &s.PassForm, &s.Zigzag},
-         {&g.Elements, &g.GeometryQuality, &g.SectionLevel, &g.RadialOffset, &g.AxialOffset, &g.CutSide,
-          &s.ClimbStepoverPercentage, &g.AxisProjection}},
+         {&g.PartAllowance, &g.GlobalOffset, &g.PreliminarilyDrillingPoints, &g.MaxStepover, &s.PassForm, &s.Zigzag,
+          &g.SectionLevel, &transition.LayerTransitionType},
+         {&g.Elements, &g.GeometryQuality, &g.RadialOffset, &g.AxialOffset, &g.CutSide,
+          &s.ClimbStepoverPercentage, &g.AxisProjection, &transition.LayerMovementType}},
         {"part source, radial and axial allowances", [&] { g.PartAllowance.SetValue(1); },
          {&g.RadialOffset, &g.AxialOffset}, {&g.GlobalOffset}},
         {"user-defined source, one section", [&] { g.SourceGeometry.SetValue(2); },
          {&g.Elements, &g.GeometryQuality, &g.RadialOffset, &g.SectionLevel},
          {&g.PartAllowance, &g.GlobalOffset, &g.AxialOffset}},
-        {"user-defined source, each layer", [&] { g.ContourControlMode.SetValue(1); }, {}, {&g.SectionLevel}},
+        // Each layer's own section needs contours to take: with none picked the layers share the level.
+        {"user-defined source, each layer, no contours", [&] { g.ContourControlMode.SetValue(1); }, {&g.SectionLevel}, {}},
         {"profile", [&] { s.Strategy.SetValue(1); }, {&g.CutSide},
          {&s.PassForm, &s.Zigzag, &g.PreliminarilyDrillingPoints, &g.MaxStepover, &s.ClimbStepoverPercentage}},
         {"adaptive without zigzag", [&] { s.Strategy.SetValue(0), s.PassForm.SetValue(4); }, {&s.Zigzag},

@@ -278,6 +278,13 @@ TEST_F(TwoAxisChecker, BeyondStockCountsWithAStock) {
     SetStock(&Block("stock", {0, 0, 0}, {100, 60, 30}));
     Root().Geometry->UseStock.SetValue(true);
     EXPECT_TRUE(InUse([](Params& r) { return r.Geometry->GoingBeyondStock; }));
+    // A profile whose switch is off keeps to its contours; a rough clears the
+    // stock whatever its switch holds, and so takes the expansion.
+    Root().Geometry->UseStock.SetValue(false);
+    Root().Strategy->StrategyType.SetValue(kProfile);
+    EXPECT_FALSE(InUse([](Params& r) { return r.Geometry->GoingBeyondStock; }));
+    Root().Strategy->StrategyType.SetValue(kRough);
+    EXPECT_TRUE(InUse([](Params& r) { return r.Geometry->GoingBeyondStock; }));
 }
 
 TEST_F(TwoAxisChecker, AnotherMachiningsParameterIsNotRecognised) {
