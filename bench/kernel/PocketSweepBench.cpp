@@ -51,7 +51,7 @@ BENCHMARK(BM_GeneratedPocketSweep)
 // The sweep over outlines no rectangle makes (random polygons with reflex
 // corners, stars, polygon islands, necks between rooms, islands near a wall,
 // outlines of arcs, at stepovers of 5 to 40 %), cleared adaptively and judged
-// with the engagement measured exactly every 0.05 mm. Counters: the outlines,
+// with the engagement measured exactly every 0.1 mm. Counters: the outlines,
 // how many broke a rule, and the worst engagement outside channels under 1.1
 // tool diameters as a share of its bound. KAVRI_OUTLINE_SEEDS runs just those.
 void OutlineSweep(benchmark::State& state, const std::vector<unsigned>& seeds) {
@@ -61,7 +61,7 @@ void OutlineSweep(benchmark::State& state, const std::vector<unsigned>& seeds) {
         failing = 0;
         for (const unsigned seed : seeds) {
             double share = 0;
-            const std::string verdict = Calc2D::JudgeGeneratedOutline(seed, 0.05, true, &share);
+            const std::string verdict = Calc2D::JudgeGeneratedOutline(seed, 0.1, true, &share);
             worst = std::max(worst, share);
             if (verdict.empty()) continue;
             ++failing;

@@ -771,10 +771,10 @@ std::string SphereStl() {
 }
 
 // A ring between circles r 15 and r 8 roughed round the sphere with the
-// gouge check off: the warning names the farthest the sphere stands into the
-// ring from its nearer rim over the whole height of the passes: 3.5 mm where
-// the sphere's section is r 11.5, half-way, at Z 13 -+ 3.25, between two
-// levels of the passes (at the levels it stands in 3.43 mm at most).
+// gouge check off: the warning names the farthest the sphere stands beyond
+// the rim it covers (r 8) over the whole height of the passes: 3.95 mm at its
+// equator, Z 13, between two levels of the passes; not from the far rim,
+// which the sphere's widest section comes nearer (3.05 mm).
 TEST(SamplePartsDraft, WithoutTheGougeCheckTheWarningNamesTheFarthestReachOverAllHeights) {
     const ScratchFolder scratch("samples", "sphere-ring");
     std::ofstream(scratch.Folder() / "sphere.stl") << SphereStl();
@@ -799,8 +799,8 @@ TEST(SamplePartsDraft, WithoutTheGougeCheckTheWarningNamesTheFarthestReachOverAl
     ASSERT_EQ(std::sscanf(validate.out.c_str(), "ring\twarning\tThe part reaches %lf mm beyond the contours, into the "
                                                 "side the passes cut, lower down at Z %lf mm", &reach, &level), 2)
         << validate.out;
-    EXPECT_NEAR(reach, 3.5, 0.02);
-    EXPECT_NEAR(std::abs(level - 13), 3.25, 0.1);
+    EXPECT_NEAR(reach, 3.95, 0.03);
+    EXPECT_NEAR(level, 13, 0.1);
 }
 
 // A wedge 40 x 20 whose top rises from z 5 at x 0 to z 25 at x 40.

@@ -148,11 +148,26 @@ std::optional<PartReach> PartReachBeyond(Machining& machining, NurbsConverter& c
                                          bool toolInside, const std::vector<double>& levelsMm, double toleranceMm) {
     if (contours.empty() || levelsMm.empty()) return std::nullopt;
     const double step = std::max(0.1, 10 * toleranceMm);
+    // A point of the section on the cut side stands beyond the contours by
+    // its distance from the stretch of contour the part covers there: the
+    // nearest contour may be the far rim of a ring it stands in. A point
+    // within the tolerance of a contour stands on it (a wall the contour
+    // follows), whichever side rounding puts it on; a stretch counts as
+    // covered where it lies inside the section by more than the tolerance.
     const auto reachAt = [&](double level) {
+        const FlatOutline section = PartSectionAt(machining, curves, level, step);
+        FlatOutline covered;
+        for (const FlatSegment& s : contours) {
+            const double mx = (s.x0 + s.x1) / 2, my = (s.y0 + s.y1) / 2;
+            if (InsideLoops(section, mx, my) && DistanceTo(section, mx, my) > toleranceMm) covered.push_back(s);
+        }
         double farthest = 0;
-        for (const FlatSegment& s : PartSectionAt(machining, curves, level, step))
-            if (InsideLoops(contours, s.x0, s.y0) == toolInside)
-                farthest = std::max(farthest, DistanceTo(contours, s.x0, s.y0));
+        for (const FlatSegment& s : section) {
+            if (InsideLoops(contours, s.x0, s.y0) != toolInside) continue;
+            const double nearest = DistanceTo(contours, s.x0, s.y0);
+            if (!(nearest > toleranceMm)) continue;
+            farthest = std::max(farthest, covered.empty() ? nearest : DistanceTo(covered, s.x0, s.y0));
+        }
         return farthest;
     };
     std::size_t best = 0;

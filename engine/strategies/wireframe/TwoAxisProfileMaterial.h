@@ -58,8 +58,9 @@ struct PartReach {
 };
 
 // The farthest the part's sections at the levels reach beyond the closed
-// contours into the side the tool cuts (inside them or outside); none where
-// it reaches nowhere by more than the tolerance.
+// contours into the side the tool cuts (inside them or outside), from the
+// stretch of contour they cover; none where it reaches nowhere by more than
+// the tolerance.
 std::optional<PartReach> PartReachBeyond(Machining& machining, NurbsConverter& curves, const FlatOutline& contours,
                                          bool toolInside, const std::vector<double>& levelsMm, double toleranceMm);
 

@@ -1213,8 +1213,10 @@ private:
             if (taken > 0) kept = points.size(), idle = 0;
             else if ((idle += advance) > 2 * r_) break;
             const P2 moved = best->second.first - c;
-            // (A middle that stays where it was, as the loops widen, keeps the heading.)
-            if (poly::Norm(moved) > FineCell() / 2) heading = poly::Unit(heading * 3.0 + poly::Unit(moved));
+            // (Loops widening round a middle keep the heading: the middle then
+            // moves across the channel as it centres, and turning the heading
+            // that way would measure the channel's room askew, along it.)
+            if (!widen && poly::Norm(moved) > FineCell() / 2) heading = poly::Unit(heading * 3.0 + poly::Unit(moved));
             c = best->second.first;
             rho = best->second.second;
         }

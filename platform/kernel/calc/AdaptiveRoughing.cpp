@@ -2,6 +2,7 @@
 
 #include "calc/ArcFitting.h"
 #include "calc/Geom.h"
+#include "calc/TurningPasses.h"
 
 #include <tbb/parallel_for.h>
 
@@ -444,6 +445,49 @@ Area Reach(const AdaptiveAreas& a, const AdaptiveSettings& s) {
     return poly::Intersection(a.material, poly::Offset(a.walls, s.toolRadius, s.tolerance / 4));
 }
 
+// The floor a level's path leaves uncut: what the clearing left (beyond the
+// tolerance) that the run along the walls does not sweep either.
+Area Uncut(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveSettings& s) {
+    if (plan.left.Empty()) return {};
+    std::vector<Polyline> swept;
+    for (const Polyline& loop : areas.walls.Loops()) {
+        const Polyline run = areas.finish ? loop : RoundCornersOf(loop, plan.cornerArcs, CornerArcStep(s.toolRadius));
+        for (const poly::Shape& band : poly::Band(run, true, s.toolRadius, s.tolerance / 4).shapes) swept.push_back(band.outer);
+    }
+    return poly::Difference(plan.left, poly::UnionOfPolygons(swept));
+}
+
+// Where the levels leave floor uncut (a room past a neck no pass gets
+// through within the engagement, the tip of a sharp corner the loops stop
+// short of): a line a plan, at its first level, naming each place and how far across it is.
+void WarnUncut(CalcContext& ctx, const AdaptiveRoughingJob& job, const std::vector<AdaptivePlan>& plans) {
+    using turning::Millimetres;
+    std::vector<bool> told(plans.size(), false);
+    for (const auto& [z, index] : job.levels) {
+        if (told[index]) continue;
+        told[index] = true;
+        const Area uncut = Uncut(plans[index], job.areas[index], job.settings);
+        std::wstring places;
+        int count = 0;
+        for (const poly::Shape& piece : uncut.shapes) {
+            double x0 = piece.outer.front().x, x1 = x0, y0 = piece.outer.front().y, y1 = y0;
+            for (const P2 p : piece.outer) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            const double across = std::hypot(x1 - x0, y1 - y0);
+            if (!(across > job.settings.tolerance)) continue;
+            if (++count > 8) continue;
+            places += (places.empty() ? L"" : L"; ") + std::wstring(L"round X = ") + Millimetres((x0 + x1) / 2) +
+                      L" mm, Y = " + Millimetres((y0 + y1) / 2) + L" mm (" + Millimetres(across) + L" mm across)";
+        }
+        if (count == 0) continue;
+        if (count > 8) places += L"; and in " + std::to_wstring(count - 8) + L" more places";
+        ctx.Report().AddCollision(L"Adaptive clearing: at Z = " + Millimetres(z) + L" mm the floor is left uncut " +
+                                  places +
+                                  L": no pass reaches there within the engagement the stepover allows (a neck or "
+                                  L"corner narrower than the tool turns in); clear it with a smaller tool, or rough "
+                                  L"it in offsets.");
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -586,6 +630,7 @@ cadcam::mwToolPath AdaptiveRoughing(CalcContext& ctx, const AdaptiveRoughingJob&
         const int n = static_cast<int>(job.levels.size());
         ctx.Progress(90 + static_cast<int>(10 * (li + 1) / job.levels.size()), job.operation, static_cast<int>(li + 1), n);
     }
+    WarnUncut(ctx, job, plans);
     cadcam::mwToolPath path = w.Take();
     if (job.arcFit > 0) FitArcs(path, job.arcFit);
     return path;

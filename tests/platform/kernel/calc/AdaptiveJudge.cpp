@@ -1,6 +1,8 @@
 #include "AdaptiveJudge.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <sstream>
 
 #include "ExactEngagement.h"
@@ -178,6 +180,20 @@ std::string JudgeGeneratedPocket(unsigned seed) {
     return verdict;
 }
 
+std::vector<UncutPlace> UncutPlaces(const std::vector<std::wstring>& warnings) {
+    std::vector<UncutPlace> places;
+    for (const std::wstring& w : warnings) {
+        if (w.find(L"the floor is left uncut") == std::wstring::npos) continue;
+        for (std::size_t at = w.find(L"round X = "); at != std::wstring::npos; at = w.find(L"round X = ", at + 1)) {
+            UncutPlace u;
+            if (std::swscanf(w.c_str() + at, L"round X = %lf mm, Y = %lf mm (%lf mm across)", &u.x, &u.y, &u.across) == 3)
+                places.push_back(u);
+        }
+        if (w.find(L"more places") != std::wstring::npos) places.push_back({0, 0, 0, true});
+    }
+    return places;
+}
+
 std::string JudgeGeneratedOutline(unsigned seed, double step, bool all, double* worstShare) {
     Inputs inputs;
     inputs.pattern = 1;
@@ -187,12 +203,20 @@ std::string JudgeGeneratedOutline(unsigned seed, double step, bool all, double* 
     Shape shape{generated.name, generated.loops, inputs};
     shape.inputs.stepover = generated.stepoverShare * inputs.toolDiameter;
     mwGeoLib geo = Adaptive(shape);
-    const StageList stages = Stages(Calc(geo));
+    std::vector<std::wstring> warnings;
+    const StageList stages = Stages(Calc(geo, &warnings));
     std::ostringstream out;
     TwoAxisCheckOptions plane = PlaneChecks(shape);
     plane.coverage = all;
-    if (const auto faults = CheckTwoAxisPath(stages, plane); !faults.empty())
-        out << DescribeTwoAxisFaults(faults).substr(0, 1000) << "\n";
+    std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, plane);
+    // Floor left uncut is a fault unless a warning names the place.
+    const std::vector<UncutPlace> named = UncutPlaces(warnings);
+    std::erase_if(faults, [&](const TwoAxisFault& f) {
+        return f.rule == "uncovered" && std::any_of(named.begin(), named.end(), [&](const UncutPlace& u) {
+                   return u.more || std::hypot(f.position.x - u.x, f.position.y - u.y) <= u.across / 2 + 1.0;
+               });
+    });
+    if (!faults.empty()) out << DescribeTwoAxisFaults(faults).substr(0, 1000) << "\n";
 
     ExactEngagementOptions e;
     e.area = MaterialOf(shape);
@@ -210,7 +234,10 @@ std::string JudgeGeneratedOutline(unsigned seed, double step, bool all, double* 
         out << "bites " << place.angleDeg << " deg (bound " << bound << ") at stage " << place.stage << " ("
             << place.at.x << ", " << place.at.y << ")\n";
     }
-    if (all && report.worstLink.angleDeg > 5.0)
+    // A link at the level may graze what the passes left along a wall or in
+    // a corner (a few hundredths thick reads several degrees, measured
+    // exactly); it must cut no more than the bound lets a pass cut.
+    if (all && report.worstLink.angleDeg > bound)
         out << "a link cuts " << report.worstLink.angleDeg << " deg at stage " << report.worstLink.stage << " ("
             << report.worstLink.at.x << ", " << report.worstLink.at.y << ")\n";
     if (worstShare) *worstShare = std::max(worst, std::min(1.0, report.worst.angleDeg / bound));

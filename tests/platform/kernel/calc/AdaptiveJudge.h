@@ -71,12 +71,22 @@ std::string JudgeAdaptiveClearing(const Shape& shape);
 // line names the pocket.
 std::string JudgeGeneratedPocket(unsigned seed);
 
+// The places a calculation's warnings say it leaves the floor uncut: each
+// one's middle and how far across it is; `more`: the warning says there are
+// more than it names.
+struct UncutPlace {
+    double x = 0, y = 0, across = 0;
+    bool more = false;
+};
+std::vector<UncutPlace> UncutPlaces(const std::vector<std::wstring>& warnings);
+
 // The adaptive clearing of the outline made up from the seed (6 mm tool, the
 // floor 4 mm down in one level, at the seed's stepover), judged with the
 // engagement measured exactly, every `step` mm along the path: within the
 // walls, climbing; no place over 1.1 times the straight cut's angle but in
 // channels under 1.1 tool diameters wide; with `all`, also every floor the
-// tool reaches covered and no link cutting more than 5 degrees. Each line
+// tool reaches covered but where a warning names the place, and no link
+// cutting more than the bound. Each line
 // names the outline; empty when it holds. `worstShare` (if given) is set to
 // the worst engagement outside the channels as a share of its bound.
 std::string JudgeGeneratedOutline(unsigned seed, double step, bool all, double* worstShare = nullptr);

@@ -64,9 +64,11 @@ mwGeoLib Make(const Inputs& s, const std::vector<mwCurve>& curves) {
     return geo;
 }
 
-cadcam::mwToolPath Calc(mwGeoLib& geo) {
+cadcam::mwToolPath Calc(mwGeoLib& geo, std::vector<std::wstring>* warnings) {
     mwGeoLib::mwCollisionsReport report(0);
-    return geo.CalcToolPath(report, false);
+    cadcam::mwToolPath path = geo.CalcToolPath(report, false);
+    if (warnings) warnings->assign(report.GetCollisions().begin(), report.GetCollisions().end());
+    return path;
 }
 
 namespace {

@@ -36,7 +36,8 @@ mwGeoLib Make(const Inputs& s, const std::vector<mwCurve>& curves);
 // retract feed planes at increment 1.
 void SetFeedsAndPlanes(mw5axParams& mp, double clearance);
 
-cadcam::mwToolPath Calc(mwGeoLib& geo);
+// `warnings` (if given) hears what the calculation reports besides the path.
+cadcam::mwToolPath Calc(mwGeoLib& geo, std::vector<std::wstring>* warnings = nullptr);
 
 // The two-axis path checks of a job with these inputs over the area: the
 // tool, the cut tolerance, the heights, the depth step and the clearance plane.
