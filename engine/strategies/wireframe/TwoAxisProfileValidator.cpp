@@ -263,8 +263,9 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
     // 4: the section level the calculation will cut at.
     const DoubleValue section = TwoAxisProfileStrategyAux::GetSectionLevelUsed(machining);
 
-    // 5: the level must lie inside the stock that is cut beyond.
-    if (usage(g.GoingBeyondStock))
+    // 5: the level must lie inside the stock the user switched on to cut
+    // beyond (a rough that takes the stock by itself checks no such level).
+    if (g.UseStock.GetValue())
         if (Stock* stock = geometries.GetStock(true)) {
             const double stockTop = CF::GetMaxZ(*stock, mcs).GetValueAs(Mm());
             checker.ExpectTrue(section.GetValueAs(Mm()) - stockTop < -1e-8,
