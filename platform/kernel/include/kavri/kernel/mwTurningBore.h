@@ -34,6 +34,11 @@ std::wstring TurningHolderInStockBefore(const mwGeoLib& geo);
 // behind its nose, as the calculation refuses the job; no text when the nose
 // comes foremost, or for other turning jobs.
 std::wstring TurningFaceEdgeRefusal(const mwGeoLib& geo);
+// What a face leaves uncut by an inside diameter the stock stands within,
+// where the insert's point nearest the face lies out from its tip (a round
+// insert): the passes stop with the insert clear of that stock; empty when
+// they leave nothing.
+std::wstring TurningFaceLeftInside(const mwGeoLib& geo);
 
 // Why the groove of the geometry cannot be cut, as the calculation refuses
 // it; no text when it can.
