@@ -41,8 +41,10 @@ std::wstring TurningFaceEdgeRefusal(const mwGeoLib& geo);
 std::wstring TurningFaceLeftInside(const mwGeoLib& geo);
 
 // Why the groove of the geometry cannot be cut, as the calculation refuses
-// it; no text when it can.
-std::wstring TurningGrooveRefusal(const mwGeoLib& geo);
+// it; no text when it can. With `left`, what its plunges leave of the
+// groove's stock where the blade cannot reach (under walls that overhang the
+// groove's mouth), as a warning's text: empty when they leave nothing.
+std::wstring TurningGrooveRefusal(const mwGeoLib& geo, std::wstring* left = nullptr);
 
 // Where a turning profile's finish leaves stock beyond its allowance and
 // why, a line each, as the calculation reports it; none when it leaves none
