@@ -122,6 +122,12 @@ Area ThreadPart(const mwGeoLib& geo) {
     return Mirrored(PlaneArea(geo.GetStock2dContainment(), kContourTolerance), SideOfCurves(outline));
 }
 
+// Whether the calculation was given the tool's insert (a contour tool).
+bool HasInsert(const mwGeoLib& geo) {
+    const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
+    return tool && !tool->GetContour().IsEmpty();
+}
+
 // The insert and the holder's contours as offsets from the reference point.
 std::vector<Polyline> ToolContours(const mwGeoLib& geo) {
     std::vector<Polyline> tool = HolderOffsets(geo);
@@ -187,7 +193,15 @@ ThreadPasses::ThreadPasses(const mwGeoLib& geo) {
 // only to a clearance off that stock under the insert at the start, and the
 // pull-out at the end leaves it at the retract feed before the rapids out.
 void ThreadPasses::KeepOffStockBefore(const mwGeoLib& geo) {
-    const Area before = RemainingStock(geo);
+    Area before = RemainingStock(geo);
+    if (before.Empty() || !HasInsert(geo)) return;
+    // Beyond the part the thread is cut in, a film such as a finish leaves
+    // aside: the insert keeps out of the part by the room it is given there.
+    if (const Area part = ThreadPart(geo); !part.Empty()) {
+        constexpr double kFilm = 0.05;
+        before = poly::Offset(poly::Offset(poly::Difference(before, part), -kFilm, kContourTolerance), kFilm,
+                              kContourTolerance);
+    }
     if (before.Empty()) return;
     const std::vector<Polyline> insert{InsertSweptOffsets(geo, L"Turning thread")};
     double outermost = 0;
@@ -295,6 +309,7 @@ void ThreadPasses::FitLinksInBore(const mwGeoLib& geo) {
 // would cut the thread with its back, and every judgement of what its
 // passes sweep would be of an insert that is not where the cutting edge is.
 std::wstring InsertPointsAway(const mwGeoLib& geo, const ThreadPasses& t) {
+    if (!HasInsert(geo)) return {};
     const Polyline insert = InsertSweptOffsets(geo, L"Turning thread");
     double area = 0, moment = 0;  // the centroid's distance off the tip, times the area
     for (std::size_t i = 0; i < insert.size(); ++i) {
