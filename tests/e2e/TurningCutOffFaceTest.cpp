@@ -4,12 +4,16 @@
 // the other side of the spindle axis and with the whole job turned in space.
 // The face is judged with the insert the calculation received.
 
+#include "ScratchFolder.h"
 #include "ShaftJobRuns.h"
+#include "TurnedPartSweep.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -164,6 +168,68 @@ TEST(TurningEndToEnd, ABladeThatCannotReachTheInsideDiameterIsRefused) {
             EXPECT_NE(text.find("beyond its holder"), std::string::npos) << text;
             EXPECT_NE(text.find("22.7 mm deep"), std::string::npos) << text;
             EXPECT_NE(text.find("Geometry/InsideDiameter"), std::string::npos) << text;
+        }
+    }
+}
+
+// A tube Ø40/Ø16 Z 0..40 faced from its blank, 1 mm over its end and bored
+// alike, by a round Ø8 insert, whose tip (the point the path carries, where
+// the tangents along its two edges meet) lies its radius in from the round
+// edge's lowest point. The round edge, swept along the pass at the face as
+// the stages give it, must come down to the face everywhere from the bore
+// out: the pass runs on into the bore, which is air. The check finds no
+// notch on the stock or the part. Faced to an inside diameter Ø16 on a solid
+// bar instead, the insert keeps off the stock inside it and validate and
+// generate say what it leaves by it.
+TEST(TurningEndToEnd, ARoundInsertFacingATubeLeavesNothingByTheBore) {
+    using namespace turned_sweep;
+    constexpr double kRadius = 4, kBore = 8, kEnd = 40;
+    for (const bool tube : {true, false}) {
+        SCOPED_TRACE(tube ? "tube" : "solid bar, inside diameter 16");
+        const ScratchFolder scratch("turning", tube ? "round-face-tube" : "round-face-bar");
+        const double bore = tube ? kBore : 0;
+        WriteTurnedSolid({{bore, 0}, {20, 0}, {20, kEnd}, {bore, kEnd}}, scratch.Folder() / "part.brep");
+        WriteTurnedSolid({{bore, 0}, {21, 0}, {21, kEnd + 1}, {bore, kEnd + 1}}, scratch.Folder() / "stock.brep");
+        nlohmann::json face = {{"Geometry/Axis/Numeric", kEnd}, {"Geometry/Axis/TotalOffsetMode", false},
+                               {"MachiningRegimes/SpindleDirection", 1}};
+        if (!tube)
+            face.update({{"Geometry/InsideDiameter/Numeric", 2 * kBore}, {"Geometry/InsideDiameter/TotalOffsetMode", false}});
+        const nlohmann::json job = Document({Tool("round-8", "TurningCutter", {{"PlateType", "Circle"}, {"Circle.InscribedCircle", 8}})},
+                                            {Machining("face", kFace, "round-8", face)});
+        std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+        EXPECT_EQ(validate.exitCode, 0) << validate.out;
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+        ASSERT_EQ(generate.exitCode, 0) << generate.err;
+        const std::string left = "the face is left uncut from there out to radius";
+        if (!tube) {
+            EXPECT_NE(validate.out.find("face\twarning\tFacing: the insert's point nearest the face lies 4 mm"),
+                      std::string::npos) << validate.out;
+            EXPECT_NE(generate.err.find(left), std::string::npos) << generate.err;
+            continue;
+        }
+        EXPECT_EQ(validate.out.find(left), std::string::npos) << validate.out;
+        // The pass at the face: from where it starts to where it ends inside.
+        double inner = 1e9, outer = -1e9;
+        for (const PathMove& m : WalkMoves(ReadStagesJson(scratch.Folder() / "out" / "face.stages.json")))
+            if (!m.rapid && std::abs(m.start.z - kEnd) < 1e-6 && std::abs(m.source->point.z - kEnd) < 1e-6)
+                for (const double x : {std::abs(m.start.x), std::abs(m.source->point.x)})
+                    inner = std::min(inner, x), outer = std::max(outer, x);
+        ASSERT_LT(inner, outer);
+        // The round edge's lowest over the pass at each radius of the end face.
+        for (double r = kBore; r <= 20; r += 0.05) {
+            double lowest = 1e9;
+            for (double x = inner; x <= outer; x += 0.01) {
+                const double off = r - (x + kRadius);
+                if (std::abs(off) <= kRadius) lowest = std::min(lowest, kRadius - std::sqrt(kRadius * kRadius - off * off));
+            }
+            EXPECT_LT(lowest, 0.01) << "left on the end face at radius " << r;
+        }
+        for (const char* source : {"", " --source part"}) {
+            const Outcome simulate =
+                scratch.Kavricam(std::string("simulate job.kcam.json --stages out --check --accuracy 1") + source);
+            EXPECT_EQ(simulate.exitCode, 0) << source << simulate.out << simulate.err;
+            EXPECT_EQ(Notches(simulate.out), 0) << source << simulate.out;
         }
     }
 }

@@ -5,13 +5,16 @@
 // the whole job turned in space; validate and defaults show the machinings'
 // messages and values taken from the model.
 
+#include "ScratchFolder.h"
 #include "ShaftJobRuns.h"
+#include "TurnedPartSweep.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstddef>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,48 @@ TEST(TurningEndToEnd, GrooveAndProfileDefaultsAndMessages) {
     EXPECT_EQ(out.find("finish\twarning"), std::string::npos) << out;
     const auto [listed, listing] = Kavricam(job, "defaults shaft.kcam.json --machining finish");
     EXPECT_NE(listing.find("Strategy/CutTolerance\t0.04 mm\t0.1 mm\ttool\tyes"), std::string::npos) << listing;
+}
+
+// A shaft Ø25 Z 0..30 under a Ø18 neck Z 30..60, its stock left 0.3 mm over
+// it by a rough but whole (Ø44) over the first 2 mm by the chuck. A 55°
+// insert set at 107.5° finishes it down to the chuck end, cutting into that
+// ring only as far as its edges reach there; its last retract must not rise
+// out through what the ring keeps, from the pass's end at Z 1: the rapids
+// after the last cut rise away from the axis only beyond the ring (Z 2 on),
+// and the check finds no notch.
+TEST(TurningEndToEnd, TheFinishsLastRetractRisesClearOfARingLeftByTheChuck) {
+    using namespace turned_sweep;
+    const ScratchFolder scratch("turning", "finish-ring-by-the-chuck");
+    WriteTurnedSolid({{0, 0}, {12.5, 0}, {12.5, 30}, {9, 30}, {9, 60}, {0, 60}}, scratch.Folder() / "part.brep");
+    constexpr double kRingEnd = 2;
+    WriteTurnedSolid({{0, 0}, {22, 0}, {22, kRingEnd}, {12.8, kRingEnd}, {12.8, 30.3}, {9.3, 30.3}, {9.3, 60.3}, {0, 60.3}},
+                     scratch.Folder() / "stock.brep");
+    const nlohmann::json job = Document(
+        {Tool("rhombic-55", "TurningCutter",
+              {{"PlateType", "Rhombic"}, {"Rhombic.SharpeningAngle", 55}, {"Rhombic.EnteringAngle", 107.5},
+               {"Rhombic.InscribedCircle", 9.525}, {"Rhombic.RadiusCorner", 0.4}})},
+        {Machining("finish", kProfile, "rhombic-55",
+                   {{"Geometry/SourceGeometry", "UserDefined"}, {"Geometry/Elements", {{{"object", "shaft"}}}},
+                    {"Geometry/CuttingSide", 1}, {"Geometry/GlobalOffset", 0}, {"Geometry/UseStock", true},
+                    {"Strategy/CutTolerance", 0.02}, {"MachiningRegimes/SpindleDirection", 1}})});
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    const std::vector<PathMove> moves = WalkMoves(ReadStagesJson(scratch.Folder() / "out" / "finish.stages.json"));
+    std::size_t lastCut = 0;
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        if (!moves[i].rapid) lastCut = i;
+    ASSERT_GT(lastCut, 0u);
+    for (std::size_t i = lastCut + 1; i < moves.size(); ++i) {
+        const PathMove& m = moves[i];
+        if (std::abs(m.source->point.x) > std::abs(m.start.x) + 1e-6) {
+            EXPECT_GE(std::min(m.start.z, m.source->point.z), kRingEnd - 1e-6)
+                << "stage " << m.stage << " rises from X " << m.start.x << ", Z " << m.start.z;
+        }
+    }
+    const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1");
+    EXPECT_EQ(simulate.exitCode, 0) << simulate.out << simulate.err;
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
 }
 
 }  // namespace

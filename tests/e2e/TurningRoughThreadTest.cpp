@@ -7,6 +7,7 @@
 
 #include "ScratchFolder.h"
 #include "ShaftJobRuns.h"
+#include "TurnedPartSweep.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 namespace KAVRI_UNIT_ID {
 
@@ -317,6 +319,69 @@ TEST(TurningEndToEnd, RoughLayersNoDeeperThanTheInsertsEdge) {
         if (step < 1000) continue;
         const auto [generated, said] = Kavricam(job, "generate shaft.kcam.json --out .");
         EXPECT_NE(said.find(text.substr(text.find("Step"))), std::string::npos) << said;
+    }
+}
+
+// A Ø20 thread face Z 20..40 by a Ø30 collar Z 0..20, its blank left Ø24
+// over the face by the machining before it (a face at Z 40). Cut 3 mm off
+// the collar, from it (right hand) or towards it (left hand), the thread's
+// passes take the blank's 2 mm over the face from the thread's near end on:
+// each hand's warning gives at least that ring over the 17 mm cut clear of
+// the collar's 3 mm (34 mm²) and no more than the whole ring over the face
+// (40 mm²), and the infeed comes down at rapid only to off the blank, so that
+// the check finds no notch. A cutter whose V is set along its shank points it
+// away from the thread, back into the part: validate and generate refuse it
+// alike.
+TEST(TurningEndToEnd, AThreadInABlankLeftOverItSaysWhatItCutsAndKeepsItsRapidsOffIt) {
+    using namespace turned_sweep;
+    const struct {
+        const char* name;
+        int hand;
+        nlohmann::json cutter;  // beyond the 60° insert's own
+        const char* refusal = nullptr;
+    } cases[] = {
+        {"right-hand", 1, nlohmann::json::object()},
+        {"left-hand", -1, nlohmann::json::object()},
+        {"left-hand-v-along-the-shank", -1, {{"Angle", 0}}, "its V pointing away from the material"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolder scratch("turning", std::string("thread-in-blank-") + c.name);
+        WriteTurnedSolid({{0, 0}, {15, 0}, {15, 20}, {10, 20}, {10, 39.5}, {9.5, 40}, {0, 40}}, scratch.Folder() / "part.brep");
+        WriteTurnedSolid({{0, 0}, {15, 0}, {15, 20}, {12, 20}, {12, 41}, {0, 41}}, scratch.Folder() / "stock.brep");
+        nlohmann::json cutter = {{"ProfileAngle", 60}, {"Depth", 1.5}, {"Hand", c.hand}};
+        cutter.update(c.cutter);
+        nlohmann::json thread = {{"Geometry/Pitch", 1.5}, {"Geometry/Diameter", 20}, {"Geometry/ThreadLength", 20},
+                                 {"Geometry/Axis", c.hand == 1 ? 20.0 : 40.0}};
+        thread[c.hand == 1 ? "Strategy/AxialClearance" : "Strategy/Overcut"] = -3;
+        const nlohmann::json job = Document(
+            {Tool("rhombic-80", "TurningCutter",
+                  {{"PlateType", "Rhombic"}, {"Rhombic.InscribedCircle", 12.7}, {"Rhombic.RadiusCorner", 0.8}}),
+             Tool("thread-60", "ThreadTurningCutter", cutter)},
+            {Machining("face", kFace, "rhombic-80",
+                       {{"Geometry/Axis/Numeric", 40}, {"Geometry/Axis/TotalOffsetMode", false},
+                        {"MachiningRegimes/SpindleDirection", 1}}),
+             Machining("thread", kThread, "thread-60", thread)});
+        std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json --machining thread");
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+        if (c.refusal) {
+            EXPECT_EQ(validate.exitCode, 1) << validate.out;
+            EXPECT_NE(validate.out.find(c.refusal), std::string::npos) << validate.out;
+            EXPECT_NE(generate.err.find(c.refusal), std::string::npos) << generate.err;
+            continue;
+        }
+        EXPECT_EQ(validate.exitCode, 0) << validate.out;
+        const std::string said = "thread\twarning\tThe thread's passes cut ";
+        const std::size_t at = validate.out.find(said);
+        ASSERT_NE(at, std::string::npos) << validate.out;
+        const double cut = std::stod(validate.out.substr(at + said.size()));
+        EXPECT_GE(cut, 34.0) << validate.out;
+        EXPECT_LE(cut, 40.0) << validate.out;
+        ASSERT_EQ(generate.exitCode, 0) << generate.err;
+        const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 0");
+        EXPECT_EQ(simulate.exitCode, 0) << simulate.out << simulate.err;
+        EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
     }
 }
 

@@ -130,20 +130,26 @@ TEST(TurningShafts, AGrooveWhoseLimitsAreItsWallsIsCutItsWholeWidth) {
 
 // Grooves a radial plunge cannot cut as drawn: a dovetail Z 66..70 in a Ø24
 // shaft, its walls leaning 15° out over a bottom at radius 9 (Z 65.196 ..
-// 70.804), its limits on the mouth; and a groove in a 15° cone of a tube.
-// Validate and generate agree: either both refuse, generate with the reason
-// in its own words (not only in the diagnostic log), or the groove is cut
-// without a notch on the stock or the part.
+// 70.804), its limits on the mouth or on the bottom; and a groove in a 15°
+// cone of a tube. Validate and generate agree: either both refuse, generate
+// with the reason in its own words (not only in the diagnostic log), or the
+// groove is cut without a notch on the stock or the part, saying what it
+// leaves under the dovetail's walls where its limits reach under them.
 TEST(TurningShafts, AGrooveTheBladeCannotCutAsDrawnIsCutOrRefusedAlike) {
     struct Row {
         const char* name;
         std::vector<std::pair<double, double>> section;
         double first, second, outer, inner;  // the limits: Z, then diameters
+        const char* leaves = nullptr;  // words of the warning of what is left
     };
     const double lean = 3 * std::tan(15 * std::numbers::pi / 180);
     const Row rows[] = {
         {"dovetail-limits-on-the-mouth",
          {{0, 0}, {12, 0}, {12, 66}, {9, 66 - lean}, {9, 70 + lean}, {12, 70}, {12, 100}, {0, 100}}, 70, 66, 24, 18},
+        // Under each wall a triangle 3 mm high and 0.804 mm wide at the bottom.
+        {"dovetail-limits-on-the-bottom",
+         {{0, 0}, {12, 0}, {12, 66}, {9, 66 - lean}, {9, 70 + lean}, {12, 70}, {12, 100}, {0, 100}}, 70 + lean, 66 - lean,
+         24, 18, "the blade cannot reach under the groove's walls where they overhang its mouth: it leaves 2.4 mm\u00b2"},
         // On a tube (bore r 6) the cone rises from r 8 at Z 40 to r 12 at Z
         // 54.93; the groove's walls stand square to the axis, its bottom r 8.
         {"groove-in-a-cone",
@@ -162,6 +168,10 @@ TEST(TurningShafts, AGrooveTheBladeCannotCutAsDrawnIsCutOrRefusedAlike) {
         const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
         EXPECT_EQ(validate.exitCode == 0, generate.exitCode == 0) << validate.out << generate.err;
         EXPECT_EQ(generate.err.find("the diagnostic log"), std::string::npos) << generate.err;
+        if (row.leaves) {
+            EXPECT_NE(validate.out.find(std::string("groove\twarning\tGrooving: ") + row.leaves), std::string::npos)
+                << validate.out;
+        }
         if (generate.exitCode != 0) continue;
         // Played on the stock and on the part: the blade cuts neither wall.
         for (const char* source : {"", " --source part"}) {

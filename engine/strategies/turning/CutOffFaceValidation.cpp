@@ -164,6 +164,17 @@ void ValidateFaceNoseForemost(BaseValidityChecker& checker, Machining& machining
     checker.ExpectTrue(false, CString(why.c_str()));
 }
 
+void WarnOfFaceLeftInside(BaseValidityChecker& checker, Machining& machining,
+                          bool (*convert)(ToolPathTaskContext&, mwGeoLib&), const BaseParameterAccessor& geometryGroup,
+                          const BaseParameterAccessor& insideDiameter) {
+    const std::wstring left = KernelRefusal(machining, convert, &cadcam::TurningFaceLeftInside);
+    if (left.empty()) return;
+    auto path = checker.WithParametersPath({&geometryGroup});
+    auto scope = checker.ForceAssertedParameter(insideDiameter);
+    auto warning = checker.Warning();
+    checker.ExpectTrue(false, CString(left.c_str()));
+}
+
 bool TurningLinkPointInUse(const BaseParameterAccessor& parameter, EntryAndExitBaseParametersAccessor& entryExit,
                            bool& inUse) {
     constexpr int kFromPoint = 1, kAsEntry = 0, kToPoint = 2;

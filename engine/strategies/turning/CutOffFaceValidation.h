@@ -45,6 +45,11 @@ void ValidateHolderOffStockBefore(BaseValidityChecker& checker, Machining& machi
 void ValidateFaceNoseForemost(BaseValidityChecker& checker, Machining& machining,
                               bool (*convert)(ToolPathTaskContext&, mwGeoLib&), const BaseParameterAccessor& strategy,
                               const BaseParameterAccessor& turningParams, const BaseParameterAccessor& tiltAngle);
+// What the calculation says a face leaves uncut by its inside diameter, its
+// insert kept off the stock inside it, as a warning on `insideDiameter`.
+void WarnOfFaceLeftInside(BaseValidityChecker& checker, Machining& machining,
+                          bool (*convert)(ToolPathTaskContext&, mwGeoLib&), const BaseParameterAccessor& geometryGroup,
+                          const BaseParameterAccessor& insideDiameter);
 // The stock a turning calculation says it leaves beyond the allowance, line
 // by line in its words: what the holder or a pass cut short leaves is a
 // warning; what the insert's own edges cannot reach is told.

@@ -56,6 +56,7 @@ bool FaceValidator::Validate(BaseValidityChecker& checker) const {
     ValidateHolderOffStockBefore(checker, machining, FaceConversionInUse().convertOptions, root.Geometry, geometry.UseStock);
     ValidateFaceNoseForemost(checker, machining, FaceConversionInUse().convertOptions, root.Strategy,
                              strategy.TurningParams, base.TiltAngle);
+    WarnOfFaceLeftInside(checker, machining, FaceConversionInUse().convertOptions, root.Geometry, geometry.InsideDiameter);
     ExpectLessOrEqual(ExpectGreater(checker, strategy.StepBetweenPasses, Millimetres(0.0), none),
                       strategy.StepBetweenPasses, Millimetres(kLongest), none);
     ExpectGreaterOrEqual(checker, strategy.MultiPassesNumber, IntValue(1), none);

@@ -78,20 +78,29 @@ DoubleValue GrooveValidator::getDiveStep() const {
 // what it cannot cut (a blade pointing across the plunge, a tool that does
 // not fit in the bore, nothing to groove between the limits) in these words.
 // A groove the conversion cannot hand over at all is refused with its reason.
+// What the plunges cannot reach (under a dovetail's overhanging walls) is a
+// warning on the axial limits.
 void GrooveValidator::validateGrooveCut(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
     CString refusal;
+    std::wstring left;
     std::wstring why =
         AskConverted<GrooveConverter>(
-            machining, [](const mwGeoLib& geo) { return cadcam::TurningGrooveRefusal(geo); }, &refusal)
+            machining, [&left](const mwGeoLib& geo) { return cadcam::TurningGrooveRefusal(geo, &left); }, &refusal)
             .value_or(std::wstring());
     if (why.empty() && !refusal.IsEmpty() && machining.GetTool().GetReferencedTool())
         why = L"The groove cannot be cut: " + std::wstring(refusal.GetString());
-    if (why.empty()) return;
     auto root = GetGrooveParameters(machining);
     auto path = checker.WithParametersPath({&root.Geometry});
-    auto scope = checker.ForceAssertedParameter(root.Geometry->CuttingSide);
-    checker.ExpectTrue(false, CString(why.c_str()));
+    if (!why.empty()) {
+        auto scope = checker.ForceAssertedParameter(root.Geometry->CuttingSide);
+        checker.ExpectTrue(false, CString(why.c_str()));
+        return;
+    }
+    if (left.empty()) return;
+    auto scope = checker.ForceAssertedParameter(root.Geometry->FirstAxialLimitation->Numeric);
+    auto warning = checker.Warning();
+    checker.ExpectTrue(false, CString(left.c_str()));
 }
 
 void GrooveValidator::validateAxialLimitations(BaseValidityChecker& checker) const {

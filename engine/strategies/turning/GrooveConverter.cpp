@@ -27,7 +27,10 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Stages.h"
 #include "kavri/host/StrategyContext.h"
+#include "kavri/host/TurningTools.h"
 #include "kavri/kernel/mwGeoLib.h"
+
+#include <algorithm>
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -148,6 +151,19 @@ bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     }
     std::optional<RectangleCorners> driveLimits;
     if ((side == kOutside || (profile && side != kFace)) && !allFromModel) driveLimits = limits;
+    // Where the stock, cut off at the limits, bounds the plunges, the outline
+    // reaches a blade's width beyond them along the axis, as far as the blade
+    // at a limit reaches: the walls of a dovetail whose limits lie on its
+    // wider bottom overhang it there, and cut off at the limits they would
+    // be lost (they meet the rest of the part only beyond them).
+    if (driveLimits && side == kOutside && geometry.UseStock.GetValue() && stock && !a1.IsFromSource() &&
+        !a2.IsFromSource()) {
+        const double reach = Tools::GetInsertWidth(&machining).GetValueAs(KVUnits::Meter) + 0.001;
+        const double first = a1.GetValueAs(KVUnits::Meter), second = a2.GetValueAs(KVUnits::Meter);
+        driveLimits = TurningConverter::GetGrooveAreaCorners(
+            turning, DoubleValue(std::max(first, second) + reach, KVUnits::Meter),
+            DoubleValue(std::min(first, second) - reach, KVUnits::Meter), r1, r2, map, true, true);
+    }
     if (!turning.SetDriveCurves(bodies.Tags(), transforms.Tags(), lcs, driveLimits, side == kOutside)) return nothing();
 
     if (geometry.UseStock.GetValue()) {

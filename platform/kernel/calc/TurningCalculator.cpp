@@ -144,7 +144,25 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
 
 // ------------------------------------------------------------------ face
 
-cadcam::mwToolPath Face(const mwGeoLib& geo) {
+// How far a pass ending with its reference point at `low` (radial frame,
+// at the pass's reference level `z`) may run on towards the axis, up to
+// `reach` (where the insert's point nearest the face, the nose's lowest,
+// comes to `low`): as far as the insert meets no stock inside `low`. Inside
+// a tube's bore that is air and it runs on the whole way; a stock kept
+// inside an inside diameter stops it short.
+double RunOnInside(const poly::Area& radialStock, const poly::Polyline& insert, double low, double z, double reach) {
+    constexpr double kFar = 1e5;
+    const poly::Area inside =
+        poly::Intersection(radialStock, poly::Nest({poly::Polyline{{-kFar, -kFar}, {low, -kFar}, {low, kFar}, {-kFar, kFar}}}));
+    if (inside.Empty()) return reach;
+    const auto meets = [&](double e) { return SweepMeets({insert}, {{low, z}, {low - e, z}}, inside); };
+    if (!meets(reach)) return reach;
+    double lo = 0, hi = reach;
+    while (hi - lo > 1e-3) (meets((lo + hi) / 2) ? hi : lo) = (lo + hi) / 2;
+    return lo;
+}
+
+cadcam::mwToolPath Face(const mwGeoLib& geo, std::wstring* left = nullptr) {
     const mw5axParams& mp = geo.GetMachParam();
     const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
     const mwTurningLinksParams& links = mp.GetLinkParams().GetTurningLinksParams();
@@ -185,9 +203,11 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
     // axis, its circle crossing it by no more than its radius; the reference
     // point alone there would leave a stub as high as the nose's radius.
     double overAxis = 0, towardsFace = 0;
+    std::optional<Nose> noseOf;
     if (const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
         tool && !tool->GetContour().IsEmpty()) {
         const Nose nose = InsertNose(geo, L"Facing");
+        noseOf = nose;
         const double noseLow = s > 0 ? nose.centre.y - nose.radius : nose.centre.y + nose.radius;
         towardsFace = noseLow;
         // The insert's exact outline: facing takes no cut tolerance.
@@ -237,6 +257,29 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
         }
         if (p.low < kEps) p.low = -overAxis;
         cuts.push_back(p);
+    }
+    // A pass that ends at a bore, not at the axis, leaves the face inside
+    // the nose's lowest point: it runs on until that point reaches the bore
+    // (a round insert's lies its radius out from the tip), as far as no
+    // stock stands inside it.
+    if (trim && noseOf && noseOf->centre.x > kEps) {
+        const poly::Area radialStock = Mirrored(stock, side);
+        const poly::Polyline insert = InsertSweptOffsets(geo, L"Facing");
+        double shortBy = 0, shortAt = 0;
+        for (Pass& p : cuts) {
+            if (p.low < kEps) continue;
+            const double reach = noseOf->centre.x;
+            const double on = RunOnInside(radialStock, insert, p.low, p.z, reach);
+            if (reach - on > shortBy + kEps) shortBy = reach - on, shortAt = p.low;
+            p.low -= on;
+            overAxis = std::max(overAxis, -p.low);
+        }
+        if (left && shortBy > 1e-3)
+            *left = L"Facing: the insert's point nearest the face lies " + Millimetres(noseOf->centre.x) +
+                    L" mm farther from the axis than its tip, and the stock inside the inside diameter stops the passes "
+                    L"at radius " + Millimetres(shortAt) + L" mm: the face is left uncut from there out to radius " +
+                    Millimetres(shortAt + shortBy) + L" mm (the insert's round edge leaves it rising towards the inside "
+                    L"diameter); face to a smaller inside diameter, or with an insert whose nose lies at its tip";
     }
     if (cuts.empty())
         Refuse(L"Facing: no pass at the face position {0} mm meets the stock; check the axis position and the stock",
@@ -388,6 +431,18 @@ std::wstring TurningHolderInStockBefore(const mwGeoLib& geo) {
             return why;
     }
     return {};
+}
+
+std::wstring TurningFaceLeftInside(const mwGeoLib& geo) {
+    using namespace kvmw::calc;
+    if (geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetPattern() != kFace) return {};
+    std::wstring left;
+    try {
+        Face(geo, &left);
+    } catch (const misc::mwException&) {
+        return {};  // the refusal tells
+    }
+    return left;
 }
 
 std::wstring TurningFaceEdgeRefusal(const mwGeoLib& geo) {

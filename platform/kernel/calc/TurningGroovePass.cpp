@@ -155,9 +155,37 @@ void RefuseNoWayInThroughTheStock(const Area& stock, const Polyline& insert, con
                L"meeting the bore's far wall; bore the stock wider first or use a tool that is narrower across");
 }
 
+// What the plunges leave of the groove's stock (within the limits, off the
+// grown part): where the blade cannot reach under a wall that overhangs the
+// groove's mouth. Empty when that is less than half a square millimetre.
+template <class Plunges>
+std::wstring GrooveLeft(const Area& stock, const Area& grown, const Polyline& insert, const Plunges& plunges,
+                        const Frame& frame) {
+    constexpr double kFilm = 0.05, kSmallest = 0.5;
+    Area groove = poly::Difference(stock, grown);
+    for (const auto& p : plunges) groove = poly::Difference(groove, SweptAlong(insert, {p.entry, p.bottom}));
+    groove = poly::Offset(poly::Offset(groove, -kFilm, kContourTolerance), kFilm, kContourTolerance);
+    // Along the axis and across it on a diameter, the other way round on a face.
+    const bool radial = std::abs(frame.across.y) > 0.5;
+    double area = 0, lo = 1e300, hi = -1e300, deep = 1e300, high = -1e300;
+    for (const Polyline& loop : groove.Loops()) {
+        area += poly::SignedArea(loop);
+        for (P2 q : loop) {
+            const double along = radial ? q.y : q.x, across = radial ? q.x : q.y;
+            lo = std::min(lo, along), hi = std::max(hi, along), deep = std::min(deep, across), high = std::max(high, across);
+        }
+    }
+    if (area < kSmallest) return {};
+    return L"Grooving: the blade cannot reach under the groove's walls where they overhang its mouth: it leaves " +
+           Millimetres(std::round(area * 10) / 10) + L" mm\u00b2 of the section uncut between " +
+           (radial ? L"Z " : L"X ") + Millimetres(lo) + L" and " + Millimetres(hi) + L" mm, " +
+           (radial ? L"X " : L"Z ") + Millimetres(deep) + L" to " + Millimetres(high) +
+           L" mm; cut it with a tool that reaches under the walls";
+}
+
 }  // namespace
 
-cadcam::mwToolPath Groove(const mwGeoLib& geo) {
+cadcam::mwToolPath Groove(const mwGeoLib& geo, std::wstring* left) {
     const wchar_t* what = L"Grooving";
     const mw5axParams& mp = geo.GetMachParam();
     const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
@@ -295,6 +323,30 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
         const double air = stocked ? std::max(0.0, std::min(begins, deepest) - entered) : 0.0;
         return Plunge{top + frame.into * entered, bottom, air};
     };
+    // Where the blade cannot plunge at an end of the limits (under a
+    // dovetail's overhanging wall, which it would meet on its way down), the
+    // plunges start where it first can: found in steps of a quarter of the
+    // step between plunges, then to a micron.
+    if (a1 - a0 > kEps && (!plungeAt(a0) || !plungeAt(a1))) {
+        const double probe = std::max(step / 4, 1e-3);
+        const int m = static_cast<int>(std::ceil((a1 - a0) / probe));
+        const auto at = [&](int i) { return std::min(a1, a0 + probe * i); };
+        int first = 0, last = m;
+        while (first <= m && !plungeAt(at(first))) ++first;
+        while (last >= first && !plungeAt(at(last))) --last;
+        if (first <= last) {
+            const auto edge = [&](double blocked, double reached) {
+                while (std::abs(reached - blocked) > 1e-3) {
+                    const double mid = (blocked + reached) / 2;
+                    (plungeAt(mid) ? reached : blocked) = mid;
+                }
+                return reached;
+            };
+            const double b0 = first > 0 ? edge(at(first - 1), at(first)) : a0;
+            const double b1 = last < m ? edge(at(last + 1), at(last)) : a1;
+            a0 = b0, a1 = std::max(b0, b1);
+        }
+    }
     // Plunge positions, evenly at most the step apart, from the cutting
     // direction's side: direction 1 starts at the +across end.
     const int n = a1 - a0 > kEps ? static_cast<int>(std::ceil((a1 - a0) / step - 1e-9)) : 0;
@@ -315,6 +367,7 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
     }
     if (plunges.empty())
         Refuse(L"Grooving: there is nothing to groove between the limits; check the limits, the stock and the part");
+    if (left && stocked) *left = GrooveLeft(stock, grown, insert, plunges, frame);
     // The holder keeps off the stock the machinings before left, as the
     // plunges cut it one after the other, down from the links' level.
     std::vector<Polyline> ways;
@@ -399,10 +452,11 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
 
 namespace cadcam {
 
-std::wstring TurningGrooveRefusal(const mwGeoLib& geo) {
+std::wstring TurningGrooveRefusal(const mwGeoLib& geo, std::wstring* left) {
     try {
-        kvmw::calc::turning::Groove(geo);
+        kvmw::calc::turning::Groove(geo, left);
     } catch (const misc::mwException& e) {
+        if (left) left->clear();
         if (e.GetErrorCode() == misc::mwErrorCodes::InvalidInput) return e.GetErrorMessage();
     }
     return {};

@@ -301,7 +301,9 @@ poly::Area PassContainment(const mwGeoLib& geo, double side, bool& any);
 // The farthest the areas' loops and the lines reach along `up`.
 double Reach(const std::vector<const poly::Area*>& areas, const std::vector<poly::Polyline>& lines, poly::P2 up);
 
-cadcam::mwToolPath Groove(const mwGeoLib& geo);
+// With `left`, what the plunges leave of the groove's stock beyond the
+// blade's reach, as a message (empty when nothing).
+cadcam::mwToolPath Groove(const mwGeoLib& geo, std::wstring* left = nullptr);
 // Adds a line to the report for each stretch where the last pass leaves the
 // insert off the part beyond the allowance, saying why.
 cadcam::mwToolPath Profile(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report);

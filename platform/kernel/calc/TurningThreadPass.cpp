@@ -103,6 +103,7 @@ struct ThreadPasses {
 
     double side = 1, major = 0, dz = 1, into = -1;
     double start = 0, length = 0, end = 0, chamfer = 0, clear = 0, entry = 0, zStart = 0;
+    double out = 0;  // where each pass's pull-out at the retract feed ends, off the thread at its end
     double threadFeed = 0;
     std::vector<double> depths;
     // Why an inside thread's links find no room in the bore; empty when they do.
@@ -110,6 +111,7 @@ struct ThreadPasses {
 
 private:
     void FitLinksInBore(const mwGeoLib& geo);
+    void KeepOffStockBefore(const mwGeoLib& geo);
 };
 
 // The part the thread is cut in (its stock outline) in the radial frame;
@@ -118,6 +120,12 @@ Area ThreadPart(const mwGeoLib& geo) {
     if (geo.GetStock2dContainment().IsEmpty()) return {};
     const auto outline = PlaneContours(geo.GetStock2dContainment(), kContourTolerance);
     return Mirrored(PlaneArea(geo.GetStock2dContainment(), kContourTolerance), SideOfCurves(outline));
+}
+
+// Whether the calculation was given the tool's insert (a contour tool).
+bool HasInsert(const mwGeoLib& geo) {
+    const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
+    return tool && !tool->GetContour().IsEmpty();
 }
 
 // The insert and the holder's contours as offsets from the reference point.
@@ -171,11 +179,46 @@ ThreadPasses::ThreadPasses(const mwGeoLib& geo) {
     // minor diameter.
     if (into > 0) entry -= depths.back();
     if (into > 0) FitLinksInBore(geo);
+    out = major - into * std::min(kClearance, std::abs(clear - major));
+    if (into < 0) KeepOffStockBefore(geo);
     for (std::size_t k = 0; k < depths.size(); ++k)
         if (into < 0 && depths[k] > major + kEps)
             Refuse(L"Turning thread: pass {0} is {1} mm deep, below the thread's radius {2} mm: it would cut across the "
                    L"spindle axis; give a thread depth below the radius (a smaller pitch or depth)",
                    {static_cast<int>(k + 1), depths[k], major});
+}
+
+// Outside, the machinings before may have left stock over the thread's
+// diameter (a blank a finish did not reach): the infeed comes down at rapid
+// only to a clearance off that stock under the insert at the start, and the
+// pull-out at the end leaves it at the retract feed before the rapids out.
+void ThreadPasses::KeepOffStockBefore(const mwGeoLib& geo) {
+    Area before = RemainingStock(geo);
+    if (before.Empty() || !HasInsert(geo)) return;
+    // Beyond the part the thread is cut in, a film such as a finish leaves
+    // aside: the insert keeps out of the part by the room it is given there.
+    if (const Area part = ThreadPart(geo); !part.Empty()) {
+        constexpr double kFilm = 0.05;
+        before = poly::Offset(poly::Offset(poly::Difference(before, part), -kFilm, kContourTolerance), kFilm,
+                              kContourTolerance);
+    }
+    if (before.Empty()) return;
+    const std::vector<Polyline> insert{InsertSweptOffsets(geo, L"Turning thread")};
+    double outermost = 0;
+    for (const Polyline& loop : before.Loops())
+        for (P2 q : loop) outermost = std::max(outermost, q.x);
+    // The least radius out from `from` at which the insert at `z` stands
+    // clear of that stock, a clearance off it.
+    const auto offStock = [&](double from, double z) {
+        const auto meets = [&](double x) { return SweepMeets(insert, {{x, z}}, before); };
+        if (!meets(from)) return from;
+        const double to = std::max(from, outermost + kClearance);
+        double lo = from, hi = to;
+        while (hi - lo > 1e-3) (meets((lo + hi) / 2) ? lo : hi) = (lo + hi) / 2;
+        return std::min(to, hi + kClearance);
+    };
+    entry = offStock(entry, zStart);
+    out = offStock(out, start + dz * end);
 }
 
 Polyline ThreadPasses::Pass(double depth) const {
@@ -259,6 +302,29 @@ void ThreadPasses::FitLinksInBore(const mwGeoLib& geo) {
 }
 
 
+// The V cuts with its tip at the reference point and its body on the open
+// side, away from the material: outside the thread farther from the axis,
+// inside nearer it. A cutter set so that its insert lies on the material's
+// side (its V along the shank where the holder stands across the axis)
+// would cut the thread with its back, and every judgement of what its
+// passes sweep would be of an insert that is not where the cutting edge is.
+std::wstring InsertPointsAway(const mwGeoLib& geo, const ThreadPasses& t) {
+    if (!HasInsert(geo)) return {};
+    const Polyline insert = InsertSweptOffsets(geo, L"Turning thread");
+    double area = 0, moment = 0;  // the centroid's distance off the tip, times the area
+    for (std::size_t i = 0; i < insert.size(); ++i) {
+        const P2 a = insert[i], b = insert[(i + 1) % insert.size()];
+        const double cross = poly::Cross(a, b);
+        area += cross / 2, moment += (a.x + b.x) * cross / 6;
+    }
+    if (std::abs(area) < kSpeck || t.into * moment / area <= 0) return {};
+    return L"Turning thread: the thread insert, as its cutter is set, lies " + Millimetres(std::abs(moment / area)) +
+           (t.into < 0 ? L" mm nearer the axis than its tip" : L" mm farther from the axis than its tip") +
+           L", its V pointing away from the material of the " + (t.into < 0 ? L"outside" : L"inside") +
+           L" thread, so it would cut with its back; set the cutter so that its V points into the thread (its Angle "
+           L"and Direction), or use a cutter of the other kind";
+}
+
 // The levels of the approach, the last retract and the links between
 // passes. Outside, each the links ask for (an absolute radius, or that far
 // beyond the major diameter) where they ask for one, kept a clearance off
@@ -279,6 +345,10 @@ LinkLevels ThreadLinkLevels(const mwTurningLinksParams& links, const ThreadPasse
                            links.GetLastExitRetractHeightDefinition());
     levels.links = asked(links.GetRetractToClearanceAreaFlg(), links.GetClearancePlaneHeight(),
                          links.GetClearancePlaneHeightDefinition());
+    // None below where the infeed and the pull-out keep off the stock the
+    // machinings before left.
+    const double least = std::max(t.entry, t.out);
+    for (double* level : {&levels.approach, &levels.retract, &levels.links}) *level = std::max(*level, least);
     return levels;
 }
 
@@ -322,7 +392,7 @@ cadcam::mwToolPath Thread(const mwGeoLib& geo) {
         w.Feed(plane(pass[3]), t.threadFeed);
         w.Feed(plane(pass[4]), t.threadFeed);
         // Off the thread at the retract feed, then out to its clearance.
-        w.Feed(plane({t.major - t.into * std::min(kClearance, std::abs(t.clear - t.major)), zEnd}), feeds.retract);
+        w.Feed(plane({t.out, zEnd}), feeds.retract);
         w.Section(kRapidLinkSection);
         if (k + 1 == t.depths.size()) break;
         // Back to the start at the links' level.
@@ -346,8 +416,9 @@ mwThreadInsertInPart ThreadInsertInPart(const mwGeoLib& geo) {
     using poly::Area;
     using poly::P2;
     using poly::Polyline;
-    if (geo.GetStock2dContainment().IsEmpty()) return {};
     const t::ThreadPasses passes(geo);
+    if (const std::wstring why = t::InsertPointsAway(geo, passes); !why.empty()) return {why, false, true};
+    if (geo.GetStock2dContainment().IsEmpty()) return {};
     if (!passes.noRoomInBore.empty()) return {passes.noRoomInBore, false, true};
     const Area part = t::ThreadPart(geo);
     // The part beyond each end of the thread that stands proud of its crests

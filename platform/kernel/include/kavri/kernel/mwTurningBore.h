@@ -34,10 +34,17 @@ std::wstring TurningHolderInStockBefore(const mwGeoLib& geo);
 // behind its nose, as the calculation refuses the job; no text when the nose
 // comes foremost, or for other turning jobs.
 std::wstring TurningFaceEdgeRefusal(const mwGeoLib& geo);
+// What a face leaves uncut by an inside diameter the stock stands within,
+// where the insert's point nearest the face lies out from its tip (a round
+// insert): the passes stop with the insert clear of that stock; empty when
+// they leave nothing.
+std::wstring TurningFaceLeftInside(const mwGeoLib& geo);
 
 // Why the groove of the geometry cannot be cut, as the calculation refuses
-// it; no text when it can.
-std::wstring TurningGrooveRefusal(const mwGeoLib& geo);
+// it; no text when it can. With `left`, what its plunges leave of the
+// groove's stock where the blade cannot reach (under walls that overhang the
+// groove's mouth), as a warning's text: empty when they leave nothing.
+std::wstring TurningGrooveRefusal(const mwGeoLib& geo, std::wstring* left = nullptr);
 
 // Where a turning profile's finish leaves stock beyond its allowance and
 // why, a line each, as the calculation reports it; none when it leaves none
