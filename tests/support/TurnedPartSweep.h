@@ -33,6 +33,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -670,24 +671,24 @@ inline double ReportedVolume(const ScratchFolder& scratch, const char* report) {
     return in ? nlohmann::json::parse(in).value("volume", -1.0) : -1.0;
 }
 
+// The job's stock and document (with all its machinings) in the folder.
+inline void WriteTurnedJob(const ScratchFolder& scratch, const TurnedPart& t, const TurnedJob& job) {
+    if (job.hexagonalBar) WriteHexagonalBar(job.stock[1].r, t.length, *job.hexagonalBar, scratch.Folder() / "stock.brep");
+    else WriteTurnedSolid(job.stock, scratch.Folder() / "stock.brep");
+    std::ofstream(scratch.Folder() / "job.kcam.json") << Document(job.tools, job.machinings).dump(1);
+}
+
 }  // namespace turned_sweep
 
-inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned seed) {
+inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, const TurnedPart& t) {
     using namespace turned_sweep;
-    const TurnedPart t = DrawTurnedPart(seed);
     TurnedPartVerdict v;
     const auto fault = [&](const std::string& job, const std::string& text) {
         v.faults += t.Describe() + "\n  " + job + ": " + text + "\n";
     };
     WriteTurnedSolid(t.Section(true), scratch.Folder() / "part.brep");
     for (TurnedJob& job : TurnedPartJobs(t)) {
-        if (job.hexagonalBar) {
-            const double flats = job.stock[1].r;
-            WriteHexagonalBar(flats, t.length, *job.hexagonalBar, scratch.Folder() / "stock.brep");
-        } else {
-            WriteTurnedSolid(job.stock, scratch.Folder() / "stock.brep");
-        }
-        std::ofstream(scratch.Folder() / "job.kcam.json") << Document(job.tools, job.machinings).dump(1);
+        WriteTurnedJob(scratch, t, job);
         const Outcome validate = scratch.Kavricam("validate job.kcam.json");
         // Refused machinings: generate refuses them alike; the others go on.
         nlohmann::json kept = nlohmann::json::array();
@@ -747,6 +748,74 @@ inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned 
                                 TurnedPart::Number(allowed) + " is allowed, and no message names the rest");
     }
     return v;
+}
+
+inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned seed) {
+    return JudgeTurnedPart(scratch, DrawTurnedPart(seed));
+}
+
+// How long a machining of a part takes: validate and generate of it alone
+// (`--machining`) in its job's document, each a kavricam run of its own
+// stopped after the limit.
+struct TimedMachining {
+    std::string job, id;
+    double validate = 0, generate = 0;  // seconds; generate 0 when validate refuses it
+    bool refused = false, overLimit = false;
+};
+
+inline std::vector<TimedMachining> TimeTurnedPart(const ScratchFolder& scratch, const TurnedPart& t, int limitSeconds) {
+    using namespace turned_sweep;
+    const auto timed = [&](const std::string& arguments, double& seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        const Outcome o = scratch.Kavricam(arguments, limitSeconds);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return o;
+    };
+    std::vector<TimedMachining> times;
+    WriteTurnedSolid(t.Section(true), scratch.Folder() / "part.brep");
+    for (const TurnedJob& job : TurnedPartJobs(t)) {
+        WriteTurnedJob(scratch, t, job);
+        for (const nlohmann::json& m : job.machinings) {
+            TimedMachining time{job.name, m["id"]};
+            const Outcome validate = timed("validate job.kcam.json --machining " + time.id, time.validate);
+            // timeout's exit code when it stops the run.
+            constexpr int kStopped = 124;
+            time.overLimit = validate.exitCode == kStopped;
+            time.refused = validate.out.find(time.id + "\terror\t") != std::string::npos;
+            if (!time.refused && !time.overLimit)
+                time.overLimit = timed("generate job.kcam.json --out out --machining " + time.id, time.generate).exitCode == kStopped;
+            times.push_back(time);
+        }
+    }
+    return times;
+}
+
+// Parts drawn by hand that the seeds seldom draw: a cone facing the chuck
+// over a bore with two cones in it, a bush bored from both ends, large bars.
+inline std::vector<TurnedPart> HandDrawnTurnedParts() {
+    std::vector<TurnedPart> parts;
+    const auto part = [&](unsigned id, std::vector<RZ> outside, std::vector<RZ> bore, bool tube) {
+        TurnedPart t;
+        t.seed = id;
+        t.outside = std::move(outside);
+        t.bore = std::move(bore);
+        t.tube = tube;
+        t.length = t.outside.back().z;
+        for (const RZ p : t.outside) t.radius = std::max(t.radius, p.r);
+        if (!tube && !t.bore.empty()) t.boreFloor = t.bore.back().z;
+        parts.push_back(std::move(t));
+    };
+    // Ø37 × 89: a cone rising from a Ø26 neck to the full diameter; the bore
+    // narrows by a cone and widens again by another below it.
+    part(1001, {{18.5, 0}, {18.5, 18}, {13, 18}, {13, 28}, {18.5, 40}, {18.5, 89}},
+         {{13.5, 89}, {13.5, 76}, {11, 70}, {11, 62}, {13, 56}, {13, 46}}, false);
+    // A Ø60 × 45 bush bored from both ends, an inside cone between.
+    part(1002, {{30, 0}, {30, 45}}, {{20, 45}, {20, 32}, {15, 27}, {15, 15}, {19, 15}, {19, 0}}, true);
+    // A Ø152 flange on a Ø110 spigot.
+    part(1003, {{76, 0}, {76, 30}, {55, 30}, {55, 70}, {45, 80}, {45, 90}}, {}, false);
+    // Ø160 × 150 stepped down twice, a cone between.
+    part(1004, {{80, 0}, {80, 50}, {70, 50}, {70, 90}, {55, 110}, {55, 150}}, {{30, 150}, {30, 110}}, false);
+    return parts;
 }
 
 namespace turned_sweep {
