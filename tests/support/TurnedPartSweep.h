@@ -2,8 +2,9 @@
 // The sweep of the turning machinings over turned parts drawn from a seed:
 // steps of a shaft joined by shoulders (some with a relief before them) or
 // cones; grooves outside (some dovetails), in a bore and on the free end's
-// face; a blind bore from the free end or a tube's bore all through; threads
-// outside and inside.
+// face; a blind bore from the free end or a tube's bore all through, some
+// stepped narrower or wider inwards; threads outside and inside; some parts
+// grown up to Ø160 × 150, some slender (Ø4 to Ø10, up to 12 diameters long).
 // Each part is machined through kavricam as a user runs it, in three jobs
 // whose stock is what the machinings before would leave of it:
 // - turn: a bar (bored to Ø16 where the part has a bore; some solid ones
@@ -209,6 +210,63 @@ struct TurnedPart {
     }
 };
 
+// The part's radii and lengths times kr and kz: outside, bore, grooves.
+inline void ScaleTurnedPart(TurnedPart& t, double kr, double kz) {
+    for (std::vector<RZ>* points : {&t.outside, &t.bore})
+        for (RZ& p : *points) p = {p.r * kr, p.z * kz};
+    for (std::optional<TurnedGroove>* g : {&t.outsideGroove, &t.insideGroove, &t.faceGroove})
+        if (*g) **g = TurnedGroove{(*g)->r0 * kr, (*g)->r1 * kr, (*g)->z0 * kz, (*g)->z1 * kz, (*g)->lean};
+    t.length *= kz;
+    t.radius *= kr;
+    t.boreFloor *= kz;
+}
+
+// Drawn on a stream of their own, so that the parts drawn before keep their
+// shapes otherwise: some parts without threads grown up to Ø160 × 150; some
+// solid ones without grooves made slender (Ø4 to Ø10, up to 12 diameters
+// long); some bores without a groove or thread in them stepped, narrower or
+// wider inwards, by shoulders or cones.
+inline void DrawSizesAndBoreSteps(TurnedPart& t, unsigned seed) {
+    std::mt19937 random(seed ^ 0x1b873593u);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const auto chance = [&](double p) { return uniform(0, 1) < p; };
+    const auto whole = [&](double lo, double hi) { return std::round(uniform(lo, hi)); };
+    const bool threaded = t.outsideThread || t.insideThread;
+    if (!t.bore.empty() && chance(0.6)) {
+        // Below the mouth's groove or thread: two or three stretches, each
+        // 2 mm narrower or wider than the one before (Ø20 at least, the wall
+        // 4 mm at least), met by a shoulder or by a cone 3 mm long.
+        const double floor = t.tube ? 0.0 : t.boreFloor;
+        double mouth = t.length;
+        if (t.insideGroove) mouth = std::min(mouth, t.insideGroove->z0 - 2);
+        if (t.insideThread) mouth = std::min(mouth, t.insideThread->z0 - 2);
+        const int count = 2 + static_cast<int>(random() % 2);
+        const double each = (mouth - floor) / count;
+        double r = t.bore.front().r;
+        std::vector<RZ> bore = {{r, t.length}};
+        for (int i = 1; i < count && each >= 6; ++i) {
+            const double z = std::round(mouth - i * each);
+            const double wall = t.OutsideRadiusWithin(floor, z + 3) - 4, way = chance(0.5) ? 2 : -2;
+            double next = r + way;
+            if (next < 10 || next > wall) next = r - way;
+            if (next < 10 || next > wall) break;
+            if (chance(0.5)) bore.insert(bore.end(), {{r, z + 3}, {next, z}});
+            else bore.insert(bore.end(), {{r, z}, {next, z}});
+            r = next;
+        }
+        bore.push_back({r, floor});
+        if (bore.size() > 2) t.bore = bore;
+    }
+    if (!threaded && chance(0.2)) {
+        const double k = std::min({uniform(2, 5), 80 / t.radius, 150 / t.length});
+        if (k > 1.5) ScaleTurnedPart(t, std::floor(k * 2) / 2, std::floor(k * 2) / 2);
+    } else if (!threaded && t.bore.empty() && !t.outsideGroove && !t.faceGroove && chance(0.15)) {
+        const double diameter = whole(4, 10), kr = diameter / (2 * t.radius);
+        ScaleTurnedPart(t, kr, std::min(1.0, 12 * diameter / t.length));
+        t.chuckRing = 0;
+    }
+}
+
 // The part of the seed. Radii are whole millimetres (threads are cut on even
 // diameters), lengths whole or half millimetres.
 inline TurnedPart DrawTurnedPart(unsigned seed) {
@@ -346,6 +404,7 @@ inline TurnedPart DrawTurnedPart(unsigned seed) {
     if (t.outsideGroove && moreChance(0.4)) t.outsideGroove->lean = 15;
     if (moreChance(0.3) && t.outside.size() > 1 && t.outside[1].z >= 6 && t.outside[1].r == t.outside[0].r)
         t.chuckRing = 2;
+    DrawSizesAndBoreSteps(t, seed);
     return t;
 }
 
@@ -612,6 +671,9 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
                                             {{"Geometry/Axis/Numeric", 0},
                                              {"Geometry/Axis/TotalOffsetMode", false},
                                              {"Strategy/MultipleCuts", true}}));
+    // A blade too short for the bar leaves the stock past the chuck end.
+    const double inner = t.tube ? t.bore.back().r : 0, outer = t.outside.front().r;
+    features.shares["cut-off"] = std::numbers::pi * (outer * outer - inner * inner) * kBlade;
     jobs.push_back(features);
     return jobs;
 }
