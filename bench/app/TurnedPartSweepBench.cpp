@@ -10,8 +10,10 @@
 //
 // Times: each machining of the parts validated and generated alone, one
 // kavricam run each stopped after a minute, over the seeds' parts and the
-// parts drawn by hand (HandDrawnTurnedParts); a line per machining to stderr,
-// and the slowest validate, generate and refusal as counters.
+// parts drawn by hand (HandDrawnTurnedParts); a line per machining to stderr
+// (wall and processor seconds), and the slowest validate, generate and
+// refusal by processor time (less swayed by other work on the machine than
+// wall time) as counters, with the slowest wall time of any.
 #include <benchmark/benchmark.h>
 
 #include "TurnedPartSweep.h"
@@ -55,7 +57,7 @@ void Sweep(benchmark::State& state) {
 // The machinings' times of the parts; prints a line per machining.
 void Time(benchmark::State& state, const std::vector<TurnedPart>& parts) {
     constexpr int kLimit = 60;
-    double validate = 0, generate = 0, refusal = 0;
+    double validate = 0, generate = 0, refusal = 0, wall = 0;
     int machinings = 0, refused = 0, over = 0;
     for (auto _ : state) {
         for (const TurnedPart& t : parts) {
@@ -64,11 +66,13 @@ void Time(benchmark::State& state, const std::vector<TurnedPart>& parts) {
                 ++machinings;
                 refused += m.refused ? 1 : 0;
                 over += m.overLimit ? 1 : 0;
-                (m.refused ? refusal : validate) = std::max(m.refused ? refusal : validate, m.validate);
-                generate = std::max(generate, m.generate);
-                std::fprintf(stderr, "part %u %s %-15s validate %7.2f s  generate %7.2f s%s%s\n", t.seed, m.job.c_str(),
-                             m.id.c_str(), m.validate, m.generate, m.refused ? "  refused" : "",
-                             m.overLimit ? "  over the limit" : "");
+                double& slowest = m.refused ? refusal : validate;
+                slowest = std::max(slowest, m.validateCpu);
+                generate = std::max(generate, m.generateCpu);
+                wall = std::max({wall, m.validate, m.generate});
+                std::fprintf(stderr, "part %u %s %-15s validate %6.2f s (cpu %6.2f s)  generate %6.2f s (cpu %6.2f s)%s%s\n",
+                             t.seed, m.job.c_str(), m.id.c_str(), m.validate, m.validateCpu, m.generate, m.generateCpu,
+                             m.refused ? "  refused" : "", m.overLimit ? "  over the limit" : "");
             }
         }
     }
@@ -78,6 +82,7 @@ void Time(benchmark::State& state, const std::vector<TurnedPart>& parts) {
     state.counters["slowestValidate"] = validate;
     state.counters["slowestGenerate"] = generate;
     state.counters["slowestRefusal"] = refusal;
+    state.counters["slowestWall"] = wall;
 }
 
 void TimeSeeds(benchmark::State& state) {

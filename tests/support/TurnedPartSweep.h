@@ -33,6 +33,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -821,16 +823,26 @@ inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned 
 // stopped after the limit.
 struct TimedMachining {
     std::string job, id;
-    double validate = 0, generate = 0;  // seconds; generate 0 when validate refuses it
+    // Wall and processor seconds (user and system, of kavricam and what it
+    // starts); generate's 0 when validate refuses it.
+    double validate = 0, generate = 0, validateCpu = 0, generateCpu = 0;
     bool refused = false, overLimit = false;
 };
 
 inline std::vector<TimedMachining> TimeTurnedPart(const ScratchFolder& scratch, const TurnedPart& t, int limitSeconds) {
     using namespace turned_sweep;
-    const auto timed = [&](const std::string& arguments, double& seconds) {
+    const auto childrenCpu = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        const auto seconds = [](const timeval& v) { return static_cast<double>(v.tv_sec) + v.tv_usec * 1e-6; };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    };
+    const auto timed = [&](const std::string& arguments, double& seconds, double& cpu) {
         const auto start = std::chrono::steady_clock::now();
+        const double before = childrenCpu();
         const Outcome o = scratch.Kavricam(arguments, limitSeconds);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu = childrenCpu() - before;
         return o;
     };
     std::vector<TimedMachining> times;
@@ -839,13 +851,14 @@ inline std::vector<TimedMachining> TimeTurnedPart(const ScratchFolder& scratch, 
         WriteTurnedJob(scratch, t, job);
         for (const nlohmann::json& m : job.machinings) {
             TimedMachining time{job.name, m["id"]};
-            const Outcome validate = timed("validate job.kcam.json --machining " + time.id, time.validate);
+            const Outcome validate = timed("validate job.kcam.json --machining " + time.id, time.validate, time.validateCpu);
             // timeout's exit code when it stops the run.
             constexpr int kStopped = 124;
             time.overLimit = validate.exitCode == kStopped;
             time.refused = validate.out.find(time.id + "\terror\t") != std::string::npos;
             if (!time.refused && !time.overLimit)
-                time.overLimit = timed("generate job.kcam.json --out out --machining " + time.id, time.generate).exitCode == kStopped;
+                time.overLimit = timed("generate job.kcam.json --out out --machining " + time.id, time.generate,
+                                       time.generateCpu).exitCode == kStopped;
             times.push_back(time);
         }
     }
