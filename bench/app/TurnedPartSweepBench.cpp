@@ -7,6 +7,13 @@
 // (the first and how many); its counters are the parts, the machinings, those
 // validate refused, the notches, the parts with a fault and the most stock a
 // job left unnamed as a share of its bound; the faults go to stderr.
+//
+// Times: each machining of the parts validated and generated alone, one
+// kavricam run each stopped after a minute, over the seeds' parts and the
+// parts drawn by hand (HandDrawnTurnedParts); a line per machining to stderr
+// (wall and processor seconds), and the slowest validate, generate and
+// refusal by processor time (less swayed by other work on the machine than
+// wall time) as counters, with the slowest wall time of any.
 #include <benchmark/benchmark.h>
 
 #include "TurnedPartSweep.h"
@@ -14,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,8 +54,54 @@ void Sweep(benchmark::State& state) {
     state.counters["left"] = worst;
 }
 
+// The machinings' times of the parts; prints a line per machining.
+void Time(benchmark::State& state, const std::vector<TurnedPart>& parts) {
+    constexpr int kLimit = 60;
+    double validate = 0, generate = 0, refusal = 0, wall = 0;
+    int machinings = 0, refused = 0, over = 0;
+    for (auto _ : state) {
+        for (const TurnedPart& t : parts) {
+            const ScratchFolder scratch("bench-turned-times", std::to_string(t.seed));
+            for (const TimedMachining& m : TimeTurnedPart(scratch, t, kLimit)) {
+                ++machinings;
+                refused += m.refused ? 1 : 0;
+                over += m.overLimit ? 1 : 0;
+                double& slowest = m.refused ? refusal : validate;
+                slowest = std::max(slowest, m.validateCpu);
+                generate = std::max(generate, m.generateCpu);
+                wall = std::max({wall, m.validate, m.generate});
+                std::fprintf(stderr, "part %u %s %-15s validate %6.2f s (cpu %6.2f s)  generate %6.2f s (cpu %6.2f s)%s%s\n",
+                             t.seed, m.job.c_str(), m.id.c_str(), m.validate, m.validateCpu, m.generate, m.generateCpu,
+                             m.refused ? "  refused" : "", m.overLimit ? "  over the limit" : "");
+            }
+        }
+    }
+    state.counters["machinings"] = machinings;
+    state.counters["refused"] = refused;
+    state.counters["overLimit"] = over;
+    state.counters["slowestValidate"] = validate;
+    state.counters["slowestGenerate"] = generate;
+    state.counters["slowestRefusal"] = refusal;
+    state.counters["slowestWall"] = wall;
+}
+
+void TimeSeeds(benchmark::State& state) {
+    std::vector<TurnedPart> parts;
+    for (auto seed = static_cast<unsigned>(state.range(0)); seed < state.range(0) + state.range(1); ++seed)
+        parts.push_back(DrawTurnedPart(seed));
+    Time(state, parts);
+}
+
+void TimeHandDrawn(benchmark::State& state) { Time(state, HandDrawnTurnedParts()); }
+
 }  // namespace
 
+BENCHMARK(TimeHandDrawn)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(TimeSeeds)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, Kavri::Testing::kTurnedPartSweepSeeds - 24, 25), {25}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(Sweep)
     ->ArgsProduct({benchmark::CreateDenseRange(1, Kavri::Testing::kTurnedPartSweepSeeds - 24, 25), {25}})
     ->Iterations(1)

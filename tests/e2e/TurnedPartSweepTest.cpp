@@ -1,6 +1,7 @@
 // The turning machinings over turned parts drawn from a seed (shoulders,
-// cones, reliefs, grooves outside, inside and on the face, bores, tubes,
-// threads outside and inside): each part turned, finished, faced, grooved,
+// cones, reliefs, grooves outside, inside and on the face, bores stepped
+// either way, tubes, threads outside and inside, parts up to Ø160 and
+// slender ones): each part turned, finished, faced, grooved,
 // threaded and parted off without a notch on stock or part, leaving no more
 // than its allowance unless a message says where (tests/support/TurnedPartSweep.h;
 // bench/app holds the longer sweep).

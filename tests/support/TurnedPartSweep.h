@@ -2,8 +2,9 @@
 // The sweep of the turning machinings over turned parts drawn from a seed:
 // steps of a shaft joined by shoulders (some with a relief before them) or
 // cones; grooves outside (some dovetails), in a bore and on the free end's
-// face; a blind bore from the free end or a tube's bore all through; threads
-// outside and inside.
+// face; a blind bore from the free end or a tube's bore all through, some
+// stepped narrower or wider inwards; threads outside and inside; some parts
+// grown up to Ø160 × 150, some slender (Ø4 to Ø10, up to 12 diameters long).
 // Each part is machined through kavricam as a user runs it, in three jobs
 // whose stock is what the machinings before would leave of it:
 // - turn: a bar (bored to Ø16 where the part has a bore; some solid ones
@@ -32,7 +33,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -208,6 +212,63 @@ struct TurnedPart {
     }
 };
 
+// The part's radii and lengths times kr and kz: outside, bore, grooves.
+inline void ScaleTurnedPart(TurnedPart& t, double kr, double kz) {
+    for (std::vector<RZ>* points : {&t.outside, &t.bore})
+        for (RZ& p : *points) p = {p.r * kr, p.z * kz};
+    for (std::optional<TurnedGroove>* g : {&t.outsideGroove, &t.insideGroove, &t.faceGroove})
+        if (*g) **g = TurnedGroove{(*g)->r0 * kr, (*g)->r1 * kr, (*g)->z0 * kz, (*g)->z1 * kz, (*g)->lean};
+    t.length *= kz;
+    t.radius *= kr;
+    t.boreFloor *= kz;
+}
+
+// Drawn on a stream of their own, so that the parts drawn before keep their
+// shapes otherwise: some parts without threads grown up to Ø160 × 150; some
+// solid ones without grooves made slender (Ø4 to Ø10, up to 12 diameters
+// long); some bores without a groove or thread in them stepped, narrower or
+// wider inwards, by shoulders or cones.
+inline void DrawSizesAndBoreSteps(TurnedPart& t, unsigned seed) {
+    std::mt19937 random(seed ^ 0x1b873593u);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const auto chance = [&](double p) { return uniform(0, 1) < p; };
+    const auto whole = [&](double lo, double hi) { return std::round(uniform(lo, hi)); };
+    const bool threaded = t.outsideThread || t.insideThread;
+    if (!t.bore.empty() && chance(0.6)) {
+        // Below the mouth's groove or thread: two or three stretches, each
+        // 2 mm narrower or wider than the one before (Ø20 at least, the wall
+        // 4 mm at least), met by a shoulder or by a cone 3 mm long.
+        const double floor = t.tube ? 0.0 : t.boreFloor;
+        double mouth = t.length;
+        if (t.insideGroove) mouth = std::min(mouth, t.insideGroove->z0 - 2);
+        if (t.insideThread) mouth = std::min(mouth, t.insideThread->z0 - 2);
+        const int count = 2 + static_cast<int>(random() % 2);
+        const double each = (mouth - floor) / count;
+        double r = t.bore.front().r;
+        std::vector<RZ> bore = {{r, t.length}};
+        for (int i = 1; i < count && each >= 6; ++i) {
+            const double z = std::round(mouth - i * each);
+            const double wall = t.OutsideRadiusWithin(floor, z + 3) - 4, way = chance(0.5) ? 2 : -2;
+            double next = r + way;
+            if (next < 10 || next > wall) next = r - way;
+            if (next < 10 || next > wall) break;
+            if (chance(0.5)) bore.insert(bore.end(), {{r, z + 3}, {next, z}});
+            else bore.insert(bore.end(), {{r, z}, {next, z}});
+            r = next;
+        }
+        bore.push_back({r, floor});
+        if (bore.size() > 2) t.bore = bore;
+    }
+    if (!threaded && chance(0.2)) {
+        const double k = std::min({uniform(2, 5), 80 / t.radius, 150 / t.length});
+        if (k > 1.5) ScaleTurnedPart(t, std::floor(k * 2) / 2, std::floor(k * 2) / 2);
+    } else if (!threaded && t.bore.empty() && !t.outsideGroove && !t.faceGroove && chance(0.15)) {
+        const double diameter = whole(4, 10), kr = diameter / (2 * t.radius);
+        ScaleTurnedPart(t, kr, std::min(1.0, 12 * diameter / t.length));
+        t.chuckRing = 0;
+    }
+}
+
 // The part of the seed. Radii are whole millimetres (threads are cut on even
 // diameters), lengths whole or half millimetres.
 inline TurnedPart DrawTurnedPart(unsigned seed) {
@@ -345,6 +406,7 @@ inline TurnedPart DrawTurnedPart(unsigned seed) {
     if (t.outsideGroove && moreChance(0.4)) t.outsideGroove->lean = 15;
     if (moreChance(0.3) && t.outside.size() > 1 && t.outside[1].z >= 6 && t.outside[1].r == t.outside[0].r)
         t.chuckRing = 2;
+    DrawSizesAndBoreSteps(t, seed);
     return t;
 }
 
@@ -611,6 +673,9 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
                                             {{"Geometry/Axis/Numeric", 0},
                                              {"Geometry/Axis/TotalOffsetMode", false},
                                              {"Strategy/MultipleCuts", true}}));
+    // A blade too short for the bar leaves the stock past the chuck end.
+    const double inner = t.tube ? t.bore.back().r : 0, outer = t.outside.front().r;
+    features.shares["cut-off"] = std::numbers::pi * (outer * outer - inner * inner) * kBlade;
     jobs.push_back(features);
     return jobs;
 }
@@ -670,24 +735,24 @@ inline double ReportedVolume(const ScratchFolder& scratch, const char* report) {
     return in ? nlohmann::json::parse(in).value("volume", -1.0) : -1.0;
 }
 
+// The job's stock and document (with all its machinings) in the folder.
+inline void WriteTurnedJob(const ScratchFolder& scratch, const TurnedPart& t, const TurnedJob& job) {
+    if (job.hexagonalBar) WriteHexagonalBar(job.stock[1].r, t.length, *job.hexagonalBar, scratch.Folder() / "stock.brep");
+    else WriteTurnedSolid(job.stock, scratch.Folder() / "stock.brep");
+    std::ofstream(scratch.Folder() / "job.kcam.json") << Document(job.tools, job.machinings).dump(1);
+}
+
 }  // namespace turned_sweep
 
-inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned seed) {
+inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, const TurnedPart& t) {
     using namespace turned_sweep;
-    const TurnedPart t = DrawTurnedPart(seed);
     TurnedPartVerdict v;
     const auto fault = [&](const std::string& job, const std::string& text) {
         v.faults += t.Describe() + "\n  " + job + ": " + text + "\n";
     };
     WriteTurnedSolid(t.Section(true), scratch.Folder() / "part.brep");
     for (TurnedJob& job : TurnedPartJobs(t)) {
-        if (job.hexagonalBar) {
-            const double flats = job.stock[1].r;
-            WriteHexagonalBar(flats, t.length, *job.hexagonalBar, scratch.Folder() / "stock.brep");
-        } else {
-            WriteTurnedSolid(job.stock, scratch.Folder() / "stock.brep");
-        }
-        std::ofstream(scratch.Folder() / "job.kcam.json") << Document(job.tools, job.machinings).dump(1);
+        WriteTurnedJob(scratch, t, job);
         const Outcome validate = scratch.Kavricam("validate job.kcam.json");
         // Refused machinings: generate refuses them alike; the others go on.
         nlohmann::json kept = nlohmann::json::array();
@@ -747,6 +812,85 @@ inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned 
                                 TurnedPart::Number(allowed) + " is allowed, and no message names the rest");
     }
     return v;
+}
+
+inline TurnedPartVerdict JudgeTurnedPart(const ScratchFolder& scratch, unsigned seed) {
+    return JudgeTurnedPart(scratch, DrawTurnedPart(seed));
+}
+
+// How long a machining of a part takes: validate and generate of it alone
+// (`--machining`) in its job's document, each a kavricam run of its own
+// stopped after the limit.
+struct TimedMachining {
+    std::string job, id;
+    // Wall and processor seconds (user and system, of kavricam and what it
+    // starts); generate's 0 when validate refuses it.
+    double validate = 0, generate = 0, validateCpu = 0, generateCpu = 0;
+    bool refused = false, overLimit = false;
+};
+
+inline std::vector<TimedMachining> TimeTurnedPart(const ScratchFolder& scratch, const TurnedPart& t, int limitSeconds) {
+    using namespace turned_sweep;
+    const auto childrenCpu = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        const auto seconds = [](const timeval& v) { return static_cast<double>(v.tv_sec) + v.tv_usec * 1e-6; };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    };
+    const auto timed = [&](const std::string& arguments, double& seconds, double& cpu) {
+        const auto start = std::chrono::steady_clock::now();
+        const double before = childrenCpu();
+        const Outcome o = scratch.Kavricam(arguments, limitSeconds);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu = childrenCpu() - before;
+        return o;
+    };
+    std::vector<TimedMachining> times;
+    WriteTurnedSolid(t.Section(true), scratch.Folder() / "part.brep");
+    for (const TurnedJob& job : TurnedPartJobs(t)) {
+        WriteTurnedJob(scratch, t, job);
+        for (const nlohmann::json& m : job.machinings) {
+            TimedMachining time{job.name, m["id"]};
+            const Outcome validate = timed("validate job.kcam.json --machining " + time.id, time.validate, time.validateCpu);
+            // timeout's exit code when it stops the run.
+            constexpr int kStopped = 124;
+            time.overLimit = validate.exitCode == kStopped;
+            time.refused = validate.out.find(time.id + "\terror\t") != std::string::npos;
+            if (!time.refused && !time.overLimit)
+                time.overLimit = timed("generate job.kcam.json --out out --machining " + time.id, time.generate,
+                                       time.generateCpu).exitCode == kStopped;
+            times.push_back(time);
+        }
+    }
+    return times;
+}
+
+// Parts drawn by hand that the seeds seldom draw: a cone facing the chuck
+// over a bore with two cones in it, a bush bored from both ends, large bars.
+inline std::vector<TurnedPart> HandDrawnTurnedParts() {
+    std::vector<TurnedPart> parts;
+    const auto part = [&](unsigned id, std::vector<RZ> outside, std::vector<RZ> bore, bool tube) {
+        TurnedPart t;
+        t.seed = id;
+        t.outside = std::move(outside);
+        t.bore = std::move(bore);
+        t.tube = tube;
+        t.length = t.outside.back().z;
+        for (const RZ p : t.outside) t.radius = std::max(t.radius, p.r);
+        if (!tube && !t.bore.empty()) t.boreFloor = t.bore.back().z;
+        parts.push_back(std::move(t));
+    };
+    // Ø37 × 89: a cone rising from a Ø26 neck to the full diameter; the bore
+    // narrows by a cone and widens again by another below it.
+    part(1001, {{18.5, 0}, {18.5, 18}, {13, 18}, {13, 28}, {18.5, 40}, {18.5, 89}},
+         {{13.5, 89}, {13.5, 76}, {11, 70}, {11, 62}, {13, 56}, {13, 46}}, false);
+    // A Ø60 × 45 bush bored from both ends, an inside cone between.
+    part(1002, {{30, 0}, {30, 45}}, {{20, 45}, {20, 32}, {15, 27}, {15, 15}, {19, 15}, {19, 0}}, true);
+    // A Ø152 flange on a Ø110 spigot.
+    part(1003, {{76, 0}, {76, 30}, {55, 30}, {55, 70}, {45, 80}, {45, 90}}, {}, false);
+    // Ø160 × 150 stepped down twice, a cone between.
+    part(1004, {{80, 0}, {80, 50}, {70, 50}, {70, 90}, {55, 110}, {55, 150}}, {{30, 150}, {30, 110}}, false);
+    return parts;
 }
 
 namespace turned_sweep {

@@ -8,11 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "calc/TurningPasses.h"
+#include "kavri/kernel/mwMemoryIOStream.h"
 #include "kavri/kernel/mwTurningBore.h"
+#include "kavri/win/RecentResults.h"
 
 namespace kvmw::calc::turning {
 
@@ -705,10 +709,18 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
 namespace cadcam {
 
 std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo) {
+    // A machining's checks ask this more than once of the same job (each
+    // time the finish is run whole): the calculation reads nothing but the
+    // job, so the same serialised job gets the same lines.
+    misc::mwMemoryIOStream job;
+    geo.Serialize(job);
+    static Kavri::Win::RecentResults<std::vector<std::uint8_t>, std::vector<mwTurningStockLeft>, 8> recent;
+    if (std::optional<std::vector<mwTurningStockLeft>> known = recent.Find(job.GetBytes())) return std::move(*known);
     mwGeoLib::mwCollisionsReport report(0);
     try {
         kvmw::calc::turning::Profile(geo, report);
     } catch (const misc::mwException&) {
+        recent.Keep(job.TakeBytes(), {});
         return {};  // what the calculation refuses, generating reports
     }
     std::vector<mwTurningStockLeft> out;
@@ -719,6 +731,7 @@ std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo) {
                                  line.find(kvmw::calc::turning::kStopsForHolder) != std::wstring::npos ||
                                  line.find(kvmw::calc::turning::kByFarWall) != std::wstring::npos ||
                                  line.find(kvmw::calc::turning::kByFixture) != std::wstring::npos});
+    recent.Keep(job.TakeBytes(), out);
     return out;
 }
 

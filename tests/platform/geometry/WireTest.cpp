@@ -380,6 +380,37 @@ TEST(Outlines, SpunOutlineOfABarNotTurnedReachesItsFarthestWithinHalfTheToleranc
   }
 }
 
+TEST(Outlines, SpunOutlineOfABoredBarKeepsItsBore) {
+  // Bars 60 mm long bored Ø20 through: a round one Ø50, cut once as a turned
+  // solid, and a hexagonal one 44 mm across its flats, sampled; a bore's
+  // curved face asks for no cut between the angles. Each outline runs from
+  // the bore to the bar's farthest point.
+  for (const bool hexagonal : {false, true}) {
+    SCOPED_TRACE(hexagonal ? "hexagonal" : "round");
+    const double corner = 0.022 / std::cos(M_PI / 6), farthest = hexagonal ? corner : 0.025;
+    kvpk::UniqueEntityPtr<int> blank;
+    if (hexagonal) {
+      std::vector<Vector3d> hexagon;
+      for (int k = 0; k < 6; ++k) hexagon.push_back({corner * std::cos(k * M_PI / 3), corner * std::sin(k * M_PI / 3), 0});
+      blank.reset(G::MakePrism(hexagon, {0, 0, 0.06}));
+    } else {
+      blank.reset(G::MakeCylinder({0, 0, 0}, {0, 0, 1}, 0.025, 0.06));
+    }
+    kvpk::UniqueEntityPtr<int> bore(G::MakeCylinder({0, 0, -0.01}, {0, 0, 1}, 0.01, 0.08));
+    kvpk::UniqueEntityPtr<int> bar(G::Subtract(blank.get(), {bore.get()}));
+    constexpr double kTolerance = 1e-4;
+    auto spun = WireOutlineCalculator::GetSpun({bar.get()}, {}, LCSystem::GLOBAL, kTolerance);
+    ASSERT_TRUE(spun);
+    EXPECT_TRUE(kvpk::WireInfo(spun.get()).IsClosed());
+    const PK_BOX_s box = NABoxCalculator::Get({spun.get()}, {}, LCSystem::GLOBAL);
+    EXPECT_NEAR(box.coord[0], 0.01, 1e-9);
+    EXPECT_GE(box.coord[3], farthest - kTolerance / 2);
+    EXPECT_LE(box.coord[3], farthest + 1e-9);
+    EXPECT_NEAR(box.coord[2], 0, 1e-9);
+    EXPECT_NEAR(box.coord[5], 0.06, 1e-9);
+  }
+}
+
 TEST(Outlines, SheetsFromWiresAndPlanarNormals) {
   kvpk::UniqueEntityPtr<int> outer(G::MakePolylineWire({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}}));
   kvpk::UniqueEntityPtr<int> hole(G::MakeCircleWire({2, 2, 0}, {0, 0, 1}, 1));

@@ -1,6 +1,7 @@
 #include "TurnedRegion.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -57,15 +58,27 @@ std::vector<Turned> SurfacePoints(const std::vector<TopoDS_Shape>& solids, doubl
   std::vector<Turned> points;
   const auto add = [&](const gp_Pnt& p) { points.push_back({std::hypot(p.X(), p.Y()), p.Z(), std::atan2(p.Y(), p.X())}); };
   for (TopExp_Explorer ex(copy, TopAbs_FACE); ex.More(); ex.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(ex.Current());
     TopLoc_Location location;
-    const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), location);
+    const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(face, location);
     if (t.IsNull()) continue;
     const gp_Trsf placed = location.Transformation();
     for (int i = 1; i <= t->NbNodes(); ++i) add(t->Node(i).Transformed(placed));
+    // A triangle's middle on a curved face lies off the surface by the
+    // mesh's sag, inside a hollow by as much as the tolerance: it is taken
+    // on the surface at the middle of the corners' parameters.
+    const BRepAdaptor_Surface surface(face);
+    const bool plane = surface.GetType() == GeomAbs_Plane;
+    if (!plane && !t->HasUVNodes()) continue;
     for (int i = 1; i <= t->NbTriangles(); ++i) {
       int a = 0, b = 0, c = 0;
       t->Triangle(i).Get(a, b, c);
-      add(gp_Pnt((t->Node(a).XYZ() + t->Node(b).XYZ() + t->Node(c).XYZ()) / 3).Transformed(placed));
+      if (plane) {
+        add(gp_Pnt((t->Node(a).XYZ() + t->Node(b).XYZ() + t->Node(c).XYZ()) / 3).Transformed(placed));
+        continue;
+      }
+      const gp_XY uv = (t->UVNode(a).XY() + t->UVNode(b).XY() + t->UVNode(c).XY()) / 3;
+      add(surface.Value(uv.X(), uv.Y()));
     }
   }
   return points;
@@ -145,6 +158,34 @@ void SectionsAt(const std::vector<TopoDS_Shape>& solids, double angle, double re
   }
 }
 
+// Whether every face of the solid lies on a surface turned about Z (a plane
+// across the axis, a cylinder, cone, sphere or torus about it, a surface of
+// revolution about it): its edges are then circles about Z, so every half
+// plane meets it in the same section.
+bool TurnedAboutZ(const TopoDS_Shape& solid) {
+  constexpr double kAngular = 1e-9, kLinear = 1e-7;
+  const auto onAxis = [&](const gp_Ax1& axis) {
+    return axis.Direction().IsParallel(gp::DZ(), kAngular) && std::hypot(axis.Location().X(), axis.Location().Y()) < kLinear;
+  };
+  bool any = false;
+  for (TopExp_Explorer ex(solid, TopAbs_FACE); ex.More(); ex.Next()) {
+    any = true;
+    const BRepAdaptor_Surface s(TopoDS::Face(ex.Current()));
+    bool turned = false;
+    switch (s.GetType()) {
+      case GeomAbs_Plane: turned = s.Plane().Axis().Direction().IsParallel(gp::DZ(), kAngular); break;
+      case GeomAbs_Cylinder: turned = onAxis(s.Cylinder().Axis()); break;
+      case GeomAbs_Cone: turned = onAxis(s.Cone().Axis()); break;
+      case GeomAbs_Torus: turned = onAxis(s.Torus().Axis()); break;
+      case GeomAbs_Sphere: turned = onAxis(gp_Ax1(s.Sphere().Location(), gp::DZ())); break;
+      case GeomAbs_SurfaceOfRevolution: turned = onAxis(s.AxeOfRevolution()); break;
+      default: break;
+    }
+    if (!turned) return false;
+  }
+  return any;
+}
+
 }  // namespace
 
 std::optional<TopoDS_Shape> TurnedRegion(const std::vector<TopoDS_Shape>& solids, double tolerance, int samples,
@@ -152,6 +193,16 @@ std::optional<TopoDS_Shape> TurnedRegion(const std::vector<TopoDS_Shape>& solids
   // Not fuzzy to the tolerance: that would snap the sections onto each
   // other's edges, and what each round gains back onto the edges before.
   constexpr double kFineFuse = 1e-7;
+  // Solids turned about the axis give their section at any angle; the
+  // others are sampled.
+  std::vector<TopoDS_Shape> turned, sampled;
+  for (const TopoDS_Shape& solid : solids) (TurnedAboutZ(solid) ? turned : sampled).push_back(solid);
+  if (sampled.empty()) {
+    std::vector<TopoDS_Shape> regions;
+    SectionsAt(turned, 0, reach, z0, z1, regions);
+    if (regions.empty()) return TopoDS_Shape();
+    return UniteRegions(regions, std::min(tolerance, kFineFuse));
+  }
   std::vector<double> angles;
   const int n = std::max(1, samples);
   for (int k = 0; k < n; ++k) angles.push_back(2 * M_PI * k / n);
