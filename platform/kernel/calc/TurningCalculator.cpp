@@ -271,10 +271,14 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
     clear = asked(links.GetFirstEntryApproachFlg(), links.GetFirstEntryApproachHeight(),
                   links.GetFirstEntryApproachHeightDefinition(), clear);
     const P2 park{side * safe, clear};
+    // Off the face to the parking level at the end (or the retract level
+    // asked, beyond it); without a position of the user's the path ends there.
+    const double away = asked(links.GetLastExitRetractFlg(), links.GetLastExitRetractHeight(),
+                              links.GetLastExitRetractHeightDefinition(), clear);
     const P2 start = links.GetFirstEntry() == 0 ? P2{links.GetHomePosition().x(), links.GetHomePosition().z()} : park;
     const P2 finish = links.GetLastExit() == 1
                           ? P2{links.GetLastExitUserDefinedPosition().x(), links.GetLastExitUserDefinedPosition().z()}
-                          : park;
+                          : P2{side * safe, away};
 
     // Each pass starts off the stock it meets: what stands out between its
     // level and the level cleared before it (the part's outer diameter
@@ -336,10 +340,6 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
         above = p.z;
     }
     w.Section(kRapidLinkSection);
-    // Off the face to the parking level first (or the retract level asked,
-    // beyond it), then out.
-    const double away = asked(links.GetLastExitRetractFlg(), links.GetLastExitRetractHeight(),
-                              links.GetLastExitRetractHeightDefinition(), clear);
     w.Rapid({w.Current().x, away});
     w.Rapid({side * safe, away});
     w.Rapid(finish);
