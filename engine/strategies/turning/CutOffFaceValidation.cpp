@@ -1,4 +1,5 @@
 #include "engine/strategies/turning/CutOffFaceValidation.h"
+#include "engine/parameters/turning/TurningEnums.h"
 #include "engine/strategies/turning/SpindleLimit.h"
 
 #include "engine/framework/UnitHelpers.h"
@@ -187,13 +188,18 @@ bool TurningLevelPlacementInUse(const BaseParameterAccessor& parameter, Auxiliar
     return true;
 }
 
+bool LinksOutside(int cuttingSide) {
+    return cuttingSide == static_cast<int>(CuttingSideType::Auto) || cuttingSide == static_cast<int>(CuttingSideType::Outside);
+}
+
 bool TurningLevelLinksInUse(const BaseParameterAccessor& parameter, AuxiliaryMovementLevelParametersAccessor& level,
                             AuxiliaryApproachRetractParametersAccessor& approach, int transitionType,
                             const TurningLevelLinks& links, bool& inUse) {
     constexpr int kAsEntry = 0, kStartEndPoint = 3, kClearancePlane = 4, kClearanceArea = 5;
     const int first = approach.FirstEntry.GetValue(), last = approach.LastExit.GetValue();
     const auto asked = [&](int kind) {
-        return first == kind || (last == kAsEntry ? first : last) == kind || (links.passLinks && transitionType == kind);
+        return links.outside &&
+               (first == kind || (last == kAsEntry ? first : last) == kind || (links.passLinks && transitionType == kind));
     };
     if (IsAnyOfParameters(parameter, level.RapidMovementGap, level.RapidMovementType)) {
         inUse = asked(kStartEndPoint);

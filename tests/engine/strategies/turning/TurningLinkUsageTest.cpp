@@ -196,3 +196,37 @@ TEST(TurningLinkUsage, ADefaultLeadIsInUseWhileALeadThatIsOnTakesIt) {
 }
 
 }  // namespace KAVRI_UNIT_ID
+
+namespace KAVRI_UNIT_ID {
+
+// Inside a bore and on a face the calculation keeps its own levels: no
+// kind makes the gaps or the level in use there (the thread's safety gap
+// stays its radial clearance).
+TEST(TurningLinkUsage, InsideABoreTheLinksTakeNoGap) {
+    constexpr int kInside = 2, kFace = 3;
+    for (const int side : {kInside, kFace}) {
+        TurningScene scene;
+        scene.machining.GetParameters().SetType(T::RoughParametersAccessor::GetType());
+        auto root = T::GetRoughParameters(scene.machining);
+        root.Geometry->CuttingSide.SetValue(side);
+        auto& aux = *root.AuxiliaryTransformations.Get();
+        aux.EntryAndExit->ApproachRetract->FirstEntry.SetValue(kStartEndPoint);
+        aux.EntryAndExit->ApproachRetract->LastExit.SetValue(kClearancePlane);
+        aux.Transition->Type.SetValue(kClearanceArea);
+        T::RoughChecker checker(scene.machining);
+        EXPECT_FALSE(checker(aux.MovementLevel->RapidMovementGap)) << side;
+        EXPECT_FALSE(checker(aux.MovementLevel->SafetyMovementGap)) << side;
+        EXPECT_FALSE(checker(aux.MovementLevel->X)) << side;
+    }
+    TurningScene scene;
+    scene.machining.GetParameters().SetType(T::ThreadingParametersAccessor::GetType());
+    auto root = T::GetThreadingParameters(scene.machining);
+    root.Strategy->StrategyType.SetValue(static_cast<int>(T::ThreadingStrategyType::Inside));
+    auto& aux = *root.AuxiliaryTransformations.Get();
+    aux.EntryAndExit->ApproachRetract->FirstEntry.SetValue(kStartEndPoint);
+    T::ThreadingChecker checker(scene.machining);
+    EXPECT_FALSE(checker(aux.MovementLevel->RapidMovementGap));
+    EXPECT_TRUE(checker(aux.MovementLevel->SafetyMovementGap));
+}
+
+}  // namespace KAVRI_UNIT_ID
