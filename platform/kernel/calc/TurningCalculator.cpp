@@ -100,12 +100,13 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
     // Pecks leave the kerf to the links' level between them where one above
     // the bar is asked; otherwise they only back off in the kerf.
     const bool leaveBetweenPecks = pecks && asked.links > start + kEps;
-    const double safe = std::max({approach, retract, std::abs(home.x), asked.links});
+    // From home and back at the level of the way: the approach's, the retract's.
+    const double approachSafe = std::max(approach, std::abs(home.x)), retractSafe = std::max(retract, std::abs(home.x));
 
     TurningWriter w(feeds);
     w.KeepSide(side);
     w.Section(kRapidLinkSection);
-    RapidAround(w, home, {side * approach, z}, safe, side);
+    RapidAround(w, home, {side * approach, z}, approachSafe, side);
     // Down the kerf's line at rapid to just off the stock, where the approach
     // level stands farther out (the bar's, above stock turned down before).
     if (approach > start + kClearance + kEps) w.Rapid({side * (start + kClearance), z});
@@ -138,7 +139,7 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
     // Out of the kerf at the retract feed, then in rapid.
     w.Feed({side * start, z}, feeds.retract);
     w.Rapid({side * retract, z});
-    RapidAround(w, {side * retract, z}, home, safe, side);
+    RapidAround(w, {side * retract, z}, home, retractSafe, side);
     return w.Take();
 }
 
