@@ -4,9 +4,9 @@
 // last feed) and the links between cuts (the rapids between them), each by
 // the farthest it reaches along the levels' direction: the radius, or for
 // facing the Z in the machine frame.
-// - Absolute gaps, well beyond the work: the approach reaches the rapid gap's
-//   level, the retract the safety gap's, the links the rapid gap's, and the
-//   path starts and ends at those levels (a part-off at its home).
+// - Absolute gaps, well beyond the work: the approach reaches the level of
+//   the gap its kind names, the retract and the links theirs, and the path
+//   starts and ends at those levels (a part-off at its home).
 // - Incremental gaps: each level lies its gap beyond the work, the feeds
 //   reaching no nearer than the gap less the 1 mm the cuts pull off by, and
 //   two gaps 5 mm apart give levels 5 mm apart.
@@ -143,22 +143,23 @@ inline std::string JudgeLinkLevels(const ScratchFolder& scratch, const nlohmann:
     }
     if (!s.outside) return faults;
 
-    // Absolute gaps: the approach and the links at the rapid gap's level, the retract at the safety gap's.
+    // Absolute gaps: the approach at the safety gap's level, the links and
+    // the retract at the rapid gap's, below it.
     {
         const double rapid = s.beyond + 10, safety = s.beyond + 25;
         const double factor = s.face ? 1.0 : 2.0;  // gaps as diameters, facing's as Z
         const Path p = Generated(scratch,
-                                 with({{approach + "FirstEntry", 3}, {approach + "LastExit", 4}, {aux + "Transition/Type", 3},
+                                 with({{approach + "FirstEntry", 4}, {approach + "LastExit", 3}, {aux + "Transition/Type", 3},
                                        {level + "RapidMovementGap", factor * rapid}, {level + "SafetyMovementGap", factor * safety}}),
                                  s.machining);
         if (!p.ok) return faults + s.machining + ": generate failed with absolute gaps: " + p.error + "\n";
         const Levels l = LevelsOf(p, s);
-        near(l.approach, rapid, "the approach reaches");
-        near(l.retract, safety, "the retract reaches");
+        near(l.approach, safety, "the approach reaches");
+        near(l.retract, rapid, "the retract reaches");
         if (l.links) near(*l.links, rapid, "the links reach");
         if (!s.cutOff) {
-            near(l.first, rapid, "the path starts");
-            near(l.last, safety, "the path ends");
+            near(l.first, safety, "the path starts");
+            near(l.last, rapid, "the path ends");
         }
     }
     // Incremental gaps: off the work by the gap, and 5 mm apart.
@@ -172,6 +173,10 @@ inline std::string JudgeLinkLevels(const ScratchFolder& scratch, const nlohmann:
         if (!p.ok) return faults + s.machining + ": generate failed with incremental gaps: " + p.error + "\n";
         const Levels l = LevelsOf(p, s);
         near(l.retract - l.approach, 5, "gaps 5 mm apart set the approach and the retract");
+        if (!s.cutOff) {
+            near(l.first, l.approach, "the path starts");
+            near(l.last, l.retract, "the path ends");
+        }
         if (l.approach - l.feeds < kGap - 1 - 1e-6)
             fault("the approach stands " + Number(l.approach - l.feeds) + " mm off the work for a gap of " + Number(kGap));
     }

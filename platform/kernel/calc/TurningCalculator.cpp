@@ -269,11 +269,12 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
     const double linkLevel =
         asked(linkAsked, links.GetClearancePlaneHeight(), links.GetClearancePlaneHeightDefinition(), clear);
     const bool linksLifted = s * (linkLevel - clear) > 0;
-    clear = asked(links.GetFirstEntryApproachFlg(), links.GetFirstEntryApproachHeight(),
-                  links.GetFirstEntryApproachHeightDefinition(), clear);
-    const P2 park{side * safe, clear};
-    // Off the face to the parking level at the end (or the retract level
-    // asked, beyond it); without a position of the user's the path ends there.
+    // The first approach comes in at its level, the passes run from the
+    // facing's own; off the face at the end to that own level, or the retract
+    // level asked beyond it, where the path ends without a position of the user's.
+    const double approachLevel = asked(links.GetFirstEntryApproachFlg(), links.GetFirstEntryApproachHeight(),
+                                       links.GetFirstEntryApproachHeightDefinition(), clear);
+    const P2 park{side * safe, approachLevel};
     const double away = asked(links.GetLastExitRetractFlg(), links.GetLastExitRetractHeight(),
                               links.GetLastExitRetractHeightDefinition(), clear);
     const P2 start = links.GetFirstEntry() == 0 ? P2{links.GetHomePosition().x(), links.GetHomePosition().z()} : park;
