@@ -84,6 +84,8 @@ TEST_P(TurnedPartLinkLevels, EachLevelIsWhereItsValueSays) {
             s.outside = !id.ends_with("-inside") && id != "groove-face";
             s.beyond = s.face ? t.length + 5 : 1.2 * t.radius + 10;
             s.zoneLevel = s.face ? zoneZ : zoneRadius;
+            // The turned-part sweep judges what generate refuses.
+            s.mayBeRefused = true;
             faults += JudgeLinkLevels(scratch, doc, s);
         }
     }

@@ -39,6 +39,9 @@ struct LinkLevelsSetting {
     double frameZ = 0;     // the machine frame's origin along Z, in the stages' coordinates
     double beyond = 0;     // a level well beyond the stock: its radius, for facing the frame's Z
     std::optional<double> zoneLevel;  // the machining's safety zone's level, where it has one
+    // A machining generate refuses as written has no links to judge (where
+    // the document may hold one: whether it is refused rightly is judged apart).
+    bool mayBeRefused = false;
 };
 
 namespace link_levels {
@@ -132,6 +135,7 @@ inline std::string JudgeLinkLevels(const ScratchFolder& scratch, const nlohmann:
     // As written the values change nothing.
     {
         const Path plain = Generated(scratch, job, s.machining);
+        if (!plain.ok && s.mayBeRefused) return faults;
         nlohmann::json changed = {{level + "RapidMovementGap", 37},     {level + "RapidMovementType", 1},
                                   {level + "SafetyMovementType", 1},    {level + "SafetyZoneUse", false},
                                   {leads + "DefaultLeadInLength", 2},   {leads + "DefaultLeadInAngle", 30},
