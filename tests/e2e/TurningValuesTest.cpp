@@ -243,49 +243,26 @@ TEST(TurningValues, ACountTheStrategyWorksOutIsCheckedAsWorkedOut) {
 }
 
 
-// The movement level's gaps: in use as the shaft's machinings are written
-// (every link in the work plane); a first entry of the start-end-point kind
-// takes the rapid gap, of the clearance-plane kind the safety gap, and the
-// path approaches there; a transition of those kinds takes them for the links
-// between passes alone. Absolute gaps are diameters, or facing's axial positions.
-TEST(TurningValues, TheGapsAreInUseAndTheLinksThatAskForThemRunThere) {
+// The movement level's gaps as `defaults` lists them: out of use as the
+// shaft's machinings are written (every link in the work plane, which takes
+// no height; the thread's safety gap is its radial clearance), in use once a
+// link of their kind asks for them. Where those links then run:
+// TurningLinkLevels.
+TEST(TurningValues, TheGapsAreInUseWhereALinkAsksForThem) {
     const std::string level = "AuxiliaryTransformations/MovementLevel/";
-    struct Kind {
-        const char* link;  // the link that asks for the gap
-        int kind;
-        const char* gap;
-    };
-    const Kind kinds[] = {{"EntryAndExit/ApproachRetract/FirstEntry", 3, "RapidMovementGap"},
-                          {"EntryAndExit/ApproachRetract/FirstEntry", 4, "SafetyMovementGap"},
-                          {"Transition/Type", 3, "RapidMovementGap"},
-                          {"Transition/Type", 4, "SafetyMovementGap"}};
-    for (const char* machining : {"rough", "finish", "groove", "part-off", "face", "thread"}) {
+    const std::string approach = "AuxiliaryTransformations/EntryAndExit/ApproachRetract/";
+    for (const char* machining : kTurning) {
         SCOPED_TRACE(machining);
-        const bool face = std::string(machining) == "face";
+        const bool thread = std::string(machining) == "thread";
         const auto asWritten = Defaults(ShaftJob(machining), machining);
-        EXPECT_TRUE(asWritten.at(level + "RapidMovementGap").inUse);
-        EXPECT_TRUE(asWritten.at(level + "SafetyMovementGap").inUse);
-        for (const Kind& kind : kinds) {
-            // Cut-off plunges once: no links between passes. The thread's
-            // radial clearance is the safety gap itself, beyond any level it gives.
-            if (std::string(kind.link) == "Transition/Type" && std::string(machining) == "part-off") continue;
-            if (std::string(kind.gap) == "SafetyMovementGap" && std::string(machining) == "thread") continue;
-            SCOPED_TRACE(std::string(kind.link) + " " + kind.gap);
-            for (const double gap : {110.0, 150.0}) {
-                json job = ShaftJob(machining);
-                json& parameters = job["machinings"][0]["parameters"];
-                parameters[std::string("AuxiliaryTransformations/") + kind.link] = kind.kind;
-                parameters[level + kind.gap] = gap;
-                const Kavri::Testing::Run run = Generate(job, machining, "gap", false);
-                ASSERT_TRUE(run.errors.empty()) << run.errors;
-                double reach = 0.0;
-                for (const CheckStage& stage : run.stages.stages)
-                    if (stage.kind == "Line3D" || stage.kind == "MoveFrom3D")
-                        reach = std::max(reach, face ? stage.point.z : std::fabs(stage.point.x));
-                // The shaft's machine frame stands at Z 100.
-                EXPECT_NEAR(reach, face ? 100.0 + gap : gap / 2.0, 1e-6);
-            }
-        }
+        EXPECT_FALSE(asWritten.at(level + "RapidMovementGap").inUse);
+        EXPECT_EQ(asWritten.at(level + "SafetyMovementGap").inUse, thread);
+        json job = ShaftJob(machining);
+        job["machinings"][0]["parameters"][approach + "FirstEntry"] = 3;
+        job["machinings"][0]["parameters"][approach + "LastExit"] = 4;
+        const auto linked = Defaults(job, machining);
+        EXPECT_TRUE(linked.at(level + "RapidMovementGap").inUse);
+        EXPECT_TRUE(linked.at(level + "SafetyMovementGap").inUse);
     }
 }
 

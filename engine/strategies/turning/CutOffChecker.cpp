@@ -32,6 +32,10 @@ bool CutOffChecker::Check(BaseParameterAccessor parameter) {
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
     if (TurningLevelPlacementInUse(parameter, *root.AuxiliaryTransformations->MovementLevel.Get(), inUse)) return inUse;
+    // The blade plunges once: links between passes only between its pecks.
+    if (TurningLevelLinksInUse(parameter, GetMachining(), *root.AuxiliaryTransformations.Get(),
+                               {.passLinks = strategy.MultipleCuts.GetValue()}, inUse))
+        return inUse;
     if (TurningLeadInUse(parameter, *root.AuxiliaryTransformations->LeadInOut.Get(), false, inUse)) return inUse;
     if (TurningNotSentInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), *strategy.TurningParams.Get(), inUse)) return inUse;
     return true;

@@ -1,4 +1,5 @@
 #include "engine/strategies/turning/CutOffFaceValidation.h"
+#include "engine/parameters/turning/TurningEnums.h"
 #include "engine/strategies/turning/SpindleLimit.h"
 
 #include "engine/framework/UnitHelpers.h"
@@ -198,6 +199,35 @@ bool TurningLevelPlacementInUse(const BaseParameterAccessor& parameter, Auxiliar
     return true;
 }
 
+bool LinksOutside(int cuttingSide) {
+    return cuttingSide == static_cast<int>(CuttingSideType::Auto) || cuttingSide == static_cast<int>(CuttingSideType::Outside);
+}
+
+bool TurningLevelLinksInUse(const BaseParameterAccessor& parameter, AuxiliaryMovementLevelParametersAccessor& level,
+                            AuxiliaryApproachRetractParametersAccessor& approach, int transitionType,
+                            const TurningLevelLinks& links, bool& inUse) {
+    constexpr int kAsEntry = 0, kStartEndPoint = 3, kClearancePlane = 4, kClearanceArea = 5;
+    const int first = approach.FirstEntry.GetValue(), last = approach.LastExit.GetValue();
+    const auto asked = [&](int kind) {
+        return links.outside &&
+               (first == kind || (last == kAsEntry ? first : last) == kind || (links.passLinks && transitionType == kind));
+    };
+    if (IsAnyOfParameters(parameter, level.RapidMovementGap, level.RapidMovementType)) {
+        inUse = asked(kStartEndPoint);
+    } else if (IsSameParameter(parameter, level.SafetyMovementGap)) {
+        inUse = links.safetyGapAlways || asked(kClearancePlane);
+    } else if (IsSameParameter(parameter, level.SafetyMovementType)) {
+        inUse = asked(kClearancePlane);
+    } else if (IsAnyOfParameters(parameter, level.X, level.InheritedX, level.Element)) {
+        inUse = asked(kClearanceArea);
+    } else if (IsSameParameter(parameter, level.SafetyZoneUse)) {
+        inUse = links.safetyZone && asked(kClearanceArea);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool TurningLeadInUse(const BaseParameterAccessor& parameter, AuxiliaryLeadInOutParametersAccessor& leads, bool groove,
                       bool& inUse) {
     constexpr int kAsDefaultLeadIn = 0, kAsDefaultLeadOut = 1;
@@ -216,6 +246,25 @@ bool TurningLeadInUse(const BaseParameterAccessor& parameter, AuxiliaryLeadInOut
         {leads.LeadInUse, leads.LeadInInherited, leads.LeadInLength, leads.LeadInAngle, kAsDefaultLeadIn, true},
         {leads.LeadOutUse, leads.LeadOutInherited, leads.LeadOutLength, leads.LeadOutAngle, kAsDefaultLeadOut, !groove},
     };
+    // Whether a move that is on takes the default of the kind.
+    const auto takes = [&](int kind) {
+        for (const auto& move : moves)
+            if (move.taken && move.use.GetValue() && move.inherited.GetValue() == kind) return true;
+        return false;
+    };
+    const bool repeated = leads.AsDefaultLeadIn.GetValue();
+    if (IsAnyOfParameters(parameter, leads.DefaultLeadInLength, leads.DefaultLeadInAngle)) {
+        inUse = takes(kAsDefaultLeadIn) || (repeated && takes(kAsDefaultLeadOut));
+        return true;
+    }
+    if (IsAnyOfParameters(parameter, leads.DefaultLeadOutLength, leads.DefaultLeadOutAngle)) {
+        inUse = !repeated && takes(kAsDefaultLeadOut);
+        return true;
+    }
+    if (IsSameParameter(parameter, leads.AsDefaultLeadIn)) {
+        inUse = takes(kAsDefaultLeadOut);
+        return true;
+    }
     for (const auto& move : moves) {
         if (!IsAnyOfParameters(parameter, move.use, move.inherited, move.length, move.angle)) continue;
         const bool on = move.taken && move.use.GetValue();

@@ -64,12 +64,53 @@ bool TurningLinkPointInUse(const BaseParameterAccessor& parameter, EntryAndExitB
 bool TurningLevelPlacementInUse(const BaseParameterAccessor& parameter, AuxiliaryMovementLevelParametersAccessor& level,
                                 bool& inUse);
 
+// What the links of a turning path ask of the movement level beyond its
+// kinds: whether the path has links between passes the transition sets
+// (a part-off only between its pecks), whether the safety gap is in use
+// whatever the kinds (a thread's: its radial clearance), whether the path
+// links outside the work (inside a bore and on a face the calculation keeps
+// its own levels), and whether the machining has a safety zone the level
+// may follow.
+struct TurningLevelLinks {
+    bool passLinks = true;
+    bool safetyGapAlways = false;
+    bool outside = true;
+    bool safetyZone = false;
+};
+// Whether a cutting side (CuttingSideType) links outside the work: outside,
+// or left to the part (Auto).
+bool LinksOutside(int cuttingSide);
+// Whether `parameter` is one of the movement level's values the links take:
+// the rapid gap and its kind while the first entry, the last exit (or the
+// entry it repeats) or the links between passes are of the start-end-point
+// kind; the safety gap and its kind while one is of the clearance-plane
+// kind; the level's diameter, its inherit switch, its element and the zone
+// switch (this one only with a safety zone) while one is of the
+// clearance-area kind. Links in the work plane take none of them: the
+// conversion hands the calculation no height for those.
+bool TurningLevelLinksInUse(const BaseParameterAccessor& parameter, AuxiliaryMovementLevelParametersAccessor& level,
+                            AuxiliaryApproachRetractParametersAccessor& approach, int transitionType,
+                            const TurningLevelLinks& links, bool& inUse);
+// The same over a strategy's auxiliary group, the zone found on the machining.
+template <class Auxiliary>
+bool TurningLevelLinksInUse(const BaseParameterAccessor& parameter, Machining& machining, Auxiliary& auxiliary,
+                            TurningLevelLinks links, bool& inUse) {
+    links.safetyZone = DirectGeometryAccessor(&machining.GetGeometrySet()).GetSafetyZone(true) != nullptr;
+    return TurningLevelLinksInUse(parameter, *auxiliary.MovementLevel.Get(), *auxiliary.EntryAndExit->ApproachRetract.Get(),
+                                  auxiliary.Transition->Type.GetValue(), links, inUse);
+}
+
 // Whether `parameter` is a lead move's source, length or angle, or a lead
 // move of its own that the calculation does not take: a lead move's source
 // only while the move is on, its length and angle only while it is on and
 // not taken from its default (the conversion copies the default then); in a
 // groove (`groove`) neither the last exit's lead-out nor the links' lead-out
 // at all (the last exit then takes the links' leads, which have none).
+// A default lead's length and angle are in use while a move that is on
+// takes that default (copied, or as its own values taken from it), the
+// default lead-in's also while the default lead-out repeats it; the switch
+// that repeats it while a move takes the default lead-out, whose own values
+// are then out of use.
 bool TurningLeadInUse(const BaseParameterAccessor& parameter, AuxiliaryLeadInOutParametersAccessor& leads, bool groove,
                       bool& inUse);
 // Whether `parameter` is one the turning conversions never hand the

@@ -100,12 +100,13 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
     // Pecks leave the kerf to the links' level between them where one above
     // the bar is asked; otherwise they only back off in the kerf.
     const bool leaveBetweenPecks = pecks && asked.links > start + kEps;
-    const double safe = std::max({approach, retract, std::abs(home.x), asked.links});
+    // From home and back at the level of the way: the approach's, the retract's.
+    const double approachSafe = std::max(approach, std::abs(home.x)), retractSafe = std::max(retract, std::abs(home.x));
 
     TurningWriter w(feeds);
     w.KeepSide(side);
     w.Section(kRapidLinkSection);
-    RapidAround(w, home, {side * approach, z}, safe, side);
+    RapidAround(w, home, {side * approach, z}, approachSafe, side);
     // Down the kerf's line at rapid to just off the stock, where the approach
     // level stands farther out (the bar's, above stock turned down before).
     if (approach > start + kClearance + kEps) w.Rapid({side * (start + kClearance), z});
@@ -138,7 +139,7 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
     // Out of the kerf at the retract feed, then in rapid.
     w.Feed({side * start, z}, feeds.retract);
     w.Rapid({side * retract, z});
-    RapidAround(w, {side * retract, z}, home, safe, side);
+    RapidAround(w, {side * retract, z}, home, retractSafe, side);
     return w.Take();
 }
 
@@ -311,13 +312,18 @@ cadcam::mwToolPath Face(const mwGeoLib& geo, std::wstring* left = nullptr) {
     const double linkLevel =
         asked(linkAsked, links.GetClearancePlaneHeight(), links.GetClearancePlaneHeightDefinition(), clear);
     const bool linksLifted = s * (linkLevel - clear) > 0;
-    clear = asked(links.GetFirstEntryApproachFlg(), links.GetFirstEntryApproachHeight(),
-                  links.GetFirstEntryApproachHeightDefinition(), clear);
-    const P2 park{side * safe, clear};
+    // The first approach comes in at its level, the passes run from the
+    // facing's own; off the face at the end to that own level, or the retract
+    // level asked beyond it, where the path ends without a position of the user's.
+    const double approachLevel = asked(links.GetFirstEntryApproachFlg(), links.GetFirstEntryApproachHeight(),
+                                       links.GetFirstEntryApproachHeightDefinition(), clear);
+    const P2 park{side * safe, approachLevel};
+    const double away = asked(links.GetLastExitRetractFlg(), links.GetLastExitRetractHeight(),
+                              links.GetLastExitRetractHeightDefinition(), clear);
     const P2 start = links.GetFirstEntry() == 0 ? P2{links.GetHomePosition().x(), links.GetHomePosition().z()} : park;
     const P2 finish = links.GetLastExit() == 1
                           ? P2{links.GetLastExitUserDefinedPosition().x(), links.GetLastExitUserDefinedPosition().z()}
-                          : park;
+                          : P2{side * safe, away};
 
     // Each pass starts off the stock it meets: what stands out between its
     // level and the level cleared before it (the part's outer diameter
@@ -379,10 +385,6 @@ cadcam::mwToolPath Face(const mwGeoLib& geo, std::wstring* left = nullptr) {
         above = p.z;
     }
     w.Section(kRapidLinkSection);
-    // Off the face to the parking level first (or the retract level asked,
-    // beyond it), then out.
-    const double away = asked(links.GetLastExitRetractFlg(), links.GetLastExitRetractHeight(),
-                              links.GetLastExitRetractHeightDefinition(), clear);
     w.Rapid({w.Current().x, away});
     w.Rapid({side * safe, away});
     w.Rapid(finish);

@@ -329,12 +329,14 @@ PassEnds::PassEnds(const mwTurningLinksParams& links, P2 up, double level, doubl
     this->level = asked.links;
     approach = std::max(asked.approach, this->level);
     retract = std::max(asked.retract, this->level);
-    const P2 firstAbove = Lifted(firstCut);
+    // Without a position of the user's the path starts at the approach
+    // level above the first cut and ends at the retract level there: the
+    // tool never rises to a level only to come back down to another.
     const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
-    start = links.GetFirstEntry() == 0 ? home : ToRadial(firstAbove, side);
+    start = links.GetFirstEntry() == 0 ? home : ToRadial(LiftedTo(firstCut, approach), side);
     finish = links.GetLastExit() == 1
                  ? P2{links.GetLastExitUserDefinedPosition().x(), links.GetLastExitUserDefinedPosition().z()}
-                 : ToRadial(firstAbove, side);
+                 : ToRadial(LiftedTo(firstCut, retract), side);
 }
 
 void PassEnds::Open(TurningWriter& w) const {

@@ -142,7 +142,8 @@ LinkLevels LinkLevelsOf(const mwTurningLinksParams& links, poly::P2 up, double o
 
 // The ends of a groove or profile pass and the level its links run at
 // (`level` along `up`, radial frame): it starts at home, or above the first
-// cut, and finishes at the user's last exit, or above the first cut again.
+// cut at the approach level, and finishes at the user's last exit, or above
+// the first cut at the retract level.
 struct PassEnds {
     PassEnds(const mwTurningLinksParams& links, poly::P2 up, double level, double side, poly::P2 firstCut);
     poly::P2 Lifted(poly::P2 p) const { return LiftedTo(p, level); }

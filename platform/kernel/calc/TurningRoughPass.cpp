@@ -991,10 +991,12 @@ cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
 
     const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
     const P2 first = cuts.front().openStart ? at(levelOf(cuts.front().points.front()), open) : cuts.front().points.front();
-    const P2 start = links.GetFirstEntry() == 0 ? home : plane(lifted(first));
+    // Without a position of the user's: from the approach level above the
+    // first cut, back to the retract level there.
+    const P2 start = links.GetFirstEntry() == 0 ? home : plane(liftedTo(first, approach));
     const P2 finish = links.GetLastExit() == 1
                           ? P2{links.GetLastExitUserDefinedPosition().x(), links.GetLastExitUserDefinedPosition().z()}
-                          : plane(lifted(first));
+                          : plane(liftedTo(first, retract));
 
     TurningWriter w(feeds);
     w.KeepSide(side_);

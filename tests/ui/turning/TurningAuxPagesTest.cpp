@@ -212,6 +212,12 @@ MW::Turning::AuxiliaryMovementLevelParametersAccessor& Level(CutOffParametersAcc
     return *p.AuxiliaryTransformations->MovementLevel.Get();
 }
 
+// Entered at the clearance area, the path takes the level and its zone: the
+// page's level controls are enabled (in the work plane they are not).
+void EnterAtTheLevel(MW::Turning::AuxiliaryTransformationsParametersAccessor& aux) {
+    aux.EntryAndExit->ApproachRetract->FirstEntry.SetValue(5);
+}
+
 // Without the stock, the part's largest diameter bounds the level: it lies
 // between 30 and 42 mm on the shaft.
 TEST_F(TurningAuxPages, LevelBelowThePartsDiameterWarns) {
@@ -220,6 +226,7 @@ TEST_F(TurningAuxPages, LevelBelowThePartsDiameterWarns) {
         auto p = CutOffStrategy::GetParameters(partOff);
         p.Geometry->UseStock.SetValue(false);
         Level(p).SafetyZoneUse.SetValue(false);
+        EnterAtTheLevel(*p.AuxiliaryTransformations.Get());
     }
     auto& page = Open<CutOffMovementLevelExpander>(partOff);
     const auto& c = page.controls();
@@ -294,6 +301,7 @@ TEST_F(TurningAuxPages, FaceLevelIsCheckedAlongZByTheMaterialSide) {
         p.Geometry->UseStock.SetValue(false);
         p.Geometry->SourceGeometry.SetValue(0);
         p.AuxiliaryTransformations->MovementLevel->SafetyZoneUse.SetValue(false);
+        EnterAtTheLevel(*p.AuxiliaryTransformations.Get());
     }
     auto& page = Open<FaceMovementLevelExpander>(face);
     const auto& c = page.controls();
@@ -358,6 +366,7 @@ TEST_F(TurningAuxPages, ModeShowsItsOwnLookControls) {
     {
         auto p = CutOffStrategy::GetParameters(Named("part-off"));
         Level(p).SafetyZoneUse.SetValue(false);
+        EnterAtTheLevel(*p.AuxiliaryTransformations.Get());
     }
     auto& page = Open<CutOffMovementLevelExpander>(Named("part-off"));
     const auto& c = page.controls();

@@ -182,6 +182,8 @@ TEST_F(ContourAuxPages, LevelBoundsByStrategy) {
 
 TEST_F(ContourAuxPages, ALevelBelowThePartsDiameterWarns) {
     Machining& finish = Named("finish");
+    // Linked at the safety zone: the path takes the level, the page offers it.
+    ProfileStrategy::GetParameters(finish).AuxiliaryTransformations->Transition->Type.SetValue(5);
     auto& page = Open<ProfileMovementLevelExpander>(finish);
     const auto& c = page.controls();
     if (!c.xInput->IsEnabled()) {

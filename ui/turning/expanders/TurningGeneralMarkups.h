@@ -10,9 +10,13 @@
 // X of a turning position is a diameter: the inputs show twice the local x
 // of a point, and every X limit below is a diameter in the machining frame.
 
+#include "engine/framework/BaseMwStrategy.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DefaultValueGetter.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/IValidator.h"
+#include "engine/framework/ParameterUsageChecker.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/turning/CutOffDefaultGetter.h"
 #include "engine/strategies/turning/FaceDefaultGetter.h"
@@ -133,6 +137,14 @@ protected:
     CKvw32Doc* document() const { return this->GetContext()->GetDocument(); }
     std::unique_ptr<DefaultValueGetter> makeDefaultGetter() const {
         return std::make_unique<typename PageTraits::DefaultGetter>(machining());
+    }
+    // The strategy's usage rules, as its validator hands them to the form.
+    bool parameterInUse(const BaseParameterAccessor& parameter) const {
+        const auto* strategy = dynamic_cast<const BaseMwStrategy*>(machining().GetStrategy());
+        const std::unique_ptr<IValidator> validator =
+            strategy ? strategy->CreateValidator(ToolPathTaskContext(machining())) : nullptr;
+        const std::unique_ptr<ParameterUsageChecker> usage = validator ? validator->CreateUsageChecker() : nullptr;
+        return !usage || (*usage)(parameter);
     }
     // The threading strategy's group has a movement level of its own type;
     // the other members are the common turning ones.
@@ -267,6 +279,7 @@ public:
         ParametersAccessor p = this->GetParametersAccessor();
         return Base::auxiliary(p).LeadInOut;
     }
+    bool isInUse(const BaseParameterAccessor& parameter) override { return this->parameterInUse(parameter); }
 };
 
 // ---------------------------------------------------------------- transitions
@@ -392,6 +405,7 @@ public:
     }
     bool isFaceStrategy() override { return Base::PageTraits::kFace; }
     std::unique_ptr<DefaultValueGetter> createDefaultGetter() override { return this->makeDefaultGetter(); }
+    bool isInUse(const BaseParameterAccessor& parameter) override { return this->parameterInUse(parameter); }
 };
 
 }  // namespace Kavri::Cam::MW::UI::Turning

@@ -141,8 +141,13 @@ void LeadInOutMarkup::updateMarkupDialog() {
         Repeat(updating_, defaultOutLength_, defaultInLength_);
         Repeat(updating_, defaultOutAngle_, defaultInAngle_);
     }
-    defaultOutLength_->SetEnabled(!asLeadIn);
-    defaultOutAngle_->SetEnabled(!asLeadIn);
+    // A default no lead that is on takes is shown disabled, as is the
+    // switch that repeats the lead-in while no lead takes the lead-out.
+    defaultInLength_->SetEnabled(isInUse(g.DefaultLeadInLength));
+    defaultInAngle_->SetEnabled(isInUse(g.DefaultLeadInAngle));
+    defaultOutLength_->SetEnabled(!asLeadIn && isInUse(g.DefaultLeadOutLength));
+    defaultOutAngle_->SetEnabled(!asLeadIn && isInUse(g.DefaultLeadOutAngle));
+    asDefaultLeadIn_->SetEnabled(isInUse(g.AsDefaultLeadIn));
     SetParameterFromSource(g.DefaultLeadOutLength, asLeadIn);
     SetParameterFromSource(g.DefaultLeadOutAngle, asLeadIn);
 

@@ -38,6 +38,8 @@ public:
 
     // The strategy's lead-in/lead-out group over the edited machining, afresh.
     virtual LeadInOutAccessor getLeadInOutAccessor() = 0;
+    // Whether the strategy's usage rules count the parameter in use.
+    virtual bool isInUse(const BaseParameterAccessor&) { return true; }
     // Run at the end of BuildUI: what a strategy leaves out of the page.
     virtual void onControlsBuilt() {}
 

@@ -139,6 +139,22 @@ void MovementLevelMarkup::updateMarkupDialog() {
 
     refreshLookVisibility();
     refreshManipsVisibility();
+    refreshUse();
+}
+
+// A value no link takes is shown disabled: links in the work plane take no
+// gap, and only a link at the clearance area takes the level and its zone.
+void MovementLevelMarkup::refreshUse() {
+    MovementLevelAccessor accessor = getMovementLevelAccessor();
+    TurningLevelGroup& g = *accessor.Get();
+    c_.rapidGapInput->SetEnabled(isInUse(g.RapidMovementGap));
+    c_.rapidTypeSelect->SetEnabled(isInUse(g.RapidMovementType));
+    c_.safetyGapInput->SetEnabled(isInUse(g.SafetyMovementGap));
+    c_.safetyTypeSelect->SetEnabled(isInUse(g.SafetyMovementType));
+    const bool level = isInUse(g.X);
+    if (!level) c_.xInput->SetEnabled(false);
+    c_.elementSelect->SetEnabled(level);
+    c_.safetyZoneButton->SetEnabled(isInUse(g.SafetyZoneUse));
 }
 
 // An element gives the level: X from the strategy, Y and Z from the element

@@ -63,6 +63,8 @@ public:
     virtual bool isXBelowLimit();
     virtual bool isFaceStrategy() = 0;
     virtual std::unique_ptr<DefaultValueGetter> createDefaultGetter() = 0;
+    // Whether the strategy's usage rules count the parameter in use.
+    virtual bool isInUse(const BaseParameterAccessor&) { return true; }
 
     bool isBuilt() const override { return c_.xInput != nullptr; }
     bool followsSafetyZone() const { return followSafetyZone_; }
@@ -71,6 +73,7 @@ public:
 
 private:
     void refreshElement(CKVObject* element);
+    void refreshUse();
     void updateVisualDefaults() override;
     void setUseSafetyZone(bool on);
     void updateWarning();

@@ -166,15 +166,14 @@ TEST(CutOffFaceCheckers, ParametersInUse) {
     EXPECT_FALSE(faceChecker(face.Strategy->TotalDepth));
     EXPECT_FALSE(faceChecker(face.Geometry->LimitsOffset));
 
-    // The links take the level's diameter and gaps, never the placing of its
-    // drawn plane, and the link length only in an adaptive rough.
+    // The links never take the placing of the level's drawn plane, and the
+    // link length only in an adaptive rough (the gaps and the level's
+    // diameter: TurningLinkUsage).
     const auto expectLinkValues = [](ParameterUsageChecker& used, auto& aux) {
         auto& level = *aux.MovementLevel.Get();
         EXPECT_FALSE(used(level.Y));
         EXPECT_FALSE(used(level.Z));
         EXPECT_FALSE(used(level.Orientation->Rzx));
-        EXPECT_TRUE(used(level.X));
-        EXPECT_TRUE(used(level.RapidMovementGap));
         EXPECT_FALSE(used(aux.Transition->AdaptiveLinkLength));
     };
     expectLinkValues(checker, *root.AuxiliaryTransformations.Get());
