@@ -1,9 +1,8 @@
 #include "engine/strategies/turning/CutOffFaceValidation.h"
-
-#include "engine/parameters/ParameterIdentity.h"
 #include "engine/strategies/turning/SpindleLimit.h"
 
 #include "engine/framework/UnitHelpers.h"
+#include "engine/parameters/ParameterIdentity.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/task/FormatDouble.h"
