@@ -108,6 +108,11 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      "zigzag_ramp", {"*/ExtLeadInOut/"}},
     {"milling", "pocket-offsets", {{"AuxiliaryTransformations/ExtLeadInOut/LeadInType", 5}}, "profile_ramp",
      {"*/ExtLeadInOut/"}},
+    // A depth step that does not divide the pocket's 12 mm: the step fixed
+    // cuts 5, 5 and 2 mm, the layers locked three equal ones (the example's
+    // 4 mm gives three 4 mm layers either way).
+    {"milling", "pocket-offsets", {{"Strategy/DepthStep", 5}}, "step_not_dividing_the_depth",
+     {"Strategy/CalculateByDepth"}},
     // The movement level typed 60 mm high and tilted: the clearance plane runs
     // through the level's point along its orientation, a point level keeps it flat.
     {"milling", "face-stock", [] {

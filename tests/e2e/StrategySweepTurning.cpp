@@ -119,14 +119,14 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     {"shaft", "part-off", {{"Geometry/HolderClearance", 1.2}}, "holder_clearance", {"Geometry/HolderClearance"}},
     {"shaft", "part-off", {{"Geometry/HolderClearance", 3}, {"Geometry/UseHolderClearance", false}}, "holder_clearance_off", {"Geometry/UseHolderClearance"}},
     // The diameters typed apart from their total offsets (the bar is Ø45.4):
-    // which of the two counts shows, the outer one on a face only where the
-    // stock does not bound the passes.
+    // which of the two counts shows, the outer one only where the stock is
+    // not in use (the stock then gives it).
     {"shaft", "face", {{"Geometry/UseStock", false}, {"Geometry/OuterDiameter/Numeric", 50},
                        {"Geometry/OuterDiameter/TotalOffset", 48}, {"Geometry/InsideDiameter/Numeric", 4},
                        {"Geometry/InsideDiameter/TotalOffset", 6}},
      "diameter_offsets",
      {"Geometry/OuterDiameter/TotalOffsetMode", "Geometry/InsideDiameter/TotalOffsetMode"}},
-    {"shaft", "part-off", {{"Geometry/OuterDiameter/Numeric", 50}, {"Geometry/OuterDiameter/TotalOffset", 48},
+    {"shaft", "part-off", {{"Geometry/UseStock", false}, {"Geometry/OuterDiameter/Numeric", 50}, {"Geometry/OuterDiameter/TotalOffset", 48},
                            {"Geometry/InsideDiameter/Numeric", 4}, {"Geometry/InsideDiameter/TotalOffset", 6}},
      "diameter_offsets",
      {"Geometry/OuterDiameter/TotalOffsetMode", "Geometry/InsideDiameter/TotalOffsetMode"}},

@@ -114,9 +114,11 @@ TEST(TurningEndToEnd, DefaultsComeFromTheShaftAndValidateNamesWhatIsWrong) {
 
     const auto [clean, cleanOut] = Kavricam(job, "validate shaft.kcam.json");
     EXPECT_EQ(clean, 0) << cleanOut;
-    // Equal diameters fail both orderings; a tilt past a turn and a negative
-    // holder clearance fail their bounds.
+    // Equal diameters fail both orderings (typed without the stock, which
+    // else gives the outer one); a tilt past a turn and a negative holder
+    // clearance fail their bounds.
     auto& partOff = job["machinings"][0]["parameters"];
+    partOff["Geometry/UseStock"] = false;
     for (const char* d : {"OuterDiameter", "InsideDiameter"}) {
         partOff[std::string("Geometry/") + d + "/Numeric"] = 40;
         partOff[std::string("Geometry/") + d + "/TotalOffsetMode"] = false;

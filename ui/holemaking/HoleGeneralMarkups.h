@@ -8,6 +8,7 @@
 //
 // No answer is cached: each is taken from the machining when asked.
 
+#include "kavri/host/ParameterUsage.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -173,6 +174,11 @@ public:
         }
     }
     std::unique_ptr<DefaultValueGetter> createAuxDefaultGetter() override { return this->makeAuxDefaultGetter(); }
+    bool isSafetyGapUsed() override {
+        const std::unique_ptr<IParameterUsage> usage = CreateParameterUsage(this->machining());
+        auto root = this->GetParametersAccessor();
+        return !usage || usage->IsUsed(root.AuxiliaryTransformation->MovementLevel->SafetyMovementGap);
+    }
 
     // Besides the markup's own test, a level plane tilted so that it passes
     // below the start of one of the holes is too low.

@@ -115,6 +115,7 @@ void MovementLevelMarkup::updateMarkupDialog() {
     updateVisualDefaults();
     refreshInheritedZ(accessor, element != nullptr);
     updateWarning();
+    c_.safetyGapInput->SetEnabled(isSafetyGapUsed());
     updateManipsOrigin();
     refreshLookVisibility();
     refreshManipsVisibility();

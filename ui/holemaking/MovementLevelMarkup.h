@@ -63,6 +63,8 @@ public:
     virtual std::optional<DoubleValue> getLeadInOutHeight() = 0;
     // The highest start point of the holes in the machine coordinate system; nothing without holes.
     virtual std::optional<DoubleValue> getHolesTopZ() { return std::nullopt; }
+    // Whether the safety gap reaches the path (enabled only then).
+    virtual bool isSafetyGapUsed() { return true; }
     // The gap kept above the fixture.
     virtual DoubleValue getSafeGap() = 0;
     virtual std::unique_ptr<DefaultValueGetter> createAuxDefaultGetter() = 0;

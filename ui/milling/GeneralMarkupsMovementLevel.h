@@ -6,6 +6,7 @@
 #include "ui/milling/GeneralMarkups.h"
 #include "ui/milling/MovementLevelMarkup.h"
 
+#include "kavri/host/ParameterUsage.h"
 #include "kavri/math/LCSystem.h"
 
 namespace Kavri::Cam::MW::UI::Milling {
@@ -57,6 +58,11 @@ public:
         if (!frame) return false;
         const std::optional<DoubleValue> top = MW::Milling::MillingAuxDefaultGetter<S>::GetElementsMaxZ(this->machining(), *frame, false);
         return top && top->GetValueAs(KVUnits::Meter.GetUnit()) > -1e-8;
+    }
+    bool isSafetyGapUsed() override {
+        const std::unique_ptr<IParameterUsage> usage = CreateParameterUsage(this->machining());
+        MovementLevelAccessor level = this->getMovementLevelAccessor();
+        return !usage || usage->IsUsed(level->SafetyMovementGap);
     }
     std::unique_ptr<DefaultValueGetter> createDefaultGetter() override {
         return std::make_unique<MW::Milling::MillingAuxDefaultGetter<S>>(this->machining());

@@ -269,6 +269,7 @@ void MovementLevelMarkup::updateMarkupDialog() {
     UpdatingScope refreshing(refreshing_);
     SafetyZone* zone = getSafetyZone();
     c_.workingGap->SetVisible(isWorkingMovementGapVisible());
+    c_.safetyGap->SetEnabled(isSafetyGapUsed());
 
     // The select and the button follow the machining's safety zone.
     if (zone) {

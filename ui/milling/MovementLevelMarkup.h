@@ -94,6 +94,8 @@ public:
     virtual bool isWorkingMovementGapVisible() = 0;
     // True shows the level warning; the strategy's expander decides.
     virtual bool isLevelBelowElements() { return false; }
+    // Whether the safety gap reaches the path (enabled only then).
+    virtual bool isSafetyGapUsed() { return true; }
     // Shows or hides the scene objects with the page.
     virtual void setActive(bool on);
     virtual int getHeaderPageIndex() { return kHeaderPage; }

@@ -3,6 +3,7 @@
 // the level's own switches.
 
 #include "engine/parameters/ParameterIdentity.h"
+#include "engine/parameters/shared/AuxiliaryApproachRetractParametersAccessor.h"
 #include "engine/parameters/shared/AuxiliaryMovementLevelParametersAccessor.h"
 
 #include <optional>
@@ -12,9 +13,15 @@ namespace Kavri::Cam::MW::HoleMaking {
 // The level's height comes from the safety zone (while "SafetyZoneUse") only
 // while it is inherited; its plane is tilted by the orientation through (X,
 // Y, Z) only while it is neither inherited nor an element's. Nothing for any
-// other parameter.
+// other parameter. The safety gap sets the height over the hole only of an
+// entry or exit at the clearance plane (the approach and the retract of the
+// other kinds reach the start point's or the movement level's height).
 inline std::optional<bool> MovementLevelMemberUse(const BaseParameterAccessor& parameter,
-                                                  AuxiliaryMovementLevelParametersAccessor& level) {
+                                                  AuxiliaryMovementLevelParametersAccessor& level,
+                                                  const AuxiliaryApproachRetractParametersAccessor& approach) {
+    constexpr int kClearancePlane = 4;
+    if (IsSameParameter(parameter, level.SafetyMovementGap))
+        return approach.FirstEntry.GetValue() == kClearancePlane || approach.LastExit.GetValue() == kClearancePlane;
     const bool inherited = level.InheritedZ.GetValue();
     if (IsSameParameter(parameter, level.SafetyZoneUse)) return inherited;
     const bool ownPlane = !inherited && level.Element.GetValue().IsEmpty();

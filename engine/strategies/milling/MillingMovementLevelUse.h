@@ -3,7 +3,10 @@
 
 #include "engine/framework/ToolPathTaskContext.h"
 #include "engine/parameters/ParameterIdentity.h"
+#include "engine/parameters/milling/AuxiliaryApproachRetractParametersAccessor.h"
 #include "engine/parameters/milling/AuxiliaryMovementLevelParametersAccessor.h"
+#include "engine/parameters/milling/MillingEnums.h"
+#include "kavri/host/UsedValue.h"
 
 #include <cmath>
 #include <optional>
@@ -34,6 +37,24 @@ inline std::optional<bool> MovementLevelMemberUsed(AuxiliaryMovementLevelParamet
                  z = orientation.Rzz.GetValue().GetValue();
     const double length = std::sqrt(x * x + y * y + z * z);
     return own && length > kEpsilon && (std::abs(x) >= kEpsilon * length || std::abs(y) >= kEpsilon * length);
+}
+
+// Whether the safety gap reaches the two-dimensional milling path: it raises
+// the movement level over the work while the level is inherited (not the
+// safety zone's floor, followed while "SafetyZoneUse" and the machining has
+// a zone, nor an element's height), and the automatic gap an automatic entry
+// or exit, or a clearance-plane exit that repeats the entry, rises by over
+// the work; a start or end position of the user's may take it as its height.
+inline bool SafetyGapUsed(AuxiliaryMovementLevelParametersAccessor& level, AuxiliaryApproachRetractParametersAccessor& approach,
+                          Machining& machining) {
+    const bool followsZone = level.SafetyZoneUse.GetValue() && MachiningGetterWrap(&machining).GetSafetyZone() != nullptr;
+    if (!followsZone && level.Element.GetValue().IsEmpty() && level.InheritedZ.GetValue()) return true;
+    if (approach.StartPosUse.GetValue() || approach.EndPosUse.GetValue()) return true;
+    using enum Enums::EntryExitType;
+    const int entry = ResolvedIntValue(machining, approach.FirstEntry);
+    const int exit = ResolvedIntValue(machining, approach.LastExit);
+    const auto rises = [](int kind) { return kind == static_cast<int>(Auto) || kind == static_cast<int>(ClearancePlane); };
+    return rises(entry) || rises(exit == static_cast<int>(AsEntry) ? entry : exit);
 }
 
 }  // namespace Kavri::Cam::MW::Milling

@@ -23,6 +23,9 @@ bool CutOffChecker::Check(BaseParameterAccessor parameter) {
     const auto is = [&parameter](const BaseParameterAccessor& candidate) { return IsSameParameter(parameter, candidate); };
     if (is(geometry.LimitsOffset)) return geometry.UseStock.GetValue();
     if (is(strategy.StepPlunge) || is(strategy.Retract)) return strategy.MultipleCuts.GetValue();
+    // The stock in use gives the outer diameter the cut starts from.
+    if (IsCompoundMember(parameter, geometry.OuterDiameter))
+        return !OuterDiameterFromStock(GetMachining(), geometry.UseStock.GetValue());
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
     // The blade plunges straight in along one line: nothing is cut in chords,
     // so no tolerance takes part.

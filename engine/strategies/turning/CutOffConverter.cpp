@@ -13,6 +13,7 @@
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/turning/CutOffDefaultGetter.h"
+#include "engine/strategies/turning/CutOffFaceValidation.h"
 #include "engine/strategies/turning/CutOffStrategy.h"
 #include "engine/strategies/turning/CutOffStrategyAux.h"
 #include "engine/strategies/turning/TurningConverters.h"
@@ -51,13 +52,13 @@ using KVM::SSE::Vector3d;
 constexpr int kCutOffPattern = 4;
 
 // The total offset of a compound reference, or the default getter's answer
-// when its number is taken from source.
+// when its number is taken from source or `fromSource` says the model gives it.
 DoubleValue TotalOffset(CKvw32Doc& document, bool diameter,
                         AggregateParameterAccessorT<CompoundModelRefParametersAccessor>& group, MCS* mcs,
-                        CutOffDefaultGetter& getter) {
+                        CutOffDefaultGetter& getter, bool fromSource = false) {
     CompoundModelRefModel model(document, diameter, [&group] { return *group.Get(); });
     const auto* numeric = dynamic_cast<const CalculatedValue*>(group->Numeric.GetValueOrDefault());
-    if (numeric && numeric->IsFromSource()) return getter(group).AsDoubleValue();
+    if (fromSource || (numeric && numeric->IsFromSource())) return getter(group).AsDoubleValue();
     return model.GetTotalOffset(mcs);
 }
 
@@ -148,7 +149,9 @@ std::optional<CutOffPlacement> CutOffConverter::ConvertCut(ToolPathTaskContext& 
 
     CKvw32Doc& document = *context.GetDocument();
     place.zAxis = TotalOffset(document, false, geometry.Axis, mcs, getter).GetValueAs(KVUnits::Meter);
-    place.outerRadius = 0.5 * TotalOffset(document, true, geometry.OuterDiameter, mcs, getter).GetValueAs(KVUnits::Meter);
+    const bool outerFromStock = OuterDiameterFromStock(machining, geometry.UseStock.GetValue());
+    place.outerRadius =
+        0.5 * TotalOffset(document, true, geometry.OuterDiameter, mcs, getter, outerFromStock).GetValueAs(KVUnits::Meter);
     const double inner = TotalOffset(document, true, geometry.InsideDiameter, mcs, getter).GetValueAs(KVUnits::Meter);
 
     place.trackingX = GetToolTrackingOffset(machining, place.spindle, place.tilt, fixTrace).x;

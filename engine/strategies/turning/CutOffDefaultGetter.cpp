@@ -1,5 +1,7 @@
 #include "engine/strategies/turning/CutOffDefaultGetter.h"
 
+#include "engine/strategies/turning/CutOffFaceValidation.h"
+
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/strategies/turning/CutOffFaceDefaultQuery.h"
 #include "engine/strategies/turning/CutOffStrategy.h"
@@ -20,8 +22,12 @@ VariantValue CutOffDefaultGetter::GetDefaultValue(BaseParameterAccessor paramete
 
     if (query.Is(geometry.AxialOffset)) return query.AxialAllowance();
     if (query.Is(geometry.LimitsOffset)) return geometry.LimitsOffset.GetValue();
-    // The outer diameter as the machining uses it: the model's while taken from it.
-    if (query.Is(fits.ProcessingDiameter)) return UsedDoubleValue(&GetMachining(), geometry.OuterDiameter->Numeric);
+    // The outer diameter as the machining uses it: the model's while taken
+    // from it, the stock's while the stock gives it.
+    if (query.Is(fits.ProcessingDiameter)) {
+        if (OuterDiameterFromStock(GetMachining(), geometry.UseStock.GetValue())) return GetDefaultValue(geometry.OuterDiameter);
+        return UsedDoubleValue(&GetMachining(), geometry.OuterDiameter->Numeric);
+    }
     if (query.Is(fits.RapidFeed)) return RapidFeedDefault(fits);
 
     return query.LimitsOrAuxiliary<CutOffStrategy>(&CutOffStrategyAux::GetTargetElements, [](const TurningTargets& t) {

@@ -3,6 +3,7 @@
 #include "engine/strategies/turning/SpindleLimit.h"
 
 #include "engine/framework/UnitHelpers.h"
+#include "engine/parameters/ParameterIdentity.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/task/FormatDouble.h"
@@ -23,6 +24,15 @@ CString Text(const DoubleValue& value) {
 }
 }  // namespace
 
+bool OuterDiameterFromStock(Machining& machining, bool useStock) {
+    return useStock && DirectGeometryAccessor(&machining.GetGeometrySet()).GetStock(true) != nullptr;
+}
+
+bool IsCompoundMember(const BaseParameterAccessor& parameter, Compound& group) {
+    return IsAnyOfParameters(parameter, group, group->Geometry, group->Numeric, group->TotalOffset, group->TotalOffsetMode,
+                             group->CoordinateSystem);
+}
+
 void ValidateTurningDiameters(BaseValidityChecker& checker, Machining& machining, const BaseParameterAccessor& geometryGroup,
                               Compound& outer, Compound& inside, bool useStock) {
     const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
@@ -35,7 +45,8 @@ void ValidateTurningDiameters(BaseValidityChecker& checker, Machining& machining
     const bool outerFromSource = outer->Numeric.GetValue().IsFromSource();
     const bool insideFromSource = inside->Numeric.GetValue().IsFromSource();
     if (stock && useStock) {
-        if (outerFromSource) o = 2.0 * Algorithms::GetMaxRadiusOnZAxis(*stock, mcs);
+        // The stock gives the outer diameter whatever the group holds.
+        o = 2.0 * Algorithms::GetMaxRadiusOnZAxis(*stock, mcs);
         if (insideFromSource) i = 2.0 * Algorithms::GetMinRadiusOnZAxis(*stock, mcs);
     } else if (part) {
         if (outerFromSource) o = 2.0 * Algorithms::GetMaxRadiusOnZAxis(*part, mcs);

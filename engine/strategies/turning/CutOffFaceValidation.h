@@ -20,6 +20,13 @@ namespace Kavri::Cam::MW::Turning {
 
 using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
+// With the stock in use and a stock to take, the face's passes and the
+// part-off's plunge start off the stock: the outer diameter is the stock's
+// (grown by the limits offset), whatever the group holds.
+bool OuterDiameterFromStock(Machining& machining, bool useStock);
+// Whether `parameter` is the diameter group or one of its members.
+bool IsCompoundMember(const BaseParameterAccessor& parameter, Compound& group);
+
 // The outer diameter above 0 and above the inside one, the inside one at
 // least 0 and below the outer one; a diameter taken from the model is twice
 // the stock's (in use) or else the part's largest or smallest radius.

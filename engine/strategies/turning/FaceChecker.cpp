@@ -19,6 +19,9 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     if (is(geometry.LimitsOffset)) return geometry.UseStock.GetValue();
     if (is(strategy.StepBetweenPasses)) return ResolvedIntValue(GetMachining(), strategy.MultiPassesNumber) > 1;
     if (is(strategy.TotalDepth)) return geometry.UseStock.GetValue();
+    // The stock in use gives the outer diameter the cut starts from.
+    if (IsCompoundMember(parameter, geometry.OuterDiameter))
+        return !OuterDiameterFromStock(GetMachining(), geometry.UseStock.GetValue());
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
     // The passes run straight across the face and its nose reaches the axis
     // exactly: nothing is cut in chords, so no tolerance takes part.

@@ -12,6 +12,7 @@
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/ConverterFunctionsTolerances.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/turning/CutOffFaceValidation.h"
 #include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/strategies/turning/FaceStrategy.h"
 #include "engine/strategies/turning/FaceStrategyAux.h"
@@ -53,13 +54,13 @@ int KernelMaterialSide(int side) {
 }
 
 // The total offset of a compound reference, or the default getter's answer
-// when its number is taken from source.
+// when its number is taken from source or `fromSource` says the model gives it.
 DoubleValue TotalOffset(CKvw32Doc& document, bool diameter,
                         AggregateParameterAccessorT<CompoundModelRefParametersAccessor>& group, MCS* mcs,
-                        FaceDefaultGetter& getter) {
+                        FaceDefaultGetter& getter, bool fromSource = false) {
     CompoundModelRefModel model(document, diameter, [&group] { return *group.Get(); });
     const auto* numeric = dynamic_cast<const CalculatedValue*>(group->Numeric.GetValueOrDefault());
-    if (numeric && numeric->IsFromSource()) return getter(group).AsDoubleValue();
+    if (fromSource || (numeric && numeric->IsFromSource())) return getter(group).AsDoubleValue();
     return model.GetTotalOffset(mcs);
 }
 
@@ -113,7 +114,9 @@ bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLi
 
     CKvw32Doc& document = *context.GetDocument();
     const double a = TotalOffset(document, false, geometry.Axis, mcs, getter).GetValueAs(KVUnits::Meter);
-    const double D = TotalOffset(document, true, geometry.OuterDiameter, mcs, getter).GetValueAs(KVUnits::Meter);
+    const bool outerFromStock = OuterDiameterFromStock(machining, geometry.UseStock.GetValue());
+    const double D =
+        TotalOffset(document, true, geometry.OuterDiameter, mcs, getter, outerFromStock).GetValueAs(KVUnits::Meter);
     const double d = TotalOffset(document, true, geometry.InsideDiameter, mcs, getter).GetValueAs(KVUnits::Meter);
     SetFaceDriveCurve(geoLib, a, D, d, mirrored);
 

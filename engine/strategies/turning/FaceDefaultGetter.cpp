@@ -1,5 +1,7 @@
 #include "engine/strategies/turning/FaceDefaultGetter.h"
 
+#include "engine/strategies/turning/CutOffFaceValidation.h"
+
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/strategies/turning/CutOffFaceDefaultQuery.h"
 #include "engine/strategies/turning/FaceStrategy.h"
@@ -46,8 +48,12 @@ VariantValue FaceDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter)
         return query.DescriptorDefault(strategy.TurningParams->TiltAngle);
     }
     if (is(geometry.LimitsOffset)) return geometry.LimitsOffset.GetValue();
-    // The outer diameter as the machining uses it: the model's while taken from it.
-    if (is(fits.ProcessingDiameter)) return UsedDoubleValue(&machining, geometry.OuterDiameter->Numeric);
+    // The outer diameter as the machining uses it: the model's while taken
+    // from it, the stock's while the stock gives it.
+    if (is(fits.ProcessingDiameter)) {
+        if (OuterDiameterFromStock(machining, geometry.UseStock.GetValue())) return GetDefaultValue(geometry.OuterDiameter);
+        return UsedDoubleValue(&machining, geometry.OuterDiameter->Numeric);
+    }
     if (is(fits.SpindleDirection)) {
         Tool* tool = machining.GetTool().GetReferencedTool();
         const bool flat = std::abs(strategy.TurningParams->TiltAngle.GetValue().GetValueAs(KVUnits::Degree)) < 1e-8;

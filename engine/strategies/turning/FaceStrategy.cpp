@@ -9,6 +9,7 @@
 #include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/strategies/turning/TurningCounts.h"
 #include "engine/strategies/turning/SpindleLimit.h"
+#include "engine/framework/WrittenSteps.h"
 #include "kavri/host/TurningTools.h"
 
 #include <optional>
@@ -50,6 +51,15 @@ std::unique_ptr<IValidator> FaceStrategy::CreateValidator(ToolPathTaskContext&& 
 
 void FaceStrategy::CompleteToolPath(StrategyContext& context) const {
     if (auto complete = FaceConversionInUse().completeToolPath) complete(context);
+}
+
+WrittenValuesSettlement FaceStrategy::SettleWrittenValues(Machining& machining,
+                                                       const std::vector<ParameterFullId>& written) const {
+    FaceParametersAccessor root(&machining.GetParameters());
+    auto& strategy = *root.Strategy.Get();
+    const SteppedDepth passes{&strategy.TotalDepth, &strategy.MultiPassesNumber, &strategy.StepBetweenPasses, true,
+                              CountOfSteps, "the stock's end and the face's position (Geometry/Axis)"};
+    return SettleWrittenSteps(machining, written, passes, FaceChecker(machining)(strategy.TotalDepth));
 }
 
 bool FaceStrategy::handleDerivedValue(ValueFromSourceContext& context) const {

@@ -19,6 +19,10 @@ public:
     // Types the set; a set stored before version 67 kept picked geometry as
     // SourceGeometry 1, which reads 2 now.
     void RegisterParameters(Parameters& parameters) const override;
+    // A count of passes a document writes gives the step over the depth
+    // measured, as typed in the form; a depth, count and step that do not fit are refused.
+    WrittenValuesSettlement SettleWrittenValues(Machining& machining,
+                                                const std::vector<ParameterFullId>& written) const override;
 
 protected:
     // The depth from the stock's end to the face and the passes of the step

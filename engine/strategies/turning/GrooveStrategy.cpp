@@ -9,6 +9,7 @@
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningCounts.h"
 #include "engine/strategies/turning/SpindleLimit.h"
+#include "engine/framework/WrittenSteps.h"
 #include "kavri/host/TurningTools.h"
 
 #include <optional>
@@ -35,6 +36,15 @@ std::unique_ptr<IValidator> GrooveStrategy::CreateValidator(ToolPathTaskContext&
 }
 
 void GrooveStrategy::CompleteToolPath(StrategyContext& context) const { GrooveConverter::CompleteToolPath(context); }
+
+WrittenValuesSettlement GrooveStrategy::SettleWrittenValues(Machining& machining,
+                                                         const std::vector<ParameterFullId>& written) const {
+    GrooveParametersAccessor root(&machining.GetParameters());
+    auto& strategy = *root.Strategy.Get();
+    const SteppedDepth layers{&strategy.TotalDepth, &strategy.LayersNumber, &strategy.StepBetweenGrooves, true,
+                              CountOfSteps, "the groove's limits"};
+    return SettleWrittenSteps(machining, written, layers, GrooveChecker(machining)(strategy.StepBetweenGrooves));
+}
 
 bool GrooveStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
     GrooveParametersAccessor root(context.GetParameters());

@@ -16,6 +16,10 @@ public:
     // CreateTask: the task with its kernel input converted; none when the conversion
     // fails (the reason goes to the diagnostic log).
     KAVRI_MW_STRATEGY_MEMBERS
+    // A count of layers a document writes gives the step over the depth
+    // measured, as typed in the form; a depth, count and step that do not fit are refused.
+    WrittenValuesSettlement SettleWrittenValues(Machining& machining,
+                                                const std::vector<ParameterFullId>& written) const override;
 
 protected:
     // The extent of the area the plunges step across and the plunges the step

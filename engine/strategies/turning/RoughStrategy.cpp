@@ -11,6 +11,7 @@
 #include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/SpindleLimit.h"
+#include "engine/framework/WrittenSteps.h"
 #include "kavri/host/TurningTools.h"
 
 namespace Kavri::Cam::MW::Turning {
@@ -47,6 +48,15 @@ std::unique_ptr<IValidator> RoughStrategy::CreateValidator(ToolPathTaskContext&&
 }
 
 void RoughStrategy::CompleteToolPath(StrategyContext& context) const { RoughConverter::CompleteToolPath(context); }
+
+WrittenValuesSettlement RoughStrategy::SettleWrittenValues(Machining& machining,
+                                                        const std::vector<ParameterFullId>& written) const {
+    RoughParametersAccessor root(&machining.GetParameters());
+    auto& strategy = *root.Strategy.Get();
+    const SteppedDepth layers{&strategy.TotalDepth, &strategy.LayersNumber, &strategy.StepBetweenLayers, true,
+                              CountOfSteps, "the part and the stock"};
+    return SettleWrittenSteps(machining, written, layers, RoughChecker(machining)(strategy.StepBetweenLayers));
+}
 
 bool RoughStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
     RoughParametersAccessor root(context.GetParameters());

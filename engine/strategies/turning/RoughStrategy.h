@@ -20,6 +20,10 @@ public:
     // CreateTask: the task with its kernel input converted; none when the conversion
     // fails (the reason goes to the diagnostic log).
     KAVRI_MW_STRATEGY_MEMBERS
+    // A count of layers a document writes gives the step over the depth
+    // measured, as typed in the form; a depth, count and step that do not fit are refused.
+    WrittenValuesSettlement SettleWrittenValues(Machining& machining,
+                                                const std::vector<ParameterFullId>& written) const override;
     // The total depth the part and stock give, and the layers the step takes over it.
     bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };

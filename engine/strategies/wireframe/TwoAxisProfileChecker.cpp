@@ -71,6 +71,8 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     if (const auto used = Milling::LeadInOutMemberUsed(leads, parameter, cycloid)) return *used;
     // The movement level as the clearance conversion reads it; the working gap
     // only where the passes take the feed distance mode.
+    if (is(aux.MovementLevel->SafetyMovementGap))
+        return Milling::SafetyGapUsed(*aux.MovementLevel.Get(), *aux.EntryAndExit->ApproachRetract.Get(), GetMachining());
     if (const auto used = Milling::MovementLevelMemberUsed(*aux.MovementLevel.Get(), parameter, GetMachining(), rough)) return *used;
     // The conversion reads no transition type: the links come from the transition group.
     if (Milling::HoldsMember(*aux.TransitionTypes.Get(), parameter)) return false;
@@ -98,7 +100,13 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     }
     if (is(g.Elements)) return g.SourceGeometry.GetValue() != kPart;
     if (is(g.PathsConnection)) return profile && !cycloid;
-    if (is(g.CommonBorderOffset)) return g.CommonBorder.GetValue() != kUponLWA;
+    if (is(g.CommonBorder, g.CommonBorderOffset)) {
+        // The borders are the area elements' outlines, which the cycloid
+        // loops do not keep to: without them the tool stays at no border.
+        const auto areas = g.AreaElements.GetCollection();
+        const bool borders = !cycloid && areas && begin(areas) != end(areas);
+        return borders && (is(g.CommonBorder) || g.CommonBorder.GetValue() != kUponLWA);
+    }
     if (is(g.StartPoints)) return Check(g.PathsConnection) && g.PathsConnection.GetValue() == kUserDefinedStartPoint;
     if (is(g.GeometryQuality))
         return g.UseStock.GetValue() || g.UseFixture.GetValue() || HasFacetedGeometry();

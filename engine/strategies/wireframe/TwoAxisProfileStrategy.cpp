@@ -1,6 +1,7 @@
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 
 #include "engine/framework/StrategyDescription.h"
+#include "engine/framework/WrittenSteps.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/parameters/shared/LayerSlicing.h"
 #include "engine/task/TaskNotCalculated.h"
@@ -20,6 +21,9 @@
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/Text.h"
 #include "kavri/host/ToolLogics.h"
+
+#include <limits>
+#include <optional>
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace {
@@ -89,6 +93,21 @@ std::unique_ptr<IValidator> TwoAxisProfileStrategy::CreateValidator(ToolPathTask
 
 void TwoAxisProfileStrategy::CompleteToolPath(StrategyContext& context) const {
     TwoAxisProfileConverter::CompleteToolPath(context);
+}
+
+WrittenValuesSettlement TwoAxisProfileStrategy::SettleWrittenValues(Machining& machining,
+                                                                 const std::vector<ParameterFullId>& written) const {
+    TwoAxisProfileParametersAccessor root(&machining.GetParameters());
+    auto& strategy = *root.Strategy.Get();
+    // The locked member of the pair drives: the depth step while CalculateByDepth holds.
+    const auto layersOf = [](double depthMm, double stepMm) -> std::optional<int> {
+        if (!(stepMm > 0.0)) return std::nullopt;
+        return LayersOfDepthStep(depthMm, stepMm, 1.0, static_cast<double>(std::numeric_limits<int>::max()));
+    };
+    const SteppedDepth layers{&strategy.TotalDepth, &strategy.LayersNumber, &strategy.DepthStep,
+                              strategy.CalculateByDepth.GetValue(), layersOf,
+                              "the limits Geometry/MaxZ and Geometry/MinZ"};
+    return SettleWrittenSteps(machining, written, layers, true);
 }
 
 bool TwoAxisProfileStrategy::handleDerivedValue(ValueFromSourceContext& context) const {

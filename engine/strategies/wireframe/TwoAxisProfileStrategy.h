@@ -23,6 +23,10 @@ public:
     // Types the set; a set stored before version 139 that took its contours
     // from the stock (SourceGeometry 1) takes them from picked elements now.
     void RegisterParameters(Parameters& parameters) const override;
+    // A count of layers a document writes gives the step over the depth
+    // measured, as typed in the form; a depth, count and step that do not fit are refused.
+    WrittenValuesSettlement SettleWrittenValues(Machining& machining,
+                                                const std::vector<ParameterFullId>& written) const override;
 
 protected:
     // The total depth between the height limits the passes keep to, and the

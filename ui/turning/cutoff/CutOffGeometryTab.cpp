@@ -127,6 +127,7 @@ void TurningZoneGeometryTab<S>::UpdateDialog() {
     ParametersAccessor p = this->GetParametersAccessor();
     this->UpdateUseStock(p.Geometry->UseStock);
     this->UpdateLimitationMarkups();
+    UpdateOuterDiameterEnabled();
     this->UpdatePartButtons();
     this->UpdateInheritedMarks();
 }
@@ -151,6 +152,19 @@ void TurningZoneGeometryTab<S>::UpdateVisibility() {
     this->useStockCheck->SetVisible(checker(g.UseStock));
     limitsOffsetInput->SetVisible(checker(g.LimitsOffset));
     holderClearanceInput->SetVisible(checker(g.HolderClearance));
+}
+
+// With the stock in use the cut starts off the stock: the outer diameter
+// shows the stock's, and takes nothing typed.
+template <class S>
+void TurningZoneGeometryTab<S>::UpdateOuterDiameterEnabled() {
+    typename Base::Traits::Checker checker(this->GetMachining());
+    ParametersAccessor p = this->GetParametersAccessor();
+    const bool typed = checker(p.Geometry->OuterDiameter);
+    for (kvpf::BaseControl* control : std::initializer_list<kvpf::BaseControl*>{
+             outerDiameterMarkup->GetMainControl(), outerDiameterMarkup->GetGeometrySelect(),
+             outerDiameterMarkup->GetValueInput(), outerDiameterMarkup->GetTotalOffsetInput()})
+        if (control) control->SetEnabled(typed);
 }
 
 template <class S>

@@ -38,6 +38,7 @@ public:
 
 private:
     void UpdateVisibility();
+    void UpdateOuterDiameterEnabled();
 };
 
 using CutOffGeometryTab = TurningZoneGeometryTab<CutOffStrategy>;

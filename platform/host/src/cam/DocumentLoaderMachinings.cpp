@@ -360,6 +360,8 @@ void Loader::ReadMachining(const Place& o) {
             result_.parameterPaths[&m].push_back(std::move(mode));
         // A lead repeating a default is taken from source, not the document's.
         SettleLeadGroups(m.GetParameters(), *parameters);
+        // A count typed gives the step the form would give it.
+        for (std::string& path : SettleStrategyValues(m, *parameters)) result_.parameterPaths[&m].push_back(std::move(path));
     }
     if (o.Has("attributes") || o.Has("description") || o.Has("geometrySets")) {
         // Texts and shared geometry of a machining are kept by its object in the CAM tree.

@@ -4,6 +4,7 @@
 
 #include "kavri/host/EnumDescriptors.h"
 #include "kavri/host/ParameterDescriptor.h"
+#include "kavri/host/Strategy.h"
 #include "kavri/host/Text.h"
 
 #include <cmath>
@@ -633,6 +634,64 @@ void SettleLeadGroups(Parameters& set, const Place& parameters) {
             }
         }
     }
+}
+
+namespace {
+// The identifiers of the parameter at the path of names, through nested
+// groups only; nothing for a path through a list or a name the set lacks.
+std::optional<ParameterFullId> FullIdOfPath(const Parameters& set, const std::vector<std::string>& names) {
+    ParameterFullId id;
+    const Parameters* group = &set;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto& type = group->GetType();
+        const auto descriptor = type ? type->FindDescriptorByName(CString(names[i])) : nullptr;
+        if (!descriptor) return std::nullopt;
+        id.push_back({descriptor->GetUID()});
+        if (i + 1 == names.size()) break;
+        const BaseValue* value = group->GetValue(*descriptor);
+        const AggregateValue* aggregate = value ? value->AsAggregate() : nullptr;
+        if (!aggregate) return std::nullopt;
+        group = &aggregate->GetValue();
+    }
+    return id;
+}
+
+// The path of names of the parameter the identifiers lead to.
+std::string PathOfFullId(const Parameters& set, const ParameterFullId& id) {
+    std::string path;
+    const Parameters* group = &set;
+    for (const ParameterFullIdElement& element : id) {
+        const auto& type = group ? group->GetType() : nullptr;
+        const auto descriptor = type ? type->FindDescriptor(element.id) : nullptr;
+        if (!descriptor) return path;
+        path += (path.empty() ? "" : "/") + descriptor->GetSystemName().ToUtf8();
+        const BaseValue* value = group->GetValue(*descriptor);
+        const AggregateValue* aggregate = value ? value->AsAggregate() : nullptr;
+        group = aggregate ? &aggregate->GetValue() : nullptr;
+    }
+    return path;
+}
+}  // namespace
+
+std::vector<std::string> SettleStrategyValues(Machining& machining, const Place& parameters) {
+    std::vector<std::string> settled;
+    const IStrategy* strategy = machining.GetStrategy();
+    if (!strategy || !machining.GetParameters().GetType()) return settled;
+    std::vector<std::pair<std::vector<std::string>, Place>> written;
+    CollectWritten(parameters, {}, written);
+    std::vector<std::pair<ParameterFullId, Place>> places;
+    for (auto& [names, place] : written)
+        if (auto id = FullIdOfPath(machining.GetParameters(), names)) places.emplace_back(std::move(*id), place);
+    std::vector<ParameterFullId> ids;
+    for (const auto& [id, unused] : places) ids.push_back(id);
+    const WrittenValuesSettlement settlement = strategy->SettleWrittenValues(machining, ids);
+    if (settlement.contradicted) {
+        for (const auto& [id, place] : places)
+            if (id == *settlement.contradicted) place.Fail(settlement.message);
+        parameters.Fail(settlement.message);
+    }
+    for (const ParameterFullId& id : settlement.settled) settled.push_back(PathOfFullId(machining.GetParameters(), id));
+    return settled;
 }
 
 }  // namespace Kavri::Cam::DocumentReading

@@ -5,6 +5,7 @@
 
 #include "DocumentReader.h"
 
+#include "kavri/host/Machining.h"
 #include "kavri/host/ParameterFullId.h"
 #include "kavri/host/Parameters.h"
 #include "kavri/win/CString.h"
@@ -71,6 +72,12 @@ std::vector<std::string> SettlePercentFeeds(Parameters& set, const Place& parame
 // the place of a default lead-out the document writes while AsDefaultLeadIn
 // is true.
 void SettleLeadGroups(Parameters& set, const Place& parameters);
+
+// Settles the values the document writes that the machining's strategy keeps
+// from one another (Strategy::SettleWrittenValues): the values that follow
+// the written ones are set, and a contradiction fails at the place of the
+// value the strategy names. Answers the paths of the values it set.
+std::vector<std::string> SettleStrategyValues(Machining& machining, const Place& parameters);
 
 // Stores a value under one parameter name (tools: a flat typed set).
 void SetNamedValue(Parameters& set, const std::string& name, const Place& value, const ValueContext& context);

@@ -36,4 +36,8 @@ CString IStrategy::GetValueUnitText(Machining&, const ParameterFullId&, const kv
 
 bool IStrategy::ResolveDerivedValue(Machining&, const ParameterFullId&, BaseValue&, ValueSource&) const { return false; }
 
+WrittenValuesSettlement IStrategy::SettleWrittenValues(Machining&, const std::vector<ParameterFullId>&) const {
+    return {};
+}
+
 }  // namespace Kavri::Cam

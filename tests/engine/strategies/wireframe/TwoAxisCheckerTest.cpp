@@ -143,8 +143,16 @@ TEST_F(TwoAxisChecker, SingleSwitchRules) {
         bool expected;
     };
     const Case cases[] = {
-        {"border offset off the border", [](Params& r) { r.Geometry->CommonBorder.SetValue(0); },
+        // The borders are the area elements': without one the tool stays at none.
+        {"border offset off the border", [](Params& r) {
+             r.Geometry->CommonBorder.SetValue(0);
+             r.Geometry->AreaElements.Add(AggregateValue(Kavri::Cam::Parameters(AreaElementParametersAccessor::GetType())));
+         },
          [](Params& r) { return r.Geometry->CommonBorderOffset; }, true},
+        {"no area elements: no border", [](Params& r) { r.Geometry->CommonBorder.SetValue(0); },
+         [](Params& r) { return r.Geometry->CommonBorder; }, false},
+        {"no area elements: no border offset", [](Params& r) { r.Geometry->CommonBorder.SetValue(0); },
+         [](Params& r) { return r.Geometry->CommonBorderOffset; }, false},
         {"radial-axial allowance: axial", [](Params& r) { r.Geometry->PartAllowance.SetValue(1); },
          [](Params& r) { return r.Geometry->AxialOffset; }, true},
         {"radial-axial allowance: global", [](Params& r) { r.Geometry->PartAllowance.SetValue(1); },

@@ -13,7 +13,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace CamCommandId {
@@ -89,6 +91,15 @@ struct StrategyInfo {
     void AddPreferredTools(const UniqueIdentifier* toolLogics, size_t count);
 };
 
+// What settling the values a document writes came to: the parameters it set
+// to follow them, or the written value the others contradict and what to
+// change.
+struct WrittenValuesSettlement {
+    std::vector<ParameterFullId> settled;
+    std::optional<ParameterFullId> contradicted;
+    std::string message;
+};
+
 class IStrategy {
 public:
     virtual ~IStrategy() = default;
@@ -121,6 +132,13 @@ public:
     // what it came from; false leaves the held value.
     virtual bool ResolveDerivedValue(Machining& machining, const ParameterFullId& path, BaseValue& value,
                                      ValueSource& source) const;
+    // Settles the values a document writes (`written`) that the strategy's
+    // form keeps from one another, as the form does when they are typed: a
+    // number of layers gives the step over the depth the strategy measures.
+    // Values that contradict one another, or the model, are answered as a
+    // contradiction. Nothing settled by default.
+    virtual WrittenValuesSettlement SettleWrittenValues(Machining& machining,
+                                                        const std::vector<ParameterFullId>& written) const;
     virtual CamCommandId::CamCommandId GetCommandId() const = 0;
     virtual std::shared_ptr<const ParametersType> GetParametersType() const = 0;
 };
