@@ -3,7 +3,7 @@
 // diameter while the stock is in use (the cut starts off the stock), a
 // pocket's tool at the borders without area elements, the safety gap of a
 // pocket whose level follows the safety zone, and of a drilling that neither
-// enters nor leaves at the clearance plane.
+// enters nor leaves at the clearance plane nor moves safely between holes.
 
 #include "PathChecker.h"
 #include "ScratchFolder.h"
@@ -60,6 +60,9 @@ std::vector<UseCase> Cases() {
          10, 40, true},
         {"DrillSafetyGapFromTheStartPoint", "plate", "drill-through", json::object(), holeGap, 150, 40, false},
         {"DrillSafetyGapFromTheClearancePlane", "plate", "drill-through", {{entry, 4}}, holeGap, 150, 40, true},
+        // A safe movement between areas runs at the incremental level the gap raises.
+        {"DrillSafetyGapOfASafeMovementBetweenAreas", "plate", "drill-through",
+         {{"AuxiliaryTransformation/Transition/AreaTransitionType", "SafeMovement"}}, holeGap, 150, 60, true},
     };
 }
 

@@ -65,7 +65,8 @@ bool HoleCutterChecker<Strategy>::Check(BaseParameterAccessor parameter) {
     if (const std::optional<bool> lead = AxialLeadShapeUse<Strategy>(parameter, *root.AuxiliaryTransformation->LeadInOut.Get()))
         return *lead;
     if (const std::optional<bool> level = MovementLevelMemberUse(parameter, *root.AuxiliaryTransformation->MovementLevel.Get(),
-                                                                   *root.AuxiliaryTransformation->EntryAndExit->ApproachRetract.Get()))
+                                                                   *root.AuxiliaryTransformation->EntryAndExit->ApproachRetract.Get(),
+                                                                   *root.AuxiliaryTransformation->Transition.Get()))
         return *level;
     if (const std::optional<bool> transition = TransitionMemberUse(parameter, *root.AuxiliaryTransformation->Transition.Get()))
         return *transition;

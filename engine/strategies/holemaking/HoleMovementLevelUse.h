@@ -5,6 +5,7 @@
 #include "engine/parameters/ParameterIdentity.h"
 #include "engine/parameters/shared/AuxiliaryApproachRetractParametersAccessor.h"
 #include "engine/parameters/shared/AuxiliaryMovementLevelParametersAccessor.h"
+#include "engine/parameters/shared/AuxiliaryTransitionParametersAccessor.h"
 
 #include <optional>
 
@@ -13,15 +14,19 @@ namespace Kavri::Cam::MW::HoleMaking {
 // The level's height comes from the safety zone (while "SafetyZoneUse") only
 // while it is inherited; its plane is tilted by the orientation through (X,
 // Y, Z) only while it is neither inherited nor an element's. Nothing for any
-// other parameter. The safety gap sets the height over the hole only of an
-// entry or exit at the clearance plane (the approach and the retract of the
-// other kinds reach the start point's or the movement level's height).
+// other parameter. The safety gap sets the height over the hole of an entry
+// or exit at the clearance plane and of a safe movement between holes or
+// areas (the incremental level); the other kinds reach the start point's or
+// the movement level's height.
 inline std::optional<bool> MovementLevelMemberUse(const BaseParameterAccessor& parameter,
                                                   AuxiliaryMovementLevelParametersAccessor& level,
-                                                  const AuxiliaryApproachRetractParametersAccessor& approach) {
-    constexpr int kClearancePlane = 4;
+                                                  const AuxiliaryApproachRetractParametersAccessor& approach,
+                                                  const AuxiliaryTransitionParametersAccessor& transition) {
+    constexpr int kClearancePlane = 4, kSafeMovement = 4;
     if (IsSameParameter(parameter, level.SafetyMovementGap))
-        return approach.FirstEntry.GetValue() == kClearancePlane || approach.LastExit.GetValue() == kClearancePlane;
+        return approach.FirstEntry.GetValue() == kClearancePlane || approach.LastExit.GetValue() == kClearancePlane ||
+               transition.HoleTransitionType.GetValue() == kSafeMovement ||
+               transition.AreaTransitionType.GetValue() == kSafeMovement;
     const bool inherited = level.InheritedZ.GetValue();
     if (IsSameParameter(parameter, level.SafetyZoneUse)) return inherited;
     const bool ownPlane = !inherited && level.Element.GetValue().IsEmpty();

@@ -108,7 +108,8 @@ bool HoleThreadMillingChecker::Check(BaseParameterAccessor parameter) {
     if (CompareAny(parameter, strategy.MultiPassesNumber, strategy.MultiPassesSpacing))
         return strategy.MultiPasses.GetValue();
     if (const std::optional<bool> level = MovementLevelMemberUse(parameter, *root.AuxiliaryTransformation->MovementLevel.Get(),
-                                                                   *root.AuxiliaryTransformation->EntryAndExit->ApproachRetract.Get()))
+                                                                   *root.AuxiliaryTransformation->EntryAndExit->ApproachRetract.Get(),
+                                                                   *root.AuxiliaryTransformation->Transition.Get()))
         return *level;
     auto& l = *root.AuxiliaryTransformation->LeadInOut.Get();
     // One height is sent, as the task's safe point above each thread: the
