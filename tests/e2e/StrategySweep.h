@@ -1,13 +1,37 @@
 #pragma once
 // The tables of the strategy parameter sweep: for each strategy, the example
 // machinings it runs on, with values set first where a parameter only shows
-// on a particular document.
+// on a particular document, and the documents its family's generator draws
+// (turned parts, pockets, reliefs).
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace Kavri::Testing {
+
+// What a document's own path or model is, that a value in use may change
+// nothing on it for: checked on the document before it excuses a value.
+struct Property {
+    const char* says;  // "the path has no lead-in"
+    std::function<bool(const nlohmann::json& stages, const nlohmann::json& document)> holds;
+};
+
+// The values below `prefix` (see StrategySweepCase::only) change nothing on
+// the document because it is so.
+struct Unseen {
+    const char* prefix;
+    Property property;
+};
+
+// The properties the tables name.
+Property NoSection(int kind, const char* says);  // no stage section of the kind (docs/stages-format.md)
+Property OneWorkingSection();                    // one working section: nothing links passes
+Property NoFixture();                            // the machining keeps off no fixture
+Property NoArcs();                               // the path holds no arc nor helix
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/
@@ -21,7 +45,23 @@ struct StrategySweepCase {
     // below any top group, the auxiliary groups being named apart in each
     // strategy family).
     std::vector<const char*> only = {};
+    // Values in use that change nothing on this document, and why.
+    std::vector<Unseen> unseen = {};
     // Only `make sweep` runs the case (tests/support/Sweeps.h); the suite runs the others.
+    bool sweepOnly = false;
+};
+
+// A document of one machining a family's generator draws, for the strategy
+// of an example's machining.
+struct GeneratedSweepDocument {
+    const char* example;  // the strategy's example machining
+    const char* machining;
+    std::string name;     // "turned_part_seed7"
+    std::string id;       // the machining in the document
+    // Writes the files the document refers to into the folder and gives the
+    // document, holding that machining alone.
+    std::function<nlohmann::json(const std::filesystem::path&)> write;
+    std::vector<Unseen> unseen = {};
     bool sweepOnly = false;
 };
 
@@ -29,6 +69,8 @@ struct StrategySweepCase {
 std::vector<StrategySweepCase> MillingSweepCases();
 std::vector<StrategySweepCase> HoleMakingSweepCases();
 std::vector<StrategySweepCase> TurningSweepCases();
+std::vector<GeneratedSweepDocument> MillingGeneratedDocuments();
+std::vector<GeneratedSweepDocument> TurningGeneratedDocuments();
 
 // A movement level's orientation turned 10 degrees about X, then 10 degrees
 // about Y, under the group `level` ("AuxiliaryTransformation/MovementLevel/").
