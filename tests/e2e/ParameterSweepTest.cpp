@@ -127,6 +127,11 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
                                               c.generated->write)
                     : std::make_unique<Sweep>(c);
     const Sweep& sweep = *made;
+    // The names the tables of known faults give the strategy and the document.
+    std::string strategy = std::string(c.example) + "_" + c.machining;
+    for (char& ch : strategy)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    const std::string documentName = c.generated ? c.generated->name : "example";
     const std::map<std::string, Listed> listed = sweep.Defaults();
     std::string refusal;
     const std::optional<json> base = sweep.Generate(sweep.Base(), refusal);
@@ -190,6 +195,10 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
             continue;
         }
         const std::string what = path + " from " + entry.value + " to " + value.dump();
+        if (const KnownFault* f = FullSweep() ? nullptr : KnownSweepFault(strategy, documentName, path)) {
+            std::cout << "not judged here, make sweep judges it: " << what << ": " << f->fault << "\n";
+            continue;
+        }
         SCOPED_TRACE(what);
         const std::string name = path.substr(std::string("MachiningRegimes/").size());
         json document = sweep.Base();

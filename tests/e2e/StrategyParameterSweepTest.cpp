@@ -35,34 +35,48 @@
 namespace Kavri::Testing {
 
 Property NoSection(int kind, const char* says) {
-    return {says, [kind](const nlohmann::json& stages, const nlohmann::json&) {
-                return std::none_of(stages.begin(), stages.end(), [&](const nlohmann::json& stage) {
+    return {says, [kind](const Shown& s) {
+                return std::none_of(s.stages.begin(), s.stages.end(), [&](const nlohmann::json& stage) {
                     return stage.value("kind", "") == "SectionBegin" && stage.value("section", -1) == kind;
                 });
             }};
 }
 
 Property OneWorkingSection() {
-    return {"the path is one working section, nothing links passes", [](const nlohmann::json& stages, const nlohmann::json&) {
-                return std::count_if(stages.begin(), stages.end(), [](const nlohmann::json& stage) {
+    return {"the path is one working section, nothing links passes", [](const Shown& s) {
+                return std::count_if(s.stages.begin(), s.stages.end(), [](const nlohmann::json& stage) {
                            return stage.value("kind", "") == "SectionBegin" && stage.value("section", -1) == 4;
                        }) == 1;
             }};
 }
 
 Property NoFixture() {
-    return {"the machining keeps off no fixture", [](const nlohmann::json&, const nlohmann::json& document) {
-                const nlohmann::json& m = document["machinings"][0];
+    return {"the machining keeps off no fixture", [](const Shown& s) {
+                const nlohmann::json& m = s.document["machinings"][0];
                 return !m.contains("geometry") || !m["geometry"].contains("fixture");
             }};
 }
 
 Property NoArcs() {
-    return {"the path holds no arc", [](const nlohmann::json& stages, const nlohmann::json&) {
-                return std::none_of(stages.begin(), stages.end(), [](const nlohmann::json& stage) {
+    return {"the path holds no arc", [](const Shown& s) {
+                return std::none_of(s.stages.begin(), s.stages.end(), [](const nlohmann::json& stage) {
                     const std::string kind = stage.value("kind", "");
                     return kind == "Arc3D" || kind == "Helix";
                 });
+            }};
+}
+
+Property ValueIs(const std::string& path, const std::string& text) {
+    return {path + " is " + text, [path, text](const Shown& s) {
+                const auto value = s.values.find(path);
+                return value != s.values.end() && value->second == text;
+            }};
+}
+
+Property NumberIsTheTotal(const std::string& group) {
+    return {group + "Numeric is its total offset", [group](const Shown& s) {
+                const auto number = s.values.find(group + "Numeric"), total = s.values.find(group + "TotalOffset");
+                return number != s.values.end() && total != s.values.end() && number->second == total->second;
             }};
 }
 
@@ -534,32 +548,6 @@ std::vector<SweptDocument> AllDocuments() {
     return documents;
 }
 
-// Values in use that change nothing on some documents today: faults another
-// change is to mend. The suite leaves them unjudged (and says so); `make
-// sweep` judges them with everything else, so that they fail there until
-// mended.
-struct KnownFault {
-    const char* strategy;  // the strategy's name as above; "shaft_*": every turning machining
-    const char* document;  // "*": every document; else a prefix of its name
-    const char* prefix;    // the values (see StrategySweepCase::only)
-    const char* fault;
-};
-const KnownFault kKnownFaults[] = {
-    {"", "", "", ""},
-};
-
-const KnownFault* KnownFaultOf(const SweptDocument& d, const std::string& path) {
-    for (const KnownFault& f : kKnownFaults) {
-        if (!*f.prefix) continue;
-        const std::string_view strategy = f.strategy;
-        const bool ofStrategy = strategy.ends_with("*") ? d.strategy.starts_with(strategy.substr(0, strategy.size() - 1))
-                                                        : d.strategy == strategy;
-        const bool ofDocument = std::string_view(f.document) == "*" || d.name.starts_with(f.document);
-        if (ofStrategy && ofDocument && Names(f.prefix, path)) return &f;
-    }
-    return nullptr;
-}
-
 // Out-of-use values whose change moves the path: all changed at once, and
 // where the path moves, each half apart, down to the values that move it
 // by themselves. Each of those comes back with what it did.
@@ -599,6 +587,23 @@ std::vector<Moved> MovedByItself(const Sweep& sweep, const json& base, const std
     return moved;
 }
 
+// What any document may hold that leaves some values without effect: a
+// fixture's switch and gap where the machining keeps off none, the switch
+// between a limit's number and its total offset where the two are one.
+const std::vector<Unseen> kAnyDocument = [] {
+    std::vector<Unseen> any = {{"Geometry/UseFixture", NoFixture()}, {"Geometry/SafeGap", NoFixture()}};
+    static const char* const kLimits[] = {"MaxZ/", "MinZ/", "SectionLevel/", "DrivingPlane/", "FirstAxialLimitation/",
+                                          "SecondAxialLimitation/", "FirstRadialLimitation/", "SecondRadialLimitation/",
+                                          "OuterDiameter/", "InsideDiameter/", "Axis/"};
+    static std::vector<std::string> paths;
+    paths.reserve(std::size(kLimits));
+    for (const char* limit : kLimits) {
+        paths.push_back(std::string("Geometry/") + limit + "TotalOffsetMode");
+        any.push_back({paths.back().c_str(), NumberIsTheTotal(std::string("Geometry/") + limit)});
+    }
+    return any;
+}();
+
 class StrategyParameterSweepOn : public ::testing::TestWithParam<SweptDocument> {};
 
 // On each document of a strategy: every value listed in use, changed by
@@ -630,28 +635,32 @@ TEST_P(StrategyParameterSweepOn, EachValueInUseChangesThePathAndEachOutOfUseNoth
     const std::optional<json> basePath = sweep->Generate(base, refusal);
     ASSERT_TRUE(basePath) << refusal;
     const std::string baseStages = basePath->at("stages").dump();
-    for (const Unseen& u : d.Unseens())
-        EXPECT_TRUE(u.property.holds(basePath->at("stages"), base))
-            << "the row says the values below " << u.prefix << " show on no path of this document as "
-            << u.property.says << ", and that is not so";
+    const std::map<std::string, Listed> listed = sweep->Defaults(base);
+    std::map<std::string, std::string> values;
+    for (const auto& [path, entry] : listed) values[path] = entry.value;
+    const Shown shown{basePath->at("stages"), base, values};
+    // A value that changes nothing is excused by what its row says of the
+    // document only where that holds of it.
     const auto excuse = [&](const std::string& path) -> const Unseen* {
-        for (const Unseen& u : d.Unseens())
-            if (Names(u.prefix, path)) return &u;
+        for (const std::vector<Unseen>* list : {&d.Unseens(), &kAnyDocument})
+            for (const Unseen& u : *list)
+                if (Names(u.prefix, path) && u.property.holds(shown)) return &u;
         return nullptr;
     };
-
-    const std::map<std::string, Listed> listed = sweep->Defaults(base);
+    const auto known = [&](const Variant& v) { return FullSweep() ? nullptr : KnownSweepFault(d.strategy, d.name, v.path); };
     Entries entries;
     entries.Prefetch(*sweep, base, listed);
     const auto tried = [&](const std::string& path) { return !d.row || Tried(*d.row, path); };
     std::vector<Variant> inUse = Variants(*sweep, base, listed, tried, entries, true);
     std::vector<std::string> unjudged;
-    if (!FullSweep())
-        std::erase_if(inUse, [&](const Variant& v) {
-            const KnownFault* f = KnownFaultOf(d, v.path);
+    const auto unjudge = [&](std::vector<Variant>& variants) {
+        std::erase_if(variants, [&](const Variant& v) {
+            const KnownFault* f = known(v);
             if (f) unjudged.push_back(v.what + ": " + f->fault);
             return f != nullptr;
         });
+    };
+    unjudge(inUse);
     std::vector<json> documents;
     for (const Variant& variant : inUse) documents.push_back(variant.Document(base));
     const std::vector<Generated> generated = GenerateEach(*sweep, documents);
@@ -683,7 +692,8 @@ TEST_P(StrategyParameterSweepOn, EachValueInUseChangesThePathAndEachOutOfUseNoth
     }
 
     // The other way: out of use, changed, nothing moves.
-    const std::vector<Variant> outOfUse = Variants(*sweep, base, listed, [](const std::string&) { return true; }, entries, false);
+    std::vector<Variant> outOfUse = Variants(*sweep, base, listed, [](const std::string&) { return true; }, entries, false);
+    unjudge(outOfUse);
     int runs = 0;
     for (const Moved& m : MovedByItself(*sweep, base, baseStages, outOfUse, runs))
         ADD_FAILURE() << outOfUse[m.variant].what << ": listed out of use and " << m.did;

@@ -8,16 +8,24 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace Kavri::Testing {
 
+// What a document, its path and the values `defaults` lists for it hold.
+struct Shown {
+    const nlohmann::json& stages;
+    const nlohmann::json& document;
+    const std::map<std::string, std::string>& values;  // by path, as `defaults` writes them
+};
+
 // What a document's own path or model is, that a value in use may change
 // nothing on it for: checked on the document before it excuses a value.
 struct Property {
-    const char* says;  // "the path has no lead-in"
-    std::function<bool(const nlohmann::json& stages, const nlohmann::json& document)> holds;
+    std::string says;  // "the path has no lead-in"
+    std::function<bool(const Shown&)> holds;
 };
 
 // The values below `prefix` (see StrategySweepCase::only) change nothing on
@@ -32,6 +40,11 @@ Property NoSection(int kind, const char* says);  // no stage section of the kind
 Property OneWorkingSection();                    // one working section: nothing links passes
 Property NoFixture();                            // the machining keeps off no fixture
 Property NoArcs();                               // the path holds no arc nor helix
+// The value at `path` is `text` as `defaults` writes it ("0 mm").
+Property ValueIs(const std::string& path, const std::string& text);
+// A limit's number and its total offset are one value (`group` ends in "/"):
+// which of them counts changes nothing.
+Property NumberIsTheTotal(const std::string& group);
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/
@@ -64,6 +77,19 @@ struct GeneratedSweepDocument {
     std::vector<Unseen> unseen = {};
     bool sweepOnly = false;
 };
+
+// Values of a strategy that fail the sweep on some of its documents today,
+// for other changes to mend: the suite leaves them unjudged (and says so),
+// `make sweep` judges them with everything else, so that they fail there
+// until mended. Listed in tests/e2e/sweep-known-faults.tsv, a line each:
+// the strategy as the sweeps name it ("shaft_rough"), the document's name in
+// the sweep ("example", "turned_part_seed1"), the value's path and what is
+// wrong.
+struct KnownFault {
+    std::string strategy, document, path, fault;
+};
+const std::vector<KnownFault>& KnownSweepFaults();
+const KnownFault* KnownSweepFault(const std::string& strategy, const std::string& document, const std::string& path);
 
 // The cases of each family, in the order they run.
 std::vector<StrategySweepCase> MillingSweepCases();

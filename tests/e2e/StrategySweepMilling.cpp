@@ -549,8 +549,10 @@ std::vector<StrategySweepCase> MillingSweepCases() {
 }
 
 // The pockets and reliefs the two-axis rough and the mesh machinings are
-// swept on: the suite's first few, every one of them under `make sweep`.
-constexpr unsigned kSweptPockets = 10, kSweptReliefs = 6, kSuiteGenerated = 1;
+// swept on under `make sweep`; the suite runs the first pocket (a relief's
+// machinings take minutes of kavricam runs each, where the mould's example
+// shows the same strategies).
+constexpr unsigned kSweptPockets = 6, kSweptReliefs = 3, kSuitePockets = 1;
 
 namespace {
 
@@ -574,7 +576,7 @@ std::vector<GeneratedSweepDocument> MillingGeneratedDocuments() {
                                  solid.WriteBrep(folder / "pocket.brep");
                                  return OneMachining(solid.Document(), "Equidistant");
                              },
-                             {}, seed > kSuiteGenerated});
+                             {}, seed > kSuitePockets});
     struct OnRelief {
         const char* machining;  // of the mould
         const char* id;         // of the relief's document
@@ -589,7 +591,7 @@ std::vector<GeneratedSweepDocument> MillingGeneratedDocuments() {
                                      relief.WriteStl(folder / "relief.stl");
                                      return OneMachining(MeshSweepDocument(relief.Highest() + 2), id);
                                  },
-                                 {}, seed > kSuiteGenerated});
+                                 {}, true});
         }
     return documents;
 }

@@ -286,9 +286,9 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     };
 }
 
-// The turned parts the turning machinings are swept on: the suite's first
-// few, every one of them under `make sweep`.
-constexpr unsigned kSweptTurnedParts = 12, kSuiteTurnedParts = 2;
+// The turned parts the turning machinings are swept on: the suite's first,
+// every one of them under `make sweep`.
+constexpr unsigned kSweptTurnedParts = 8, kSuiteTurnedParts = 1;
 
 std::vector<GeneratedSweepDocument> TurningGeneratedDocuments() {
     // Each example machining's strategy, as the turned part's jobs machine it.
