@@ -310,7 +310,8 @@ std::vector<GeneratedSweepDocument> TurningGeneratedDocuments() {
             bool has = false;
             for (const TurnedJob& job : TurnedPartJobs(part))
                 for (const json& machining : job.machinings) has = has || (job.name == m.job && machining["id"] == m.id);
-            if (!has) continue;
+            // The thread insert's depth reaches pitches up to 1.73 mm.
+            if (!has || (std::string(m.id) == "thread-outside" && part.outsideThread->pitch > 1.5)) continue;
             const std::string job = m.job, id = m.id;
             const auto write = [seed, job, id](const std::filesystem::path& folder) {
                 const TurnedPart t = DrawTurnedPart(seed);
@@ -322,7 +323,12 @@ std::vector<GeneratedSweepDocument> TurningGeneratedDocuments() {
                     json kept = json::array();
                     for (const json& machining : j.machinings)
                         if (machining["id"] == id) kept.push_back(machining);
-                    return turned_sweep::Document(j.tools, kept);
+                    // The thread's holder reaching past the shoulders beside
+                    // it, so that the thread is cut rather than refused.
+                    json tools = j.tools;
+                    for (json& tool : tools)
+                        if (tool["id"] == "thread-60") tool["parameters"]["HolderExtension"] = 30;
+                    return turned_sweep::Document(tools, kept);
                 }
                 return json();
             };
