@@ -34,42 +34,10 @@
 
 namespace Kavri::Testing {
 
-Property NoSection(int kind, const char* says) {
-    return {says, [kind](const Shown& s) {
-                return std::none_of(s.stages.begin(), s.stages.end(), [&](const nlohmann::json& stage) {
-                    return stage.value("kind", "") == "SectionBegin" && stage.value("section", -1) == kind;
-                });
-            }};
-}
-
-Property OneWorkingSection() {
-    return {"the path is one working section, nothing links passes", [](const Shown& s) {
-                return std::count_if(s.stages.begin(), s.stages.end(), [](const nlohmann::json& stage) {
-                           return stage.value("kind", "") == "SectionBegin" && stage.value("section", -1) == 4;
-                       }) == 1;
-            }};
-}
-
 Property NoFixture() {
     return {"the machining keeps off no fixture", [](const Shown& s) {
                 const nlohmann::json& m = s.document["machinings"][0];
                 return !m.contains("geometry") || !m["geometry"].contains("fixture");
-            }};
-}
-
-Property NoArcs() {
-    return {"the path holds no arc", [](const Shown& s) {
-                return std::none_of(s.stages.begin(), s.stages.end(), [](const nlohmann::json& stage) {
-                    const std::string kind = stage.value("kind", "");
-                    return kind == "Arc3D" || kind == "Helix";
-                });
-            }};
-}
-
-Property ValueIs(const std::string& path, const std::string& text) {
-    return {path + " is " + text, [path, text](const Shown& s) {
-                const auto value = s.values.find(path);
-                return value != s.values.end() && value->second == text;
             }};
 }
 
@@ -595,12 +563,8 @@ const std::vector<Unseen> kAnyDocument = [] {
     static const char* const kLimits[] = {"MaxZ/", "MinZ/", "SectionLevel/", "DrivingPlane/", "FirstAxialLimitation/",
                                           "SecondAxialLimitation/", "FirstRadialLimitation/", "SecondRadialLimitation/",
                                           "OuterDiameter/", "InsideDiameter/", "Axis/"};
-    static std::vector<std::string> paths;
-    paths.reserve(std::size(kLimits));
-    for (const char* limit : kLimits) {
-        paths.push_back(std::string("Geometry/") + limit + "TotalOffsetMode");
-        any.push_back({paths.back().c_str(), NumberIsTheTotal(std::string("Geometry/") + limit)});
-    }
+    for (const char* limit : kLimits)
+        any.push_back({std::string("Geometry/") + limit + "TotalOffsetMode", NumberIsTheTotal(std::string("Geometry/") + limit)});
     return any;
 }();
 

@@ -31,17 +31,12 @@ struct Property {
 // The values below `prefix` (see StrategySweepCase::only) change nothing on
 // the document because it is so.
 struct Unseen {
-    const char* prefix;
+    std::string prefix;
     Property property;
 };
 
 // The properties the tables name.
-Property NoSection(int kind, const char* says);  // no stage section of the kind (docs/stages-format.md)
-Property OneWorkingSection();                    // one working section: nothing links passes
-Property NoFixture();                            // the machining keeps off no fixture
-Property NoArcs();                               // the path holds no arc nor helix
-// The value at `path` is `text` as `defaults` writes it ("0 mm").
-Property ValueIs(const std::string& path, const std::string& text);
+Property NoFixture();  // the machining keeps off no fixture
 // A limit's number and its total offset are one value (`group` ends in "/"):
 // which of them counts changes nothing.
 Property NumberIsTheTotal(const std::string& group);
