@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -85,13 +86,15 @@ inline std::vector<std::string> ErrorTexts(const std::string& out) {
 }
 
 // A copy of an example's folder holding its document cut down to the one
-// machining (the others take time and change nothing here). `copy` names a
-// further copy of its own, for running documents beside another's.
+// machining (the others take time and change nothing here), or a folder a
+// generator wrote a document of one machining into. `copy` names a further
+// copy of its own, for running documents beside another's.
 class Sweep {
 public:
     Sweep(const std::string& example, const std::string& machining, int copy = 0)
-        : machining_(machining),
-          scratch_("sweep", example + "-" + machining + (copy ? "-" + std::to_string(copy) : std::string()), "out",
+        : name_(example + "-" + machining),
+          machining_(machining),
+          scratch_("sweep", name_ + (copy ? "-" + std::to_string(copy) : std::string()), "out",
                    SourcePath("examples/" + example)) {
         for (const auto& entry : std::filesystem::directory_iterator(scratch_.Folder()))
             if (entry.path().string().ends_with(".kcam.json")) source_ = entry.path();
@@ -104,6 +107,21 @@ public:
     }
     template <class Case>
     explicit Sweep(const Case& c, int copy = 0) : Sweep(c.example, c.machining, copy) {}
+    // A generated document: `write` puts the files it refers to into the
+    // folder and gives the document, holding `machining` alone.
+    Sweep(const std::string& name, const std::string& machining,
+          const std::function<nlohmann::json(const std::filesystem::path&)>& write)
+        : name_(name), machining_(machining), scratch_("sweep", name) {
+        base_ = write(scratch_.Folder());
+        source_ = scratch_.Folder() / "generated.kcam.json";
+    }
+    // A copy of another's folder, for running its documents beside it.
+    Sweep(const Sweep& of, int copy)
+        : name_(of.name_),
+          machining_(of.machining_),
+          scratch_("sweep", name_ + "-" + std::to_string(copy), "out", of.scratch_.Folder()),
+          source_(scratch_.Folder() / of.source_.filename()),
+          base_(of.base_) {}
 
     const nlohmann::json& Base() const { return base_; }
     std::map<std::string, Listed> Defaults() const { return Defaults(base_); }
@@ -180,7 +198,7 @@ private:
         return scratch_.Kavricam(command + " '" + file.string() + "' " + arguments);
     }
 
-    std::string machining_;
+    std::string name_, machining_;
     ScratchFolder scratch_;
     std::filesystem::path source_;
     nlohmann::json base_;
@@ -193,18 +211,26 @@ struct Generated {
     std::optional<Outcome> validate;
 };
 
+// How many kavricam runs a sweep's test keeps going at once: the processors
+// ctest gives it (its PROCESSORS, tests/CMakeLists.txt), built in.
+inline size_t SweepRunners() {
+#ifdef KAVRI_SWEEP_RUNNERS
+    return std::max<size_t>(1, KAVRI_SWEEP_RUNNERS);
+#else
+    return std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+#endif
+}
+
 // Each document generated, several side by side, each runner in a copy of
-// the case's folder of its own: a strategy's table is hundreds of runs of
-// seconds each, most of an hour one after another under the sanitizers.
-template <class Case>
-std::vector<Generated> GenerateEach(const Case& c, const std::vector<nlohmann::json>& documents) {
-    const size_t runners = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+// the sweep's folder of its own: a strategy's table is hundreds of runs of
+// seconds each. A refusal is validated too unless the path is unknown.
+inline std::vector<Generated> GenerateEach(const Sweep& of, const std::vector<nlohmann::json>& documents) {
     std::vector<Generated> generated(documents.size());
     std::atomic<size_t> next{0};
     std::vector<std::thread> threads;
-    for (size_t r = 0; r < std::min(runners, documents.size()); ++r)
+    for (size_t r = 0; r < std::min(SweepRunners(), documents.size()); ++r)
         threads.emplace_back([&, r] {
-            const Sweep sweep(c, static_cast<int>(r) + 1);
+            const Sweep sweep(of, static_cast<int>(r) + 1);
             for (size_t i = next++; i < documents.size(); i = next++) {
                 Generated& g = generated[i];
                 g.stages = sweep.Generate(documents[i], g.refusal);
@@ -215,5 +241,4 @@ std::vector<Generated> GenerateEach(const Case& c, const std::vector<nlohmann::j
     for (std::thread& thread : threads) thread.join();
     return generated;
 }
-
 }  // namespace Kavri::Testing

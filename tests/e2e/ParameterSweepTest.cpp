@@ -2,9 +2,11 @@
 // does something: changed to another valid value, the machining's path
 // changes, or validate and generate refuse the value with the same text.
 // And the other way: every feed and spindle speed the stages hold is a value
-// `defaults` lists in use. One machining of each of the nineteen strategies.
+// `defaults` lists in use. One machining of each of the nineteen strategies,
+// and the turned parts, pockets and reliefs their families' generators draw.
 
 #include "ParameterSweep.h"
+#include "StrategySweep.h"
 #include "Sweeps.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -43,9 +46,13 @@ struct SweepCase {
     std::vector<Need> needs = {};
     // Only `make sweep` runs the case (tests/support/Sweeps.h); the suite runs the others.
     bool sweepOnly = false;
+    // A document of the machining's strategy its family's generator draws, in place of the example's.
+    std::optional<GeneratedSweepDocument> generated = std::nullopt;
 };
 
-std::ostream& operator<<(std::ostream& out, const SweepCase& c) { return out << c.example << " " << c.machining; }
+std::ostream& operator<<(std::ostream& out, const SweepCase& c) {
+    return out << c.example << " " << c.machining << (c.generated ? " " + c.generated->name : std::string());
+}
 
 // Values whose effect is not on the path itself but on what the kernel is
 // given, in every strategy: a rapid stage carries no feed (the machine moves
@@ -115,7 +122,16 @@ class ParameterSweepOf : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
     const SweepCase& c = GetParam();
-    Sweep sweep(c);
+    const std::unique_ptr<Sweep> made =
+        c.generated ? std::make_unique<Sweep>(std::string(c.machining) + "-" + c.generated->name, c.generated->id,
+                                              c.generated->write)
+                    : std::make_unique<Sweep>(c);
+    const Sweep& sweep = *made;
+    // The names the tables of known faults give the strategy and the document.
+    std::string strategy = std::string(c.example) + "_" + c.machining;
+    for (char& ch : strategy)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    const std::string documentName = c.generated ? c.generated->name : "example";
     const std::map<std::string, Listed> listed = sweep.Defaults();
     std::string refusal;
     const std::optional<json> base = sweep.Generate(sweep.Base(), refusal);
@@ -179,6 +195,10 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
             continue;
         }
         const std::string what = path + " from " + entry.value + " to " + value.dump();
+        if (const KnownFault* f = FullSweep() ? nullptr : KnownSweepFault(strategy, documentName, path)) {
+            std::cout << "not judged here, make sweep judges it: " << what << ": " << f->fault << "\n";
+            continue;
+        }
         SCOPED_TRACE(what);
         const std::string name = path.substr(std::string("MachiningRegimes/").size());
         json document = sweep.Base();
@@ -230,7 +250,7 @@ TEST_P(ParameterSweepOf, EveryRegimeValueInUseChangesThePathOrIsRefused) {
     EXPECT_GT(changed, 0);
 
     // The documents generated side by side, then each value judged on them.
-    const std::vector<Generated> runs = GenerateEach(c, documents);
+    const std::vector<Generated> runs = GenerateEach(sweep, documents);
     for (const Judged& j : judged) {
         SCOPED_TRACE(j.what);
         std::string before = baseStages;
@@ -288,14 +308,27 @@ const std::vector<SweepCase> kCases = {
     {"shaft", "thread", kTurningNeeds},
 };
 
+// The example machinings, then the generated documents of their strategies.
+std::vector<SweepCase> AllCases() {
+    std::vector<SweepCase> cases = kCases;
+    std::vector<GeneratedSweepDocument> generated = MillingGeneratedDocuments();
+    for (GeneratedSweepDocument& g : TurningGeneratedDocuments()) generated.push_back(std::move(g));
+    for (const GeneratedSweepDocument& g : generated)
+        for (const SweepCase& c : kCases)
+            if (std::string(c.example) == g.example && std::string(c.machining) == g.machining)
+                cases.push_back({c.example, c.machining, c.needs, g.sweepOnly, g});
+    return cases;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<SweepCase>& info) {
-    std::string name = std::string(info.param.example) + "_" + info.param.machining;
+    std::string name = std::string(info.param.example) + "_" + info.param.machining +
+                       (info.param.generated ? "_" + info.param.generated->name : std::string());
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;
 }
-INSTANTIATE_TEST_SUITE_P(Strategies, ParameterSweepOf, ::testing::ValuesIn(SuiteCases(kCases)), CaseName);
-INSTANTIATE_TEST_SUITE_P(Sweep, ParameterSweepOf, ::testing::ValuesIn(SweepOnly(kCases)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Strategies, ParameterSweepOf, ::testing::ValuesIn(SuiteCases(AllCases())), CaseName);
+INSTANTIATE_TEST_SUITE_P(Sweep, ParameterSweepOf, ::testing::ValuesIn(SweepOnly(AllCases())), CaseName);
 
 }  // namespace
 

@@ -1,10 +1,14 @@
 // Every parameter outside the cutting regime that `kavricam defaults` lists
-// in use does something: changed by itself to another valid value (a switch
-// flipped, an enumeration to another of its entries, a number moved), the
-// machining's path changes on one of the strategy's documents at least, or
-// validate and generate refuse the value with the same text. Each of the
-// nineteen strategies on one example machining, with the documents some
-// values need to show; the regime's values have a sweep of their own.
+// in use does something on each document of its strategy: changed by itself
+// to another valid value (a switch flipped, an enumeration to another of its
+// entries, a number moved), the machining's path changes, or validate and
+// generate refuse the value with the same text, or the document's row names
+// what of the document keeps it from showing, which the test checks. And the
+// other way: every value listed out of use, the regime's too, changed by
+// itself, changes nothing. The nineteen strategies on their example
+// machinings, the documents some values need to show, and the turned parts,
+// pockets and reliefs their families' generators draw; the regime's values
+// in use have a sweep of their own.
 
 #include "ParameterSweep.h"
 #include "StrategySweep.h"
@@ -14,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -24,9 +29,24 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace Kavri::Testing {
+
+Property NoFixture() {
+    return {"the machining keeps off no fixture", [](const Shown& s) {
+                const nlohmann::json& m = s.document["machinings"][0];
+                return !m.contains("geometry") || !m["geometry"].contains("fixture");
+            }};
+}
+
+Property NumberIsTheTotal(const std::string& group) {
+    return {group + "Numeric is its total offset", [group](const Shown& s) {
+                const auto number = s.values.find(group + "Numeric"), total = s.values.find(group + "TotalOffset");
+                return number != s.values.end() && total != s.values.end() && number->second == total->second;
+            }};
+}
 
 nlohmann::json TiltedLevel(const std::string& level) {
     const double c = std::cos(M_PI / 18), s = std::sin(M_PI / 18);
@@ -101,6 +121,23 @@ public:
         return known->second;
     }
 
+    // The entries of these enumerations asked side by side, before the variants are made.
+    void Prefetch(const Sweep& sweep, const json& base, const std::map<std::string, Listed>& listed) {
+        std::vector<std::string> paths;
+        for (const auto& [path, entry] : listed)
+            if (KindOf(path, entry.value) == Kind::Enumeration && !known_.contains(path)) paths.push_back(path);
+        std::vector<std::vector<int>> found(paths.size());
+        std::atomic<size_t> next{0};
+        std::vector<std::thread> threads;
+        for (size_t r = 0; r < std::min(SweepRunners(), paths.size()); ++r)
+            threads.emplace_back([&, r] {
+                const Sweep copy(sweep, 100 + static_cast<int>(r));
+                for (size_t i = next++; i < paths.size(); i = next++) found[i] = EntriesOf(copy, base, paths[i]);
+            });
+        for (std::thread& thread : threads) thread.join();
+        for (size_t i = 0; i < paths.size(); ++i) known_[paths[i]] = found[i];
+    }
+
 private:
     std::map<std::string, std::vector<int>> known_;
 };
@@ -165,21 +202,30 @@ const FormDriven* FormDrivenValue(const json& base, const std::string& path) {
 struct Variant {
     std::string path;  // an orientation's group
     std::string what;
-    json document;
+    json changes;      // the values changed, by their paths (below the machining's parameters)
+    std::optional<json> machining = std::nullopt;  // in place of the changes: the machining as the form saves it
+    json Document(const json& base) const {
+        json document = base;
+        if (machining) document["machinings"][0] = *machining;
+        for (const auto& [path, value] : changes.items()) document["machinings"][0]["parameters"][path] = value;
+        return document;
+    }
 };
 
-// One variant per parameter in use with a typed value (an orientation's
-// nine as one), the cutting regime left to its own sweep. `keep` picks the
-// parameters tried; those left out by kind are counted and said.
+// One variant per parameter with a typed value (an orientation's nine as
+// one), those listed in use or those listed out of use (`inUse`); in use,
+// the cutting regime is left to its own sweep. `keep` picks the parameters
+// tried; those left out by kind are counted and said.
 std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::map<std::string, Listed>& listed,
-                              const std::function<bool(const std::string&)>& keep, Entries& entries) {
+                              const std::function<bool(const std::string&)>& keep, Entries& entries, bool inUse) {
     std::vector<Variant> variants;
     std::map<std::string, int> notTried;
     std::string orientationDone;
+    const char* const listedAs = inUse ? " in use, " : " out of use, ";
     for (const auto& [path, entry] : listed) {
-        if (!entry.inUse || path.starts_with("MachiningRegimes/")) continue;
+        if (entry.inUse != inUse || (inUse && path.starts_with("MachiningRegimes/"))) continue;
         // A value the form derives is the user's to type, whatever it is derived from.
-        const FormDriven* typed = FormDrivenValue(base, path);
+        const FormDriven* typed = inUse ? FormDrivenValue(base, path) : nullptr;
         if (!typed && entry.source != "document" && entry.source != "type default" && entry.source != "strategy") {
             ++notTried["taken from the model or the tool"];
             continue;
@@ -188,15 +234,14 @@ std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::m
             ++notTried["a marker's look"];
             continue;
         }
-        json document = base;
-        json& parameters = document["machinings"][0]["parameters"];
         if (KindOf(path, entry.value) == Kind::Orientation) {
             const std::string group = path.substr(0, path.rfind('/') + 1);
             if (group == orientationDone) continue;
             orientationDone = group;
             if (!keep(group)) continue;
-            TurnOrientation(parameters, group);
-            variants.push_back({group, group + " turned 30 degrees about X", document});
+            json turned = json::object();
+            TurnOrientation(turned, group);
+            variants.push_back({group, group + " turned 30 degrees about X", turned});
             continue;
         }
         if (!keep(path)) continue;
@@ -214,15 +259,14 @@ std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::m
             const std::string script = std::string("type ") + typed->control + " " + other->dump() + "\n";
             const std::optional<json> played = sweep.Played(base, typed->page, script);
             if (!played) continue;
-            document["machinings"][0] = *played;
             std::cout << "typed in the form: " << script;
-            variants.push_back({path, path + " typed in the form from " + entry.value + " to " + other->dump(), document});
+            variants.push_back({path, path + " typed in the form from " + entry.value + " to " + other->dump(),
+                                json::object(), *played});
             continue;
         }
-        parameters[path] = *other;
-        variants.push_back({path, path + " from " + entry.value + " to " + other->dump(), document});
+        variants.push_back({path, path + " from " + entry.value + " to " + other->dump(), {{path, *other}}});
     }
-    for (const auto& [why, count] : notTried) std::cout << "not tried: " << count << " in use, " << why << "\n";
+    for (const auto& [why, count] : notTried) std::cout << "not tried: " << count << listedAs << why << "\n";
     return variants;
 }
 
@@ -429,50 +473,116 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
     }
 }
 
-// One strategy's machining and every case of the table that runs it.
-struct StrategySweepOfOne {
-    std::string example, machining;
-    std::vector<StrategySweepCase> cases;
+// A document one strategy's values are judged on: a row of the table (the
+// example, furnished and with the row's values set) or one its family's
+// generator draws.
+struct SweptDocument {
+    std::string strategy;  // "shaft_rough": the example's machining, whose strategy it is
+    std::string name;      // "example", the row's variant, the generated document's name
+    std::optional<StrategySweepCase> row;
+    std::optional<GeneratedSweepDocument> generated;
+    bool sweepOnly = false;
+    const std::vector<Unseen>& Unseens() const { return row ? row->unseen : generated->unseen; }
 };
 
-std::ostream& operator<<(std::ostream& out, const StrategySweepOfOne& s) {
-    return out << s.example << " " << s.machining;
+std::ostream& operator<<(std::ostream& out, const SweptDocument& d) { return out << d.strategy << " " << d.name; }
+
+std::string Identifier(std::string name) {
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
 }
 
-std::vector<StrategySweepCase> AllCases() {
+// Every document of every strategy. The suite runs each strategy's example
+// (every value in use on it) and the first generated documents of its
+// family; the rows that show a few values on a document of their own, and
+// the other generated documents, run under `make sweep`.
+std::vector<SweptDocument> AllDocuments() {
+    std::vector<SweptDocument> documents;
     std::vector<StrategySweepCase> cases = MillingSweepCases();
     for (auto family : {HoleMakingSweepCases(), TurningSweepCases()}) cases.insert(cases.end(), family.begin(), family.end());
-    return cases;
-}
-
-// The cases by strategy.
-std::vector<StrategySweepOfOne> Strategies(std::vector<StrategySweepCase> cases) {
-    std::vector<StrategySweepOfOne> strategies;
-    for (StrategySweepCase& c : cases) {
-        auto one = std::find_if(strategies.begin(), strategies.end(), [&](const StrategySweepOfOne& s) {
-            return s.example == c.example && s.machining == c.machining;
-        });
-        if (one == strategies.end()) one = strategies.insert(strategies.end(), {c.example, c.machining, {}});
-        one->cases.push_back(std::move(c));
+    for (const StrategySweepCase& c : cases) {
+        const std::string strategy = Identifier(std::string(c.example) + "_" + c.machining);
+        documents.push_back({strategy, c.variant ? c.variant : "example", c, std::nullopt, c.sweepOnly || c.variant});
     }
-    return strategies;
+    std::vector<GeneratedSweepDocument> generated = MillingGeneratedDocuments();
+    for (GeneratedSweepDocument& g : TurningGeneratedDocuments()) generated.push_back(std::move(g));
+    for (const GeneratedSweepDocument& g : generated)
+        documents.push_back({Identifier(std::string(g.example) + "_" + g.machining), g.name, std::nullopt, g, g.sweepOnly});
+    // Two cases of one name would be one test: the later ones numbered.
+    std::map<std::string, int> named;
+    for (SweptDocument& d : documents)
+        if (const int n = ++named[d.strategy + "/" + d.name]; n > 1) d.name += "_" + std::to_string(n);
+    return documents;
 }
 
-// What the variants of one parameter did over the strategy's cases.
-struct Shown {
-    bool changedOrRefused = false;
-    std::vector<std::string> unchanged;  // the variants that left the path as it was
+// Out-of-use values whose change moves the path: all changed at once, and
+// where the path moves, each half apart, down to the values that move it
+// by themselves. Each of those comes back with what it did.
+struct Moved {
+    size_t variant;
+    std::string did;
 };
+std::vector<Moved> MovedByItself(const Sweep& sweep, const json& base, const std::string& baseStages,
+                                 const std::vector<Variant>& variants, int& runs) {
+    std::vector<Moved> moved;
+    std::vector<std::vector<size_t>> groups(1);
+    for (size_t i = 0; i < variants.size(); ++i) groups[0].push_back(i);
+    if (variants.empty()) groups.clear();
+    while (!groups.empty()) {
+        std::vector<json> documents;
+        for (const std::vector<size_t>& group : groups) {
+            json changes = json::object();
+            for (size_t i : group) changes.update(variants[i].changes);
+            documents.push_back(Variant{"", "", changes}.Document(base));
+        }
+        runs += static_cast<int>(documents.size());
+        const std::vector<Generated> generated = GenerateEach(sweep, documents);
+        std::vector<std::vector<size_t>> next;
+        for (size_t k = 0; k < groups.size(); ++k) {
+            const Generated& g = generated[k];
+            if (g.stages && g.stages->at("stages").dump() == baseStages) continue;
+            const std::vector<size_t>& group = groups[k];
+            if (group.size() == 1) {
+                moved.push_back({group[0], g.stages ? "changes the path" : "makes generate refuse the document: " + g.refusal});
+                continue;
+            }
+            next.emplace_back(group.begin(), group.begin() + group.size() / 2);
+            next.emplace_back(group.begin() + group.size() / 2, group.end());
+        }
+        groups = std::move(next);
+    }
+    return moved;
+}
 
-class StrategyParameterSweepOf : public ::testing::TestWithParam<StrategySweepOfOne> {
-protected:
-    // Each case's variants generated: a path that changes, or a refusal
-    // validate gives as generate does, shows the parameter; a refusal the
-    // two do not share fails at once.
-    void SweepCase(const StrategySweepCase& c, std::map<std::string, Shown>& shown, Entries& entries) {
-        SCOPED_TRACE(c.variant ? c.variant : "the example");
-        Sweep sweep(c);
-        json base = sweep.Base();
+// What any document may hold that leaves some values without effect: a
+// fixture's switch and gap where the machining keeps off none, the switch
+// between a limit's number and its total offset where the two are one.
+const std::vector<Unseen> kAnyDocument = [] {
+    std::vector<Unseen> any = {{"Geometry/UseFixture", NoFixture()}, {"Geometry/SafeGap", NoFixture()}};
+    static const char* const kLimits[] = {"MaxZ/", "MinZ/", "SectionLevel/", "DrivingPlane/", "FirstAxialLimitation/",
+                                          "SecondAxialLimitation/", "FirstRadialLimitation/", "SecondRadialLimitation/",
+                                          "OuterDiameter/", "InsideDiameter/", "Axis/"};
+    for (const char* limit : kLimits)
+        any.push_back({std::string("Geometry/") + limit + "TotalOffsetMode", NumberIsTheTotal(std::string("Geometry/") + limit)});
+    return any;
+}();
+
+class StrategyParameterSweepOn : public ::testing::TestWithParam<SweptDocument> {};
+
+// On each document of a strategy: every value listed in use, changed by
+// itself, changes the path, is refused by validate and generate alike, or
+// the document's row names what of the document keeps it from showing (and
+// that holds on its path); every value listed out of use, changed by
+// itself, changes nothing.
+TEST_P(StrategyParameterSweepOn, EachValueInUseChangesThePathAndEachOutOfUseNothing) {
+    const SweptDocument& d = GetParam();
+    const std::unique_ptr<Sweep> sweep =
+        d.generated ? std::make_unique<Sweep>(d.strategy + "-" + d.name, d.generated->id, d.generated->write)
+                    : std::make_unique<Sweep>(*d.row);
+    json base = sweep->Base();
+    if (d.row) {
+        const StrategySweepCase& c = *d.row;
         FurnishTheExample(c, base);
         for (const auto& [path, value] : c.set.items()) {
             // A name after "@" is the machining's own member (its tool's tracking point).
@@ -484,57 +594,79 @@ protected:
             else
                 base["machinings"][0]["parameters"][path] = value;
         }
-        std::string refusal;
-        const std::optional<json> basePath = sweep.Generate(base, refusal);
-        ASSERT_TRUE(basePath) << refusal;
-        const std::string baseStages = basePath->at("stages").dump();
-        const std::vector<Variant> variants =
-            Variants(sweep, base, sweep.Defaults(base), [&](const std::string& path) { return Tried(c, path); }, entries);
-        std::vector<json> documents;
-        for (const Variant& variant : variants) documents.push_back(variant.document);
-        const std::vector<Generated> generated = GenerateEach(c, documents);
-        for (size_t i = 0; i < variants.size(); ++i) {
-            const Variant& variant = variants[i];
-            const Generated& g = generated[i];
-            Shown& of = shown[variant.path];
-            if (g.stages) {
-                if (g.stages->at("stages").dump() == baseStages)
-                    of.unchanged.push_back(variant.what + (c.variant ? std::string(" (") + c.variant + ")" : ""));
-                else
-                    of.changedOrRefused = true;
+    }
+    std::string refusal;
+    const std::optional<json> basePath = sweep->Generate(base, refusal);
+    ASSERT_TRUE(basePath) << refusal;
+    const std::string baseStages = basePath->at("stages").dump();
+    const std::map<std::string, Listed> listed = sweep->Defaults(base);
+    std::map<std::string, std::string> values;
+    for (const auto& [path, entry] : listed) values[path] = entry.value;
+    const Shown shown{basePath->at("stages"), base, values};
+    // A value that changes nothing is excused by what its row says of the
+    // document only where that holds of it.
+    const auto excuse = [&](const std::string& path) -> const Unseen* {
+        for (const std::vector<Unseen>* list : {&d.Unseens(), &kAnyDocument})
+            for (const Unseen& u : *list)
+                if (Names(u.prefix, path) && u.property.holds(shown)) return &u;
+        return nullptr;
+    };
+    const auto known = [&](const Variant& v) { return FullSweep() ? nullptr : KnownSweepFault(d.strategy, d.name, v.path); };
+    Entries entries;
+    entries.Prefetch(*sweep, base, listed);
+    const auto tried = [&](const std::string& path) { return !d.row || Tried(*d.row, path); };
+    std::vector<Variant> inUse = Variants(*sweep, base, listed, tried, entries, true);
+    std::vector<std::string> unjudged;
+    const auto unjudge = [&](std::vector<Variant>& variants) {
+        std::erase_if(variants, [&](const Variant& v) {
+            const KnownFault* f = known(v);
+            if (f) unjudged.push_back(v.what + ": " + f->fault);
+            return f != nullptr;
+        });
+    };
+    unjudge(inUse);
+    std::vector<json> documents;
+    for (const Variant& variant : inUse) documents.push_back(variant.Document(base));
+    const std::vector<Generated> generated = GenerateEach(*sweep, documents);
+    int unchanged = 0, excused = 0, refused = 0;
+    for (size_t i = 0; i < inUse.size(); ++i) {
+        const Variant& variant = inUse[i];
+        const Generated& g = generated[i];
+        if (g.stages) {
+            if (g.stages->at("stages").dump() != baseStages) continue;
+            if (const Unseen* u = excuse(variant.path)) {
+                ++excused;
+                std::cout << "changes nothing, " << u->property.says << ": " << variant.what << "\n";
                 continue;
             }
-            if (!g.validate) {
-                ADD_FAILURE() << variant.what << ": a document does not take the path defaults lists:\n" << g.refusal;
-                continue;
-            }
-            of.changedOrRefused = true;
-            if (g.validate->exitCode == 0)
-                ADD_FAILURE() << variant.what << ": generate refuses what validate lets through:\n" << g.refusal;
-            for (const std::string& text : ErrorTexts(g.validate->out))
-                if (g.refusal.find(text) == std::string::npos)
-                    ADD_FAILURE() << variant.what << ": generate does not say " << text << ":\n" << g.refusal;
+            ++unchanged;
+            ADD_FAILURE() << variant.what << ": listed in use and changes nothing on " << d.name;
+            continue;
         }
-        std::cout << variants.size() << " values tried" << (c.variant ? std::string(" on ") + c.variant : "") << "\n";
+        ++refused;
+        if (!g.validate) {
+            ADD_FAILURE() << variant.what << ": a document does not take the path defaults lists:\n" << g.refusal;
+            continue;
+        }
+        if (g.validate->exitCode == 0)
+            ADD_FAILURE() << variant.what << ": generate refuses what validate lets through:\n" << g.refusal;
+        for (const std::string& text : ErrorTexts(g.validate->out))
+            if (g.refusal.find(text) == std::string::npos)
+                ADD_FAILURE() << variant.what << ": generate does not say " << text << ":\n" << g.refusal;
     }
 
-    // Every case of the strategy swept; a parameter that changed the path
-    // on none of them, nor was refused, is listed in use and does nothing.
-    void SweepOver() {
-        const StrategySweepOfOne& strategy = GetParam();
-        std::map<std::string, Shown> shown;
-        Entries entries;
-        for (const StrategySweepCase& c : strategy.cases) SweepCase(c, shown, entries);
-        for (const auto& [path, of] : shown) {
-            if (of.changedOrRefused) continue;
-            std::string tried;
-            for (const std::string& what : of.unchanged) tried += "\n  " + what;
-            ADD_FAILURE() << path << ": listed in use and changes nothing on any document of the table:" << tried;
-        }
-    }
-};
+    // The other way: out of use, changed, nothing moves.
+    std::vector<Variant> outOfUse = Variants(*sweep, base, listed, [](const std::string&) { return true; }, entries, false);
+    unjudge(outOfUse);
+    int runs = 0;
+    for (const Moved& m : MovedByItself(*sweep, base, baseStages, outOfUse, runs))
+        ADD_FAILURE() << outOfUse[m.variant].what << ": listed out of use and " << m.did;
 
-TEST_P(StrategyParameterSweepOf, EveryParameterInUseChangesThePathOrIsRefused) { SweepOver(); }
+    std::cout << d.strategy << " on " << d.name << ": " << inUse.size() << " values in use tried (" << excused
+              << " changing nothing as the row says, " << unchanged << " changing nothing, " << refused << " refused), "
+              << outOfUse.size() << " out of use in " << runs << " runs\n";
+    for (const std::string& what : unjudged) std::cout << "not judged here, make sweep judges it: " << what << "\n";
+}
 
 // A lead situation's values are in use only where the machining's conversion
 // writes its slot; its shape only while it is on and of its own type, and then
@@ -574,14 +706,11 @@ TEST(LeadSituationUsage, FollowsTheSlotsWrittenTheSwitchTheTypeAndTheShape) {
         EXPECT_EQ(entry->second.inUse, c.inUse);
     }
 }
-std::string StrategyName(const ::testing::TestParamInfo<StrategySweepOfOne>& info) {
-    std::string name = info.param.example + "_" + info.param.machining;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
+std::string DocumentName(const ::testing::TestParamInfo<SweptDocument>& info) {
+    return info.param.strategy + "_" + Identifier(info.param.name);
 }
-INSTANTIATE_TEST_SUITE_P(Strategies, StrategyParameterSweepOf, ::testing::ValuesIn(Strategies(SuiteCases(AllCases()))), StrategyName);
-INSTANTIATE_TEST_SUITE_P(Sweep, StrategyParameterSweepOf, ::testing::ValuesIn(SweepOnly(Strategies(AllCases()))), StrategyName);
+INSTANTIATE_TEST_SUITE_P(Strategies, StrategyParameterSweepOn, ::testing::ValuesIn(SuiteCases(AllDocuments())), DocumentName);
+INSTANTIATE_TEST_SUITE_P(Sweep, StrategyParameterSweepOn, ::testing::ValuesIn(SweepOnly(AllDocuments())), DocumentName);
 
 }  // namespace
 

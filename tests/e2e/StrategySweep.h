@@ -1,13 +1,45 @@
 #pragma once
 // The tables of the strategy parameter sweep: for each strategy, the example
 // machinings it runs on, with values set first where a parameter only shows
-// on a particular document.
+// on a particular document, and the documents its family's generator draws
+// (turned parts, pockets, reliefs).
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace Kavri::Testing {
+
+// What a document, its path and the values `defaults` lists for it hold.
+struct Shown {
+    const nlohmann::json& stages;
+    const nlohmann::json& document;
+    const std::map<std::string, std::string>& values;  // by path, as `defaults` writes them
+};
+
+// What a document's own path or model is, that a value in use may change
+// nothing on it for: checked on the document before it excuses a value.
+struct Property {
+    std::string says;  // "the path has no lead-in"
+    std::function<bool(const Shown&)> holds;
+};
+
+// The values below `prefix` (see StrategySweepCase::only) change nothing on
+// the document because it is so.
+struct Unseen {
+    std::string prefix;
+    Property property;
+};
+
+// The properties the tables name.
+Property NoFixture();  // the machining keeps off no fixture
+// A limit's number and its total offset are one value (`group` ends in "/"):
+// which of them counts changes nothing.
+Property NumberIsTheTotal(const std::string& group);
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/
@@ -21,14 +53,45 @@ struct StrategySweepCase {
     // below any top group, the auxiliary groups being named apart in each
     // strategy family).
     std::vector<const char*> only = {};
+    // Values in use that change nothing on this document, and why.
+    std::vector<Unseen> unseen = {};
     // Only `make sweep` runs the case (tests/support/Sweeps.h); the suite runs the others.
     bool sweepOnly = false;
 };
+
+// A document of one machining a family's generator draws, for the strategy
+// of an example's machining.
+struct GeneratedSweepDocument {
+    const char* example;  // the strategy's example machining
+    const char* machining;
+    std::string name;     // "turned_part_seed7"
+    std::string id;       // the machining in the document
+    // Writes the files the document refers to into the folder and gives the
+    // document, holding that machining alone.
+    std::function<nlohmann::json(const std::filesystem::path&)> write;
+    std::vector<Unseen> unseen = {};
+    bool sweepOnly = false;
+};
+
+// Values of a strategy that fail the sweep on some of its documents today,
+// for other changes to mend: the suite leaves them unjudged (and says so),
+// `make sweep` judges them with everything else, so that they fail there
+// until mended. Listed in tests/e2e/sweep-known-faults.tsv, a line each:
+// the strategy as the sweeps name it ("shaft_rough"), the document's name in
+// the sweep ("example", "turned_part_seed1"), the value's path and what is
+// wrong.
+struct KnownFault {
+    std::string strategy, document, path, fault;
+};
+const std::vector<KnownFault>& KnownSweepFaults();
+const KnownFault* KnownSweepFault(const std::string& strategy, const std::string& document, const std::string& path);
 
 // The cases of each family, in the order they run.
 std::vector<StrategySweepCase> MillingSweepCases();
 std::vector<StrategySweepCase> HoleMakingSweepCases();
 std::vector<StrategySweepCase> TurningSweepCases();
+std::vector<GeneratedSweepDocument> MillingGeneratedDocuments();
+std::vector<GeneratedSweepDocument> TurningGeneratedDocuments();
 
 // A movement level's orientation turned 10 degrees about X, then 10 degrees
 // about Y, under the group `level` ("AuxiliaryTransformation/MovementLevel/").

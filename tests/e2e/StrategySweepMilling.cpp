@@ -1,5 +1,7 @@
 // The milling machinings of the strategy parameter sweep.
 
+#include "MeshSweep.h"
+#include "PocketSolidSweep.h"
 #include "StrategySweep.h"
 
 #include <nlohmann/json.hpp>
@@ -556,6 +558,54 @@ std::vector<StrategySweepCase> MillingSweepCases() {
       {"AuxiliaryTransformation/Transition/AdaptiveMinDistancePercent", 100}},
      "adaptive", {"*/Transition/"}},
     };
+}
+
+// The pockets and reliefs the two-axis rough and the mesh machinings are
+// swept on under `make sweep`; the suite runs the first pocket (a relief's
+// machinings take minutes of kavricam runs each, where the mould's example
+// shows the same strategies).
+constexpr unsigned kSweptPockets = 6, kSweptReliefs = 3, kSuitePockets = 1;
+
+namespace {
+
+json OneMachining(json document, const std::string& id) {
+    json kept = json::array();
+    for (const json& m : document["machinings"])
+        if (m["id"] == id) kept.push_back(m);
+    document["machinings"] = kept;
+    return document;
+}
+
+}  // namespace
+
+std::vector<GeneratedSweepDocument> MillingGeneratedDocuments() {
+    std::vector<GeneratedSweepDocument> documents;
+    // The pocket's offsets as the pocket solids' first pass form clears them.
+    for (unsigned seed = 1; seed <= kSweptPockets; ++seed)
+        documents.push_back({"milling", "pocket-offsets", "pocket_seed" + std::to_string(seed), "Equidistant",
+                             [seed](const std::filesystem::path& folder) {
+                                 const PocketSolid solid(seed);
+                                 solid.WriteBrep(folder / "pocket.brep");
+                                 return OneMachining(solid.Document(), "Equidistant");
+                             },
+                             {}, seed > kSuitePockets});
+    struct OnRelief {
+        const char* machining;  // of the mould
+        const char* id;         // of the relief's document
+    };
+    for (const OnRelief& m : {OnRelief{"rough-offsets", "rough"}, OnRelief{"finish-cusp-offsets", "cusp"},
+                              OnRelief{"plunge-rough", "plunge-each"}})
+        for (unsigned seed = 1; seed <= kSweptReliefs; ++seed) {
+            const std::string id = m.id;
+            documents.push_back({"mould", m.machining, "relief_seed" + std::to_string(seed), id,
+                                 [seed, id](const std::filesystem::path& folder) {
+                                     const SeededRelief relief(seed);
+                                     relief.WriteStl(folder / "relief.stl");
+                                     return OneMachining(MeshSweepDocument(relief.Highest() + 2), id);
+                                 },
+                                 {}, true});
+        }
+    return documents;
 }
 
 }  // namespace Kavri::Testing

@@ -1,6 +1,7 @@
 // The turning machinings of the strategy parameter sweep.
 
 #include "StrategySweep.h"
+#include "TurnedPartSweep.h"
 
 #include <nlohmann/json.hpp>
 
@@ -283,6 +284,60 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     {"shaft", "rough", {{"Strategy/CutTolerance", 0.08}, {"Strategy/ArcFitTolerance", 0.15}}, "arc_tolerance",
      {"Strategy/ArcFitTolerance"}},
     };
+}
+
+// The turned parts the turning machinings are swept on: the suite's first,
+// every one of them under `make sweep`.
+constexpr unsigned kSweptTurnedParts = 8, kSuiteTurnedParts = 1;
+
+std::vector<GeneratedSweepDocument> TurningGeneratedDocuments() {
+    // Each example machining's strategy, as the turned part's jobs machine it.
+    struct Machined {
+        const char* machining;  // of the shaft
+        const char* job;
+        const char* id;
+    };
+    static const Machined kMachined[] = {
+        {"face", "features", "face"},           {"rough", "turn", "rough-outside"},
+        {"finish", "finish", "finish"},         {"groove", "features", "groove-outside"},
+        {"part-off", "features", "cut-off"},    {"thread", "features", "thread-outside"},
+    };
+    std::vector<GeneratedSweepDocument> documents;
+    for (const Machined& m : kMachined) {
+        unsigned drawn = 0;
+        for (unsigned seed = 1; seed <= kTurnedPartSweepSeeds && drawn < kSweptTurnedParts; ++seed) {
+            const TurnedPart part = DrawTurnedPart(seed);
+            bool has = false;
+            for (const TurnedJob& job : TurnedPartJobs(part))
+                for (const json& machining : job.machinings) has = has || (job.name == m.job && machining["id"] == m.id);
+            // The thread insert's depth reaches pitches up to 1.73 mm.
+            if (!has || (std::string(m.id) == "thread-outside" && part.outsideThread->pitch > 1.5)) continue;
+            const std::string job = m.job, id = m.id;
+            const auto write = [seed, job, id](const std::filesystem::path& folder) {
+                const TurnedPart t = DrawTurnedPart(seed);
+                for (const TurnedJob& j : TurnedPartJobs(t)) {
+                    if (j.name != job) continue;
+                    WriteTurnedSolid(t.Section(true), folder / "part.brep");
+                    if (j.hexagonalBar) WriteHexagonalBar(j.stock[1].r, t.length, *j.hexagonalBar, folder / "stock.brep");
+                    else WriteTurnedSolid(j.stock, folder / "stock.brep");
+                    json kept = json::array();
+                    for (const json& machining : j.machinings)
+                        if (machining["id"] == id) kept.push_back(machining);
+                    // The thread's holder reaching past the shoulders beside
+                    // it, so that the thread is cut rather than refused.
+                    json tools = j.tools;
+                    for (json& tool : tools)
+                        if (tool["id"] == "thread-60") tool["parameters"]["HolderExtension"] = 30;
+                    return turned_sweep::Document(tools, kept);
+                }
+                return json();
+            };
+            documents.push_back({"shaft", m.machining, "turned_part_seed" + std::to_string(seed), id, write, {},
+                                 drawn >= kSuiteTurnedParts});
+            ++drawn;
+        }
+    }
+    return documents;
 }
 
 }  // namespace Kavri::Testing
