@@ -48,6 +48,23 @@ Property NumberIsTheTotal(const std::string& group) {
             }};
 }
 
+Property StepDividesTheDepth() {
+    return {"the depth step divides the total depth into the number of layers", [](const Shown& s) {
+                const auto number = [&](const char* path) -> std::optional<double> {
+                    const auto v = s.values.find(path);
+                    if (v == s.values.end()) return std::nullopt;
+                    try {
+                        return std::stod(v->second);
+                    } catch (const std::exception&) {
+                        return std::nullopt;
+                    }
+                };
+                const auto depth = number("Strategy/TotalDepth"), step = number("Strategy/DepthStep"),
+                           layers = number("Strategy/LayersNumber");
+                return depth && step && layers && *step > 0 && std::abs(*depth - *step * *layers) < 1e-6;
+            }};
+}
+
 nlohmann::json TiltedLevel(const std::string& level) {
     const double c = std::cos(M_PI / 18), s = std::sin(M_PI / 18);
     const double turned[3][3] = {{c, 0, s}, {s * s, c, -s * c}, {-c * s, s, c * c}};
@@ -557,9 +574,13 @@ std::vector<Moved> MovedByItself(const Sweep& sweep, const json& base, const std
 
 // What any document may hold that leaves some values without effect: a
 // fixture's switch and gap where the machining keeps off none, the switch
-// between a limit's number and its total offset where the two are one.
+// between a limit's number and its total offset where the two are one, and
+// whether the layers follow the step or the count where the step divides the
+// depth into the count.
 const std::vector<Unseen> kAnyDocument = [] {
-    std::vector<Unseen> any = {{"Geometry/UseFixture", NoFixture()}, {"Geometry/SafeGap", NoFixture()}};
+    std::vector<Unseen> any = {{"Geometry/UseFixture", NoFixture()},
+                               {"Geometry/SafeGap", NoFixture()},
+                               {"Strategy/CalculateByDepth", StepDividesTheDepth()}};
     static const char* const kLimits[] = {"MaxZ/", "MinZ/", "SectionLevel/", "DrivingPlane/", "FirstAxialLimitation/",
                                           "SecondAxialLimitation/", "FirstRadialLimitation/", "SecondRadialLimitation/",
                                           "OuterDiameter/", "InsideDiameter/", "Axis/"};

@@ -40,6 +40,9 @@ Property NoFixture();  // the machining keeps off no fixture
 // A limit's number and its total offset are one value (`group` ends in "/"):
 // which of them counts changes nothing.
 Property NumberIsTheTotal(const std::string& group);
+// The depth step times the number of layers is the total depth: whether the
+// layers follow the step or the count changes nothing.
+Property StepDividesTheDepth();
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/
