@@ -2,12 +2,14 @@
 
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
 #include "engine/framework/UnitHelpers.h"
 #include "engine/parameters/TranslateKey.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/ObjectInfo.h"
 #include "kavri/host/Parameters.h"
 #include "kavri/host/ParametersType.h"
+#include "kavri/host/Tool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +22,7 @@ using Auxiliary::BaseValidityChecker;
 
 namespace {
 
-enum class Bounded { None, Count, Allowance, Step };
+enum class Bounded { None, Count, Allowance, Step, DepthStep };
 
 // The kind of a value by its parameter: counts are the whole numbers that are
 // no entry of a list (a colour and an angle are neither); the part
@@ -38,6 +40,7 @@ Bounded KindOf(const ParameterDescriptor& descriptor) {
     const auto* number = static_cast<const DoubleValue*>(def);
     if (!number->HasUnit() || number->GetUnitType() != kvtypes::UnitType::Length) return Bounded::None;
     if (name == L"GlobalOffset" || name == L"RadialOffset" || name == L"AxialOffset") return Bounded::Allowance;
+    if (name == L"DepthStep") return Bounded::DepthStep;
     if (name.find(L"Step") != name.npos) return Bounded::Step;
     return Bounded::None;
 }
@@ -62,6 +65,19 @@ public:
             radius_ = found && diameter > 0 ? std::optional(diameter / 2) : std::nullopt;
         }
         return *radius_;
+    }
+    // The length of the milling tool's flutes, when it has flutes of a length.
+    std::optional<double> CuttingLength() {
+        if (!ToolRadius()) return std::nullopt;
+        Tool* tool = ToolOf(machining_);
+        Parameters& set = tool->GetParameters();
+        if (!set.GetType()) return std::nullopt;
+        for (const auto& descriptor : set.GetType()->GetDescriptors()) {
+            if (descriptor->GetSystemName().GetString() != std::wstring_view(L"CuttingLength")) continue;
+            const double mm = InMillimetres(DoubleParameterAccessor(&set, descriptor).GetValue());
+            return mm > 0 && std::isfinite(mm) ? std::optional(mm) : std::nullopt;
+        }
+        return std::nullopt;
     }
 
 private:
@@ -104,6 +120,7 @@ public:
             case Bounded::Count: Count(IntParameterAccessor(&set, descriptor)); break;
             case Bounded::Allowance: Allowance(DoubleParameterAccessor(&set, descriptor)); break;
             case Bounded::Step: Step(DoubleParameterAccessor(&set, descriptor)); break;
+            case Bounded::DepthStep: DepthStep(DoubleParameterAccessor(&set, descriptor)); break;
             case Bounded::None: break;
             }
         }
@@ -174,6 +191,36 @@ private:
                                            .GetString(),
                                        NameOf(parameter).GetString(), Shown(mm).GetString(), Shown(*size).GetString(),
                                        Shown(kMostSteps).GetString(), Shown(finest).GetString()));
+    }
+
+    // A milling layer's depth: the flutes cut it whole, and over the part's
+    // size it makes at most kMostLayers layers (each layer's area is worked
+    // out against the layers above it, so their time grows faster than
+    // their number). A step the strategy's own checks leave to it as above.
+    void DepthStep(const DoubleParameterAccessor& parameter) {
+        const DoubleValue value = parameter.GetValue();
+        if (value.IsFromSource()) return;
+        const double mm = InMillimetres(value);
+        if (!(mm > 0) || !std::isfinite(mm) || !limits_.ToolRadius()) return;
+        if (const std::optional<double> flutes = limits_.CuttingLength(); flutes && mm > *flutes + 1e-8)
+            return Refuse(parameter,
+                          FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.DepthStepBeyondFlutes",
+                                                        L"%ls is %ls mm, deeper than the tool's cutting length, %ls "
+                                                        L"mm: a layer so deep cuts with the shank. Give at most %ls mm.")
+                                           .GetString(),
+                                       NameOf(parameter).GetString(), Shown(mm).GetString(), Shown(*flutes).GetString(),
+                                       Shown(*flutes).GetString()));
+        const std::optional<double> size = limits_.PartSize();
+        if (!size) return;
+        const double finest = *size / kMostLayers;
+        if (mm >= finest * (1 - 1e-9)) return;
+        Refuse(parameter, FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.DepthStepTooFine",
+                                                        L"%ls is %ls mm: over the part's size, %ls mm, that makes "
+                                                        L"more than %ls layers, a calculation that would not end. Give "
+                                                        L"at least %ls mm.")
+                                           .GetString(),
+                                       NameOf(parameter).GetString(), Shown(mm).GetString(), Shown(*size).GetString(),
+                                       Shown(kMostLayers).GetString(), Shown(finest).GetString()));
     }
 
     static CString NameOf(const BaseParameterAccessor& parameter) {
