@@ -4,7 +4,9 @@
 // kMostCount; a part allowance no deeper into the part than the milling
 // tool's radius and no larger than the part; a step no finer than the
 // part's size in kMostSteps steps; a milling depth step no deeper than the
-// tool's flutes and no finer than the part's size in kMostLayers layers.
+// tool's flutes and no finer than the part's size in kMostLayers layers; an
+// expansion, offset or clearance of the machined area no larger than the
+// part.
 // Beyond them a calculation either never ends or gives what nobody
 // machines; validate and generate both refuse them in these words, naming
 // the limit.

@@ -138,7 +138,8 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
     ValidateStartOutsideLimits(checker, geometry, *aux.EntryAndExit->ApproachRetract.Get());
     if (usage(aux.Transition->AdaptiveLinkLength))
         ExpectGreater(checker, aux.Transition->AdaptiveLinkLength, DoubleValue(0.0), none);
-    warnOfStockLeft(checker);
+    // The calculation it asks works with the values: only once they hold.
+    if (checker.IsValid()) warnOfStockLeft(checker);
     return checker.IsValid();
 }
 
