@@ -23,7 +23,7 @@ using Auxiliary::BaseValidityChecker;
 
 namespace {
 
-enum class Bounded { None, Count, Allowance, Step, DepthStep, Reach };
+enum class Bounded { None, Count, Allowance, Step, DepthStep, Reach, Feed };
 
 // The kind of a value by its parameter: counts are the whole numbers that are
 // no entry of a list (a colour and an angle are neither); the part
@@ -39,6 +39,7 @@ Bounded KindOf(const ParameterDescriptor& descriptor) {
     }
     if (def->GetKind() != ValueKind::Double) return Bounded::None;
     const auto* number = static_cast<const DoubleValue*>(def);
+    if (number->HasUnit() && number->GetUnitType() == kvtypes::UnitType::LinearSpeed) return Bounded::Feed;
     if (!number->HasUnit() || number->GetUnitType() != kvtypes::UnitType::Length) return Bounded::None;
     if (name == L"GlobalOffset" || name == L"RadialOffset" || name == L"AxialOffset") return Bounded::Allowance;
     if (name == L"DepthStep") return Bounded::DepthStep;
@@ -140,6 +141,7 @@ public:
             case Bounded::Step: Step(DoubleParameterAccessor(&set, descriptor)); break;
             case Bounded::DepthStep: DepthStep(DoubleParameterAccessor(&set, descriptor)); break;
             case Bounded::Reach: Reach(DoubleParameterAccessor(&set, descriptor)); break;
+            case Bounded::Feed: Feed(DoubleParameterAccessor(&set, descriptor)); break;
             case Bounded::None: break;
             }
         }
@@ -271,6 +273,22 @@ private:
                                            .GetString(),
                                        NameOf(parameter).GetString(), Shown(mm).GetString(), Shown(*size).GetString(),
                                        Shown(*size).GetString(), Shown(*size).GetString()));
+    }
+
+    // A feed above 0 that moves the tool less than kSlowestFeed a minute
+    // would take years over any path (the strategies' own checks refuse one
+    // of 0 or less).
+    void Feed(const DoubleParameterAccessor& parameter) {
+        const DoubleValue value = parameter.GetValue();
+        if (value.IsFromSource() || !value.HasUnit()) return;
+        const double perMinute = value.GetValueAs(KVUnits::MillimeterPerMinute.GetUnit());
+        if (!(perMinute > 1e-8) || !std::isfinite(perMinute) || perMinute >= kSlowestFeed) return;
+        Refuse(parameter, FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.FeedTooSlow",
+                                                        L"%ls is %ls mm/min, slower than %ls mm/min: no machining "
+                                                        L"would end at that speed. Give at least %ls mm/min.")
+                                           .GetString(),
+                                       NameOf(parameter).GetString(), Shown(perMinute).GetString(),
+                                       Shown(kSlowestFeed).GetString(), Shown(kSlowestFeed).GetString()));
     }
 
     static CString NameOf(const BaseParameterAccessor& parameter) {

@@ -6,7 +6,7 @@
 // part's size in kMostSteps steps; a milling depth step no deeper than the
 // tool's flutes and no finer than the part's size in kMostLayers layers; an
 // expansion, offset or clearance of the machined area no larger than the
-// part.
+// part; a feed above 0 no slower than kSlowestFeed mm/min.
 // Beyond them a calculation either never ends or gives what nobody
 // machines; validate and generate both refuse them in these words, naming
 // the limit.
@@ -20,6 +20,7 @@ namespace Kavri::Cam::MW {
 inline constexpr int kMostCount = 1000;
 inline constexpr double kMostSteps = 10000.0;
 inline constexpr double kMostLayers = 200.0;
+inline constexpr double kSlowestFeed = 0.01;  // mm/min
 
 // States the limits on the checker for every parameter of the machining's
 // set in use; answers whether all of them hold.

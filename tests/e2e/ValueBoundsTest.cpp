@@ -46,8 +46,10 @@ TEST(ValueBounds, ValidateAndGenerateRefuseValuesPastTheLimitsInTheSameWords) {
         {"mould", "plunge-rough", {{"Strategy/DepthStep", Mm(0.5)}}, "more than 200 layers"},
         // Areas grown past the part's size, or narrowed past its half width less the Ø8 ball's radius.
         {"mould", "rough-offsets", {{"Geometry/StockAllowedExpansion", Mm(1e9)}}, "more than the part's size, 120 mm"},
-        {"mould", "finish-cusp-offsets", {{"Geometry/BoundaryOffset", Mm(-37)}}, "Give at least -36 mm."},
+        {"mould", "finish-cusp-offsets", {{"Geometry/BoundaryOffset", Mm(-37)}}, "half the part's width less the tool's radius, 36"},
         {"mould", "finish-cusp-offsets", {{"Geometry/BoundaryOffset", Mm(-35)}}, ""},
+        // Feeds: no slower than 0.01 mm/min.
+        {"mould", "plunge-rough", {{"MachiningRegimes/FeedRate", {{"value", 1e-6}, {"unit", "mm/min"}}}}, "slower than 0.01 mm/min"},
         // Heights: a plunge between equal heights, a section on the pocket's floor, a floor below the stock.
         {"mould", "plunge-rough", {{"Geometry/MaxZ/Numeric", Mm(22)}}, "every plunge is 0 mm deep"},
         {"mould", "plunge-rough", {{"Geometry/MaxZ/Numeric", Mm(1e9)}}, "more than the 200 a machining takes"},
