@@ -54,7 +54,7 @@ TEST(ValueBounds, ValidateAndGenerateRefuseValuesPastTheLimitsInTheSameWords) {
         {"mould", "plunge-rough", {{"Geometry/MaxZ/Numeric", Mm(22)}}, "every plunge is 0 mm deep"},
         {"mould", "plunge-rough", {{"Geometry/MaxZ/Numeric", Mm(1e9)}}, "more than the 200 a machining takes"},
         {"milling", "pocket-offsets", {{"Geometry/SectionLevel/Numeric", Mm(0)}}, "must lie above the lower height limit, -10 mm"},
-        {"milling", "pocket-offsets", {{"Geometry/MinZ/Numeric", Mm(-40)}}, "above the bottom of the stock, -30 mm"},
+        {"milling", "pocket-offsets", {{"Geometry/MinZ/Numeric", Mm(-40)}}, "must not lie below the bottom of the stock, -30 mm"},
         {"milling", "pocket-offsets", {{"Geometry/MinZ/Numeric", Mm(-15)}}, ""},
         // Steps: at most 10000 over the part's size.
         {"shaft", "groove", {{"Strategy/DiveStep", Mm(1e-4)}, {"Strategy/CutTolerance", Mm(1e-5)}}, "more than 10000 steps"},

@@ -266,9 +266,13 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
     // 4: the section level the calculation will cut at.
     const DoubleValue section = TwoAxisProfileStrategyAux::GetSectionLevelUsed(machining);
 
-    // The layers run down from the section's contours to the lower limit: a
-    // section at that limit or below it cuts a floor, not a wall.
-    if (usage(g.MinZ) && checker.IsValid()) {
+    // The layers run down from the section's contours to a typed lower limit
+    // (one from the model is the section level itself): a section of the
+    // solids at that limit or below it cuts a floor, not a wall (drawn
+    // contours keep their own walls at any level).
+    const bool typedMinZ = usage(g.MinZ) && !g.MinZ->Numeric.GetValue().IsFromSource();
+    std::vector<CamGeometryWrap> sectioned = TwoAxisProfileStrategyAux::GetTargetElements(machining);
+    if (typedMinZ && checker.IsValid() && KindsOf(sectioned).solids) {
         const DoubleValue bottom = TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(machining).first;
         const kvtypes::Unit* unit = g.SectionLevel->Numeric.GetValue().GetUnit();
         auto path = checker.WithParametersPath({&root.Geometry, &g.SectionLevel});
@@ -287,7 +291,7 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
 
     // A rough cuts the stock's section at the lower limit: below the stock's
     // bottom there is none.
-    if (usage(g.MinZ) && TwoAxisProfileStrategyAux::UsesStock(machining) && checker.IsValid() &&
+    if (typedMinZ && TwoAxisProfileStrategyAux::UsesStock(machining) && checker.IsValid() &&
         s.StrategyType.GetValue() == static_cast<int>(TwoAxisStrategyType::Rough))
         if (Stock* stock = geometries.GetStock(true)) {
             const DoubleValue bottom = TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(machining).first;
@@ -296,11 +300,11 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
             auto path = checker.WithParametersPath({&root.Geometry, &g.MinZ});
             auto asserted = checker.ForceAssertedParameter(g.MinZ->Numeric);
             checker.ExpectTrue(
-                bottom.GetValueAs(Mm()) - stockBottom.GetValueAs(Mm()) > kSectionAboveBottomMm,
+                bottom.GetValueAs(Mm()) - stockBottom.GetValueAs(Mm()) > -kSectionAboveBottomMm,
                 FormatString(TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.MinZ.BelowStock",
-                                              L"The lower height limit, %ls %ls, must lie above the bottom of the "
-                                              L"stock, %ls %ls: a rough clears the stock's section there. Raise the "
-                                              L"limit above %ls %ls.")
+                                              L"The lower height limit, %ls %ls, must not lie below the bottom "
+                                              L"of the stock, %ls %ls: a rough clears the stock's section there. "
+                                              L"Raise the limit to %ls %ls or above.")
                                  .GetString(),
                              InUnit(bottom, unit).GetString(), UnitName(unit).GetString(),
                              InUnit(stockBottom, unit).GetString(), UnitName(unit).GetString(),
