@@ -2,17 +2,20 @@
 
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
 #include "engine/framework/UnitHelpers.h"
 #include "engine/parameters/TranslateKey.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/ObjectInfo.h"
 #include "kavri/host/Parameters.h"
 #include "kavri/host/ParametersType.h"
+#include "kavri/host/Tool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 namespace Kavri::Cam::MW {
 namespace CF = ConverterFunctions;
@@ -20,7 +23,7 @@ using Auxiliary::BaseValidityChecker;
 
 namespace {
 
-enum class Bounded { None, Count, Allowance, Step };
+enum class Bounded { None, Count, Allowance, Step, DepthStep, Reach, Feed };
 
 // The kind of a value by its parameter: counts are the whole numbers that are
 // no entry of a list (a colour and an angle are neither); the part
@@ -36,8 +39,14 @@ Bounded KindOf(const ParameterDescriptor& descriptor) {
     }
     if (def->GetKind() != ValueKind::Double) return Bounded::None;
     const auto* number = static_cast<const DoubleValue*>(def);
+    if (number->HasUnit() && number->GetUnitType() == kvtypes::UnitType::LinearSpeed) return Bounded::Feed;
     if (!number->HasUnit() || number->GetUnitType() != kvtypes::UnitType::Length) return Bounded::None;
     if (name == L"GlobalOffset" || name == L"RadialOffset" || name == L"AxialOffset") return Bounded::Allowance;
+    if (name == L"DepthStep") return Bounded::DepthStep;
+    // The lengths that widen (or narrow) the machined area or the room kept round the tool.
+    for (const wchar_t* reach : {L"StockAllowedExpansion", L"BorderExpansion", L"LimitsOffset", L"BoundaryOffset",
+                                 L"HolderClearance"})
+        if (name == reach) return Bounded::Reach;
     if (name.find(L"Step") != name.npos) return Bounded::Step;
     return Bounded::None;
 }
@@ -52,8 +61,16 @@ public:
     // The largest side of the part's box in the machining's frame (the
     // stock's without a part); nothing without either.
     std::optional<double> PartSize() {
-        if (!size_) size_ = WorkOutSize();
-        return *size_;
+        if (!box_) box_ = WorkOutBox();
+        if (!*box_) return std::nullopt;
+        const auto& [x, y, z] = **box_;
+        return std::max({x, y, z});
+    }
+    // Half the narrower of the part's sides across the machining's Z axis.
+    std::optional<double> PartHalfWidth() {
+        if (!PartSize()) return std::nullopt;
+        const auto& [x, y, z] = **box_;
+        return std::min(x, y) / 2;
     }
     std::optional<double> ToolRadius() {
         if (!radius_) {
@@ -63,9 +80,24 @@ public:
         }
         return *radius_;
     }
+    // The length of the milling tool's flutes, when it has flutes of a length.
+    std::optional<double> CuttingLength() {
+        if (!ToolRadius()) return std::nullopt;
+        Tool* tool = ToolOf(machining_);
+        Parameters& set = tool->GetParameters();
+        if (!set.GetType()) return std::nullopt;
+        for (const auto& descriptor : set.GetType()->GetDescriptors()) {
+            if (descriptor->GetSystemName().GetString() != std::wstring_view(L"CuttingLength")) continue;
+            const double mm = InMillimetres(DoubleParameterAccessor(&set, descriptor).GetValue());
+            return mm > 0 && std::isfinite(mm) ? std::optional(mm) : std::nullopt;
+        }
+        return std::nullopt;
+    }
 
 private:
-    std::optional<double> WorkOutSize() const {
+    using Sides = std::tuple<double, double, double>;  // mm along X, Y and Z of the machining's frame
+
+    std::optional<Sides> WorkOutBox() const {
         const DirectGeometryAccessor geometries(&machining_.GetGeometrySet());
         std::vector<PKBodyInfo> bodies;
         if (Part* part = geometries.GetPart(true)) bodies = CollectSequence(part->GetPKBodyInfos());
@@ -73,13 +105,16 @@ private:
             if (Stock* stock = geometries.GetStock(true)) bodies = CollectSequence(stock->GetPKBodyInfos());
         if (bodies.empty()) return std::nullopt;
         const PK_BOX_s box = CF::GetBoundBox(bodies, geometries.GetMCS(true));
-        const double side = std::max({box.coord[3] - box.coord[0], box.coord[4] - box.coord[1], box.coord[5] - box.coord[2]});
+        const Sides sides{(box.coord[3] - box.coord[0]) * 1000.0, (box.coord[4] - box.coord[1]) * 1000.0,
+                          (box.coord[5] - box.coord[2]) * 1000.0};
+        const double side = std::max({std::get<0>(sides), std::get<1>(sides), std::get<2>(sides)});
         if (!(side > 0) || !std::isfinite(side)) return std::nullopt;
-        return side * 1000.0;
+        return sides;
     }
 
     Machining& machining_;
-    std::optional<std::optional<double>> size_, radius_;
+    std::optional<std::optional<Sides>> box_;
+    std::optional<std::optional<double>> radius_;
 };
 
 class BoundsCheck {
@@ -104,6 +139,9 @@ public:
             case Bounded::Count: Count(IntParameterAccessor(&set, descriptor)); break;
             case Bounded::Allowance: Allowance(DoubleParameterAccessor(&set, descriptor)); break;
             case Bounded::Step: Step(DoubleParameterAccessor(&set, descriptor)); break;
+            case Bounded::DepthStep: DepthStep(DoubleParameterAccessor(&set, descriptor)); break;
+            case Bounded::Reach: Reach(DoubleParameterAccessor(&set, descriptor)); break;
+            case Bounded::Feed: Feed(DoubleParameterAccessor(&set, descriptor)); break;
             case Bounded::None: break;
             }
         }
@@ -134,12 +172,13 @@ private:
         if (!std::isfinite(mm)) return;  // the document reader refuses these
         if (mm < 0) {
             // Only the tool's radius and the part bound how far an allowance reaches into the part.
-            if (const std::optional<double> radius = limits_.ToolRadius(); radius && -mm > *radius + 1e-8)
+            // At the whole radius the tool's centre runs on the part's contour: nothing of the tool is left.
+            if (const std::optional<double> radius = limits_.ToolRadius(); radius && -mm > *radius - 1e-8)
                 return Refuse(parameter,
                               FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.AllowanceBelowToolRadius",
                                                             L"%ls is %ls mm: a negative allowance reaches into the "
-                                                            L"part by at most the tool's radius, %ls mm. Give an "
-                                                            L"allowance of at least -%ls mm.")
+                                                            L"part by less than the tool's radius, %ls mm. Give an "
+                                                            L"allowance above -%ls mm.")
                                                .GetString(),
                                            NameOf(parameter).GetString(), Shown(mm).GetString(),
                                            Shown(*radius).GetString(), Shown(*radius).GetString()));
@@ -174,6 +213,82 @@ private:
                                            .GetString(),
                                        NameOf(parameter).GetString(), Shown(mm).GetString(), Shown(*size).GetString(),
                                        Shown(kMostSteps).GetString(), Shown(finest).GetString()));
+    }
+
+    // A milling layer's depth: the flutes cut it whole, and over the part's
+    // size it makes at most kMostLayers layers (each layer's area is worked
+    // out against the layers above it, so their time grows faster than
+    // their number). A step the strategy's own checks leave to it as above.
+    void DepthStep(const DoubleParameterAccessor& parameter) {
+        const DoubleValue value = parameter.GetValue();
+        if (value.IsFromSource()) return;
+        const double mm = InMillimetres(value);
+        if (!(mm > 0) || !std::isfinite(mm) || !limits_.ToolRadius()) return;
+        if (const std::optional<double> flutes = limits_.CuttingLength(); flutes && mm > *flutes + 1e-8)
+            return Refuse(parameter,
+                          FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.DepthStepBeyondFlutes",
+                                                        L"%ls is %ls mm, deeper than the tool's cutting length, %ls "
+                                                        L"mm: a layer so deep cuts with the shank. Give at most %ls mm.")
+                                           .GetString(),
+                                       NameOf(parameter).GetString(), Shown(mm).GetString(), Shown(*flutes).GetString(),
+                                       Shown(*flutes).GetString()));
+        const std::optional<double> size = limits_.PartSize();
+        if (!size) return;
+        const double finest = *size / kMostLayers;
+        if (mm >= finest * (1 - 1e-9)) return;
+        Refuse(parameter, FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.DepthStepTooFine",
+                                                        L"%ls is %ls mm: over the part's size, %ls mm, that makes "
+                                                        L"more than %ls layers, a calculation that would not end. Give "
+                                                        L"at least %ls mm.")
+                                           .GetString(),
+                                       NameOf(parameter).GetString(), Shown(mm).GetString(), Shown(*size).GetString(),
+                                       Shown(kMostLayers).GetString(), Shown(finest).GetString()));
+    }
+
+    // An area grown by more than the part's size is machining in the air
+    // round it, and a clearance of that much keeps the tool off everything;
+    // shrunk by that much, there is no area left.
+    void Reach(const DoubleParameterAccessor& parameter) {
+        const DoubleValue value = parameter.GetValue();
+        if (value.IsFromSource()) return;
+        const double mm = InMillimetres(value);
+        const std::optional<double> size = limits_.PartSize();
+        if (!std::isfinite(mm) || !size) return;
+        // Narrowed by half the part's width less the mill's radius, no room is left for the tool.
+        const double narrowest = std::max(0.0, *limits_.PartHalfWidth() - limits_.ToolRadius().value_or(0.0));
+        if (mm < 0 && -mm > narrowest + 1e-8)
+            return Refuse(parameter,
+                          FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.ReachBeyondHalfWidth",
+                                                        L"%ls is %ls mm: narrowed by more than half the part's "
+                                                        L"width less the tool's radius, %ls mm, the machined area "
+                                                        L"has no room for the tool. Give at least -%ls mm.")
+                                           .GetString(),
+                                       NameOf(parameter).GetString(), Shown(mm).GetString(), Shown(narrowest).GetString(),
+                                       Shown(narrowest).GetString()));
+        if (std::fabs(mm) <= *size + 1e-8) return;
+        Refuse(parameter, FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.ReachBeyondPart",
+                                                        L"%ls is %ls mm, more than the part's size, %ls mm: the "
+                                                        L"machined area would lie far off the part, or be none. Give "
+                                                        L"a value between -%ls and %ls mm.")
+                                           .GetString(),
+                                       NameOf(parameter).GetString(), Shown(mm).GetString(), Shown(*size).GetString(),
+                                       Shown(*size).GetString(), Shown(*size).GetString()));
+    }
+
+    // A feed above 0 that moves the tool less than kSlowestFeed a minute
+    // would take years over any path (the strategies' own checks refuse one
+    // of 0 or less).
+    void Feed(const DoubleParameterAccessor& parameter) {
+        const DoubleValue value = parameter.GetValue();
+        if (value.IsFromSource() || !value.HasUnit()) return;
+        const double perMinute = value.GetValueAs(KVUnits::MillimeterPerMinute.GetUnit());
+        if (!(perMinute > 1e-8) || !std::isfinite(perMinute) || perMinute >= kSlowestFeed) return;
+        Refuse(parameter, FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.FeedTooSlow",
+                                                        L"%ls is %ls mm/min, slower than %ls mm/min: no machining "
+                                                        L"would end at that speed. Give at least %ls mm/min.")
+                                           .GetString(),
+                                       NameOf(parameter).GetString(), Shown(perMinute).GetString(),
+                                       Shown(kSlowestFeed).GetString(), Shown(kSlowestFeed).GetString()));
     }
 
     static CString NameOf(const BaseParameterAccessor& parameter) {

@@ -3,9 +3,13 @@
 // parameter by parameter: a count (of layers, passes, cuts) at most
 // kMostCount; a part allowance no deeper into the part than the milling
 // tool's radius and no larger than the part; a step no finer than the
-// part's size in kMostSteps steps. Beyond them a calculation either never
-// ends or gives what nobody machines; validate and generate both refuse them
-// in these words, naming the limit.
+// part's size in kMostSteps steps; a milling depth step no deeper than the
+// tool's flutes and no finer than the part's size in kMostLayers layers; an
+// expansion, offset or clearance of the machined area no larger than the
+// part; a feed above 0 no slower than kSlowestFeed mm/min.
+// Beyond them a calculation either never ends or gives what nobody
+// machines; validate and generate both refuse them in these words, naming
+// the limit.
 
 #include "engine/framework/ParameterUsageChecker.h"
 #include "kavri/host/Machining.h"
@@ -15,6 +19,8 @@ namespace Kavri::Cam::MW {
 
 inline constexpr int kMostCount = 1000;
 inline constexpr double kMostSteps = 10000.0;
+inline constexpr double kMostLayers = 200.0;
+inline constexpr double kSlowestFeed = 0.01;  // mm/min
 
 // States the limits on the checker for every parameter of the machining's
 // set in use; answers whether all of them hold.

@@ -87,6 +87,10 @@ bool HandleErrorReply(const Ipc::CInterProcessDataContainer& message) {
     message.GetString(L"ErrorMessage", text);
     const CString line = L"Caught exception while Calculating CAM Machining: Type=" + type + L"; Message=" + text;
     KVLog_WriteW(kDiagnosticsLevel, line.GetString(), line.GetLength());
+    // The worker ran out of memory: said as that, not as a path that came out empty.
+    if (text.Find(L"bad_alloc") >= 0)
+        throw misc::mwException(0, L"memory ran out in the calculation: give the program more memory, or values that "
+                                   L"make less work (a larger stepover or step, a coarser tolerance)");
     if (type != L"MW") return true;
     const std::optional<misc::mwstring> stack = FormatKernelStack(message);
     throw misc::mwException(0, stack ? *stack : text.str());

@@ -35,11 +35,27 @@ TEST(ValueBounds, ValidateAndGenerateRefuseValuesPastTheLimitsInTheSameWords) {
         {"milling", "face-stock", {{"Strategy/LayersNumber", 1001}}, "Give at most 1000."},
         {"milling", "face-stock", {{"Strategy/LayersNumber", 1000}}, ""},
         {"milling", "slope-edge", {{"Strategy/MultiPassesNumber", 1000000000}}, "more than 1000"},
-        // Part allowances: no deeper than the Ø10 mill's radius, no larger than the plate.
-        {"plate", "pocket", {{"Geometry/GlobalOffset", Mm(-1000)}}, "at most the tool's radius, 5 mm"},
-        {"plate", "pocket", {{"Geometry/GlobalOffset", Mm(-5.001)}}, "Give an allowance of at least -5 mm."},
-        {"plate", "pocket", {{"Geometry/GlobalOffset", Mm(-5)}}, ""},
+        // Part allowances: less deep into the part than the Ø10 mill's radius, no larger than the plate.
+        {"plate", "pocket", {{"Geometry/GlobalOffset", Mm(-1000)}}, "by less than the tool's radius, 5 mm"},
+        {"plate", "pocket", {{"Geometry/GlobalOffset", Mm(-5)}}, "Give an allowance above -5 mm."},
+        {"plate", "pocket", {{"Geometry/GlobalOffset", Mm(-4.999)}}, ""},
         {"plate", "pocket", {{"Geometry/GlobalOffset", Mm(1000)}}, "more than the part's size"},
+        // Depth steps: within the flutes (30 mm), at most 200 layers over the 120 mm mould.
+        {"mould", "rough-offsets", {{"Strategy/DepthStep", Mm(30.5)}}, "deeper than the tool's cutting length, 30 mm"},
+        {"mould", "rough-offsets", {{"Strategy/DepthStep", Mm(30)}}, ""},
+        {"mould", "plunge-rough", {{"Strategy/DepthStep", Mm(0.5)}}, "more than 200 layers"},
+        // Areas grown past the part's size, or narrowed past its half width less the Ø8 ball's radius.
+        {"mould", "rough-offsets", {{"Geometry/StockAllowedExpansion", Mm(1e9)}}, "more than the part's size, 120 mm"},
+        {"mould", "finish-cusp-offsets", {{"Geometry/BoundaryOffset", Mm(-37)}}, "half the part's width less the tool's radius, 36"},
+        {"mould", "finish-cusp-offsets", {{"Geometry/BoundaryOffset", Mm(-35)}}, ""},
+        // Feeds: no slower than 0.01 mm/min.
+        {"mould", "plunge-rough", {{"MachiningRegimes/FeedRate", {{"value", 1e-6}, {"unit", "mm/min"}}}}, "slower than 0.01 mm/min"},
+        // Heights: a plunge between equal heights, a section on the pocket's floor, a floor below the stock.
+        {"mould", "plunge-rough", {{"Geometry/MaxZ/Numeric", Mm(22)}}, "every plunge is 0 mm deep"},
+        {"mould", "plunge-rough", {{"Geometry/MaxZ/Numeric", Mm(1e9)}}, "more than the 200 a machining takes"},
+        {"milling", "pocket-offsets", {{"Geometry/SectionLevel/Numeric", Mm(0)}}, "must lie above the lower height limit, -10 mm"},
+        {"milling", "pocket-offsets", {{"Geometry/MinZ/Numeric", Mm(-40)}}, "must not lie below the bottom of the stock, -30 mm"},
+        {"milling", "pocket-offsets", {{"Geometry/MinZ/Numeric", Mm(-15)}}, ""},
         // Steps: at most 10000 over the part's size.
         {"shaft", "groove", {{"Strategy/DiveStep", Mm(1e-4)}, {"Strategy/CutTolerance", Mm(1e-5)}}, "more than 10000 steps"},
         // A drilling whose only hole is left out has nothing to drill.

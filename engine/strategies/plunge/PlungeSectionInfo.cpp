@@ -3,6 +3,7 @@
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
+#include "engine/framework/ValueBounds.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/plunge/PlungeChecker.h"
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
@@ -15,8 +16,9 @@
 
 namespace Kavri::Cam::MW::Plunge {
 namespace {
-// More layers than this is a mistyped step, not a machining.
-constexpr double kMaxLayers = 10000;
+// More layers than this is a mistyped step or height, not a machining; each
+// layer plunges over the whole section, in the air as in the stock.
+constexpr double kMaxLayers = kMostLayers;
 }  // namespace
 
 PlungeSectionInfo PlungeSectionInfo::FromRange(double lower, double upper, double step) {
@@ -35,11 +37,20 @@ PlungeSectionInfo PlungeSectionInfo::FromRange(double lower, double upper, doubl
                                   std::isfinite(step) ? step * 1000.0 : 0.0);
         return info;
     }
+    // Between equal heights every plunge is 0 mm deep: nothing is cut.
+    if (upper - lower <= 1e-8) {
+        info.error = FormatString(L"The plunge layers cannot be cut: the upper height %.4f mm is the lower height, so "
+                                  L"every plunge is 0 mm deep. Set the upper height above the lower one.",
+                                  upper * 1000.0);
+        return info;
+    }
     const double count = std::ceil(std::round((upper - lower) / step * 100.0) / 100.0);
     if (count > kMaxLayers) {
         info.error = FormatString(L"The plunge layers cannot be cut: a depth step of %.6f mm over %.4f mm gives %.0f "
-                                  L"layers. Set a larger depth step.",
-                                  step * 1000.0, (upper - lower) * 1000.0, count);
+                                  L"layers, more than the %.0f a machining takes. Set a depth step of at least "
+                                  L"%.6f mm, or bring the heights closer.",
+                                  step * 1000.0, (upper - lower) * 1000.0, count, kMaxLayers,
+                                  (upper - lower) / kMaxLayers * 1000.0);
         return info;
     }
     info.layerCount = count > 0 ? static_cast<uint64_t>(count) : 0;

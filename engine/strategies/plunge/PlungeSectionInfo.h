@@ -27,8 +27,8 @@ struct PlungeSectionInfo {
     static PlungeSectionInfo Create(Machining& machining);
     // The layers of the range [lower, upper] (metres) by the step: the
     // quotient is rounded to hundredths before it is rounded up. A step not
-    // above 0, an upper bound below the lower one, or more layers than a
-    // machine could cut give no layers and the reason.
+    // above 0, an upper bound below or at the lower one, or more layers than
+    // a machine could cut give no layers and the reason.
     static PlungeSectionInfo FromRange(double lower, double upper, double step);
 
     // The plane of the index, never above the upper bound; indices above the

@@ -10,6 +10,7 @@
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/plunge/PlungeChecker.h"
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
+#include "engine/strategies/plunge/PlungeSectionInfo.h"
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
@@ -222,6 +223,12 @@ bool PlungeValidator::Validate(BaseValidityChecker& checker) const {
                       Millimetres(kLongest), none);
     ExpectLessOrEqual(ExpectGreaterOrEqual(checker, leads.LeadOut->Length, Millimetres(0.0), none), leads.LeadOut->Length,
                       Millimetres(kLongest), none);
+    // The layers the calculation cuts the range into, refused here in the
+    // words the calculation would log, once the values they come from hold.
+    if (checker.IsValid()) {
+        const PlungeSectionInfo layers = PlungeSectionInfo::Create(*machining);
+        checker.ExpectTrue(layers.error.IsEmpty(), layers.error);
+    }
     return checker.IsValid();
 }
 

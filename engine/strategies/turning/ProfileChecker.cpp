@@ -86,7 +86,8 @@ bool ProfileValidator::Validate(BaseValidityChecker& checker) const {
     ValidateTurningLeads(checker, *aux.LeadInOut.Get());
     ValidateStartOutsideLimits(checker, geometry, *aux.EntryAndExit->ApproachRetract.Get());
     refuseBoreItCannotWorkIn(checker);
-    warnOfStockLeft(checker);
+    // The calculation it asks works with the values: only once they hold.
+    if (checker.IsValid()) warnOfStockLeft(checker);
     return checker.IsValid();
 }
 

@@ -141,7 +141,8 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
     ValidateStartOutsideLimits(checker, geometry, *aux.EntryAndExit->ApproachRetract.Get());
     if (usage(aux.Transition->AdaptiveLinkLength))
         ExpectGreater(checker, aux.Transition->AdaptiveLinkLength, DoubleValue(0.0), none);
-    warnOfStockLeft(checker);
+    // The calculation it asks works with the values: only once they hold.
+    if (checker.IsValid()) warnOfStockLeft(checker);
     return checker.IsValid();
 }
 
@@ -162,13 +163,19 @@ void RoughValidator::validateToolInBore(BaseValidityChecker& checker) const {
 
 // Where the bar cannot reach in the bore, the passes the calculation cuts
 // short and the stock it leaves beyond the allowance, in the words
-// generating reports them: the rough as the conversion hands it over, run
-// once for all of them.
+// generating reports them, or why it refuses the rough: the rough as the
+// conversion hands it over, run once for all of them.
 void RoughValidator::warnOfStockLeft(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
     const cadcam::mwTurningRoughReports reports =
         AskConverted<RoughConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningRoughReports(geo); })
             .value_or(cadcam::mwTurningRoughReports());
+    // What leaves the rough nothing to cut (an allowance beyond the stock,
+    // limits round no stock) refuses it here as on generating.
+    if (!reports.refused.empty()) {
+        checker.ExpectTrue(false, CString(reports.refused.c_str()));
+        return;
+    }
     if (!reports.barLeft.empty()) {
         auto warning = checker.Warning();
         checker.ExpectTrue(false, CString(reports.barLeft.c_str()));

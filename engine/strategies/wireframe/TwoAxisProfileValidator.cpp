@@ -30,6 +30,9 @@ using Auxiliary::BaseValidityChecker;
 
 namespace {
 
+// How far above the lower limit a section level lies at the least (mm).
+constexpr double kSectionAboveBottomMm = 1e-3;
+
 // A length written in a unit for a message: four decimals, trailing zeros trimmed.
 CString InUnit(const DoubleValue& value, const kvtypes::Unit* unit) {
     return FormatDouble(unit ? value.GetValueAs(unit) : value.GetValue(), 4, true);
@@ -262,6 +265,51 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
 
     // 4: the section level the calculation will cut at.
     const DoubleValue section = TwoAxisProfileStrategyAux::GetSectionLevelUsed(machining);
+
+    // The layers run down from the section's contours to a typed lower limit
+    // (one from the model is the section level itself): a section of the
+    // solids at that limit or below it cuts a floor, not a wall (drawn
+    // contours keep their own walls at any level).
+    const bool typedMinZ = usage(g.MinZ) && !g.MinZ->Numeric.GetValue().IsFromSource();
+    std::vector<CamGeometryWrap> sectioned = TwoAxisProfileStrategyAux::GetTargetElements(machining);
+    if (typedMinZ && checker.IsValid() && KindsOf(sectioned).solids) {
+        const DoubleValue bottom = TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(machining).first;
+        const kvtypes::Unit* unit = g.SectionLevel->Numeric.GetValue().GetUnit();
+        auto path = checker.WithParametersPath({&root.Geometry, &g.SectionLevel});
+        auto asserted = checker.ForceAssertedParameter(g.SectionLevel->Numeric);
+        checker.ExpectTrue(
+            section.GetValueAs(Mm()) - bottom.GetValueAs(Mm()) > kSectionAboveBottomMm,
+            FormatString(TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.SectionLevel.NotAboveMinZ",
+                                          L"The section level, %ls %ls, must lie above the lower height limit, %ls "
+                                          L"%ls: a section there meets no wall for the passes to follow. Raise the "
+                                          L"section level above %ls %ls.")
+                             .GetString(),
+                         InUnit(section, unit).GetString(), UnitName(unit).GetString(),
+                         InUnit(bottom, unit).GetString(), UnitName(unit).GetString(),
+                         InUnit(bottom, unit).GetString(), UnitName(unit).GetString()));
+    }
+
+    // A rough cuts the stock's section at the lower limit: below the stock's
+    // bottom there is none.
+    if (typedMinZ && TwoAxisProfileStrategyAux::UsesStock(machining) && checker.IsValid() &&
+        s.StrategyType.GetValue() == static_cast<int>(TwoAxisStrategyType::Rough))
+        if (Stock* stock = geometries.GetStock(true)) {
+            const DoubleValue bottom = TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(machining).first;
+            const DoubleValue stockBottom = CF::GetMinZ(*stock, mcs);
+            const kvtypes::Unit* unit = g.MinZ->Numeric.GetValue().GetUnit();
+            auto path = checker.WithParametersPath({&root.Geometry, &g.MinZ});
+            auto asserted = checker.ForceAssertedParameter(g.MinZ->Numeric);
+            checker.ExpectTrue(
+                bottom.GetValueAs(Mm()) - stockBottom.GetValueAs(Mm()) > -kSectionAboveBottomMm,
+                FormatString(TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.MinZ.BelowStock",
+                                              L"The lower height limit, %ls %ls, must not lie below the bottom "
+                                              L"of the stock, %ls %ls: a rough clears the stock's section there. "
+                                              L"Raise the limit to %ls %ls or above.")
+                                 .GetString(),
+                             InUnit(bottom, unit).GetString(), UnitName(unit).GetString(),
+                             InUnit(stockBottom, unit).GetString(), UnitName(unit).GetString(),
+                             InUnit(stockBottom, unit).GetString(), UnitName(unit).GetString()));
+        }
 
     // 5: the level must lie inside the stock the user switched on to cut
     // beyond (a rough that takes the stock by itself checks no such level).

@@ -1196,9 +1196,10 @@ mwTurningRoughReports TurningRoughReports(const mwGeoLib& geo) {
             const auto says = [&line](const wchar_t* why) { return line.find(why) != std::wstring::npos; };
             out.stockLeft.push_back({line, !says(t::kByEdges) && !says(t::kHidden) && !says(t::kBetweenLevels)});
         }
-    } catch (const misc::mwException&) {
-        // What the calculation refuses, generating reports; the bar's stock
-        // stands when it was found before.
+    } catch (const misc::mwException& e) {
+        // What the calculation refuses, generating reports too; the bar's
+        // stock stands when it was found before.
+        out.refused = e.GetCompleteErrorMessage();
     }
     recent.Keep(job.TakeBytes(), out);
     return out;

@@ -196,7 +196,7 @@ TEST(PlungeSections, LayersOfARange) {
     }
     // Steps and ranges that give no sensible count are refused with a reason.
     for (const auto& [lower, upper, step] : std::vector<std::tuple<double, double, double>>{
-             {0, 0.01, 0}, {0, 0.01, -0.001}, {0.01, 0, 0.001}, {0, 0.01, 1e-9}, {0, 0.01, std::nan("")}}) {
+             {0, 0.01, 0}, {0, 0.01, -0.001}, {0.01, 0, 0.001}, {0.01, 0.01, 0.001}, {0, 0.01, 1e-9}, {0, 0.01, std::nan("")}}) {
         const PlungeSectionInfo info = PlungeSectionInfo::FromRange(lower, upper, step);
         EXPECT_EQ(info.layerCount, 0u) << step;
         EXPECT_FALSE(info.error.IsEmpty()) << step;

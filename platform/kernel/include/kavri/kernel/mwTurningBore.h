@@ -78,6 +78,7 @@ struct mwTurningRoughReports {
     std::vector<mwTurningStockLeft> stockLeft;
     std::wstring barLeft;
     mwTurningBeyondLimits beyondLimits;
+    std::wstring refused;  // why the calculation refuses the job, in its words; empty when it does not
 };
 mwTurningRoughReports TurningRoughReports(const mwGeoLib& geo);
 
