@@ -1375,9 +1375,11 @@ private:
     Polyline RoundCorner(const Corner& k, double rho, std::optional<double> wider = std::nullopt) const {
         const double slope = std::tan(k.turn / 2), t = rho * slope;
         const double lead = wider ? (*wider - rho) * slope + step_ : r_;
-        const double leadOut = std::min(lead, k.after - t);
-        double leadIn = std::min(lead, k.before - t);
-        if (leadIn < 0 || leadOut < 0) return {};
+        // (An arc as wide as the shorter side allows leaves it no lead, to a rounding error.)
+        const double slack = 1e-9 * (1 + rho);
+        if (k.before - t < -slack || k.after - t < -slack) return {};
+        const double leadOut = std::clamp(k.after - t, 0.0, lead);
+        double leadIn = std::clamp(k.before - t, 0.0, lead);
         while (leadIn + step_ <= k.before - t && cells_.AnyWithin(k.at - k.in * (t + leadIn), r_ + h_, kTarget))
             leadIn += step_;
         Polyline out;
