@@ -1242,6 +1242,8 @@ private:
         // Whether material to clear stands within the tool's reach of it;
         // else only what the run along the walls would take there.
         bool standing = true;
+        // Whether a side ends bending away from the area (no corner there).
+        bool bentBefore = false, bentAfter = false;
     };
 
     // The runs of points of a loop turning left one after the other a short
@@ -1317,14 +1319,28 @@ private:
                 const auto m = static_cast<std::ptrdiff_t>(n);
                 return loop[static_cast<std::size_t>(((i % m) + m) % m)];
             };
-            // How far the loop runs straight from vertex i one way (-1 back, +1 on).
-            const auto straight = [&](std::ptrdiff_t i, int dir) {
-                const P2 u = poly::Unit(at(i + dir) - at(i));
+            // How far the loop runs straight from vertex i one way (-1 back, +1 on),
+            // and whether it then bends away from the area rather than meeting a
+            // corner. A side bending away (a round wall about material standing
+            // into the pocket) counts on as far as it stays within `bend` of its
+            // tangent: loops along the tangent stay in the area, and leave the
+            // run along the walls a sliver no thicker than that.
+            const double bend = std::min(s_.stepover, r_) / 4;
+            const auto straight = [&](std::ptrdiff_t i, int dir, bool& bent) {
+                const P2 o = at(i), u = poly::Unit(at(i + dir) - o);
                 double run = 0;
+                bent = false;
                 for (std::ptrdiff_t k = 0; k < static_cast<std::ptrdiff_t>(n); ++k) {
                     const P2 a = at(i + k * dir), b = at(i + (k + 1) * dir);
-                    if (poly::Dist(a, b) > 1e-9 && poly::Dot(poly::Unit(b - a), u) < std::cos(kStraight)) break;
-                    run += poly::Dist(a, b);
+                    if (!bent && (poly::Dist(a, b) <= 1e-9 || poly::Dot(poly::Unit(b - a), u) >= std::cos(kStraight))) {
+                        run += poly::Dist(a, b);
+                        continue;
+                    }
+                    // (The area lies on the loop's left: away from it is right going on.)
+                    const double away = -poly::Cross(u, b - o) * dir, ahead = poly::Dot(b - o, u);
+                    if (away < -s_.tolerance / 10 || away > bend || ahead <= run) break;
+                    bent = true;
+                    run = ahead;
                 }
                 return run;
             };
@@ -1341,7 +1357,10 @@ private:
                 const bool standing = cells_.AnyWithin((at(k0) + at(k1)) * 0.5, r_ + h_, kTarget);
                 // (A sharp corner the passes cleared leaves nothing a run into it meets.)
                 if (!standing && round <= 0) continue;
-                out.push_back({c, in, on, total, straight(k0, -1) + s, straight(k1, 1) + poly::Dist(c, at(k1)), round, standing});
+                Corner k{c, in, on, total, 0, 0, round, standing};
+                k.before = straight(k0, -1, k.bentBefore) + s;
+                k.after = straight(k1, 1, k.bentAfter) + poly::Dist(c, at(k1));
+                out.push_back(k);
             }
         }
         return out;
@@ -1356,9 +1375,11 @@ private:
     Polyline RoundCorner(const Corner& k, double rho, std::optional<double> wider = std::nullopt) const {
         const double slope = std::tan(k.turn / 2), t = rho * slope;
         const double lead = wider ? (*wider - rho) * slope + step_ : r_;
-        const double leadOut = std::min(lead, k.after - t);
-        double leadIn = std::min(lead, k.before - t);
-        if (leadIn < 0 || leadOut < 0) return {};
+        // (An arc as wide as the shorter side allows leaves it no lead, to a rounding error.)
+        const double slack = 1e-9 * (1 + rho);
+        if (k.before - t < -slack || k.after - t < -slack) return {};
+        const double leadOut = std::clamp(k.after - t, 0.0, lead);
+        double leadIn = std::clamp(k.before - t, 0.0, lead);
         while (leadIn + step_ <= k.before - t && cells_.AnyWithin(k.at - k.in * (t + leadIn), r_ + h_, kTarget))
             leadIn += step_;
         Polyline out;
@@ -1661,8 +1682,9 @@ private:
         const auto open = [&](P2 end) {
             return !poly::Contains(material_, end) && poly::BoundaryDistance(material_, end) >= r_ - s_.tolerance / 2;
         };
-        if (!open(k.at - k.in * k.before)) k.before /= 2;
-        if (!open(k.at + k.out * k.after)) k.after /= 2;
+        // (Nor one bending away from the area.)
+        if (!k.bentBefore && !open(k.at - k.in * k.before)) k.before /= 2;
+        if (!k.bentAfter && !open(k.at + k.out * k.after)) k.after /= 2;
         return k;
     }
 

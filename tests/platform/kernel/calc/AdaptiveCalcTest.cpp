@@ -241,6 +241,27 @@ TEST_P(GeneratedOutline, IsClearedWithinTheBound) { EXPECT_EQ(JudgeGeneratedOutl
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedOutline, ::testing::ValuesIn(kSuiteOutlines), SeedName);
 INSTANTIATE_TEST_SUITE_P(Sweep, GeneratedOutline, ::testing::ValuesIn(SweepOnly(Seeds(1, 200))), SeedName);
 
+// Material standing into the pocket from a wall on a round face: where the
+// tool centre's way along the wall meets the arc round it, the area has a
+// sharp corner whose one side bends away. The loops take it along that
+// side's tangent; the run along the walls once took it at far over the
+// bound (about 70 degrees at 14 %).
+TEST(TwoAxisAdaptive, CornerWhereAWallMeetsARoundFaceKeepsTheBound) {
+    Kavri::Testing::GeneratedPocket pocket;
+    pocket.name = "a rectangle 30 x 22 with a bite r 5.5 standing in from its wall";
+    pocket.stepoverShare = 0.14;
+    std::vector<P2> loop{{0, 0}};
+    const double bite = 5.5, bx = 14;
+    const int n = 400;
+    for (int i = 0; i <= n; ++i) {
+        const double a = std::numbers::pi * (1 - static_cast<double>(i) / n);
+        loop.push_back({std::round((bx + bite * std::cos(a)) * 1000) / 1000, std::round(bite * std::sin(a) * 1000) / 1000});
+    }
+    for (const P2 p : {P2{30, 0}, P2{30, 22}, P2{0, 22}}) loop.push_back(p);
+    pocket.loops = {loop};
+    EXPECT_EQ(JudgeOutline(pocket, 0.1, false), "");
+}
+
 // Zig-zag: where no climbing pass starts, a conventional one does, at its own
 // feed and its own share of the stepover; the clearing is then much shorter
 // than climbing alone, which comes back through the cleared area after every

@@ -195,11 +195,14 @@ std::vector<UncutPlace> UncutPlaces(const std::vector<std::wstring>& warnings) {
 }
 
 std::string JudgeGeneratedOutline(unsigned seed, double step, bool all, double* worstShare) {
+    return JudgeOutline(GenerateOutline(seed, Inputs{}.toolDiameter), step, all, worstShare);
+}
+
+std::string JudgeOutline(const GeneratedPocket& generated, double step, bool all, double* worstShare) {
     Inputs inputs;
     inputs.pattern = 1;
     inputs.bottom = -4;
     inputs.depthStep = 4;
-    const GeneratedPocket generated = GenerateOutline(seed, inputs.toolDiameter);
     Shape shape{generated.name, generated.loops, inputs};
     shape.inputs.stepover = generated.stepoverShare * inputs.toolDiameter;
     mwGeoLib geo = Adaptive(shape);
