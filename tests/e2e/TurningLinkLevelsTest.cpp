@@ -77,13 +77,17 @@ TEST_P(TurnedPartLinkLevels, EachLevelIsWhereItsValueSays) {
                                    {"position", {zoneRadius, 0, zoneZ}}}};
             LinkLevelsSetting s;
             s.machining = id;
-            s.face = id == "face";
+            s.face = id == "face" || id == "groove-face";
             s.cutOff = strategy == kCutOff;
             s.thread = strategy == kThread;
-            // Inside a bore and on the face the links keep the calculation's levels.
-            s.outside = !id.ends_with("-inside") && id != "groove-face";
+            s.inside = id.ends_with("-inside");
+            // An inside thread keeps the clearance it fits in the bore.
+            s.levels = !(s.inside && s.thread);
             s.beyond = s.face ? t.length + 5 : 1.2 * t.radius + 10;
-            s.zoneLevel = s.face ? zoneZ : zoneRadius;
+            // The stock's bore is Ø16 and the boring bar Ø10: from radius 3
+            // the bar keeps off the far side, up to 7 off the near one.
+            s.nearRadius = 4, s.farRadius = 6, s.insideGap = 2;
+            if (!s.inside) s.zoneLevel = s.face ? zoneZ : zoneRadius;
             // The turned-part sweep judges what generate refuses.
             s.mayBeRefused = true;
             faults += JudgeLinkLevels(scratch, doc, s);

@@ -12,6 +12,9 @@
 //   two gaps 5 mm apart give levels 5 mm apart.
 // - At the clearance area, following the machining's safety zone: every
 //   level is the zone's.
+// Inside a bore the levels lie towards the axis (a level is then the least
+// radius reached, counted negative), within the bore's room: the absolute
+// levels and the incremental gaps are drawn so that they fit there.
 // - As written (links in the work plane, no lead on): the gaps, their kinds,
 //   the zone switch and the default leads change no stage.
 
@@ -32,12 +35,16 @@ namespace Kavri::Testing {
 // The machining judged and what its document places.
 struct LinkLevelsSetting {
     std::string machining;
-    bool face = false;     // levels along Z (facing)
+    bool face = false;     // levels along Z (facing, a face groove)
+    bool inside = false;   // levels towards the axis, inside a bore
     bool cutOff = false;   // starts and ends at its home
-    bool outside = true;   // links outside the work (else they keep the calculation's levels)
+    bool levels = true;    // the links take the level's heights (an inside thread keeps its own)
     bool thread = false;   // its safety gap is its radial clearance, in use as written
     double frameZ = 0;     // the machine frame's origin along Z, in the stages' coordinates
     double beyond = 0;     // a level well beyond the stock: its radius, for facing the frame's Z
+    // Inside a bore: two radii within the bore's room (the nearer the axis
+    // first), and an incremental gap that keeps within it with 2 mm more.
+    double nearRadius = 0, farRadius = 0, insideGap = 0;
     std::optional<double> zoneLevel;  // the machining's safety zone's level, where it has one
     // A machining generate refuses as written has no links to judge (where
     // the document may hold one: whether it is refused rightly is judged apart).
@@ -89,7 +96,9 @@ struct Levels {
 };
 
 inline Levels LevelsOf(const Path& p, const LinkLevelsSetting& s) {
-    const auto level = [&](const Move& m) { return s.face ? m.z - s.frameZ : std::abs(m.x); };
+    const auto level = [&](const Move& m) {
+        return s.face ? m.z - s.frameZ : s.inside ? -std::abs(m.x) : std::abs(m.x);
+    };
     std::size_t firstFeed = p.moves.size(), lastFeed = 0;
     for (std::size_t i = 0; i < p.moves.size(); ++i)
         if (!p.moves[i].rapid) firstFeed = std::min(firstFeed, i), lastFeed = i;
@@ -97,6 +106,7 @@ inline Levels LevelsOf(const Path& p, const LinkLevelsSetting& s) {
     l.first = level(p.moves.front());
     l.last = level(p.moves.back());
     l.feeds = -1e9;
+    l.approach = l.retract = -1e9;
     for (std::size_t i = 0; i < p.moves.size(); ++i) {
         const double at = level(p.moves[i]);
         if (i < firstFeed) l.approach = std::max(l.approach, at);
@@ -145,13 +155,13 @@ inline std::string JudgeLinkLevels(const ScratchFolder& scratch, const nlohmann:
         if (!plain.ok || !other.ok) return s.machining + ": generate failed: " + plain.error + other.error + "\n";
         if (plain.text != other.text) fault("links in the work plane and no lead on, yet the gaps or default leads change the path");
     }
-    if (!s.outside) return faults;
+    if (!s.levels) return faults;
 
     // Absolute gaps: the approach at the safety gap's level, the links and
     // the retract at the rapid gap's, below it.
     {
-        const double rapid = s.beyond + 10, safety = s.beyond + 25;
-        const double factor = s.face ? 1.0 : 2.0;  // gaps as diameters, facing's as Z
+        const double rapid = s.inside ? -s.farRadius : s.beyond + 10, safety = s.inside ? -s.nearRadius : s.beyond + 25;
+        const double factor = s.face ? 1.0 : s.inside ? -2.0 : 2.0;  // gaps as diameters, on a face as Z
         const Path p = Generated(scratch,
                                  with({{approach + "FirstEntry", 4}, {approach + "LastExit", 3}, {aux + "Transition/Type", 3},
                                        {level + "RapidMovementGap", factor * rapid}, {level + "SafetyMovementGap", factor * safety}}),
@@ -168,20 +178,20 @@ inline std::string JudgeLinkLevels(const ScratchFolder& scratch, const nlohmann:
     }
     // Incremental gaps: off the work by the gap, and 5 mm apart.
     {
-        constexpr double kGap = 30;
+        const double kGap = s.inside ? s.insideGap : 30, apart = s.inside ? 2 : 5;
         const Path p = Generated(scratch,
                                  with({{approach + "FirstEntry", 4}, {approach + "LastExit", 3},
                                        {level + "SafetyMovementType", 1}, {level + "SafetyMovementGap", kGap},
-                                       {level + "RapidMovementType", 1}, {level + "RapidMovementGap", kGap + 5}}),
+                                       {level + "RapidMovementType", 1}, {level + "RapidMovementGap", kGap + apart}}),
                                  s.machining);
         if (!p.ok) return faults + s.machining + ": generate failed with incremental gaps: " + p.error + "\n";
         const Levels l = LevelsOf(p, s);
-        near(l.retract - l.approach, 5, "gaps 5 mm apart set the approach and the retract");
+        near(l.retract - l.approach, apart, "gaps " + Number(apart) + " mm apart set the approach and the retract");
         if (!s.cutOff) {
             near(l.first, l.approach, "the path starts");
             near(l.last, l.retract, "the path ends");
         }
-        if (l.approach - l.feeds < kGap - 1 - 1e-6)
+        if (!s.inside && l.approach - l.feeds < kGap - 1 - 1e-6)
             fault("the approach stands " + Number(l.approach - l.feeds) + " mm off the work for a gap of " + Number(kGap));
     }
     // At the clearance area, following the safety zone.
