@@ -13,8 +13,11 @@
 // - At the clearance area, following the machining's safety zone: every
 //   level is the zone's.
 // Inside a bore the levels lie towards the axis (a level is then the least
-// radius reached, counted negative), within the bore's room: the absolute
-// levels and the incremental gaps are drawn so that they fit there.
+// radius reached, counted negative), within the bore's room: from where the
+// tool keeps off the bore's far side (an absolute level at the axis reaches
+// no farther) to where it keeps off the near one (one beyond the bore, no
+// nearer). Within that room the levels and the gaps are drawn, and each is
+// judged as outside.
 // - As written (links in the work plane, no lead on): the gaps, their kinds,
 //   the zone switch and the default leads change no stage.
 
@@ -42,9 +45,6 @@ struct LinkLevelsSetting {
     bool thread = false;   // its safety gap is its radial clearance, in use as written
     double frameZ = 0;     // the machine frame's origin along Z, in the stages' coordinates
     double beyond = 0;     // a level well beyond the stock: its radius, for facing the frame's Z
-    // Inside a bore: two radii within the bore's room (the nearer the axis
-    // first), and an incremental gap that keeps within it with 2 mm more.
-    double nearRadius = 0, farRadius = 0, insideGap = 0;
     std::optional<double> zoneLevel;  // the machining's safety zone's level, where it has one
     // A machining generate refuses as written has no links to judge (where
     // the document may hold one: whether it is refused rightly is judged apart).
@@ -157,10 +157,26 @@ inline std::string JudgeLinkLevels(const ScratchFolder& scratch, const nlohmann:
     }
     if (!s.levels) return faults;
 
+    // Inside a bore, the room: the approach asked at the axis, the retract
+    // beyond the bore.
+    double nearest = 0, own = 0;
+    if (s.inside) {
+        const Path p = Generated(scratch,
+                                 with({{approach + "FirstEntry", 4}, {approach + "LastExit", 3}, {aux + "Transition/Type", 3},
+                                       {level + "RapidMovementGap", 1000}, {level + "SafetyMovementGap", 0}}),
+                                 s.machining);
+        if (!p.ok) return faults + s.machining + ": generate failed with absolute gaps: " + p.error + "\n";
+        const Levels l = LevelsOf(p, s);
+        nearest = l.approach, own = l.retract;
+        if (nearest < own - 1e-6) fault("the approach asked at the axis stands farther out than the links' own level");
+        if (nearest - own < 0.1) return faults;  // no room to judge the levels in
+    }
+    const double room = nearest - own;
     // Absolute gaps: the approach at the safety gap's level, the links and
     // the retract at the rapid gap's, below it.
     {
-        const double rapid = s.inside ? -s.farRadius : s.beyond + 10, safety = s.inside ? -s.nearRadius : s.beyond + 25;
+        const double rapid = s.inside ? own + 0.25 * room : s.beyond + 10;
+        const double safety = s.inside ? own + 0.75 * room : s.beyond + 25;
         const double factor = s.face ? 1.0 : s.inside ? -2.0 : 2.0;  // gaps as diameters, on a face as Z
         const Path p = Generated(scratch,
                                  with({{approach + "FirstEntry", 4}, {approach + "LastExit", 3}, {aux + "Transition/Type", 3},
@@ -178,7 +194,8 @@ inline std::string JudgeLinkLevels(const ScratchFolder& scratch, const nlohmann:
     }
     // Incremental gaps: off the work by the gap, and 5 mm apart.
     {
-        const double kGap = s.inside ? s.insideGap : 30, apart = s.inside ? 2 : 5;
+        // Inside, the gaps count from a clearance beyond the links' own level.
+        const double kGap = s.inside ? 1 + 0.25 * room : 30, apart = s.inside ? 0.5 * room : 5;
         const Path p = Generated(scratch,
                                  with({{approach + "FirstEntry", 4}, {approach + "LastExit", 3},
                                        {level + "SafetyMovementType", 1}, {level + "SafetyMovementGap", kGap},
