@@ -1,6 +1,7 @@
 // Where the approach, the retract and the links of every turning machining
 // run, on the shaft example and on turned parts drawn from a seed: each at
-// the level its gap, its kind or the safety zone gives, and, as the
+// the level its gap, its kind or the safety zone gives, inside a bore and on
+// a face as outside, and, as the
 // documents are written (links in the work plane, no lead on), the gaps and
 // the default leads changing nothing (tests/support/TurningLinkLevels.h).
 
@@ -95,7 +96,8 @@ TEST_P(TurnedPartLinkLevels, EachLevelIsWhereItsValueSays) {
     EXPECT_EQ(faults, "") << t.Describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TurnedPartLinkLevels, ::testing::Values(1u), SeedName);
+// Seed 2 has a bore, roughed and grooved inside.
+INSTANTIATE_TEST_SUITE_P(Seeds, TurnedPartLinkLevels, ::testing::Values(1u, 2u), SeedName);
 INSTANTIATE_TEST_SUITE_P(Sweep, TurnedPartLinkLevels, ::testing::ValuesIn(SweepOnly(Seeds(1, 20))), SeedName);
 
 }  // namespace KAVRI_UNIT_ID

@@ -14,7 +14,7 @@
 //   level is the zone's.
 // Inside a bore the levels lie towards the axis (a level is then the least
 // radius reached, counted negative), within the bore's room: from where the
-// tool keeps off the bore's far side (an absolute level at the axis reaches
+// tool keeps off the bore's far side (an absolute level by the axis reaches
 // no farther) to where it keeps off the near one (one beyond the bore, no
 // nearer). Within that room the levels and the gaps are drawn, and each is
 // judged as outside.
@@ -114,6 +114,10 @@ inline Levels LevelsOf(const Path& p, const LinkLevelsSetting& s) {
         if (!p.moves[i].rapid) l.feeds = std::max(l.feeds, at);
         if (i > firstFeed && i < lastFeed && p.moves[i].rapid) l.links = std::max(l.links.value_or(-1e9), at);
     }
+    // Inside a bore the rapids also come to the levels nearer the axis than
+    // the links (a blind bore's floor) from beyond the stock: the approach
+    // and the retract are where the path starts and ends, the links not told.
+    if (s.inside) l.approach = l.first, l.retract = l.last, l.links.reset();
     return l;
 }
 
@@ -163,7 +167,7 @@ inline std::string JudgeLinkLevels(const ScratchFolder& scratch, const nlohmann:
     if (s.inside) {
         const Path p = Generated(scratch,
                                  with({{approach + "FirstEntry", 4}, {approach + "LastExit", 3}, {aux + "Transition/Type", 3},
-                                       {level + "RapidMovementGap", 1000}, {level + "SafetyMovementGap", 0}}),
+                                       {level + "RapidMovementGap", 1000}, {level + "SafetyMovementGap", 0.1}}),
                                  s.machining);
         if (!p.ok) return faults + s.machining + ": generate failed with absolute gaps: " + p.error + "\n";
         const Levels l = LevelsOf(p, s);

@@ -312,6 +312,9 @@ LinkLevels LinkLevelsOf(const mwTurningLinksParams& links, P2 up, double own, do
     const bool radial = std::abs(up.x) > 0.5;
     const double bound = std::max(own, farthest);
     const auto asked = [&](double height, int definition) {
+        // An absolute height of 0 is none (links in the work plane): the own
+        // level, not the axis a bore's links would otherwise come to.
+        if (definition != 1 && std::abs(height) < kEps) return own;
         double level = reach + std::abs(height);
         if (definition != 1) level = radial ? std::abs(height) * (up.x > 0 ? 1.0 : -1.0) : height * (up.y > 0 ? 1.0 : -1.0);
         return std::isfinite(level) ? std::clamp(level, own, bound) : own;
