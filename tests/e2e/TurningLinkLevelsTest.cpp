@@ -1,6 +1,7 @@
 // Where the approach, the retract and the links of every turning machining
 // run, on the shaft example and on turned parts drawn from a seed: each at
-// the level its gap, its kind or the safety zone gives, and, as the
+// the level its gap, its kind or the safety zone gives, inside a bore and on
+// a face as outside, and, as the
 // documents are written (links in the work plane, no lead on), the gaps and
 // the default leads changing nothing (tests/support/TurningLinkLevels.h).
 
@@ -77,13 +78,16 @@ TEST_P(TurnedPartLinkLevels, EachLevelIsWhereItsValueSays) {
                                    {"position", {zoneRadius, 0, zoneZ}}}};
             LinkLevelsSetting s;
             s.machining = id;
-            s.face = id == "face";
+            s.face = id == "face" || id == "groove-face";
             s.cutOff = strategy == kCutOff;
             s.thread = strategy == kThread;
-            // Inside a bore and on the face the links keep the calculation's levels.
-            s.outside = !id.ends_with("-inside") && id != "groove-face";
+            s.inside = id.ends_with("-inside");
+            // An inside thread keeps the clearance it fits in the bore.
+            s.levels = !(s.inside && s.thread);
             s.beyond = s.face ? t.length + 5 : 1.2 * t.radius + 10;
-            s.zoneLevel = s.face ? zoneZ : zoneRadius;
+            // Inside a bore the zone lies beyond the links' own level; a face
+            // groove's level is taken from the zone as a diameter.
+            if (!s.inside && id != "groove-face") s.zoneLevel = s.face ? zoneZ : zoneRadius;
             // The turned-part sweep judges what generate refuses.
             s.mayBeRefused = true;
             faults += JudgeLinkLevels(scratch, doc, s);
@@ -92,7 +96,8 @@ TEST_P(TurnedPartLinkLevels, EachLevelIsWhereItsValueSays) {
     EXPECT_EQ(faults, "") << t.Describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TurnedPartLinkLevels, ::testing::Values(1u), SeedName);
+// Seed 2 has a bore, roughed and grooved inside.
+INSTANTIATE_TEST_SUITE_P(Seeds, TurnedPartLinkLevels, ::testing::Values(1u, 2u), SeedName);
 INSTANTIATE_TEST_SUITE_P(Sweep, TurnedPartLinkLevels, ::testing::ValuesIn(SweepOnly(Seeds(1, 20))), SeedName);
 
 }  // namespace KAVRI_UNIT_ID

@@ -12,6 +12,12 @@
 //   two gaps 5 mm apart give levels 5 mm apart.
 // - At the clearance area, following the machining's safety zone: every
 //   level is the zone's.
+// Inside a bore the levels lie towards the axis (a level is then the least
+// radius reached, counted negative), within the bore's room: from where the
+// tool keeps off the bore's far side (an absolute level by the axis reaches
+// no farther) to where it keeps off the near one (one beyond the bore, no
+// nearer). Within that room the levels and the gaps are drawn, and each is
+// judged as outside.
 // - As written (links in the work plane, no lead on): the gaps, their kinds,
 //   the zone switch and the default leads change no stage.
 
@@ -32,9 +38,10 @@ namespace Kavri::Testing {
 // The machining judged and what its document places.
 struct LinkLevelsSetting {
     std::string machining;
-    bool face = false;     // levels along Z (facing)
+    bool face = false;     // levels along Z (facing, a face groove)
+    bool inside = false;   // levels towards the axis, inside a bore
     bool cutOff = false;   // starts and ends at its home
-    bool outside = true;   // links outside the work (else they keep the calculation's levels)
+    bool levels = true;    // the links take the level's heights (an inside thread keeps its own)
     bool thread = false;   // its safety gap is its radial clearance, in use as written
     double frameZ = 0;     // the machine frame's origin along Z, in the stages' coordinates
     double beyond = 0;     // a level well beyond the stock: its radius, for facing the frame's Z
@@ -89,7 +96,9 @@ struct Levels {
 };
 
 inline Levels LevelsOf(const Path& p, const LinkLevelsSetting& s) {
-    const auto level = [&](const Move& m) { return s.face ? m.z - s.frameZ : std::abs(m.x); };
+    const auto level = [&](const Move& m) {
+        return s.face ? m.z - s.frameZ : s.inside ? -std::abs(m.x) : std::abs(m.x);
+    };
     std::size_t firstFeed = p.moves.size(), lastFeed = 0;
     for (std::size_t i = 0; i < p.moves.size(); ++i)
         if (!p.moves[i].rapid) firstFeed = std::min(firstFeed, i), lastFeed = i;
@@ -97,6 +106,7 @@ inline Levels LevelsOf(const Path& p, const LinkLevelsSetting& s) {
     l.first = level(p.moves.front());
     l.last = level(p.moves.back());
     l.feeds = -1e9;
+    l.approach = l.retract = -1e9;
     for (std::size_t i = 0; i < p.moves.size(); ++i) {
         const double at = level(p.moves[i]);
         if (i < firstFeed) l.approach = std::max(l.approach, at);
@@ -104,6 +114,10 @@ inline Levels LevelsOf(const Path& p, const LinkLevelsSetting& s) {
         if (!p.moves[i].rapid) l.feeds = std::max(l.feeds, at);
         if (i > firstFeed && i < lastFeed && p.moves[i].rapid) l.links = std::max(l.links.value_or(-1e9), at);
     }
+    // Inside a bore the rapids also come to the levels nearer the axis than
+    // the links (a blind bore's floor) from beyond the stock: the approach
+    // and the retract are where the path starts and ends, the links not told.
+    if (s.inside) l.approach = l.first, l.retract = l.last, l.links.reset();
     return l;
 }
 
@@ -145,13 +159,29 @@ inline std::string JudgeLinkLevels(const ScratchFolder& scratch, const nlohmann:
         if (!plain.ok || !other.ok) return s.machining + ": generate failed: " + plain.error + other.error + "\n";
         if (plain.text != other.text) fault("links in the work plane and no lead on, yet the gaps or default leads change the path");
     }
-    if (!s.outside) return faults;
+    if (!s.levels) return faults;
 
+    // Inside a bore, the room: the approach asked at the axis, the retract
+    // beyond the bore.
+    double nearest = 0, own = 0;
+    if (s.inside) {
+        const Path p = Generated(scratch,
+                                 with({{approach + "FirstEntry", 4}, {approach + "LastExit", 3}, {aux + "Transition/Type", 3},
+                                       {level + "RapidMovementGap", 1000}, {level + "SafetyMovementGap", 0.1}}),
+                                 s.machining);
+        if (!p.ok) return faults + s.machining + ": generate failed with absolute gaps: " + p.error + "\n";
+        const Levels l = LevelsOf(p, s);
+        nearest = l.approach, own = l.retract;
+        if (nearest < own - 1e-6) fault("the approach asked at the axis stands farther out than the links' own level");
+        if (nearest - own < 0.1) return faults;  // no room to judge the levels in
+    }
+    const double room = nearest - own;
     // Absolute gaps: the approach at the safety gap's level, the links and
     // the retract at the rapid gap's, below it.
     {
-        const double rapid = s.beyond + 10, safety = s.beyond + 25;
-        const double factor = s.face ? 1.0 : 2.0;  // gaps as diameters, facing's as Z
+        const double rapid = s.inside ? own + 0.25 * room : s.beyond + 10;
+        const double safety = s.inside ? own + 0.75 * room : s.beyond + 25;
+        const double factor = s.face ? 1.0 : s.inside ? -2.0 : 2.0;  // gaps as diameters, on a face as Z
         const Path p = Generated(scratch,
                                  with({{approach + "FirstEntry", 4}, {approach + "LastExit", 3}, {aux + "Transition/Type", 3},
                                        {level + "RapidMovementGap", factor * rapid}, {level + "SafetyMovementGap", factor * safety}}),
@@ -168,20 +198,21 @@ inline std::string JudgeLinkLevels(const ScratchFolder& scratch, const nlohmann:
     }
     // Incremental gaps: off the work by the gap, and 5 mm apart.
     {
-        constexpr double kGap = 30;
+        // Inside, the gaps count from a clearance beyond the links' own level.
+        const double kGap = s.inside ? 1 + 0.25 * room : 30, apart = s.inside ? 0.5 * room : 5;
         const Path p = Generated(scratch,
                                  with({{approach + "FirstEntry", 4}, {approach + "LastExit", 3},
                                        {level + "SafetyMovementType", 1}, {level + "SafetyMovementGap", kGap},
-                                       {level + "RapidMovementType", 1}, {level + "RapidMovementGap", kGap + 5}}),
+                                       {level + "RapidMovementType", 1}, {level + "RapidMovementGap", kGap + apart}}),
                                  s.machining);
         if (!p.ok) return faults + s.machining + ": generate failed with incremental gaps: " + p.error + "\n";
         const Levels l = LevelsOf(p, s);
-        near(l.retract - l.approach, 5, "gaps 5 mm apart set the approach and the retract");
+        near(l.retract - l.approach, apart, "gaps " + Number(apart) + " mm apart set the approach and the retract");
         if (!s.cutOff) {
             near(l.first, l.approach, "the path starts");
             near(l.last, l.retract, "the path ends");
         }
-        if (l.approach - l.feeds < kGap - 1 - 1e-6)
+        if (!s.inside && l.approach - l.feeds < kGap - 1 - 1e-6)
             fault("the approach stands " + Number(l.approach - l.feeds) + " mm off the work for a gap of " + Number(kGap));
     }
     // At the clearance area, following the safety zone.

@@ -1,5 +1,4 @@
 #include "engine/strategies/turning/CutOffFaceValidation.h"
-#include "engine/parameters/turning/TurningEnums.h"
 #include "engine/strategies/turning/SpindleLimit.h"
 
 #include "engine/framework/UnitHelpers.h"
@@ -208,10 +207,6 @@ bool TurningLevelPlacementInUse(const BaseParameterAccessor& parameter, Auxiliar
     if (!orientation && !IsAnyOfParameters(parameter, level.Y, level.Z)) return false;
     inUse = false;
     return true;
-}
-
-bool LinksOutside(int cuttingSide) {
-    return cuttingSide == static_cast<int>(CuttingSideType::Auto) || cuttingSide == static_cast<int>(CuttingSideType::Outside);
 }
 
 bool TurningLevelLinksInUse(const BaseParameterAccessor& parameter, AuxiliaryMovementLevelParametersAccessor& level,

@@ -74,19 +74,16 @@ bool TurningLevelPlacementInUse(const BaseParameterAccessor& parameter, Auxiliar
 // What the links of a turning path ask of the movement level beyond its
 // kinds: whether the path has links between passes the transition sets
 // (a part-off only between its pecks), whether the safety gap is in use
-// whatever the kinds (a thread's: its radial clearance), whether the path
-// links outside the work (inside a bore and on a face the calculation keeps
-// its own levels), and whether the machining has a safety zone the level
-// may follow.
+// whatever the kinds (a thread's: its radial clearance), whether the links
+// take the level's heights at all (inside a thread the calculation keeps the
+// clearance it fits in the bore), and whether the machining has a safety
+// zone the level may follow.
 struct TurningLevelLinks {
     bool passLinks = true;
     bool safetyGapAlways = false;
     bool outside = true;
     bool safetyZone = false;
 };
-// Whether a cutting side (CuttingSideType) links outside the work: outside,
-// or left to the part (Auto).
-bool LinksOutside(int cuttingSide);
 // Whether `parameter` is one of the movement level's values the links take:
 // the rapid gap and its kind while the first entry, the last exit (or the
 // entry it repeats) or the links between passes are of the start-end-point

@@ -35,9 +35,7 @@ bool ProfileChecker::Check(BaseParameterAccessor parameter) {
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
     if (TurningLevelPlacementInUse(parameter, *root.AuxiliaryTransformations->MovementLevel.Get(), inUse)) return inUse;
-    if (TurningLevelLinksInUse(parameter, GetMachining(), *root.AuxiliaryTransformations.Get(),
-                               {.outside = LinksOutside(geometry.CuttingSide.GetValue())}, inUse))
-        return inUse;
+    if (TurningLevelLinksInUse(parameter, GetMachining(), *root.AuxiliaryTransformations.Get(), {}, inUse)) return inUse;
     if (TurningLeadInUse(parameter, *root.AuxiliaryTransformations->LeadInOut.Get(), false, inUse)) return inUse;
     if (TurningNotSentInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), *strategy.TurningParams.Get(), inUse)) return inUse;
     return true;

@@ -70,9 +70,7 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
     auto& aux = *root.AuxiliaryTransformations.Get();
     if (TurningLinkPointInUse(parameter, *aux.EntryAndExit.Get(), inUse)) return inUse;
     if (TurningLevelPlacementInUse(parameter, *aux.MovementLevel.Get(), inUse)) return inUse;
-    if (TurningLevelLinksInUse(parameter, GetMachining(), aux, {.outside = LinksOutside(geometry.CuttingSide.GetValue())},
-                               inUse))
-        return inUse;
+    if (TurningLevelLinksInUse(parameter, GetMachining(), aux, {}, inUse)) return inUse;
     if (TurningLeadInUse(parameter, *aux.LeadInOut.Get(), false, inUse)) return inUse;
     if (TurningNotSentInUse(parameter, *aux.EntryAndExit.Get(), *strategy.TurningParams.Get(), inUse)) return inUse;
     if (is(aux.Transition->AdaptiveLinkLength) || is(root.MachiningRegimes->TransferFeedRate)) return form == kAdaptive;

@@ -368,13 +368,16 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo, std::wstring* left) {
     if (plunges.empty())
         Refuse(L"Grooving: there is nothing to groove between the limits; check the limits, the stock and the part");
     if (left && stocked) *left = GrooveLeft(stock, grown, insert, plunges, frame);
+    // Inside a bore the links may come nearer the axis, short of its far side.
+    const double farthest = t.GetCuttingSide() == 1 ? -InsideNearestLinkRadius(whole, insert, HolderOffsets(geo))
+                                                    : std::numeric_limits<double>::infinity();
+    const PassEnds ends(mp.GetLinkParams().GetTurningLinksParams(), up, level, side, plunges.front().entry, farthest);
     // The holder keeps off the stock the machinings before left, as the
     // plunges cut it one after the other, down from the links' level.
     std::vector<Polyline> ways;
-    for (const Plunge& p : plunges) ways.push_back({p.entry + up * (level - poly::Dot(p.entry, up)), p.entry, p.bottom});
+    for (const Plunge& p : plunges) ways.push_back({ends.Lifted(p.entry), p.entry, p.bottom});
     if (const std::wstring why = HolderInStockBefore(geo, ways, side, what, L"plunge"); !why.empty()) Refuse(why);
 
-    const PassEnds ends(mp.GetLinkParams().GetTurningLinksParams(), up, level, side, plunges.front().entry);
     auto lifted = [&ends](P2 p) { return ends.Lifted(p); };
     auto plane = [side](P2 p) { return ToRadial(p, side); };
 

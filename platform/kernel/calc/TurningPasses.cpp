@@ -307,12 +307,17 @@ void RapidAround(TurningWriter& w, P2 from, P2 to, double safeRadius, double sid
     w.Rapid(to);
 }
 
-LinkLevels LinkLevelsOf(const mwTurningLinksParams& links, P2 up, double own, double reach) {
+LinkLevels LinkLevelsOf(const mwTurningLinksParams& links, P2 up, double own, double reach, double farthest) {
     LinkLevels levels{own, own, own};
-    if (up.x < 0.5) return levels;  // levels along Z, or towards the axis inside a bore
+    const bool radial = std::abs(up.x) > 0.5;
+    const double bound = std::max(own, farthest);
     const auto asked = [&](double height, int definition) {
-        const double level = definition == 1 ? reach + std::abs(height) : std::abs(height);
-        return std::isfinite(level) ? std::max(own, level) : own;
+        // An absolute height of 0 is none (links in the work plane): the own
+        // level, not the axis a bore's links would otherwise come to.
+        if (definition != 1 && std::abs(height) < kEps) return own;
+        double level = reach + std::abs(height);
+        if (definition != 1) level = radial ? std::abs(height) * (up.x > 0 ? 1.0 : -1.0) : height * (up.y > 0 ? 1.0 : -1.0);
+        return std::isfinite(level) ? std::clamp(level, own, bound) : own;
     };
     if (links.GetFirstEntryApproachFlg())
         levels.approach = asked(links.GetFirstEntryApproachHeight(), links.GetFirstEntryApproachHeightDefinition());
@@ -323,9 +328,9 @@ LinkLevels LinkLevelsOf(const mwTurningLinksParams& links, P2 up, double own, do
     return levels;
 }
 
-PassEnds::PassEnds(const mwTurningLinksParams& links, P2 up, double level, double side, P2 firstCut)
+PassEnds::PassEnds(const mwTurningLinksParams& links, P2 up, double level, double side, P2 firstCut, double farthest)
     : up(up), level(level), side(side) {
-    const LinkLevels asked = LinkLevelsOf(links, up, level, level - kClearance);
+    const LinkLevels asked = LinkLevelsOf(links, up, level, level - kClearance, farthest);
     this->level = asked.links;
     approach = std::max(asked.approach, this->level);
     retract = std::max(asked.retract, this->level);
@@ -709,6 +714,15 @@ double InsideLinkRadius(const Area& stock, const Polyline& insert, const std::ve
     double r = room - hi;
     if (r + lo < -room) r = -(lo + hi) / 2;
     return std::max(0.0, r);
+}
+
+double InsideNearestLinkRadius(const Area& stock, const Polyline& insert, const std::vector<Polyline>& holder) {
+    double lo = 0;  // how far the tool reaches towards the axis from the tip
+    for (P2 p : insert) lo = std::min(lo, p.x);
+    for (const Polyline& loop : holder)
+        for (P2 p : loop) lo = std::min(lo, p.x);
+    const double room = std::max(0.0, StockBoreRadius(stock) - kClearance);
+    return std::max(0.0, -room - lo);
 }
 
 Area FarWallObstacle(const Area& grownPart, const mwGeoLib& geo, const wchar_t* what) {

@@ -12,6 +12,7 @@
 // insert and its holder stay clear of the grown part.
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -131,21 +132,24 @@ inline poly::P2 ToRadial(poly::P2 p, double side) { return {side * p.x, p.y}; }
 
 // The levels the links ask for along `up` (radial frame): the first approach,
 // the last retract and the links between cuts, each at the height the links
-// parameters give (an absolute radius, or incremental: that far beyond
-// `reach`, the outermost point of the stock and the part) and never below
-// `own`, the calculation's own level. Heights are radii: where `up` does not
-// point away from the axis all three are `own`.
+// parameters give (absolute: a radius where `up` is radial, a Z position
+// where it runs along the axis; incremental: that far beyond `reach`, the
+// outermost point of the stock and the part along `up`), never below `own`,
+// the calculation's own level, nor beyond `farthest` (inside a bore the
+// tool, coming nearer the axis, must keep off the bore's far side).
 struct LinkLevels {
     double approach, retract, links;
 };
-LinkLevels LinkLevelsOf(const mwTurningLinksParams& links, poly::P2 up, double own, double reach);
+LinkLevels LinkLevelsOf(const mwTurningLinksParams& links, poly::P2 up, double own, double reach,
+                        double farthest = std::numeric_limits<double>::infinity());
 
 // The ends of a groove or profile pass and the level its links run at
 // (`level` along `up`, radial frame): it starts at home, or above the first
 // cut at the approach level, and finishes at the user's last exit, or above
 // the first cut at the retract level.
 struct PassEnds {
-    PassEnds(const mwTurningLinksParams& links, poly::P2 up, double level, double side, poly::P2 firstCut);
+    PassEnds(const mwTurningLinksParams& links, poly::P2 up, double level, double side, poly::P2 firstCut,
+             double farthest = std::numeric_limits<double>::infinity());
     poly::P2 Lifted(poly::P2 p) const { return LiftedTo(p, level); }
     poly::P2 LiftedTo(poly::P2 p, double to) const { return p + up * (to - poly::Dot(p, up)); }
     // From the start up to the approach level.
@@ -255,6 +259,10 @@ double StockBoreRadius(const poly::Area& stock);
 // across the axis, would then stand in the stock's far side; then centred on
 // the axis. Never past the axis.
 double InsideLinkRadius(const poly::Area& stock, const poly::Polyline& insert, const std::vector<poly::Polyline>& holder);
+// Inside a bore, the least radius of the insert's tip at which the whole
+// tool keeps the clearance off the stock's far side (never past the axis).
+double InsideNearestLinkRadius(const poly::Area& stock, const poly::Polyline& insert,
+                               const std::vector<poly::Polyline>& holder);
 // Inside a bore (cutting side 1), where the tool reaches towards the axis:
 // where the reference point may not go so that the tool keeps off the bore's
 // far wall (the part mirrored across the axis); empty on other sides.

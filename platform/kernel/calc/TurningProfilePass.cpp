@@ -615,9 +615,12 @@ cadcam::mwToolPath ProfileAttempt(const mwGeoLib& geo, mwGeoLib::mwCollisionsRep
     // Inside a bore the links run along the axis where the whole tool keeps
     // off both walls, not across the axis.
     const bool inside = t.GetCuttingSide() == 1;
-    const double level = inside ? -InsideLinkRadius(stocked ? stock : grownPart, InsertOffsets(geo, what), HolderOffsets(geo))
+    const Area& bore = stocked ? stock : grownPart;
+    const double level = inside ? -InsideLinkRadius(bore, InsertOffsets(geo, what), HolderOffsets(geo))
                                 : Reach({&part, &stock}, all, up) + kClearance;
-    const PassEnds ends(links, up, level, side, cuts.front().front().front());
+    const double farthest = inside ? -InsideNearestLinkRadius(bore, InsertOffsets(geo, what), HolderOffsets(geo))
+                                   : std::numeric_limits<double>::infinity();
+    const PassEnds ends(links, up, level, side, cuts.front().front().front(), farthest);
     auto lifted = [&ends](P2 p) { return ends.Lifted(p); };
     auto plane = [side](P2 p) { return ToRadial(p, side); };
 

@@ -965,12 +965,15 @@ cadcam::mwToolPath RoughPlanner::Run(std::wstring* barLeft) {
     // Rapids run back along the level just cleared to beyond the stock, and
     // across at a level clear of the stock and the part.
     // Inside a bore the links run towards the axis, never past it: at the
-    // stock's bore less the clearance (the axis when the stock has none).
+    // stock's bore less the clearance (the axis when the stock has none), or
+    // nearer the axis where the links ask, short of the bore's far side.
     const bool inside = t_.GetCuttingSide() == 1;
     const double own = inside ? -InsideLinkRadius(stock_, insert_, holder_) : Reach({&part_, &stock_}, {}, d.up) + kClearance;
     // The links, the first approach and the last retract at the levels the
     // links ask for, where they lie beyond the rough's own.
-    const LinkLevels asked = LinkLevelsOf(links, d.up, own, own - kClearance);
+    const double farthest =
+        inside ? -InsideNearestLinkRadius(stock_, insert_, holder_) : std::numeric_limits<double>::infinity();
+    const LinkLevels asked = LinkLevelsOf(links, d.up, own, own - kClearance, farthest);
     const double safe = asked.links;
     const double approach = std::max(asked.approach, safe), retract = std::max(asked.retract, safe);
     const double open = Extreme(stock_, d.progress, false) - kClearance;

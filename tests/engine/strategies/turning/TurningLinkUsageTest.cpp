@@ -199,10 +199,11 @@ TEST(TurningLinkUsage, ADefaultLeadIsInUseWhileALeadThatIsOnTakesIt) {
 
 namespace KAVRI_UNIT_ID {
 
-// Inside a bore and on a face the calculation keeps its own levels: no
-// kind makes the gaps or the level in use there (the thread's safety gap
-// stays its radial clearance).
-TEST(TurningLinkUsage, InsideABoreTheLinksTakeNoGap) {
+// Inside a bore and on a face the links take the level's heights as
+// outside; an inside thread keeps the clearance it fits in the bore, so no
+// kind puts its gaps in use there (its safety gap stays its radial
+// clearance).
+TEST(TurningLinkUsage, InsideABoreAndOnAFaceTheLinksTakeTheGaps) {
     constexpr int kInside = 2, kFace = 3;
     for (const int side : {kInside, kFace}) {
         TurningScene scene;
@@ -214,9 +215,9 @@ TEST(TurningLinkUsage, InsideABoreTheLinksTakeNoGap) {
         aux.EntryAndExit->ApproachRetract->LastExit.SetValue(kClearancePlane);
         aux.Transition->Type.SetValue(kClearanceArea);
         T::RoughChecker checker(scene.machining);
-        EXPECT_FALSE(checker(aux.MovementLevel->RapidMovementGap)) << side;
-        EXPECT_FALSE(checker(aux.MovementLevel->SafetyMovementGap)) << side;
-        EXPECT_FALSE(checker(aux.MovementLevel->X)) << side;
+        EXPECT_TRUE(checker(aux.MovementLevel->RapidMovementGap)) << side;
+        EXPECT_TRUE(checker(aux.MovementLevel->SafetyMovementGap)) << side;
+        EXPECT_TRUE(checker(aux.MovementLevel->X)) << side;
     }
     TurningScene scene;
     scene.machining.GetParameters().SetType(T::ThreadingParametersAccessor::GetType());

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "calc/TurningPasses.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 namespace KAVRI_UNIT_ID {
@@ -440,5 +442,52 @@ TEST(TurningCalc, LeadsStopAtTheSpindleAxis) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
+
+
+namespace KAVRI_UNIT_ID {
+
+// The link levels the links parameters ask for, along each direction the
+// passes lift in: a radius outside, towards the axis inside a bore (levels
+// counted negative, within the room between the own level and the far
+// bound), a Z position on a face; an absolute height of 0 is none.
+TEST(TurningLinkLevelsOf, EachDirectionTakesTheHeightWithinItsRoom) {
+    using kvmw::calc::turning::LinkLevelsOf;
+    struct Row {
+        const char* what;
+        double upX, upZ, own, reach, farthest, height;
+        int definition;
+        double want;
+    };
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    const Row rows[] = {
+        {"outside, absolute beyond", 1, 0, 21, 20, kNone, 40, 0, 40},
+        {"outside, absolute within the work", 1, 0, 21, 20, kNone, 10, 0, 21},
+        {"outside, incremental", 1, 0, 21, 20, kNone, 5, 1, 25},
+        {"inside, absolute within the room", -1, 0, -7, -8, -3, 5, 0, -5},
+        {"inside, absolute by the axis", -1, 0, -7, -8, -3, 0.5, 0, -3},
+        {"inside, absolute beyond the bore", -1, 0, -7, -8, -3, 20, 0, -7},
+        {"inside, incremental", -1, 0, -7, -8, -3, 3, 1, -5},
+        {"inside, no room", -1, 0, -7, -8, -9, 5, 0, -7},
+        {"inside, no height", -1, 0, -7, -8, -3, 0, 0, -7},
+        {"face, absolute Z beyond", 0, 1, 71, 70, kNone, 90, 0, 90},
+        {"face, absolute Z behind", 0, 1, 71, 70, kNone, 50, 0, 71},
+        {"face from the left, absolute Z beyond", 0, -1, 1, 0, kNone, -10, 0, 10},
+        {"face, incremental", 0, 1, 71, 70, kNone, 8, 1, 78},
+    };
+    for (const Row& r : rows) {
+        mwTurningLinksParams links;
+        links.SetFirstEntryApproachFlg(true);
+        links.SetFirstEntryApproachHeight(r.height);
+        links.SetFirstEntryApproachHeightDefinition(r.definition);
+        links.SetLastExitRetractFlg(false);
+        links.SetRetractToClearanceAreaFlg(false);
+        const auto levels = LinkLevelsOf(links, {r.upX, r.upZ}, r.own, r.reach, r.farthest);
+        EXPECT_NEAR(levels.approach, r.want, 1e-9) << r.what;
+        EXPECT_EQ(levels.retract, r.own) << r.what;
+        EXPECT_EQ(levels.links, r.own) << r.what;
+    }
+}
 
 }  // namespace KAVRI_UNIT_ID
