@@ -85,9 +85,8 @@ TEST_P(TurnedPartLinkLevels, EachLevelIsWhereItsValueSays) {
             // An inside thread keeps the clearance it fits in the bore.
             s.levels = !(s.inside && s.thread);
             s.beyond = s.face ? t.length + 5 : 1.2 * t.radius + 10;
-            // Inside a bore the zone lies beyond the links' own level; a face
-            // groove's level is taken from the zone as a diameter.
-            if (!s.inside && id != "groove-face") s.zoneLevel = s.face ? zoneZ : zoneRadius;
+            // Inside a bore the zone lies beyond the links' own level.
+            if (!s.inside) s.zoneLevel = s.face ? zoneZ : zoneRadius;
             // The turned-part sweep judges what generate refuses.
             s.mayBeRefused = true;
             faults += JudgeLinkLevels(scratch, doc, s);

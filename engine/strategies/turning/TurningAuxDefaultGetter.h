@@ -12,6 +12,7 @@
 #include "engine/framework/UnitHelpers.h"
 #include "engine/strategies/holemaking/HoleMakingPoints.h"
 #include "engine/strategies/milling/MillingAuxModel.h"
+#include "engine/parameters/turning/TurningEnums.h"
 #include "engine/strategies/turning/TurningAuxModel.h"
 #include "engine/strategies/turning/TurningStrategyTraits.h"
 #include "engine/task/StartEndPointPasses.h"
@@ -148,16 +149,23 @@ VariantValue TurningAuxDefaultGetter<S>::MovementLevelX(Root& root) {
     const DirectGeometryAccessor geometries = Geometries();
     MCS* mcs = geometries.GetMCS(true);
     constexpr bool face = kFamily == TurningFamily::Face;
-    constexpr int c = face ? 2 : 0;
     constexpr double f = face ? 1.0 : 2.0;
     const auto millimetres = [](double metres) { return DoubleValue(metres * 1000.0, KVUnits::Millimeter); };
 
+    // A contour machining on the face cutting side links along Z, as a face
+    // does: the level taken from a zone or an element is then a Z.
+    bool alongZ = face;
+    if constexpr (IsContourFamily(kFamily))
+        alongZ = geometry.CuttingSide.GetValue() == static_cast<int>(CuttingSideType::Face);
+    const int along = alongZ ? 2 : 0;
+    const double scale = alongZ ? 1.0 : 2.0;
     SafetyZone* zone = geometries.GetSafetyZone(true);
-    if (level.SafetyZoneUse.GetValue() && zone) return millimetres(f * GetSafetyZonePosition(*zone, mcs)[c]);
+    if (level.SafetyZoneUse.GetValue() && zone) return millimetres(scale * GetSafetyZonePosition(*zone, mcs)[along]);
     if (SelectableObject* element = Referenced(level.Element)) {
-        if (auto* picked = dynamic_cast<SafetyZone*>(element)) return millimetres(f * GetSafetyZonePosition(*picked, mcs)[c]);
+        if (auto* picked = dynamic_cast<SafetyZone*>(element))
+            return millimetres(scale * GetSafetyZonePosition(*picked, mcs)[along]);
         const PK_BOX_s box = ConverterFunctions::GetNABox(element, ConverterFunctions::GetLcs(mcs));
-        return millimetres(f * box.coord[c]);
+        return millimetres(scale * box.coord[along]);
     }
     Part* part = geometries.GetPart(true);
     Stock* stock = geometries.GetStock(true);
@@ -166,8 +174,8 @@ VariantValue TurningAuxDefaultGetter<S>::MovementLevelX(Root& root) {
 
     if (!level.InheritedX.GetValue()) {
         if (zone) {
-            if constexpr (face) return ConverterFunctions::GetMinZ(*zone, mcs);
-            else return f * ConverterFunctions::GetMinX(*zone, mcs);
+            if (alongZ) return ConverterFunctions::GetMinZ(*zone, mcs);
+            return f * ConverterFunctions::GetMinX(*zone, mcs);
         }
         double m = 0.0;
         if constexpr (face) {
