@@ -65,6 +65,55 @@ Property StepDividesTheDepth() {
             }};
 }
 
+Property ExitRepeatsAWorkPlaneEntry(const std::string& group) {
+    return {"the last exit repeats the first entry, in the work plane", [group](const Shown& s) {
+                const auto entry = s.values.find(group + "FirstEntry"), exit = s.values.find(group + "LastExit");
+                return entry != s.values.end() && exit != s.values.end() && entry->second.starts_with("2 (") &&
+                       exit->second.starts_with("0 (");
+            }};
+}
+
+namespace {
+
+// Where each working section of the stages ends, in X.
+std::vector<double> CutEndsInX(const nlohmann::json& stages) {
+    constexpr int kWorking = 4;
+    std::vector<double> ends;
+    bool working = false;
+    for (const nlohmann::json& stage : stages) {
+        const std::string kind = stage.value("kind", "");
+        if (kind == "SectionBegin") {
+            working = stage.value("section", 0) == kWorking;
+            if (working) ends.push_back(std::nan(""));
+        } else if (kind == "SectionEnd") {
+            working = false;
+        } else if (working && stage.contains("point")) {
+            ends.back() = stage["point"][0].get<double>();
+        } else if (working && stage.contains("end")) {
+            ends.back() = stage["end"][0].get<double>();
+        }
+    }
+    return ends;
+}
+
+}  // namespace
+
+Property OneCut() {
+    return {"the path cuts once, with no link between cuts",
+            [](const Shown& s) { return CutEndsInX(s.stages).size() == 1; }};
+}
+
+Property CutsEndOnTheAxis(bool every) {
+    return {every ? "every cut ends on the spindle axis, where a lead-out has no room"
+                  : "the last cut ends on the spindle axis, where a lead-out has no room",
+            [every](const Shown& s) {
+                const std::vector<double> ends = CutEndsInX(s.stages);
+                const auto onAxis = [](double x) { return std::abs(x) < 1e-6; };
+                if (ends.empty()) return false;
+                return every ? std::all_of(ends.begin(), ends.end(), onAxis) : onAxis(ends.back());
+            }};
+}
+
 nlohmann::json TiltedLevel(const std::string& level) {
     const double c = std::cos(M_PI / 18), s = std::sin(M_PI / 18);
     const double turned[3][3] = {{c, 0, s}, {s * s, c, -s * c}, {-c * s, s, c * c}};

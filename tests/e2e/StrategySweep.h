@@ -43,6 +43,14 @@ Property NumberIsTheTotal(const std::string& group);
 // The depth step times the number of layers is the total depth: whether the
 // layers follow the step or the count changes nothing.
 Property StepDividesTheDepth();
+// The first entry below `group` ("…/ApproachRetract/") is in the work plane
+// and the last exit repeats it: set to the work plane itself, nothing moves.
+Property ExitRepeatsAWorkPlaneEntry(const std::string& group);
+// The path cuts once (one working section): there is no link between cuts.
+Property OneCut();
+// The path's last cut (`every`: each of its cuts) ends on the spindle axis,
+// where a lead-out has no room: it would run across the axis.
+Property CutsEndOnTheAxis(bool every);
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/

@@ -77,7 +77,8 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          set["Geometry/SecondAxialLimitation/Numeric"] = -51.5;
          return set;
      }()},
-    {"shaft", "part-off", TurningLinked()},
+    {"shaft", "part-off", TurningLinked(), nullptr, {},
+     {{"AuxiliaryTransformations/LeadInOut/LastExitLeadOutUse", CutsEndOnTheAxis(false)}}},
     {"shaft", "thread", TurningLinked(5, 4)},
     // Every lead on, each of its own length and angle, the links' lead-in
     // and lead-out from the defaults, the first entry's of its own, the last
@@ -286,6 +287,27 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     };
 }
 
+namespace {
+
+// What the turned parts' machinings, as their jobs write them, hold that
+// leaves some values without effect: links in the work plane, which a last
+// exit set to the work plane repeats; the face a single pass (no link for
+// the transition to set); the part-off down to the axis, where a lead-out
+// has no room.
+std::vector<Unseen> UnseenOnTurnedParts(const std::string& machining) {
+    const std::string aux = "AuxiliaryTransformations/";
+    std::vector<Unseen> unseen = {
+        {aux + "EntryAndExit/ApproachRetract/LastExit", ExitRepeatsAWorkPlaneEntry(aux + "EntryAndExit/ApproachRetract/")}};
+    if (machining == "face") unseen.push_back({aux + "Transition/Type", OneCut()});
+    if (machining == "part-off") {
+        unseen.push_back({aux + "LeadInOut/LastExitLeadOutUse", CutsEndOnTheAxis(false)});
+        unseen.push_back({aux + "LeadInOut/LeadOutUse", CutsEndOnTheAxis(true)});
+    }
+    return unseen;
+}
+
+}  // namespace
+
 // The turned parts the turning machinings are swept on: the suite's first,
 // every one of them under `make sweep`.
 constexpr unsigned kSweptTurnedParts = 8, kSuiteTurnedParts = 1;
@@ -332,8 +354,8 @@ std::vector<GeneratedSweepDocument> TurningGeneratedDocuments() {
                 }
                 return json();
             };
-            documents.push_back({"shaft", m.machining, "turned_part_seed" + std::to_string(seed), id, write, {},
-                                 drawn >= kSuiteTurnedParts});
+            documents.push_back({"shaft", m.machining, "turned_part_seed" + std::to_string(seed), id, write,
+                                 UnseenOnTurnedParts(m.machining), drawn >= kSuiteTurnedParts});
             ++drawn;
         }
     }

@@ -82,8 +82,6 @@ TEST_P(TurnedPartLinkLevels, EachLevelIsWhereItsValueSays) {
             s.cutOff = strategy == kCutOff;
             s.thread = strategy == kThread;
             s.inside = id.ends_with("-inside");
-            // An inside thread keeps the clearance it fits in the bore.
-            s.levels = !(s.inside && s.thread);
             s.beyond = s.face ? t.length + 5 : 1.2 * t.radius + 10;
             // Inside a bore the zone lies beyond the links' own level.
             if (!s.inside) s.zoneLevel = s.face ? zoneZ : zoneRadius;

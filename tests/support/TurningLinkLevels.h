@@ -41,7 +41,6 @@ struct LinkLevelsSetting {
     bool face = false;     // levels along Z (facing, a face groove)
     bool inside = false;   // levels towards the axis, inside a bore
     bool cutOff = false;   // starts and ends at its home
-    bool levels = true;    // the links take the level's heights (an inside thread keeps its own)
     bool thread = false;   // its safety gap is its radial clearance, in use as written
     double frameZ = 0;     // the machine frame's origin along Z, in the stages' coordinates
     double beyond = 0;     // a level well beyond the stock: its radius, for facing the frame's Z
@@ -159,7 +158,6 @@ inline std::string JudgeLinkLevels(const ScratchFolder& scratch, const nlohmann:
         if (!plain.ok || !other.ok) return s.machining + ": generate failed: " + plain.error + other.error + "\n";
         if (plain.text != other.text) fault("links in the work plane and no lead on, yet the gaps or default leads change the path");
     }
-    if (!s.levels) return faults;
 
     // Inside a bore, the room: the approach asked at the axis, the retract
     // beyond the bore.

@@ -215,8 +215,7 @@ bool TurningLevelLinksInUse(const BaseParameterAccessor& parameter, AuxiliaryMov
     constexpr int kAsEntry = 0, kStartEndPoint = 3, kClearancePlane = 4, kClearanceArea = 5;
     const int first = approach.FirstEntry.GetValue(), last = approach.LastExit.GetValue();
     const auto asked = [&](int kind) {
-        return links.outside &&
-               (first == kind || (last == kAsEntry ? first : last) == kind || (links.passLinks && transitionType == kind));
+        return first == kind || (last == kAsEntry ? first : last) == kind || (links.passLinks && transitionType == kind);
     };
     if (IsAnyOfParameters(parameter, level.RapidMovementGap, level.RapidMovementType)) {
         inUse = asked(kStartEndPoint);
@@ -224,7 +223,12 @@ bool TurningLevelLinksInUse(const BaseParameterAccessor& parameter, AuxiliaryMov
         inUse = links.safetyGapAlways || asked(kClearancePlane);
     } else if (IsSameParameter(parameter, level.SafetyMovementType)) {
         inUse = asked(kClearancePlane);
-    } else if (IsAnyOfParameters(parameter, level.X, level.InheritedX, level.Element)) {
+    } else if (IsSameParameter(parameter, level.InheritedX)) {
+        // The level taken from the safety zone or a picked element leaves the
+        // switch between the geometry's level and the part's nothing to choose.
+        const bool followsZone = links.safetyZone && level.SafetyZoneUse.GetValue();
+        inUse = asked(kClearanceArea) && !followsZone && level.Element.GetValue().IsEmpty();
+    } else if (IsAnyOfParameters(parameter, level.X, level.Element)) {
         inUse = asked(kClearanceArea);
     } else if (IsSameParameter(parameter, level.SafetyZoneUse)) {
         inUse = links.safetyZone && asked(kClearanceArea);

@@ -74,23 +74,20 @@ bool TurningLevelPlacementInUse(const BaseParameterAccessor& parameter, Auxiliar
 // What the links of a turning path ask of the movement level beyond its
 // kinds: whether the path has links between passes the transition sets
 // (a part-off only between its pecks), whether the safety gap is in use
-// whatever the kinds (a thread's: its radial clearance), whether the links
-// take the level's heights at all (inside a thread the calculation keeps the
-// clearance it fits in the bore), and whether the machining has a safety
-// zone the level may follow.
+// whatever the kinds (a thread's: its radial clearance), and whether the
+// machining has a safety zone the level may follow.
 struct TurningLevelLinks {
     bool passLinks = true;
     bool safetyGapAlways = false;
-    bool outside = true;
     bool safetyZone = false;
 };
 // Whether `parameter` is one of the movement level's values the links take:
 // the rapid gap and its kind while the first entry, the last exit (or the
 // entry it repeats) or the links between passes are of the start-end-point
 // kind; the safety gap and its kind while one is of the clearance-plane
-// kind; the level's diameter, its inherit switch, its element and the zone
-// switch (this one only with a safety zone) while one is of the
-// clearance-area kind. Links in the work plane take none of them: the
+// kind; the level's diameter, its element and the zone switch (this one
+// only with a safety zone) while one is of the clearance-area kind, the
+// inherit switch then too unless the level follows the zone or an element. Links in the work plane take none of them: the
 // conversion hands the calculation no height for those.
 bool TurningLevelLinksInUse(const BaseParameterAccessor& parameter, AuxiliaryMovementLevelParametersAccessor& level,
                             AuxiliaryApproachRetractParametersAccessor& approach, int transitionType,

@@ -33,10 +33,7 @@ bool ThreadingChecker::Check(BaseParameterAccessor parameter) {
     if (bool inUse = true; TurningLevelPlacementInUse(parameter, *root.AuxiliaryTransformations->MovementLevel.Get(), inUse)) return inUse;
     // The safety gap is the thread's radial clearance whatever the links.
     if (bool inUse = true; TurningLevelLinksInUse(parameter, GetMachining(), *root.AuxiliaryTransformations.Get(),
-                                                  {.safetyGapAlways = true,
-                                                   .outside = root.Strategy->StrategyType.GetValue() !=
-                                                              static_cast<int>(ThreadingStrategyType::Inside)},
-                                                  inUse))
+                                                  {.safetyGapAlways = true}, inUse))
         return inUse;
     if (bool inUse = true; TurningNotSentInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(),
                                                *root.Strategy->TurningParams.Get(), inUse))

@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "calc/TurningPasses.h"
 #include "kavri/kernel/mwTurningThread.h"
@@ -108,6 +110,11 @@ struct ThreadPasses {
     std::vector<double> depths;
     // Why an inside thread's links find no room in the bore; empty when they do.
     std::wstring noRoomInBore;
+    // Inside a bore, the radii the links may run at: from the nearest the axis
+    // where the bar keeps off the bore's far wall to the farthest where the
+    // insert keeps off the crests, a little inside each; none where the bore
+    // leaves no room or no part shows it.
+    std::optional<std::pair<double, double>> boreRoom;
 
 private:
     void FitLinksInBore(const mwGeoLib& geo);
@@ -250,11 +257,23 @@ Polyline ThreadPasses::Links(double x) const {
     return {{major, zEnd}, {x, zEnd}, {x, zStart}, {major, zStart}};
 }
 
+// Halves the span from a radius where `met` holds to one where it does not,
+// down to a thousandth: answers the clear end.
+template <class Met>
+double ClearEndBetween(double metAt, double clearAt, const Met& met) {
+    while (std::fabs(clearAt - metAt) > 1e-3) {
+        const double mid = (metAt + clearAt) / 2;
+        (met(mid) ? metAt : clearAt) = mid;
+    }
+    return clearAt;
+}
+
 // Inside a bore the links run back towards the axis: by the radial clearance,
 // but never so far that the bar reaches the bore's far wall (the part
 // mirrored across the axis), and far enough that the insert clears the
 // thread's crests. The far wall is met the more the nearer the links run to
-// the axis, the near wall the farther: each bound is found by halving.
+// the axis, the near wall the farther: each bound is found by halving, for
+// the room the links may be asked into as for the radial clearance.
 void ThreadPasses::FitLinksInBore(const mwGeoLib& geo) {
     const Area part = ThreadPart(geo);
     if (part.Empty()) return;
@@ -265,38 +284,33 @@ void ThreadPasses::FitLinksInBore(const mwGeoLib& geo) {
     // not in the part, so the way out of its groove is not judged).
     const double zEnd = start + dz * end;
     auto nearMet = [&](double x) { return SweepMeets(tool, Polyline{{x, zEnd}, {x, zStart}}, part); };
-    constexpr double kRoom = 0.2, kFine = 1e-3;
+    constexpr double kRoom = 0.2;
     const double wanted = clear;
-    if (!farMet(wanted) && !nearMet(wanted)) return;
-    // Nearest the axis the bar keeps off the far wall: between the wanted
-    // radius and the major one.
-    double lo = wanted, hi = major;
-    if (farMet(hi)) {
-        noRoomInBore = L"Turning thread: inside the bore the tool, set for the thread's diameter \u00d8" +
-                       Place(2 * major) + L" mm, reaches the far wall across the axis, so it cannot cut the thread; "
-                       L"use a boring bar narrower than the bore";
+    const bool farAtWanted = farMet(wanted), nearAtWanted = nearMet(wanted);
+    const bool refit = farAtWanted || nearAtWanted;
+    if (farMet(major)) {
+        if (refit)
+            noRoomInBore = L"Turning thread: inside the bore the tool, set for the thread's diameter \u00d8" +
+                           Place(2 * major) + L" mm, reaches the far wall across the axis, so it cannot cut the thread; "
+                           L"use a boring bar narrower than the bore";
         return;
     }
-    // Halves the span from a radius where `met` holds to one where it does
-    // not, down to kFine: answers the clear end.
-    auto clearEnd = [&](double metAt, double clearAt, const auto& met) {
-        while (std::fabs(clearAt - metAt) > kFine) {
-            const double mid = (metAt + clearAt) / 2;
-            (met(mid) ? metAt : clearAt) = mid;
-        }
-        return clearAt;
-    };
-    if (farMet(lo)) lo = clearEnd(lo, hi, farMet);
-    // Farthest from the axis the insert keeps off the bore's wall.
-    double bottom = lo;
-    if (nearMet(bottom)) {
-        noRoomInBore = L"Turning thread: inside the bore the tool finds no way back between the thread (\u00d8" +
-                       Place(2 * major) + L" mm) and the bore's far wall: the bar, kept off the far wall, leaves its "
-                       L"insert in the wall beside the thread; use a boring bar narrower than the bore";
+    // Nearest the axis the bar keeps off the far wall (the axis at most),
+    // and farthest from it the insert keeps off the bore's wall.
+    const double lo = farAtWanted     ? ClearEndBetween(wanted, major, farMet)
+                      : farMet(0.0) ? ClearEndBetween(0.0, major, farMet)
+                                    : 0.0;
+    if (nearMet(lo)) {
+        if (refit)
+            noRoomInBore = L"Turning thread: inside the bore the tool finds no way back between the thread (\u00d8" +
+                           Place(2 * major) + L" mm) and the bore's far wall: the bar, kept off the far wall, leaves its "
+                           L"insert in the wall beside the thread; use a boring bar narrower than the bore";
         return;
     }
-    bottom = clearEnd(major, bottom, nearMet);
+    const double bottom = ClearEndBetween(major, lo, nearMet);
     const double room = std::min(kRoom, (bottom - lo) / 2);
+    boreRoom = std::pair{lo + room, bottom - room};
+    if (!refit) return;
     clear = std::clamp(wanted, lo + room, bottom - room);
     entry = std::max(entry, clear);
 }
@@ -326,18 +340,25 @@ std::wstring InsertPointsAway(const mwGeoLib& geo, const ThreadPasses& t) {
 }
 
 // The levels of the approach, the last retract and the links between
-// passes. Outside, each the links ask for (an absolute radius, or that far
-// beyond the major diameter) where they ask for one, kept a clearance off
-// the crests; the thread's own radial clearance where they ask for none (no
-// height: a link at the work plane). Inside a bore the clearance fitted
-// there holds.
+// passes: each the links ask for (an absolute radius, or that far off the
+// material the thread is cut in: beyond the major diameter outside, towards
+// the axis from the crests inside) where they ask for one; the thread's own
+// radial clearance where they ask for none (no height: a link at the work
+// plane). Outside a level keeps a clearance off the crests; inside a bore it
+// stays within the bore's room, no farther out than the infeed starts and
+// the pull-out ends (its own clearance where the bore leaves no room).
 LinkLevels ThreadLinkLevels(const mwTurningLinksParams& links, const ThreadPasses& t) {
     LinkLevels levels{t.clear, t.clear, t.clear};
-    if (t.into > 0) return levels;
+    const bool inside = t.into > 0;
+    if (inside && !t.boreRoom) return levels;
+    const double surface = inside ? t.major - t.depths.back() : t.major;
+    const double nearest = inside ? t.boreRoom->first : 0.0;
+    const double farthest = inside ? std::min({t.boreRoom->second, t.entry, t.out}) : 0.0;
+    if (inside && farthest < nearest) return levels;
     const auto asked = [&](bool wanted, double height, int definition) {
         if (!wanted || !std::isfinite(height) || (definition != 1 && std::abs(height) < kEps)) return t.clear;
-        const double level = definition == 1 ? t.major + std::abs(height) : std::abs(height);
-        return std::max(level, t.major + kClearance);
+        const double level = definition == 1 ? surface - t.into * std::abs(height) : std::abs(height);
+        return inside ? std::clamp(level, nearest, farthest) : std::max(level, t.major + kClearance);
     };
     levels.approach = asked(links.GetFirstEntryApproachFlg(), links.GetFirstEntryApproachHeight(),
                             links.GetFirstEntryApproachHeightDefinition());
@@ -345,6 +366,7 @@ LinkLevels ThreadLinkLevels(const mwTurningLinksParams& links, const ThreadPasse
                            links.GetLastExitRetractHeightDefinition());
     levels.links = asked(links.GetRetractToClearanceAreaFlg(), links.GetClearancePlaneHeight(),
                          links.GetClearancePlaneHeightDefinition());
+    if (inside) return levels;
     // None below where the infeed and the pull-out keep off the stock the
     // machinings before left.
     const double least = std::max(t.entry, t.out);

@@ -35,14 +35,16 @@ namespace {
 
 constexpr int kAsEntry = 0, kWorkPlane = 2, kStartEndPoint = 3, kClearancePlane = 4, kClearanceArea = 5;
 
-// The links' kinds: the first entry, the last exit, the transition.
+// The links' kinds: the first entry, the last exit, the transition; and
+// whether the level follows the safety zone (where there is one).
 struct Kinds {
     int first = kWorkPlane, last = kAsEntry, transition = kWorkPlane;
+    bool zoneUse = true;
 };
 
 // What a setting says is in use, by name; a name left out is out of use.
 struct Expected {
-    bool rapid = false, safety = false, level = false, zone = false;
+    bool rapid = false, safety = false, level = false, zone = false, inherit = false;
 };
 
 // One strategy: its parameter type, accessor and checker, over the same
@@ -73,15 +75,16 @@ Strategy Of(const char* name) {
         approach.FirstEntry.SetValue(k.first);
         approach.LastExit.SetValue(k.last);
         aux.Transition->Type.SetValue(k.transition);
+        aux.MovementLevel->SafetyZoneUse.SetValue(k.zoneUse);
         if constexpr (requires { root.Strategy->MultipleCuts; }) root.Strategy->MultipleCuts.SetValue(pecks);
         Checker checker(scene.machining);
         auto& level = *aux.MovementLevel.Get();
         const bool rapid = checker(level.RapidMovementGap);
         EXPECT_EQ(checker(level.RapidMovementType), rapid);
         const bool levelUsed = checker(level.X);
-        EXPECT_EQ(checker(level.InheritedX), levelUsed);
         EXPECT_EQ(checker(level.Element), levelUsed);
-        return Expected{rapid, checker(level.SafetyMovementGap), levelUsed, checker(level.SafetyZoneUse)};
+        return Expected{rapid, checker(level.SafetyMovementGap), levelUsed, checker(level.SafetyZoneUse),
+                        checker(level.InheritedX)};
     };
     s.leadsInUse = [](const std::function<void(T::AuxiliaryLeadInOutParametersAccessor&)>& set) {
         TurningScene scene;
@@ -123,9 +126,14 @@ TEST(TurningLinkUsage, TheLevelsValuesAreInUseWhileALinkAsksForThem) {
         {"every link in the work plane", {}, true, {}},
         {"entry at the start-end point", {kStartEndPoint}, true, {.rapid = true}},
         {"exit at the clearance plane", {kWorkPlane, kClearancePlane}, true, {.safety = true}},
+        // Following the zone, the level has no geometry's level to inherit.
         {"entry at the clearance area, exit as the entry", {kClearanceArea, kAsEntry}, true, {.level = true, .zone = true}},
         {"entry in the work plane, exit as the entry", {kWorkPlane, kAsEntry, kWorkPlane}, false, {}},
-        {"clearance area without a safety zone", {kClearanceArea}, false, {.level = true}},
+        {"clearance area without a safety zone", {kClearanceArea}, false, {.level = true, .inherit = true}},
+        {"clearance area, the zone not followed",
+         {kClearanceArea, kAsEntry, kWorkPlane, false},
+         true,
+         {.level = true, .zone = true, .inherit = true}},
         {"links at the start-end point", {kWorkPlane, kAsEntry, kStartEndPoint}, true, {.rapid = true}},
         {"links at the clearance plane", {kWorkPlane, kAsEntry, kClearancePlane}, true, {.safety = true}},
         {"links at the clearance area", {kWorkPlane, kAsEntry, kClearanceArea}, true, {.level = true, .zone = true}},
@@ -144,6 +152,7 @@ TEST(TurningLinkUsage, TheLevelsValuesAreInUseWhileALinkAsksForThem) {
                 EXPECT_EQ(got.safety, want.safety);
                 EXPECT_EQ(got.level, want.level);
                 EXPECT_EQ(got.zone, want.zone);
+                EXPECT_EQ(got.inherit, want.inherit);
             }
 }
 
@@ -200,9 +209,7 @@ TEST(TurningLinkUsage, ADefaultLeadIsInUseWhileALeadThatIsOnTakesIt) {
 namespace KAVRI_UNIT_ID {
 
 // Inside a bore and on a face the links take the level's heights as
-// outside; an inside thread keeps the clearance it fits in the bore, so no
-// kind puts its gaps in use there (its safety gap stays its radial
-// clearance).
+// outside, an inside thread's too (within the bore's room).
 TEST(TurningLinkUsage, InsideABoreAndOnAFaceTheLinksTakeTheGaps) {
     constexpr int kInside = 2, kFace = 3;
     for (const int side : {kInside, kFace}) {
@@ -225,9 +232,12 @@ TEST(TurningLinkUsage, InsideABoreAndOnAFaceTheLinksTakeTheGaps) {
     root.Strategy->StrategyType.SetValue(static_cast<int>(T::ThreadingStrategyType::Inside));
     auto& aux = *root.AuxiliaryTransformations.Get();
     aux.EntryAndExit->ApproachRetract->FirstEntry.SetValue(kStartEndPoint);
+    aux.EntryAndExit->ApproachRetract->LastExit.SetValue(kClearanceArea);
     T::ThreadingChecker checker(scene.machining);
-    EXPECT_FALSE(checker(aux.MovementLevel->RapidMovementGap));
+    EXPECT_TRUE(checker(aux.MovementLevel->RapidMovementGap));
+    EXPECT_TRUE(checker(aux.MovementLevel->RapidMovementType));
     EXPECT_TRUE(checker(aux.MovementLevel->SafetyMovementGap));
+    EXPECT_TRUE(checker(aux.MovementLevel->X));
 }
 
 }  // namespace KAVRI_UNIT_ID
