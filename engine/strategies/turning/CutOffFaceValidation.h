@@ -87,8 +87,9 @@ struct TurningLevelLinks {
 // kind; the safety gap and its kind while one is of the clearance-plane
 // kind; the level's diameter, its element and the zone switch (this one
 // only with a safety zone) while one is of the clearance-area kind, the
-// inherit switch then too unless the level follows the zone or an element. Links in the work plane take none of them: the
-// conversion hands the calculation no height for those.
+// inherit switch then too unless the level follows the zone or an element.
+// Links in the work plane take none of them: the conversion hands the
+// calculation no height for those.
 bool TurningLevelLinksInUse(const BaseParameterAccessor& parameter, AuxiliaryMovementLevelParametersAccessor& level,
                             AuxiliaryApproachRetractParametersAccessor& approach, int transitionType,
                             const TurningLevelLinks& links, bool& inUse);
