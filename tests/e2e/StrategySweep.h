@@ -19,6 +19,9 @@ struct Shown {
     const nlohmann::json& stages;
     const nlohmann::json& document;
     const std::map<std::string, std::string>& values;  // by path, as `defaults` writes them
+    // `kavricam simulate --check --report` of the document's path, run once
+    // when first asked: the report, or null where it wrote none.
+    std::function<const nlohmann::json&()> checked;
 };
 
 // What a document's own path or model is, that a value in use may change
@@ -43,6 +46,9 @@ Property NumberIsTheTotal(const std::string& group);
 // The depth step times the number of layers is the total depth: whether the
 // layers follow the step or the count changes nothing.
 Property StepDividesTheDepth();
+// The machining's holder meets no stock along its path, as the simulation's
+// check judges it: keeping it off changes nothing.
+Property HolderMeetsNoStock();
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/
