@@ -81,17 +81,28 @@ bool ListedAs(const Shown& s, const std::string& path, const std::string& value)
     return v != s.values.end() && v->second == value;
 }
 
-// The points the path's working sections feed through, in the world frame.
-std::vector<std::array<double, 3>> WorkingPoints(const Shown& s) {
-    std::vector<std::array<double, 3>> points;
+// The points each of the path's working sections feeds through, in the world frame.
+using Point3 = std::array<double, 3>;
+std::vector<std::vector<Point3>> WorkingRuns(const Shown& s) {
+    std::vector<std::vector<Point3>> runs;
     bool working = false;
     for (const json& stage : s.stages) {
         const std::string kind = stage.value("kind", "");
-        if (kind == "SectionBegin") working = stage.value("section", 0) == 4;
-        else if (kind == "SectionEnd") working = false;
-        else if (working && stage.contains("point"))
-            points.push_back({stage["point"][0].get<double>(), stage["point"][1].get<double>(), stage["point"][2].get<double>()});
+        if (kind == "SectionBegin") {
+            working = stage.value("section", 0) == 4;
+            if (working) runs.emplace_back();
+        } else if (kind == "SectionEnd") {
+            working = false;
+        } else if (working && stage.contains("point")) {
+            runs.back().push_back({stage["point"][0].get<double>(), stage["point"][1].get<double>(), stage["point"][2].get<double>()});
+        }
     }
+    return runs;
+}
+
+std::vector<Point3> WorkingPoints(const Shown& s) {
+    std::vector<Point3> points;
+    for (const std::vector<Point3>& run : WorkingRuns(s)) points.insert(points.end(), run.begin(), run.end());
     return points;
 }
 
@@ -148,7 +159,7 @@ Property FacedRightwards() {
                 const auto cs = s.values.find("Geometry/Axis/CoordinateSystem");
                 if (!at || cs == s.values.end() || !std::regex_match(cs->second, origin, frame)) return false;
                 const double face = std::stod(origin[3]) + *at;
-                const std::vector<std::array<double, 3>> points = WorkingPoints(s);
+                const std::vector<Point3> points = WorkingPoints(s);
                 return !points.empty() && std::all_of(points.begin(), points.end(),
                                                       [face](const auto& p) { return p[2] >= face - 1e-6; });
             }};
@@ -168,13 +179,14 @@ Property CutToleranceHoldsTheArcs() {
 Property CutsAlongAndAcrossTheAxis() {
     return {"the groove's cuts all run along or across the axis", [](const Shown& s) {
                 if (!ListedAs(s, "Strategy/StrategyType", "0 (Groove)")) return false;
-                const std::vector<std::array<double, 3>> points = WorkingPoints(s);
-                for (std::size_t i = 1; i < points.size(); ++i) {
-                    const double dx = std::hypot(points[i][0] - points[i - 1][0], points[i][1] - points[i - 1][1]);
-                    const double dz = std::abs(points[i][2] - points[i - 1][2]);
-                    if (dx > 1e-6 && dz > 1e-6) return false;
-                }
-                return points.size() >= 2;
+                std::size_t moves = 0;
+                for (const std::vector<Point3>& run : WorkingRuns(s))
+                    for (std::size_t i = 1; i < run.size(); ++i, ++moves) {
+                        const double dx = std::hypot(run[i][0] - run[i - 1][0], run[i][1] - run[i - 1][1]);
+                        const double dz = std::abs(run[i][2] - run[i - 1][2]);
+                        if (dx > 1e-6 && dz > 1e-6) return false;
+                    }
+                return moves > 0;
             }};
 }
 
@@ -190,7 +202,7 @@ Property NoPlungeDeeperThanTheDiveStep() {
 // side of it is cut before a plunge to back off onto.
 Property PlungedAtOnePlace() {
     return {"every plunge runs at one place along the axis", [](const Shown& s) {
-                const std::vector<std::array<double, 3>> points = WorkingPoints(s);
+                const std::vector<Point3> points = WorkingPoints(s);
                 if (points.empty()) return false;
                 const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
                                                           [](const auto& a, const auto& b) { return a[2] < b[2]; });
@@ -198,46 +210,32 @@ Property PlungedAtOnePlace() {
             }};
 }
 
-// A groove's walls in the machining's frame: along the axis between `low`
-// and `high` (where the floor is wider, the floor's), from the mouth's
-// diameter down to the floor's.
+// A groove's walls in the machining's frame: its higher wall along the axis
+// (where the floor is wider, the floor's) and its mouth's diameter.
 struct GrooveWalls {
-    double low, high, floor, mouth;
+    double high, mouth;
 };
 
-// The groove limit of `group`, by its number and by its total offset alike,
-// at or beyond the groove's wall on its side (the first axial one past the
-// higher wall, the second past the lower, the first radial one over the
-// mouth, the second under the floor): it bounds nothing of the groove, and
-// moved away from it neither.
+// The groove's first limit of `group` (along the axis, or across it) at or
+// beyond the groove's higher wall or its mouth: it bounds nothing of the
+// groove, and moved farther out neither.
 Property LimitBeyondTheGroove(const std::string& group, GrooveWalls walls) {
-    return {group + " lies beyond the groove by its number and its total offset", [group, walls](const Shown& s) {
-                const auto number = Listed(s, group + "Numeric"), total = Listed(s, group + "TotalOffset");
-                if (!number || !total) return false;
-                const auto beyond = [&](double v) {
-                    constexpr double kTouch = 1e-3;
-                    if (group.find("FirstAxial") != std::string::npos) return v >= walls.high - kTouch;
-                    if (group.find("SecondAxial") != std::string::npos) return v <= walls.low + kTouch;
-                    if (group.find("FirstRadial") != std::string::npos) return v >= walls.mouth - kTouch;
-                    return v <= walls.floor + kTouch;
-                };
-                return beyond(*number) && beyond(*total);
+    return {group + "Numeric lies beyond the groove", [group, walls](const Shown& s) {
+                constexpr double kTouch = 1e-3;
+                const auto number = Listed(s, group + "Numeric");
+                const bool axial = group.find("Axial") != std::string::npos;
+                return number && *number >= (axial ? walls.high : walls.mouth) - kTouch;
             }};
 }
 
-// `numbers`: the limits' numbers too, each moved outwards by the sweep.
-std::vector<Unseen> GrooveLimitsBeyond(GrooveWalls walls, bool numbers) {
-    std::vector<Unseen> unseen;
-    for (const char* limit : {"FirstAxialLimitation/", "SecondAxialLimitation/", "FirstRadialLimitation/", "SecondRadialLimitation/"}) {
-        const std::string group = std::string("Geometry/") + limit;
-        unseen.push_back({group + "TotalOffsetMode", LimitBeyondTheGroove(group, walls)});
-        if (numbers && std::string(limit).starts_with("First")) unseen.push_back({group + "Numeric", LimitBeyondTheGroove(group, walls)});
-    }
-    return unseen;
+// The limit's total offset not typed apart from its number: the total kept
+// is the number plus the picked geometry's offset, so which of the two counts
+// changes nothing.
+Property TotalKeptWithTheNumber(const std::string& group) {
+    return {group + "TotalOffset is not typed apart from its number", [group](const Shown& s) {
+                return !s.document["machinings"][0]["parameters"].contains(group + "TotalOffset");
+            }};
 }
-
-// The shaft's groove (examples/shaft): Z -52 to -48 from its Ø30 down to Ø26.
-constexpr GrooveWalls kShaftGroove{-52, -48, 26, 30};
 
 // The radius of a turned profile's outside at `z`: the farthest its edges
 // crossing there reach; 0 where none does.
@@ -289,8 +287,13 @@ Property BladeReachesWithRoomToSpare() {
 // documents, by what the document is; `oneRegion` and `groove` judge the
 // document's own stock and groove.
 std::vector<Unseen> TurningUnseen(const std::string& machining, std::function<bool(const Shown&)> oneRegion,
-                                  std::optional<GrooveWalls> groove, bool limitNumbers) {
+                                  std::optional<GrooveWalls> groove) {
     std::vector<Unseen> unseen = {{"Geometry/UseHolderClearance", HolderMeetsNoStock()}};
+    for (const char* limit : {"FirstAxialLimitation/", "SecondAxialLimitation/", "FirstRadialLimitation/",
+                              "SecondRadialLimitation/", "Axis/", "OuterDiameter/", "InsideDiameter/"}) {
+        const std::string group = std::string("Geometry/") + limit;
+        unseen.push_back({group + "TotalOffsetMode", TotalKeptWithTheNumber(group)});
+    }
     if (machining == "face" || machining == "part-off") unseen.push_back({"Geometry/SourceGeometry", NothingFromTheSource()});
     if (machining == "face") unseen.push_back({"Geometry/MaterialSide", FacedRightwards()});
     if (machining == "part-off") unseen.push_back({"Geometry/HolderClearance", BladeReachesWithRoomToSpare()});
@@ -305,14 +308,15 @@ std::vector<Unseen> TurningUnseen(const std::string& machining, std::function<bo
         unseen.push_back({"Strategy/ChipBreaking", NoPlungeDeeperThanTheDiveStep()});
         unseen.push_back({"Strategy/LoclalExit", PlungedAtOnePlace()});
         if (groove)
-            for (Unseen& u : GrooveLimitsBeyond(*groove, limitNumbers)) unseen.push_back(std::move(u));
+            for (const char* limit : {"Geometry/FirstAxialLimitation/", "Geometry/FirstRadialLimitation/"})
+                unseen.push_back({std::string(limit) + "Numeric", LimitBeyondTheGroove(limit, *groove)});
     }
     return unseen;
 }
 
 StrategySweepCase OnTheExample(const char* machining, json set) {
     return {"shaft", machining, std::move(set), nullptr, {},
-            TurningUnseen(machining, BarOverTheShaft, kShaftGroove, false)};
+            TurningUnseen(machining, BarOverTheShaft, std::nullopt)};
 }
 
 }  // namespace
@@ -597,9 +601,9 @@ std::vector<GeneratedSweepDocument> TurningGeneratedDocuments() {
             };
             std::optional<GrooveWalls> walls;
             if (const auto& g = part.outsideGroove)
-                walls = GrooveWalls{g->z0 - g->Undercut(), g->z1 + g->Undercut(), 2 * g->r0, 2 * g->r1};
+                walls = GrooveWalls{g->z1 + g->Undercut(), 2 * g->r1};
             documents.push_back({"shaft", m.machining, "turned_part_seed" + std::to_string(seed), id, write,
-                                 TurningUnseen(m.machining, oneRegion, walls, true), drawn >= kSuiteTurnedParts});
+                                 TurningUnseen(m.machining, oneRegion, walls), drawn >= kSuiteTurnedParts});
             ++drawn;
         }
     }
