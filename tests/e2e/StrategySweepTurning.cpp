@@ -190,11 +190,21 @@ Property CutsAlongAndAcrossTheAxis() {
             }};
 }
 
-// Every plunge no deeper than the dive step: chip breaking makes no peck.
-Property NoPlungeDeeperThanTheDiveStep() {
-    return {"the dive step is no less than the groove's depth", [](const Shown& s) {
-                const auto step = Listed(s, "Strategy/DiveStep"), depth = Listed(s, "Strategy/TotalDepth");
-                return step && depth && *step >= *depth;
+// Every plunge, from where it enters to its bottom, no longer than the dive
+// step, or the pecks backing off by nothing (ReboundValue 0): chip breaking
+// moves the blade nowhere else.
+Property NoPeckBacksOff() {
+    return {"no plunge is longer than the dive step, or the rebound is 0", [](const Shown& s) {
+                const auto step = Listed(s, "Strategy/DiveStep"), rebound = Listed(s, "Strategy/ReboundValue");
+                if (rebound && *rebound == 0.0) return true;
+                const std::vector<std::vector<Point3>> runs = WorkingRuns(s);
+                if (!step || runs.empty()) return false;
+                for (const std::vector<Point3>& run : runs) {
+                    double lo = 1e300, hi = -1e300;
+                    for (const Point3& p : run) lo = std::min(lo, std::hypot(p[0], p[1])), hi = std::max(hi, std::hypot(p[0], p[1]));
+                    if (hi - lo > *step + 1e-6) return false;
+                }
+                return true;
             }};
 }
 
@@ -305,7 +315,7 @@ std::vector<Unseen> TurningUnseen(const std::string& machining, std::function<bo
     }
     if (machining == "groove") {
         unseen.push_back({"Strategy/CutTolerance", CutsAlongAndAcrossTheAxis()});
-        unseen.push_back({"Strategy/ChipBreaking", NoPlungeDeeperThanTheDiveStep()});
+        unseen.push_back({"Strategy/ChipBreaking", NoPeckBacksOff()});
         unseen.push_back({"Strategy/LoclalExit", PlungedAtOnePlace()});
         if (groove)
             for (const char* limit : {"Geometry/FirstAxialLimitation/", "Geometry/FirstRadialLimitation/"})
