@@ -141,6 +141,15 @@ public:
         }
         return nlohmann::json::parse(ReadFile(scratch_.Folder() / "out" / (machining_ + ".stages.json")));
     }
+    // The simulation's check of the document's path as `simulate --report`
+    // writes it; null where it wrote no report.
+    nlohmann::json Checked(const nlohmann::json& document) const {
+        const std::filesystem::path report = scratch_.Folder() / "check.json";
+        std::filesystem::remove(report);
+        Run(document, "simulate", "--machining " + machining_ + " --check --report '" + report.string() + "'");
+        if (!std::filesystem::exists(report)) return nullptr;
+        return nlohmann::json::parse(ReadFile(report));
+    }
     Outcome Validate(const nlohmann::json& document) const {
         return Run(document, "validate", "--machining " + machining_);
     }

@@ -114,6 +114,19 @@ Property CutsEndOnTheAxis(bool every) {
             }};
 }
 
+Property HolderMeetsNoStock() {
+    return {"the holder meets no stock along the path (simulate --check)", [](const Shown& s) {
+                const nlohmann::json& report = s.checked();
+                if (!report.is_object() || report.value("machinings", nlohmann::json::array()).empty() ||
+                    !report.value("leftOut", nlohmann::json::array()).empty())
+                    return false;
+                for (const nlohmann::json& event : report["events"])
+                    for (const nlohmann::json& part : event.value("parts", nlohmann::json::array()))
+                        if (part.get<std::string>().find("holder") != std::string::npos) return false;
+                return true;
+            }};
+}
+
 nlohmann::json TiltedLevel(const std::string& level) {
     const double c = std::cos(M_PI / 18), s = std::sin(M_PI / 18);
     const double turned[3][3] = {{c, 0, s}, {s * s, c, -s * c}, {-c * s, s, c * c}};
@@ -459,6 +472,10 @@ void FurnishTheExample(const StrategySweepCase& c, json& document) {
     // a cut tolerance coarser than the arc tolerance's least.
     if (example == "shaft" && c.variant && std::string_view(c.variant) == "round_nose")
         document["machinings"][0]["tool"] = "rhombic-80";
+    // The thread cut with a 55-degree insert, as the thread's angle names.
+    if (example == "shaft" && c.variant && std::string_view(c.variant) == "profile_angle")
+        for (json& tool : document["tools"])
+            if (tool["id"] == "thread-60") tool["parameters"]["ProfileAngle"] = 55;
     // The shaft's bar necked down to the groove's bottom by a cut before:
     // the stock over the part falls into two regions either side of it.
     if (example == "shaft" && c.variant && std::string_view(c.variant) == "necked") {
@@ -672,7 +689,11 @@ TEST_P(StrategyParameterSweepOn, EachValueInUseChangesThePathAndEachOutOfUseNoth
     const std::map<std::string, Listed> listed = sweep->Defaults(base);
     std::map<std::string, std::string> values;
     for (const auto& [path, entry] : listed) values[path] = entry.value;
-    const Shown shown{basePath->at("stages"), base, values};
+    std::optional<json> checked;
+    const Shown shown{basePath->at("stages"), base, values, [&]() -> const json& {
+                          if (!checked) checked = sweep->Checked(base);
+                          return *checked;
+                      }};
     // A value that changes nothing is excused by what its row says of the
     // document only where that holds of it.
     const auto excuse = [&](const std::string& path) -> const Unseen* {

@@ -19,6 +19,9 @@ struct Shown {
     const nlohmann::json& stages;
     const nlohmann::json& document;
     const std::map<std::string, std::string>& values;  // by path, as `defaults` writes them
+    // `kavricam simulate --check --report` of the document's path, run once
+    // when first asked: the report, or null where it wrote none.
+    std::function<const nlohmann::json&()> checked;
 };
 
 // What a document's own path or model is, that a value in use may change
@@ -51,6 +54,9 @@ Property OneCut();
 // The path's last cut (`every`: each of its cuts) ends on the spindle axis,
 // where a lead-out has no room: it would run across the axis.
 Property CutsEndOnTheAxis(bool every);
+// The machining's holder meets no stock along its path, as the simulation's
+// check judges it: keeping it off changes nothing.
+Property HolderMeetsNoStock();
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/

@@ -1,11 +1,17 @@
 // The turning machinings of the strategy parameter sweep.
 
+#include "ParameterSweep.h"
 #include "StrategySweep.h"
 #include "TurnedPartSweep.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,23 +68,287 @@ json AllowanceFromThePart() {
             {"Geometry/RadialOffset", fromModel}, {"Geometry/AxialOffset", fromModel}};
 }
 
+// A value `defaults` lists, as a number in its unit; nothing where it lists none.
+std::optional<double> Listed(const Shown& s, const std::string& path) {
+    const auto v = s.values.find(path);
+    if (v == s.values.end()) return std::nullopt;
+    const std::optional<Number> n = ParseNumber(v->second);
+    return n ? std::optional<double>(n->value) : std::nullopt;
+}
+
+bool ListedAs(const Shown& s, const std::string& path, const std::string& value) {
+    const auto v = s.values.find(path);
+    return v != s.values.end() && v->second == value;
+}
+
+// The points each of the path's working sections feeds through, in the world frame.
+using Point3 = std::array<double, 3>;
+std::vector<std::vector<Point3>> WorkingRuns(const Shown& s) {
+    std::vector<std::vector<Point3>> runs;
+    bool working = false;
+    for (const json& stage : s.stages) {
+        const std::string kind = stage.value("kind", "");
+        if (kind == "SectionBegin") {
+            working = stage.value("section", 0) == 4;
+            if (working) runs.emplace_back();
+        } else if (kind == "SectionEnd") {
+            working = false;
+        } else if (working && stage.contains("point")) {
+            runs.back().push_back({stage["point"][0].get<double>(), stage["point"][1].get<double>(), stage["point"][2].get<double>()});
+        }
+    }
+    return runs;
+}
+
+std::vector<Point3> WorkingPoints(const Shown& s) {
+    std::vector<Point3> points;
+    for (const std::vector<Point3>& run : WorkingRuns(s)) points.insert(points.end(), run.begin(), run.end());
+    return points;
+}
+
+// The global allowance is the radial and the axial one: which kind the part
+// is left by changes nothing.
+Property OneAllowanceEitherWay() {
+    return {"the global allowance equals the radial and the axial one", [](const Shown& s) {
+                const auto global = Listed(s, "Geometry/GlobalOffset"), radial = Listed(s, "Geometry/RadialOffset"),
+                           axial = Listed(s, "Geometry/AxialOffset");
+                return global && radial && axial && *global == *radial && *global == *axial;
+            }};
+}
+
+// The picked elements are the part's bodies, all of them, none excluded and
+// none carrying an allowance of its own: the part and the picked elements
+// give one outline.
+Property ElementsAreThePart() {
+    return {"the picked elements are the part's bodies, whole", [](const Shown& s) {
+                const json& m = s.document["machinings"][0];
+                const json& part = s.document.contains("part") ? s.document["part"] : s.document["parts"][0];
+                if (part.contains("bodyAllowances") || !ListedAs(s, "Geometry/ExcludedGeometries", "\"\"")) return false;
+                std::set<std::string> picked, bodies;
+                for (const json& e : m["parameters"].value("Geometry/Elements", json::array()))
+                    if (e.contains("object") && e.size() == 1) picked.insert(e["object"].get<std::string>());
+                for (const json& b : part["bodies"]) bodies.insert(b.get<std::string>());
+                return !picked.empty() && picked == bodies;
+            }};
+}
+
+// A face or cut-off whose position is picked or typed, whose outer diameter
+// the stock gives and whose inside diameter is the axis: neither the part nor
+// picked elements give it anything.
+Property NothingFromTheSource() {
+    return {"the position is picked or typed, the stock gives the outer diameter, the inside one is the axis",
+            [](const Shown& s) {
+                const bool placed = !ListedAs(s, "Geometry/Axis/Geometry", "(none)") ||
+                                    ListedAs(s, "Geometry/Axis/TotalOffsetMode", "false");
+                const auto inside = Listed(s, "Geometry/InsideDiameter/TotalOffset");
+                return placed && ListedAs(s, "Geometry/UseStock", "true") &&
+                       ListedAs(s, "Geometry/InsideDiameter/TotalOffsetMode", "true") && inside && *inside == 0.0;
+            }};
+}
+
+// The face's material side left to Auto, its cuts all lying on the face's
+// right (towards the free end): Auto faces the material there, as Right does.
+Property FacedRightwards() {
+    return {"Auto faces the material on the face's right, its cuts all lying there", [](const Shown& s) {
+                if (!ListedAs(s, "Geometry/MaterialSide", "0 (Auto)")) return false;
+                const std::string mode = s.values.count("Geometry/Axis/TotalOffsetMode") ? s.values.at("Geometry/Axis/TotalOffsetMode") : "";
+                const auto at = Listed(s, mode == "false" ? "Geometry/Axis/Numeric" : "Geometry/Axis/TotalOffset");
+                // The machine frame's Z along the world's, its origin as listed.
+                static const std::regex frame("^origin \\(([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\\) mm, X \\(1, 0, 0\\), Z \\(0, 0, 1\\)$");
+                std::smatch origin;
+                const auto cs = s.values.find("Geometry/Axis/CoordinateSystem");
+                if (!at || cs == s.values.end() || !std::regex_match(cs->second, origin, frame)) return false;
+                const double face = std::stod(origin[3]) + *at;
+                const std::vector<Point3> points = WorkingPoints(s);
+                return !points.empty() && std::all_of(points.begin(), points.end(),
+                                                      [face](const auto& p) { return p[2] >= face - 1e-6; });
+            }};
+}
+
+// The arcs held to the cut tolerance: the passes keep within CutTolerance,
+// so an arc tolerance above a third of it bounds nothing finer.
+Property CutToleranceHoldsTheArcs() {
+    return {"the cut tolerance holds the arcs finer than the arc tolerance (under a third of it)", [](const Shown& s) {
+                const auto arcs = Listed(s, "Strategy/ArcFitTolerance"), cut = Listed(s, "Strategy/CutTolerance");
+                return arcs && cut && *cut > 0 && *arcs >= 3 * *cut && ListedAs(s, "Strategy/ArcInterpolation", "true");
+            }};
+}
+
+// A groove cut by plunges and steps along and across the axis only: nothing
+// of it is chorded, so no tolerance takes part.
+Property CutsAlongAndAcrossTheAxis() {
+    return {"the groove's cuts all run along or across the axis", [](const Shown& s) {
+                if (!ListedAs(s, "Strategy/StrategyType", "0 (Groove)")) return false;
+                std::size_t moves = 0;
+                for (const std::vector<Point3>& run : WorkingRuns(s))
+                    for (std::size_t i = 1; i < run.size(); ++i, ++moves) {
+                        const double dx = std::hypot(run[i][0] - run[i - 1][0], run[i][1] - run[i - 1][1]);
+                        const double dz = std::abs(run[i][2] - run[i - 1][2]);
+                        if (dx > 1e-6 && dz > 1e-6) return false;
+                    }
+                return moves > 0;
+            }};
+}
+
+// Every plunge, from where it enters to its bottom, no longer than the dive
+// step, or the pecks backing off by nothing (ReboundValue 0): chip breaking
+// moves the blade nowhere else.
+Property NoPeckBacksOff() {
+    return {"no plunge is longer than the dive step, or the rebound is 0", [](const Shown& s) {
+                const auto step = Listed(s, "Strategy/DiveStep"), rebound = Listed(s, "Strategy/ReboundValue");
+                if (rebound && *rebound == 0.0) return true;
+                const std::vector<std::vector<Point3>> runs = WorkingRuns(s);
+                if (!step || runs.empty()) return false;
+                for (const std::vector<Point3>& run : runs) {
+                    double lo = 1e300, hi = -1e300;
+                    for (const Point3& p : run) lo = std::min(lo, std::hypot(p[0], p[1])), hi = std::max(hi, std::hypot(p[0], p[1]));
+                    if (hi - lo > *step + 1e-6) return false;
+                }
+                return true;
+            }};
+}
+
+// The groove plunged at one place along the axis, as wide as the blade: no
+// side of it is cut before a plunge to back off onto.
+Property PlungedAtOnePlace() {
+    return {"every plunge runs at one place along the axis", [](const Shown& s) {
+                const std::vector<Point3> points = WorkingPoints(s);
+                if (points.empty()) return false;
+                const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
+                                                          [](const auto& a, const auto& b) { return a[2] < b[2]; });
+                return (*hi)[2] - (*lo)[2] < 0.05;
+            }};
+}
+
+// A groove's walls in the machining's frame: its higher wall along the axis
+// (where the floor is wider, the floor's) and its mouth's diameter.
+struct GrooveWalls {
+    double high, mouth;
+};
+
+// The groove's first limit of `group` (along the axis, or across it) at or
+// beyond the groove's higher wall or its mouth: it bounds nothing of the
+// groove, and moved farther out neither.
+Property LimitBeyondTheGroove(const std::string& group, GrooveWalls walls) {
+    return {group + "Numeric lies beyond the groove", [group, walls](const Shown& s) {
+                constexpr double kTouch = 1e-3;
+                const auto number = Listed(s, group + "Numeric");
+                const bool axial = group.find("Axial") != std::string::npos;
+                return number && *number >= (axial ? walls.high : walls.mouth) - kTouch;
+            }};
+}
+
+// The limit's total offset not typed apart from its number: the total kept
+// is the number plus the picked geometry's offset, so which of the two counts
+// changes nothing.
+Property TotalKeptWithTheNumber(const std::string& group) {
+    return {group + "TotalOffset is not typed apart from its number", [group](const Shown& s) {
+                return !s.document["machinings"][0]["parameters"].contains(group + "TotalOffset");
+            }};
+}
+
+// The radius of a turned profile's outside at `z`: the farthest its edges
+// crossing there reach; 0 where none does.
+double RadiusAt(const std::vector<RZ>& profile, double z) {
+    double r = 0;
+    for (std::size_t i = 0; i < profile.size(); ++i) {
+        const RZ& a = profile[i];
+        const RZ& b = profile[(i + 1) % profile.size()];
+        if ((a.z - z) * (b.z - z) > 0 || a.z == b.z) continue;
+        r = std::max(r, a.r + (b.r - a.r) * (z - a.z) / (b.z - a.z));
+    }
+    return r;
+}
+
+// The stock stands clear over the part all along it, so that what the rough
+// clears is one region: levels and regions are one order. `clear` judges the
+// document's stock.
+Property OneRegionToRough(std::function<bool(const Shown&)> clear) {
+    return {"the stock stands clear over the part all along it: one region to rough", std::move(clear)};
+}
+
+// The shaft's bar (one cylinder about the axis over the whole shaft) stands
+// over its largest Ø40.
+bool BarOverTheShaft(const Shown& s) {
+    const json& stock = s.document["stock"]["bodies"];
+    if (stock.size() != 1) return false;
+    for (const json& body : s.document["bodies"])
+        if (body["id"] == stock[0] && body.contains("cylinder"))
+            return body["cylinder"]["radius"].get<double>() > 20 && body["cylinder"]["axis"] == json({0, 0, 1});
+    return false;
+}
+
+// The part-off's blade reaches out of its holder (CutterExtension) more than
+// twice as far as it parts off: a clearance within the spare keeps the
+// holder off with the blade still reaching.
+Property BladeReachesWithRoomToSpare() {
+    return {"the blade reaches out of its holder more than twice as far as it parts off", [](const Shown& s) {
+                const json& m = s.document["machinings"][0];
+                const auto outer = Listed(s, "Geometry/OuterDiameter/TotalOffset"),
+                           inside = Listed(s, "Geometry/InsideDiameter/TotalOffset");
+                for (const json& tool : s.document["tools"])
+                    if (tool["id"] == m["tool"] && tool["parameters"].contains("CutterExtension"))
+                        return outer && inside && tool["parameters"]["CutterExtension"].get<double>() > *outer - *inside;
+                return false;
+            }};
+}
+
+// What each turning machining's values in use leave unseen on any of its
+// documents, by what the document is; `oneRegion` and `groove` judge the
+// document's own stock and groove.
+std::vector<Unseen> TurningUnseen(const std::string& machining, std::function<bool(const Shown&)> oneRegion,
+                                  std::optional<GrooveWalls> groove) {
+    std::vector<Unseen> unseen = {{"Geometry/UseHolderClearance", HolderMeetsNoStock()}};
+    for (const char* limit : {"FirstAxialLimitation/", "SecondAxialLimitation/", "FirstRadialLimitation/",
+                              "SecondRadialLimitation/", "Axis/", "OuterDiameter/", "InsideDiameter/"}) {
+        const std::string group = std::string("Geometry/") + limit;
+        unseen.push_back({group + "TotalOffsetMode", TotalKeptWithTheNumber(group)});
+    }
+    if (machining == "face" || machining == "part-off") unseen.push_back({"Geometry/SourceGeometry", NothingFromTheSource()});
+    if (machining == "face") unseen.push_back({"Geometry/MaterialSide", FacedRightwards()});
+    if (machining == "part-off") unseen.push_back({"Geometry/HolderClearance", BladeReachesWithRoomToSpare()});
+    if (machining == "rough" || machining == "finish") unseen.push_back({"Strategy/ArcFitTolerance", CutToleranceHoldsTheArcs()});
+    if (machining == "rough") unseen.push_back({"Strategy/MachiningPriority", OneRegionToRough(std::move(oneRegion))});
+    if (machining == "finish" || machining == "groove") {
+        unseen.push_back({"Geometry/PartAllowance", OneAllowanceEitherWay()});
+        unseen.push_back({"Geometry/SourceGeometry", ElementsAreThePart()});
+    }
+    if (machining == "groove") {
+        unseen.push_back({"Strategy/CutTolerance", CutsAlongAndAcrossTheAxis()});
+        unseen.push_back({"Strategy/ChipBreaking", NoPeckBacksOff()});
+        unseen.push_back({"Strategy/LoclalExit", PlungedAtOnePlace()});
+        if (groove)
+            for (const char* limit : {"Geometry/FirstAxialLimitation/", "Geometry/FirstRadialLimitation/"})
+                unseen.push_back({std::string(limit) + "Numeric", LimitBeyondTheGroove(limit, *groove)});
+    }
+    return unseen;
+}
+
+StrategySweepCase OnTheExample(const char* machining, json set) {
+    return {"shaft", machining, std::move(set), nullptr, {},
+            TurningUnseen(machining, BarOverTheShaft, std::nullopt)};
+}
+
 }  // namespace
 
 std::vector<StrategySweepCase> TurningSweepCases() {
     return {
-    {"shaft", "face", TurningLinked()},
-    {"shaft", "rough", TurningLinked()},
-    {"shaft", "finish", TurningLinked()},
+    OnTheExample("face", TurningLinked()),
+    OnTheExample("rough", TurningLinked()),
+    OnTheExample("finish", TurningLinked()),
     // The second limit half a millimetre inside the groove's wall (the
     // groove is Z -52..-48, its limits a millimetre beyond): moved out it
     // then widens the cut, where a limit beyond the wall changes nothing.
-    {"shaft", "groove", [] {
-         json set = TurningLinked();
-         set["Geometry/SecondAxialLimitation/Numeric"] = -51.5;
-         return set;
-     }()},
-    {"shaft", "part-off", TurningLinked(), nullptr, {},
-     {{"AuxiliaryTransformations/LeadInOut/LastExitLeadOutUse", CutsEndOnTheAxis(false)}}},
+    OnTheExample("groove", [] {
+        json set = TurningLinked();
+        set["Geometry/SecondAxialLimitation/Numeric"] = -51.5;
+        return set;
+    }()),
+    [] {
+        StrategySweepCase c = OnTheExample("part-off", TurningLinked());
+        c.unseen.push_back({"AuxiliaryTransformations/LeadInOut/LastExitLeadOutUse", CutsEndOnTheAxis(false)});
+        return c;
+    }(),
     {"shaft", "thread", TurningLinked(5, 4)},
     // Every lead on, each of its own length and angle, the links' lead-in
     // and lead-out from the defaults, the first entry's of its own, the last
@@ -109,9 +379,8 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     {"shaft", "rough", LinkedAtTheLevel(), "level_diameter", {"*/MovementLevel/InheritedX", "*/MovementLevel/SafetyZoneUse"}},
     // A thread linked at the rapid gap, beyond its own level: the transition shows.
     {"shaft", "thread", TurningLinked(4, 3), "rapid_gap_links", {"*/Transition/Type"}},
-    // A 55-degree thread: its depth, taken from the model, follows the
-    // profile angle and the pitch, where the 60-degree depth of a 1.5 mm
-    // pitch is also the depth's default (an angle without a table).
+    // A 55-degree thread cut with a 55-degree insert: its depth, taken from
+    // the model, follows the profile angle and the pitch.
     {"shaft", "thread", {{"Geometry/ThreadProfileAngle", 55}}, "profile_angle", {"Geometry/ThreadProfileAngle"}},
     // A finish whose holder is kept 3 mm off the part: the switch shows.
     {"shaft", "finish", {{"Geometry/HolderClearance", 3}}, "holder_clearance", {"Geometry/UseHolderClearance"}},
@@ -354,8 +623,24 @@ std::vector<GeneratedSweepDocument> TurningGeneratedDocuments() {
                 }
                 return json();
             };
+            // What the document's own stock and groove are, for what its values leave unseen.
+            std::function<bool(const Shown&)> oneRegion = [part, job](const Shown&) {
+                for (const TurnedJob& j : TurnedPartJobs(part)) {
+                    if (j.name != job || j.hexagonalBar) continue;
+                    const std::vector<RZ> outside = part.Section(true);
+                    for (double z = 0; z <= part.length; z += 0.25)
+                        if (RadiusAt(j.stock, z) <= RadiusAt(outside, z) + 1e-3) return false;
+                    return true;
+                }
+                return false;
+            };
+            std::optional<GrooveWalls> walls;
+            if (const auto& g = part.outsideGroove)
+                walls = GrooveWalls{g->z1 + g->Undercut(), 2 * g->r1};
+            std::vector<Unseen> unseen = TurningUnseen(m.machining, oneRegion, walls);
+            for (Unseen& u : UnseenOnTurnedParts(m.machining)) unseen.push_back(std::move(u));
             documents.push_back({"shaft", m.machining, "turned_part_seed" + std::to_string(seed), id, write,
-                                 UnseenOnTurnedParts(m.machining), drawn >= kSuiteTurnedParts});
+                                 std::move(unseen), drawn >= kSuiteTurnedParts});
             ++drawn;
         }
     }

@@ -92,6 +92,37 @@ TEST(TurningEndToEnd, FaceKeepsTheTiltedOrOtherwiseTracedInsertOnTheFace) {
     EXPECT_NE(generation.find(refusal), std::string::npos) << generation;
 }
 
+// A face typed where the calculation cannot cut it is refused by validate in
+// generate's words, on the value that puts it there.
+TEST(TurningEndToEnd, AFaceTheCalculationRefusesValidateRefusesAlike) {
+    const struct {
+        const char* name;
+        nlohmann::json set;
+        const char* refusal;
+        const char* parameter;
+    } cases[] = {
+        // Typed 5 mm beyond the bar's end (Z 2): no pass meets the stock.
+        {"beyond the stock",
+         {{"Geometry/Axis/Geometry", nullptr}, {"Geometry/Axis/Numeric", 5}, {"Geometry/Axis/TotalOffsetMode", false}},
+         "Facing: no pass at the face position 5 mm meets the stock", "Geometry/Axis"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json job = ShaftJob("face");
+        for (const auto& [path, value] : c.set.items()) {
+            if (value.is_null()) job["machinings"][0]["parameters"].erase(path);
+            else job["machinings"][0]["parameters"][path] = value;
+        }
+        const auto [validated, validation] = Kavricam(job, "validate shaft.kcam.json");
+        const auto [generated, generation] = Kavricam(job, "generate shaft.kcam.json --out .");
+        EXPECT_EQ(validated, 1) << validation;
+        EXPECT_NE(validation.find(std::string("error\t") + c.refusal), std::string::npos) << validation;
+        EXPECT_NE(validation.find(c.parameter), std::string::npos) << validation;
+        EXPECT_NE(generated, 0);
+        EXPECT_NE(generation.find(c.refusal), std::string::npos) << generation;
+    }
+}
+
 TEST(TurningEndToEnd, DefaultsComeFromTheShaftAndValidateNamesWhatIsWrong) {
     nlohmann::json job = ShaftJob("part-off");
     job["machinings"].push_back(ShaftJob("face")["machinings"][0]);

@@ -175,6 +175,16 @@ void ValidateFaceNoseForemost(BaseValidityChecker& checker, Machining& machining
     checker.ExpectTrue(false, CString(why.c_str()));
 }
 
+void ValidateFaceOnTheStock(BaseValidityChecker& checker, Machining& machining,
+                            bool (*convert)(ToolPathTaskContext&, mwGeoLib&), const BaseParameterAccessor& geometryGroup,
+                            const BaseParameterAccessor& axis) {
+    const std::wstring why = KernelRefusal(machining, convert, &cadcam::TurningFaceOffTheStock);
+    if (why.empty()) return;
+    auto path = checker.WithParametersPath({&geometryGroup});
+    auto scope = checker.ForceAssertedParameter(axis);
+    checker.ExpectTrue(false, CString(why.c_str()));
+}
+
 void WarnOfFaceLeftInside(BaseValidityChecker& checker, Machining& machining,
                           bool (*convert)(ToolPathTaskContext&, mwGeoLib&), const BaseParameterAccessor& geometryGroup,
                           const BaseParameterAccessor& insideDiameter) {

@@ -52,6 +52,11 @@ void ValidateHolderOffStockBefore(BaseValidityChecker& checker, Machining& machi
 void ValidateFaceNoseForemost(BaseValidityChecker& checker, Machining& machining,
                               bool (*convert)(ToolPathTaskContext&, mwGeoLib&), const BaseParameterAccessor& strategy,
                               const BaseParameterAccessor& turningParams, const BaseParameterAccessor& tiltAngle);
+// The calculation's refusal of a face position where no pass meets the
+// stock, in generating's words, on the geometry group's `axis`.
+void ValidateFaceOnTheStock(BaseValidityChecker& checker, Machining& machining,
+                            bool (*convert)(ToolPathTaskContext&, mwGeoLib&), const BaseParameterAccessor& geometryGroup,
+                            const BaseParameterAccessor& axis);
 // What the calculation says a face leaves uncut by its inside diameter, its
 // insert kept off the stock inside it, as a warning on `insideDiameter`.
 void WarnOfFaceLeftInside(BaseValidityChecker& checker, Machining& machining,

@@ -60,6 +60,7 @@ bool FaceValidator::Validate(BaseValidityChecker& checker) const {
     ValidateHolderOffStockBefore(checker, machining, FaceConversionInUse().convertOptions, root.Geometry, geometry.UseStock);
     ValidateFaceNoseForemost(checker, machining, FaceConversionInUse().convertOptions, root.Strategy,
                              strategy.TurningParams, base.TiltAngle);
+    ValidateFaceOnTheStock(checker, machining, FaceConversionInUse().convertOptions, root.Geometry, geometry.Axis);
     WarnOfFaceLeftInside(checker, machining, FaceConversionInUse().convertOptions, root.Geometry, geometry.InsideDiameter);
     ExpectLessOrEqual(ExpectGreater(checker, strategy.StepBetweenPasses, Millimetres(0.0), none),
                       strategy.StepBetweenPasses, Millimetres(kLongest), none);

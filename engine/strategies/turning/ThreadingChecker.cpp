@@ -123,7 +123,7 @@ bool ThreadingValidator::Validate(BaseValidityChecker& checker) const {
     return checker.IsValid();
 }
 
-// The insert cuts the thread's profile only as deep as its Depth, and only
+// The insert cuts the thread's profile at its own angle, only as deep as its Depth, and only
 // the pitches it is made for: those of its range where it has one, else
 // those its V reaches at that depth (the largest the threading page offers).
 void ThreadingValidator::validateInsertCutsThread(BaseValidityChecker& checker) const {
@@ -136,6 +136,16 @@ void ThreadingValidator::validateInsertCutsThread(BaseValidityChecker& checker) 
     const double depth = inUse.GetValue(geometry.ThreadDepth).GetValueAs(KVUnits::Millimeter);
     const double pitch = inUse.GetValue(geometry.Pitch).GetValueAs(KVUnits::Millimeter);
     auto path = checker.WithParametersPath({&root.Geometry});
+    // The passes feed straight in: the thread takes the insert's V, whatever
+    // angle the machining names.
+    const int angle = geometry.ThreadProfileAngle.GetValue();
+    if (angle != cutter->profileAngle) {
+        auto scope = checker.ForceAssertedParameter(geometry.ThreadProfileAngle);
+        checker.ExpectTrue(false, FormatString(L"The thread's profile angle is %i\u00b0, its insert's %i\u00b0: the insert "
+                                               L"cuts its own profile; give the thread the insert's %i\u00b0, or use a "
+                                               L"thread insert of %i\u00b0",
+                                               angle, cutter->profileAngle, cutter->profileAngle, angle));
+    }
     if (depth - cutter->depth > kThreadingEps) {
         auto scope = checker.ForceAssertedParameter(geometry.ThreadDepth);
         checker.ExpectTrue(false, FormatString(L"The thread is %.3f mm deep, deeper than its insert cuts (the insert's "

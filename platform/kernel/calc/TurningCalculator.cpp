@@ -283,7 +283,8 @@ cadcam::mwToolPath Face(const mwGeoLib& geo, std::wstring* left = nullptr) {
                     L"diameter); face to a smaller inside diameter, or with an insert whose nose lies at its tip";
     }
     if (cuts.empty())
-        Refuse(L"Facing: no pass at the face position {0} mm meets the stock; check the axis position and the stock",
+        Refuse(std::wstring(L"Facing: ") + kFaceOffTheStock +
+                   L" {0} mm meets the stock; check the axis position and the stock",
                {a});
 
     // Rapids run beyond the first pass, by the step or the clearance, and
@@ -447,18 +448,27 @@ std::wstring TurningFaceLeftInside(const mwGeoLib& geo) {
     return left;
 }
 
-std::wstring TurningFaceEdgeRefusal(const mwGeoLib& geo) {
+namespace {
+// The face's refusal where it says `marker`; no text otherwise, or for other turning jobs.
+std::wstring FaceRefusalSaying(const mwGeoLib& geo, const wchar_t* marker) {
     using namespace kvmw::calc;
     if (geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetPattern() != kFace) return {};
     try {
         Face(geo);
     } catch (const misc::mwException& e) {
         const std::wstring why = e.GetErrorMessage();
-        if (e.GetErrorCode() == misc::mwErrorCodes::InvalidInput &&
-            why.find(turning::kInsertEdgeOnFace) != std::wstring::npos)
-            return why;
+        if (e.GetErrorCode() == misc::mwErrorCodes::InvalidInput && why.find(marker) != std::wstring::npos) return why;
     }
     return {};
+}
+}  // namespace
+
+std::wstring TurningFaceEdgeRefusal(const mwGeoLib& geo) {
+    return FaceRefusalSaying(geo, kvmw::calc::turning::kInsertEdgeOnFace);
+}
+
+std::wstring TurningFaceOffTheStock(const mwGeoLib& geo) {
+    return FaceRefusalSaying(geo, kvmw::calc::turning::kFaceOffTheStock);
 }
 
 }  // namespace cadcam

@@ -292,6 +292,8 @@ mwCurvArray LoopsAsCurves(const poly::Area& area);
 // Why a face refuses a tilt that brings an edge behind the insert's nose
 // nearest the face.
 constexpr const wchar_t* kInsertEdgeOnFace = L"the insert's edge behind its nose would cut the face";
+// Why a face refuses a position where none of its passes meets the stock.
+constexpr const wchar_t* kFaceOffTheStock = L"no pass at the face position";
 // Where the holder of the calculation's tool first meets the stock the job's
 // machinings before this one left (RemainingStock2d) by more than a touch, or
 // comes nearer it than the holder clearance while that is on, as the tool

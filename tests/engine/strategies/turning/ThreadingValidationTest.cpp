@@ -199,9 +199,9 @@ TEST(ThreadingValidation, EachRuleReportsItsOwnText) {
     }
 }
 
-// The insert cuts no deeper than its Depth, and only the pitches of its
-// range, or without one those its V reaches at that depth: 2 × 1.5 ×
-// tan(30°) gives 1.73 mm for the default 60° insert 1.5 mm deep.
+// The insert cuts its own angle, no deeper than its Depth, and only the
+// pitches of its range, or without one those its V reaches at that depth:
+// 2 × 1.5 × tan(30°) gives 1.73 mm for the default 60° insert 1.5 mm deep.
 TEST(ThreadingValidation, AnInsertThatCannotCutTheThreadsDepthOrPitchIsRefused) {
     struct Case {
         const char* what;
@@ -209,6 +209,7 @@ TEST(ThreadingValidation, AnInsertThatCannotCutTheThreadsDepthOrPitchIsRefused) 
         bool range;
         double pitch, threadDepth;
         const char* refusal;  // none: accepted
+        int threadAngle = 60;  // the default insert's
     };
     const Case cases[] = {
         {"M20x1.5 by the default insert", 1.5, false, 1.5, 0.812, nullptr},
@@ -225,6 +226,10 @@ TEST(ThreadingValidation, AnInsertThatCannotCutTheThreadsDepthOrPitchIsRefused) 
          "The thread's pitch 0.500 mm is not one its insert is made for: MinPitch 1.000 to MaxPitch 2.000 mm"},
         {"pitch 2 at the range's end", 1.5, true, 2, 1.0, nullptr},
         {"pitch 2.5 past the range", 2.0, true, 2.5, 1.353, "is not one its insert is made for"},
+        {"a 55-degree thread by the 60-degree insert", 1.5, false, 1.5, 0.96,
+         "The thread's profile angle is 55\u00b0, its insert's 60\u00b0: the insert cuts its own profile; give the "
+         "thread the insert's 60\u00b0, or use a thread insert of 55\u00b0",
+         55},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,6 +243,7 @@ TEST(ThreadingValidation, AnInsertThatCannotCutTheThreadsDepthOrPitchIsRefused) 
         Root r = scene.Parameters();
         r.Geometry->Pitch.SetValue(In(c.pitch, kMm));
         r.Geometry->ThreadDepth.SetValue(In(c.threadDepth, kMm));
+        r.Geometry->ThreadProfileAngle.SetValue(c.threadAngle);
         bool valid = false;
         const auto texts = scene.Validate(valid);
         const auto has = [&](const char* part) {

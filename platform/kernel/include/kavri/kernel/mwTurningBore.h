@@ -34,6 +34,10 @@ std::wstring TurningHolderInStockBefore(const mwGeoLib& geo);
 // behind its nose, as the calculation refuses the job; no text when the nose
 // comes foremost, or for other turning jobs.
 std::wstring TurningFaceEdgeRefusal(const mwGeoLib& geo);
+// Why a face at its position meets no stock with any pass, as the
+// calculation refuses the job; no text when a pass meets it, or for other
+// turning jobs.
+std::wstring TurningFaceOffTheStock(const mwGeoLib& geo);
 // What a face leaves uncut by an inside diameter the stock stands within,
 // where the insert's point nearest the face lies out from its tip (a round
 // insert): the passes stop with the insert clear of that stock; empty when
