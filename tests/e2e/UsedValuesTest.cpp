@@ -607,9 +607,13 @@ TEST(UsedValues, AValueChangesThePathExactlyWhereItIsListedInUse) {
         // An internal thread's approach and retract are fed: the form offers no rapid.
         {"plate", "thread-m8", "internal thread", json::object(), "MachiningRegimes/IsRapidApproachFeedRate", true, false},
         {"plate", "thread-m8", "internal thread", json::object(), "MachiningRegimes/IsRapidRetractFeedRate", true, false},
-        // An external one's are fed whatever the switches hold.
-        {"plate", "thread-m8", "external thread", {{"Geometry/ThreadMillingStrategy", 1}},
-         "MachiningRegimes/IsRapidApproachFeedRate", true, false},
+        // Beside an external thread each runs at rapid or at its feed as switched.
+        {"plate", "thread-boss", "external thread", json::object(), "MachiningRegimes/IsRapidApproachFeedRate", true, true},
+        {"plate", "thread-boss", "external thread", json::object(), "MachiningRegimes/IsRapidRetractFeedRate", true, true},
+        {"plate", "thread-boss", "external thread", json::object(), "MachiningRegimes/ApproachFeedRate",
+         {{"value", 250}, {"unit", "mm/min"}}, true},
+        {"plate", "thread-boss", "external thread at rapid", {{"MachiningRegimes/IsRapidRetractFeedRate", true}},
+         "MachiningRegimes/RetractFeedRate", {{"value", 250}, {"unit", "mm/min"}}, false},
         {"plate", "drill-through", "drilling", json::object(), "MachiningRegimes/IsRapidRetractFeedRate", false, true},
         // A thread on a cone not marked conical is measured the way it is cut.
         {"shaft", "thread", "cone not marked conical", conicalFace, "Geometry/ConicalThread", 0, false},
