@@ -11,8 +11,13 @@
 // in use have a sweep of their own.
 
 #include "ParameterSweep.h"
+#include "PathChecker.h"
 #include "StrategySweep.h"
 #include "Sweeps.h"
+#include "TestData.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/DocumentLoader.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,6 +25,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -31,6 +38,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace Kavri::Testing {
 
@@ -62,6 +71,96 @@ Property StepDividesTheDepth() {
                 const auto depth = number("Strategy/TotalDepth"), step = number("Strategy/DepthStep"),
                            layers = number("Strategy/LayersNumber");
                 return depth && step && layers && *step > 0 && std::abs(*depth - *step * *layers) < 1e-6;
+            }};
+}
+
+Property LevelNotTilted(const std::string& level) {
+    return {"the movement level follows no zone or element and is not tilted", [level](const Shown& s) {
+                const nlohmann::json& m = s.document["machinings"][0];
+                const auto inherited = s.values.find(level + "InheritedZ"), element = s.values.find(level + "Element");
+                if (element == s.values.end() || element->second != "(none)" || inherited == s.values.end()) return false;
+                if (inherited->second == "true" && m.contains("geometry") && m["geometry"].contains("safetyZone")) return false;
+                const char* names[3][3] = {{"Rxx", "Rxy", "Rxz"}, {"Ryx", "Ryy", "Ryz"}, {"Rzx", "Rzy", "Rzz"}};
+                for (int row = 0; row < 3; ++row)
+                    for (int column = 0; column < 3; ++column) {
+                        const auto v = s.values.find(level + "Orientation/" + names[row][column]);
+                        if (v == s.values.end()) return false;
+                        const std::optional<Number> n = ParseNumber(v->second);
+                        if (!n || std::abs(n->value - (row == column ? 1.0 : 0.0)) > 1e-9) return false;
+                    }
+                return true;
+            }};
+}
+
+namespace {
+
+// The part and the fixtures of a swept document, loaded beside a copy of its
+// example's files; the largest safe distance of its fixtures.
+struct PartAndFixtures {
+    Mesh part, fixtures;
+    double safeDistance = 0;
+};
+PartAndFixtures MeshesOf(const std::string& example, const nlohmann::json& document) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-sweep-meshes-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(SourcePath("examples/" + example)))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    const fs::path file = folder / "swept.kcam.json";
+    std::ofstream(file) << document.dump();
+    PartAndFixtures meshes;
+    const auto loaded = Kavri::Cam::LoadDocument(file);
+    for (auto* part : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) meshes.part.AddObject(*part, 0.005);
+    for (auto* fixture : loaded.document->GetObjectsOf<Kavri::Cam::Fixture>()) meshes.fixtures.AddObject(*fixture, 0.005);
+    for (const nlohmann::json& f : document.value("fixtures", nlohmann::json::array()))
+        meshes.safeDistance = std::max(meshes.safeDistance, f.value("safetyDistance", 0.0));
+    fs::remove_all(folder);
+    return meshes;
+}
+
+}  // namespace
+
+Property HolesClearOfPartAndFixture(const std::string& example) {
+    return {"the tool meets neither the part nor a fixture above the holes' tops, and the moves between holes clear both",
+            [example](const Shown& s) {
+                const nlohmann::json& m = s.document["machinings"][0];
+                double diameter = 0;
+                for (const nlohmann::json& tool : s.document["tools"])
+                    if (tool["id"] == m["tool"]) diameter = tool["parameters"].value("Diameter", 0.0);
+                if (!(diameter > 0)) return false;
+                std::map<std::string, P3> points;
+                for (const nlohmann::json& p : s.document["points"])
+                    points[p["id"]] = {p["position"][0], p["position"][1], p["position"][2]};
+                const PartAndFixtures meshes = MeshesOf(example, s.document);
+                const ToolShape tool = ToolShape::Flat(diameter);
+                const auto clear = [&](const P3& tip) {
+                    constexpr double kTouch = 0.01;
+                    return meshes.part.Penetration(tool, 0, tip, -kTouch) <= kTouch &&
+                           meshes.fixtures.Penetration(tool, meshes.safeDistance, tip, -kTouch) <= kTouch;
+                };
+                const nlohmann::json& holes = m["parameters"].value("Geometry/Holes", nlohmann::json::array());
+                if (holes.empty()) return false;
+                for (const nlohmann::json& hole : holes) {
+                    const auto top = points.find(hole["Point"].value("object", ""));
+                    if (top == points.end() || !clear(top->second)) return false;
+                }
+                // The moves off a hole's axis, every millimetre along them.
+                std::optional<P3> at;
+                for (const nlohmann::json& stage : s.stages) {
+                    if (!stage.contains("point")) continue;
+                    const P3 to{stage["point"][0], stage["point"][1], stage["point"][2]};
+                    if (at && std::hypot(to.x - at->x, to.y - at->y) > 1e-6) {
+                        const double length = std::hypot(to.x - at->x, to.y - at->y, to.z - at->z);
+                        const int n = std::max(1, static_cast<int>(std::ceil(length)));
+                        for (int i = 0; i <= n; ++i) {
+                            const double t = static_cast<double>(i) / n;
+                            if (!clear({at->x + t * (to.x - at->x), at->y + t * (to.y - at->y), at->z + t * (to.z - at->z)}))
+                                return false;
+                        }
+                    }
+                    at = to;
+                }
+                return true;
             }};
 }
 

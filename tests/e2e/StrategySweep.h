@@ -43,6 +43,15 @@ Property NumberIsTheTotal(const std::string& group);
 // The depth step times the number of layers is the total depth: whether the
 // layers follow the step or the count changes nothing.
 Property StepDividesTheDepth();
+// The movement level under `level` ("AuxiliaryTransformation/MovementLevel/")
+// follows no safety zone or element and its own orientation is not tilted:
+// its plane is level, as a point level's is.
+Property LevelNotTilted(const std::string& level);
+// A hole machining of the example's (folder under examples/): a tool of the
+// machining's diameter standing on each hole's top meets neither the part
+// nor a fixture (grown by its safe distance), and every move of the path
+// across from one hole to another keeps clear of both.
+Property HolesClearOfPartAndFixture(const std::string& example);
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/
