@@ -620,6 +620,8 @@ TEST(UsedValues, AValueChangesThePathExactlyWhereItIsListedInUse) {
         // A two-axis rough clears the stock whatever its switch holds in the document: it takes the expansion.
         {"milling", "pocket-offsets", "rough, stock switch off", json::object(), "Geometry/GoingBeyondStock",
          {{"value", 5}, {"unit", "mm"}}, true},
+        // A rough clears what its contours enclose: the side a profile cuts on is not its.
+        {"milling", "pocket-offsets", "rough", json::object(), "Geometry/CutSide", "Inside", false},
         // A plunge rough cuts every layer at the section level, also from the part's own geometry.
         {"mould", "plunge-rough", "first layer's section, from the part", json::object(), "Geometry/SectionLevel/Numeric",
          30, true},
