@@ -72,11 +72,13 @@ StrategySweepCase ObstaclesInTheWay(const char* machining, double toolDiameter, 
 // The example's holes, linked as HolesLinked says, where the tool standing
 // on each hole and every move between them keep clear of the part and the
 // fixture: the checks that keep the tool off them change nothing.
+std::vector<Unseen> ClearOfPartAndFixture() {
+    return {{"Geometry/GougeCheck", HolesClearOfPartAndFixture("plate")},
+            {"Geometry/CollisionControl", HolesClearOfPartAndFixture("plate")},
+            {"Geometry/UseFixture", HolesClearOfPartAndFixture("plate")}};
+}
 StrategySweepCase Plain(const char* machining, json set) {
-    return {"plate", machining, std::move(set), nullptr, {},
-            {{"Geometry/GougeCheck", HolesClearOfPartAndFixture("plate")},
-             {"Geometry/CollisionControl", HolesClearOfPartAndFixture("plate")},
-             {"Geometry/UseFixture", HolesClearOfPartAndFixture("plate")}}};
+    return {"plate", machining, std::move(set), nullptr, {}, ClearOfPartAndFixture()};
 }
 
 }  // namespace
@@ -114,7 +116,7 @@ std::vector<StrategySweepCase> HoleMakingSweepCases() {
          set["AuxiliaryTransformation/Transition/HoleTransitionType"] = 4;
          return set;
      }(),
-     "unequal_heights"},
+     "unequal_heights", {}, ClearOfPartAndFixture()},
     // The spindle turned the other way round: the pass starts at the thread's
     // top, where the lead-in's height sets the safe point.
     {"plate", "thread-m8", [] {
