@@ -57,6 +57,16 @@ Property NumberIsTheTotal(const std::string& group) {
             }};
 }
 
+Property TotalWorkedOutFromTheNumber(const std::string& group) {
+    return {group + "TotalOffset is worked out from the element and the number", [group](const Shown& s) {
+                const nlohmann::json& set = s.document["machinings"][0].value("parameters", nlohmann::json::object());
+                const auto element = s.values.find(group + "Geometry");
+                return !set.contains(group + "TotalOffset") && set.contains(group + "Geometry") &&
+                       element != s.values.end() && element->second != "(none)" &&
+                       s.values.contains(group + "Numeric") && s.values.contains(group + "TotalOffset");
+            }};
+}
+
 Property StepDividesTheDepth() {
     return {"the depth step divides the total depth into the number of layers", [](const Shown& s) {
                 const auto number = [&](const char* path) -> std::optional<double> {
@@ -89,6 +99,43 @@ Property LevelNotTilted(const std::string& level) {
                         if (!n || std::abs(n->value - (row == column ? 1.0 : 0.0)) > 1e-9) return false;
                     }
                 return true;
+            }};
+}
+
+Property AutomaticExitIsTheEntry(const std::string& approach) {
+    return {"the automatic first entry is made a start-and-end point and the exit follows it, as an automatic exit would",
+            [approach](const Shown& s) {
+                const nlohmann::json& set = s.document["machinings"][0].value("parameters", nlohmann::json::object());
+                const auto held = set.find(approach + "FirstEntry");
+                if (held != set.end() && *held != 1) return false;
+                const auto first = s.values.find(approach + "FirstEntry"), last = s.values.find(approach + "LastExit");
+                return first != s.values.end() && last != s.values.end() && first->second.starts_with("3 ") &&
+                       last->second.starts_with("0 ");
+            }};
+}
+
+Property EnteredAboveStartPointAndLevel(const std::string& approach, const std::string& level) {
+    const Property untilted = LevelNotTilted(level);
+    return {"the path is entered from above the start position's height and the movement level, or on both at one height",
+            [approach, level, untilted](const Shown& s) {
+                const auto number = [&](const std::string& path) -> std::optional<double> {
+                    const auto v = s.values.find(path);
+                    if (v == s.values.end()) return std::nullopt;
+                    const std::optional<Number> n = ParseNumber(v->second);
+                    return n && n->unit == "mm" ? std::optional<double>(n->value) : std::nullopt;  // as the stages
+                };
+                const auto use = s.values.find(approach + "StartPosUse");
+                const auto start = number(approach + "StartPosZ"), levelZ = number(level + "Z");
+                if (use == s.values.end() || use->second != "false" || !start || !levelZ || !untilted.holds(s))
+                    return false;
+                // Above both, or on both where they are one height.
+                const double highest = std::max(*start, *levelZ);
+                for (const nlohmann::json& stage : s.stages)
+                    if (stage.contains("point")) {
+                        const double z = stage["point"][2].get<double>();
+                        return z > highest + 1e-6 || (z > highest - 1e-6 && std::abs(*start - *levelZ) <= 1e-6);
+                    }
+                return false;
             }};
 }
 
