@@ -116,7 +116,7 @@ Property AutomaticExitIsTheEntry(const std::string& approach) {
 
 Property EnteredAboveStartPointAndLevel(const std::string& approach, const std::string& level) {
     const Property untilted = LevelNotTilted(level);
-    return {"the path is entered from above the start position's height and the movement level, or on both at one height",
+    return {"the path is entered higher than its entry kind comes down to, from a height the other kind reaches too",
             [approach, level, untilted](const Shown& s) {
                 const auto number = [&](const std::string& path) -> std::optional<double> {
                     const auto v = s.values.find(path);
@@ -124,16 +124,21 @@ Property EnteredAboveStartPointAndLevel(const std::string& approach, const std::
                     const std::optional<Number> n = ParseNumber(v->second);
                     return n && n->unit == "mm" ? std::optional<double>(n->value) : std::nullopt;  // as the stages
                 };
-                const auto use = s.values.find(approach + "StartPosUse");
+                const auto use = s.values.find(approach + "StartPosUse"), kind = s.values.find(approach + "FirstEntry");
                 const auto start = number(approach + "StartPosZ"), levelZ = number(level + "Z");
-                if (use == s.values.end() || use->second != "false" || !start || !levelZ || !untilted.holds(s))
+                if (use == s.values.end() || use->second != "false" || kind == s.values.end() || !start || !levelZ ||
+                    !untilted.holds(s))
                     return false;
-                // Above both, or on both where they are one height.
-                const double highest = std::max(*start, *levelZ);
+                const bool fromStart = kind->second.starts_with("3 ");
+                if (!fromStart && !kind->second.starts_with("4 ")) return false;
+                const double own = fromStart ? *start : *levelZ, other = fromStart ? *levelZ : *start;
                 for (const nlohmann::json& stage : s.stages)
                     if (stage.contains("point")) {
+                        // Raised above its own kind's height by the path, the
+                        // other kind's height (no higher) is raised the same.
                         const double z = stage["point"][2].get<double>();
-                        return z > highest + 1e-6 || (z > highest - 1e-6 && std::abs(*start - *levelZ) <= 1e-6);
+                        const bool raised = z > own + 1e-6, same = std::abs(own - other) <= 1e-6;
+                        return (raised || same) && z > other - 1e-6 && z > own - 1e-6;
                     }
                 return false;
             }};

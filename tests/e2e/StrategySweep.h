@@ -59,12 +59,12 @@ Property LevelNotTilted(const std::string& level);
 // the same start-and-end point, so the exit as the entry and the automatic
 // exit are one.
 Property AutomaticExitIsTheEntry(const std::string& approach);
-// The path is entered from above both heights an entry from the start-and-
-// end point or from the clearance plane comes down to: its first point lies
-// higher than the start position's Z (no start position of the user's is
-// used) and than the untilted movement level under `level`
-// ("AuxiliaryTransformation/MovementLevel/"), or lies on both where they are
-// one height, so either kind starts it there.
+// The first entry is the start-and-end point or the clearance plane, no start
+// position of the user's is used and the movement level under `level`
+// ("AuxiliaryTransformation/MovementLevel/") is not tilted; the path's first
+// point lies higher than the entry's own kind comes down to (the start
+// position's Z or the level's), or the two are one height, and no lower
+// than the other kind's: the path raises either kind to the same start.
 Property EnteredAboveStartPointAndLevel(const std::string& approach, const std::string& level);
 // A hole machining of the example's (folder under examples/): a tool of the
 // machining's diameter standing on each hole's top meets neither the part
