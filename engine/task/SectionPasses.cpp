@@ -135,7 +135,7 @@ void ExtendRetractSections(StagesBuilder& builder) {
     builder.RemoveRange(0, n);
 }
 
-void MakeApproachRetractRapid(StagesBuilder& builder) {
+void MakeApproachRetractRapid(StagesBuilder& builder, bool approach, bool retract) {
     const int n = builder.GetCount();
     if (n == 0) return;
     bool inApproachOrRetract = false, rapidInForce = false;
@@ -161,7 +161,7 @@ void MakeApproachRetractRapid(StagesBuilder& builder) {
                     rapidInForce = false;
                 }
             }
-            inApproachOrRetract = type == 1 || type == 6;
+            inApproachOrRetract = (approach && type == 1) || (retract && type == 6);
         } else if (IsKind(stage, StageType::Rapid)) {
             lastFeed = -1;
             if (!inApproachOrRetract) {

@@ -28,9 +28,9 @@ void ExtendApproachSections(StagesBuilder& builder);
 // written out unchanged.
 void ExtendRetractSections(StagesBuilder& builder);
 
-// Approach and retract sections run at rapid (one rapid stage before their
-// first line); the last feed seen is set again after them unless the next
-// section sets its own rate first.
-void MakeApproachRetractRapid(StagesBuilder& builder);
+// Approach sections (where `approach`) and retract sections (where `retract`)
+// run at rapid (one rapid stage before their first line); the last feed seen
+// is set again after them unless the next section sets its own rate first.
+void MakeApproachRetractRapid(StagesBuilder& builder, bool approach = true, bool retract = true);
 
 }  // namespace Kavri::Cam::MW::Convert

@@ -11,8 +11,13 @@
 // in use have a sweep of their own.
 
 #include "ParameterSweep.h"
+#include "PathChecker.h"
 #include "StrategySweep.h"
 #include "Sweeps.h"
+#include "TestData.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/DocumentLoader.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,6 +25,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -31,6 +38,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace Kavri::Testing {
 
@@ -45,6 +54,16 @@ Property NumberIsTheTotal(const std::string& group) {
     return {group + "Numeric is its total offset", [group](const Shown& s) {
                 const auto number = s.values.find(group + "Numeric"), total = s.values.find(group + "TotalOffset");
                 return number != s.values.end() && total != s.values.end() && number->second == total->second;
+            }};
+}
+
+Property TotalWorkedOutFromTheNumber(const std::string& group) {
+    return {group + "TotalOffset is worked out from the element and the number", [group](const Shown& s) {
+                const nlohmann::json& set = s.document["machinings"][0].value("parameters", nlohmann::json::object());
+                const auto element = s.values.find(group + "Geometry");
+                return !set.contains(group + "TotalOffset") && set.contains(group + "Geometry") &&
+                       element != s.values.end() && element->second != "(none)" &&
+                       s.values.contains(group + "Numeric") && s.values.contains(group + "TotalOffset");
             }};
 }
 
@@ -73,6 +92,66 @@ Property ExitRepeatsAWorkPlaneEntry(const std::string& group) {
             }};
 }
 
+Property LevelNotTilted(const std::string& level) {
+    return {"the movement level follows no zone or element and is not tilted", [level](const Shown& s) {
+                const nlohmann::json& m = s.document["machinings"][0];
+                const auto inherited = s.values.find(level + "InheritedZ"), element = s.values.find(level + "Element");
+                if (element == s.values.end() || element->second != "(none)" || inherited == s.values.end()) return false;
+                if (inherited->second == "true" && m.contains("geometry") && m["geometry"].contains("safetyZone")) return false;
+                const char* names[3][3] = {{"Rxx", "Rxy", "Rxz"}, {"Ryx", "Ryy", "Ryz"}, {"Rzx", "Rzy", "Rzz"}};
+                for (int row = 0; row < 3; ++row)
+                    for (int column = 0; column < 3; ++column) {
+                        const auto v = s.values.find(level + "Orientation/" + names[row][column]);
+                        if (v == s.values.end()) return false;
+                        const std::optional<Number> n = ParseNumber(v->second);
+                        if (!n || std::abs(n->value - (row == column ? 1.0 : 0.0)) > 1e-9) return false;
+                    }
+                return true;
+            }};
+}
+
+Property AutomaticExitIsTheEntry(const std::string& approach) {
+    return {"the automatic first entry is made a start-and-end point and the exit follows it, as an automatic exit would",
+            [approach](const Shown& s) {
+                const nlohmann::json& set = s.document["machinings"][0].value("parameters", nlohmann::json::object());
+                const auto held = set.find(approach + "FirstEntry");
+                if (held != set.end() && *held != 1) return false;
+                const auto first = s.values.find(approach + "FirstEntry"), last = s.values.find(approach + "LastExit");
+                return first != s.values.end() && last != s.values.end() && first->second.starts_with("3 ") &&
+                       last->second.starts_with("0 ");
+            }};
+}
+
+Property EnteredAboveStartPointAndLevel(const std::string& approach, const std::string& level) {
+    const Property untilted = LevelNotTilted(level);
+    return {"the path is entered higher than its entry kind comes down to, from a height the other kind reaches too",
+            [approach, level, untilted](const Shown& s) {
+                const auto number = [&](const std::string& path) -> std::optional<double> {
+                    const auto v = s.values.find(path);
+                    if (v == s.values.end()) return std::nullopt;
+                    const std::optional<Number> n = ParseNumber(v->second);
+                    return n && n->unit == "mm" ? std::optional<double>(n->value) : std::nullopt;  // as the stages
+                };
+                const auto use = s.values.find(approach + "StartPosUse"), kind = s.values.find(approach + "FirstEntry");
+                const auto start = number(approach + "StartPosZ"), levelZ = number(level + "Z");
+                if (use == s.values.end() || use->second != "false" || kind == s.values.end() || !start || !levelZ ||
+                    !untilted.holds(s))
+                    return false;
+                const bool fromStart = kind->second.starts_with("3 ");
+                if (!fromStart && !kind->second.starts_with("4 ")) return false;
+                const double own = fromStart ? *start : *levelZ, other = fromStart ? *levelZ : *start;
+                for (const nlohmann::json& stage : s.stages)
+                    if (stage.contains("point")) {
+                        // Raised above its own kind's height by the path, the
+                        // other kind's height (no higher) is raised the same.
+                        const double z = stage["point"][2].get<double>();
+                        const bool raised = z > own + 1e-6, same = std::abs(own - other) <= 1e-6;
+                        return (raised || same) && z > other - 1e-6 && z > own - 1e-6;
+                    }
+                return false;
+            }};
+}
+
 namespace {
 
 // Where each working section of the stages ends, in X.
@@ -94,6 +173,30 @@ std::vector<double> CutEndsInX(const nlohmann::json& stages) {
         }
     }
     return ends;
+}
+
+// The part and the fixtures of a swept document, loaded beside a copy of its
+// example's files; the largest safe distance of its fixtures.
+struct PartAndFixtures {
+    Mesh part, fixtures;
+    double safeDistance = 0;
+};
+PartAndFixtures MeshesOf(const std::string& example, const nlohmann::json& document) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-sweep-meshes-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(SourcePath("examples/" + example)))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    const fs::path file = folder / "swept.kcam.json";
+    std::ofstream(file) << document.dump();
+    PartAndFixtures meshes;
+    const auto loaded = Kavri::Cam::LoadDocument(file);
+    for (auto* part : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) meshes.part.AddObject(*part, 0.005);
+    for (auto* fixture : loaded.document->GetObjectsOf<Kavri::Cam::Fixture>()) meshes.fixtures.AddObject(*fixture, 0.005);
+    for (const nlohmann::json& f : document.value("fixtures", nlohmann::json::array()))
+        meshes.safeDistance = std::max(meshes.safeDistance, f.value("safetyDistance", 0.0));
+    fs::remove_all(folder);
+    return meshes;
 }
 
 }  // namespace
@@ -123,6 +226,50 @@ Property HolderMeetsNoStock() {
                 for (const nlohmann::json& event : report["events"])
                     for (const nlohmann::json& part : event.value("parts", nlohmann::json::array()))
                         if (part.get<std::string>().find("holder") != std::string::npos) return false;
+                return true;
+            }};
+}
+
+Property HolesClearOfPartAndFixture(const std::string& example) {
+    return {"the tool meets neither the part nor a fixture above the holes' tops, and the moves between holes clear both",
+            [example](const Shown& s) {
+                const nlohmann::json& m = s.document["machinings"][0];
+                double diameter = 0;
+                for (const nlohmann::json& tool : s.document["tools"])
+                    if (tool["id"] == m["tool"]) diameter = tool["parameters"].value("Diameter", 0.0);
+                if (!(diameter > 0)) return false;
+                std::map<std::string, P3> points;
+                for (const nlohmann::json& p : s.document["points"])
+                    points[p["id"]] = {p["position"][0], p["position"][1], p["position"][2]};
+                const PartAndFixtures meshes = MeshesOf(example, s.document);
+                const ToolShape tool = ToolShape::Flat(diameter);
+                const auto clear = [&](const P3& tip) {
+                    constexpr double kTouch = 0.01;
+                    return meshes.part.Penetration(tool, 0, tip, -kTouch) <= kTouch &&
+                           meshes.fixtures.Penetration(tool, meshes.safeDistance, tip, -kTouch) <= kTouch;
+                };
+                const nlohmann::json& holes = m["parameters"].value("Geometry/Holes", nlohmann::json::array());
+                if (holes.empty()) return false;
+                for (const nlohmann::json& hole : holes) {
+                    const auto top = points.find(hole["Point"].value("object", ""));
+                    if (top == points.end() || !clear(top->second)) return false;
+                }
+                // The moves off a hole's axis, every millimetre along them.
+                std::optional<P3> at;
+                for (const nlohmann::json& stage : s.stages) {
+                    if (!stage.contains("point")) continue;
+                    const P3 to{stage["point"][0], stage["point"][1], stage["point"][2]};
+                    if (at && std::hypot(to.x - at->x, to.y - at->y) > 1e-6) {
+                        const double length = std::hypot(to.x - at->x, to.y - at->y, to.z - at->z);
+                        const int n = std::max(1, static_cast<int>(std::ceil(length)));
+                        for (int i = 0; i <= n; ++i) {
+                            const double t = static_cast<double>(i) / n;
+                            if (!clear({at->x + t * (to.x - at->x), at->y + t * (to.y - at->y), at->z + t * (to.z - at->z)}))
+                                return false;
+                        }
+                    }
+                    at = to;
+                }
                 return true;
             }};
 }

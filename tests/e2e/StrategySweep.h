@@ -43,6 +43,11 @@ Property NoFixture();  // the machining keeps off no fixture
 // A limit's number and its total offset are one value (`group` ends in "/"):
 // which of them counts changes nothing.
 Property NumberIsTheTotal(const std::string& group);
+// A limit (`group` ends in "/") is taken from an element and the document
+// leaves its total offset to be worked out: the total offset is the
+// element's height plus the number, so whether the number or the total
+// counts changes nothing.
+Property TotalWorkedOutFromTheNumber(const std::string& group);
 // The depth step times the number of layers is the total depth: whether the
 // layers follow the step or the count changes nothing.
 Property StepDividesTheDepth();
@@ -57,6 +62,29 @@ Property CutsEndOnTheAxis(bool every);
 // The machining's holder meets no stock along its path, as the simulation's
 // check judges it: keeping it off changes nothing.
 Property HolderMeetsNoStock();
+// The movement level under `level` ("AuxiliaryTransformation/MovementLevel/")
+// follows no safety zone or element and its own orientation is not tilted:
+// its plane is level, as a point level's is.
+Property LevelNotTilted(const std::string& level);
+// The first entry under `approach` ("AuxiliaryTransformation/EntryAndExit/
+// ApproachRetract/") is the automatic one the strategy makes a start-and-end
+// point (the document leaves it automatic and `defaults` lists the start-and-
+// end point) and the last exit follows the entry: an automatic exit becomes
+// the same start-and-end point, so the exit as the entry and the automatic
+// exit are one.
+Property AutomaticExitIsTheEntry(const std::string& approach);
+// The first entry is the start-and-end point or the clearance plane, no start
+// position of the user's is used and the movement level under `level`
+// ("AuxiliaryTransformation/MovementLevel/") is not tilted; the path's first
+// point lies higher than the entry's own kind comes down to (the start
+// position's Z or the level's), or the two are one height, and no lower
+// than the other kind's: the path raises either kind to the same start.
+Property EnteredAboveStartPointAndLevel(const std::string& approach, const std::string& level);
+// A hole machining of the example's (folder under examples/): a tool of the
+// machining's diameter standing on each hole's top meets neither the part
+// nor a fixture (grown by its safe distance), and every move of the path
+// across from one hole to another keeps clear of both.
+Property HolesClearOfPartAndFixture(const std::string& example);
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/

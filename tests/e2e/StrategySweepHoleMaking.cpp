@@ -69,27 +69,39 @@ StrategySweepCase ObstaclesInTheWay(const char* machining, double toolDiameter, 
     return {"plate", machining, set, "obstacles", {"Geometry/", "*/MovementLevel/SafetyMovementType"}};
 }
 
+// The example's holes, linked as HolesLinked says, where the tool standing
+// on each hole and every move between them keep clear of the part and the
+// fixture: the checks that keep the tool off them change nothing.
+std::vector<Unseen> ClearOfPartAndFixture() {
+    return {{"Geometry/GougeCheck", HolesClearOfPartAndFixture("plate")},
+            {"Geometry/CollisionControl", HolesClearOfPartAndFixture("plate")},
+            {"Geometry/UseFixture", HolesClearOfPartAndFixture("plate")}};
+}
+StrategySweepCase Plain(const char* machining, json set) {
+    return {"plate", machining, std::move(set), nullptr, {}, ClearOfPartAndFixture()};
+}
+
 }  // namespace
 
 std::vector<StrategySweepCase> HoleMakingSweepCases() {
     return {
-    {"plate", "drill-through", HolesLinked(1300)},
-    {"plate", "centre-holes", HolesLinked(1000)},
-    {"plate", "countersink",
+    Plain("drill-through", HolesLinked(1300)),
+    Plain("centre-holes", HolesLinked(1000)),
+    Plain("countersink",
      HolesLinked(120, json::parse(R"([{"Point": {"object": "hole-1"}, "Diameter": 12, "Depth": 5},
                                       {"Point": {"object": "sink-top"}, "Diameter": 12, "Depth": 5},
-                                      {"Point": {"object": "thread-1"}, "Diameter": 12, "Depth": 5}])"))},
-    {"plate", "counterbore",
+                                      {"Point": {"object": "thread-1"}, "Diameter": 12, "Depth": 5}])"))),
+    Plain("counterbore",
      HolesLinked(175, json::parse(R"([{"Point": {"object": "hole-2"}, "Diameter": 11, "Depth": 6},
                                       {"Point": {"object": "cbore-top"}, "PairObject": {"object": "cbore-floor"},
                                        "Diameter": 11, "Depth": 6},
-                                      {"Point": {"object": "thread-2"}, "Diameter": 11, "Depth": 6}])"))},
+                                      {"Point": {"object": "thread-2"}, "Diameter": 11, "Depth": 6}])"))),
     // The tap's holes 20.6 mm and 60 mm apart, either side of the gap (48 mm, 62.4 mm once moved).
-    {"plate", "tap",
+    Plain("tap",
      HolesLinked(600, json::parse(R"([{"Point": {"object": "sink-top"}, "Diameter": 8, "Depth": 10},
                                       {"Point": {"object": "thread-1"}, "Diameter": 8, "Depth": 10},
-                                      {"Point": {"object": "thread-2"}, "Diameter": 8, "Depth": 10}])"))},
-    {"plate", "ream", HolesLinked(1300)},
+                                      {"Point": {"object": "thread-2"}, "Diameter": 8, "Depth": 10}])"))),
+    Plain("ream", HolesLinked(1300)),
     // Threads 20.6 mm and 60 mm apart, either side of the gap (48 mm, 62.4 mm once moved), the
     // farther ones linked by a safe movement.
     {"plate", "thread-m8", ThreadsLinked(800, 4)},
@@ -104,7 +116,7 @@ std::vector<StrategySweepCase> HoleMakingSweepCases() {
          set["AuxiliaryTransformation/Transition/HoleTransitionType"] = 4;
          return set;
      }(),
-     "unequal_heights"},
+     "unequal_heights", {}, ClearOfPartAndFixture()},
     // The spindle turned the other way round: the pass starts at the thread's
     // top, where the lead-in's height sets the safe point.
     {"plate", "thread-m8", [] {

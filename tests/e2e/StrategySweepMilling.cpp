@@ -66,18 +66,42 @@ json SlopeLinksAtTheRapidGap(json set = json::object()) {
     set["ProfileAuxiliaryTransformation/MovementLevel/RapidMovementGap"] = 5;
     return set;
 }
+
+// A level plane and a point level are one where the level is not tilted.
+Unseen LevelMode(const std::string& auxiliary) {
+    return {auxiliary + "/MovementLevel/SafetyZoneMode", LevelNotTilted(auxiliary + "/MovementLevel/")};
+}
+
+// The strategy makes an automatic exit the start-and-end point the entry is.
+Unseen ExitAsEntry(const std::string& auxiliary) {
+    const std::string approach = auxiliary + "/EntryAndExit/ApproachRetract/";
+    return {approach + "LastExit", AutomaticExitIsTheEntry(approach)};
+}
+
+// A limit taken from an element with its total offset worked out from the number.
+Unseen TotalModeOf(const std::string& group) { return {group + "TotalOffsetMode", TotalWorkedOutFromTheNumber(group)}; }
+
+// The start point and the clearance plane both lie under where the path is entered.
+Unseen EntryUnderThePath(const std::string& auxiliary) {
+    const std::string approach = auxiliary + "/EntryAndExit/ApproachRetract/";
+    return {approach + "FirstEntry", EnteredAboveStartPointAndLevel(approach, auxiliary + "/MovementLevel/")};
+}
 }  // namespace
 
 std::vector<StrategySweepCase> MillingSweepCases() {
     return {
-    {"milling", "pocket-offsets", json::object()},
+    {"milling", "pocket-offsets", json::object(), nullptr, {},
+     {LevelMode("AuxiliaryTransformations"), ExitAsEntry("AuxiliaryTransformations"), EntryUnderThePath("AuxiliaryTransformations"),
+      TotalModeOf("Geometry/MinZ/"), TotalModeOf("Geometry/SectionLevel/")}},
     // Arcs given by width a size apart from the one by share: the switch between them shows.
     {"milling", "face-stock",
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
-      {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}}},
+      {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
+     nullptr, {}, {LevelMode("AuxiliaryTransformation"), ExitAsEntry("AuxiliaryTransformation")}},
     {"milling", "slope-edge",
      {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
-      {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}}},
+      {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
+     nullptr, {}, {LevelMode("ProfileAuxiliaryTransformation"), ExitAsEntry("ProfileAuxiliaryTransformation")}},
     // Each pass's layers in turn: the links between layers of one pass show.
     {"milling", "slope-edge",
      {{"Strategy/OrderPasses", 1},
@@ -588,7 +612,9 @@ std::vector<GeneratedSweepDocument> MillingGeneratedDocuments() {
                                  solid.WriteBrep(folder / "pocket.brep");
                                  return OneMachining(solid.Document(), "Equidistant");
                              },
-                             {}, seed > kSuitePockets});
+                             {LevelMode("AuxiliaryTransformations"), ExitAsEntry("AuxiliaryTransformations"),
+                              EntryUnderThePath("AuxiliaryTransformations")},
+                             seed > kSuitePockets});
     struct OnRelief {
         const char* machining;  // of the mould
         const char* id;         // of the relief's document

@@ -607,15 +607,21 @@ TEST(UsedValues, AValueChangesThePathExactlyWhereItIsListedInUse) {
         // An internal thread's approach and retract are fed: the form offers no rapid.
         {"plate", "thread-m8", "internal thread", json::object(), "MachiningRegimes/IsRapidApproachFeedRate", true, false},
         {"plate", "thread-m8", "internal thread", json::object(), "MachiningRegimes/IsRapidRetractFeedRate", true, false},
-        // An external one's are fed whatever the switches hold.
-        {"plate", "thread-m8", "external thread", {{"Geometry/ThreadMillingStrategy", 1}},
-         "MachiningRegimes/IsRapidApproachFeedRate", true, false},
+        // Beside an external thread each runs at rapid or at its feed as switched.
+        {"plate", "thread-boss", "external thread", json::object(), "MachiningRegimes/IsRapidApproachFeedRate", true, true},
+        {"plate", "thread-boss", "external thread", json::object(), "MachiningRegimes/IsRapidRetractFeedRate", true, true},
+        {"plate", "thread-boss", "external thread", json::object(), "MachiningRegimes/ApproachFeedRate",
+         {{"value", 250}, {"unit", "mm/min"}}, true},
+        {"plate", "thread-boss", "external thread at rapid", {{"MachiningRegimes/IsRapidRetractFeedRate", true}},
+         "MachiningRegimes/RetractFeedRate", {{"value", 250}, {"unit", "mm/min"}}, false},
         {"plate", "drill-through", "drilling", json::object(), "MachiningRegimes/IsRapidRetractFeedRate", false, true},
         // A thread on a cone not marked conical is measured the way it is cut.
         {"shaft", "thread", "cone not marked conical", conicalFace, "Geometry/ConicalThread", 0, false},
         // A two-axis rough clears the stock whatever its switch holds in the document: it takes the expansion.
         {"milling", "pocket-offsets", "rough, stock switch off", json::object(), "Geometry/GoingBeyondStock",
          {{"value", 5}, {"unit", "mm"}}, true},
+        // A rough clears what its contours enclose: the side a profile cuts on is not its.
+        {"milling", "pocket-offsets", "rough", json::object(), "Geometry/CutSide", "Inside", false},
         // A plunge rough cuts every layer at the section level, also from the part's own geometry.
         {"mould", "plunge-rough", "first layer's section, from the part", json::object(), "Geometry/SectionLevel/Numeric",
          30, true},

@@ -45,6 +45,7 @@ std::vector<UseCase> Cases() {
     const json ownDiameter = {{"Geometry/OuterDiameter/TotalOffsetMode", false}};
     const std::string gap = std::string(kLevel) + "SafetyMovementGap", holeGap = std::string(kHoleLevel) + "SafetyMovementGap";
     const std::string entry = "AuxiliaryTransformation/EntryAndExit/ApproachRetract/FirstEntry";
+    const std::string movementType = std::string(kHoleLevel) + "SafetyMovementType";
     return {
         {"FaceOuterDiameterWithTheStock", "shaft", "face", ownDiameter, "Geometry/OuterDiameter/Numeric", 60, 40, false},
         {"FaceOuterDiameterWithoutTheStock", "shaft", "face", noStock, "Geometry/OuterDiameter/Numeric", 60, 40, true},
@@ -63,6 +64,16 @@ std::vector<UseCase> Cases() {
         // A safe movement between areas runs at the incremental level the gap raises.
         {"DrillSafetyGapOfASafeMovementBetweenAreas", "plate", "drill-through",
          {{"AuxiliaryTransformation/Transition/AreaTransitionType", "SafeMovement"}}, holeGap, 150, 60, true},
+        // Direct or horizontal is the way of a safe movement, between holes of unequal heights here.
+        {"DrillSafetyMovementTypeWithoutSafeMovements", "plate", "drill-through", json::object(), movementType, "Direct",
+         "Horizontal", false},
+        {"DrillSafetyMovementTypeOfSafeMovements", "plate", "drill-through",
+         {{"AuxiliaryTransformation/Transition/HoleTransitionType", "SafeMovement"},
+          {"AuxiliaryTransformation/Transition/AreaTransitionType", "SafeMovement"},
+          {"Geometry/Holes", json::parse(R"([{"Point": {"object": "hole-1"}, "Diameter": 8, "Depth": 20},
+                                             {"Point": {"object": "boss-top"}, "Diameter": 8, "Depth": 6},
+                                             {"Point": {"object": "hole-4"}, "Diameter": 8, "Depth": 20}])")}},
+         movementType, "Direct", "Horizontal", true},
     };
 }
 

@@ -179,6 +179,11 @@ public:
         auto root = this->GetParametersAccessor();
         return !usage || usage->IsUsed(root.AuxiliaryTransformation->MovementLevel->SafetyMovementGap);
     }
+    bool isSafetyMovementTypeUsed() override {
+        const std::unique_ptr<IParameterUsage> usage = CreateParameterUsage(this->machining());
+        auto root = this->GetParametersAccessor();
+        return !usage || usage->IsUsed(root.AuxiliaryTransformation->MovementLevel->SafetyMovementType);
+    }
 
     // Besides the markup's own test, a level plane tilted so that it passes
     // below the start of one of the holes is too low.

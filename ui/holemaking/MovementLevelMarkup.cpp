@@ -116,6 +116,7 @@ void MovementLevelMarkup::updateMarkupDialog() {
     refreshInheritedZ(accessor, element != nullptr);
     updateWarning();
     c_.safetyGapInput->SetEnabled(isSafetyGapUsed());
+    c_.safetyMovementTypeSelect->SetEnabled(isSafetyMovementTypeUsed());
     updateManipsOrigin();
     refreshLookVisibility();
     refreshManipsVisibility();

@@ -65,6 +65,8 @@ public:
     virtual std::optional<DoubleValue> getHolesTopZ() { return std::nullopt; }
     // Whether the safety gap reaches the path (enabled only then).
     virtual bool isSafetyGapUsed() { return true; }
+    // Whether the safety movement's type reaches the path (enabled only then).
+    virtual bool isSafetyMovementTypeUsed() { return true; }
     // The gap kept above the fixture.
     virtual DoubleValue getSafeGap() = 0;
     virtual std::unique_ptr<DefaultValueGetter> createAuxDefaultGetter() = 0;

@@ -252,16 +252,8 @@ bool HoleMachiningRegimesChecker<Strategy>::ConvertMachiningRegimes(ToolPathTask
     MachiningRegimesConverter regimes(context, geoLib);
     const auto milling = [&context, &geoLib] { return MachiningRegimesConverter::MillingSetter(context, geoLib); };
 
-    bool external = false;
-    if constexpr (requires { Traits::ThreadMillingStrategy(root); })
-        external = IsThreadMilling() && Traits::ThreadMillingStrategy(root) == 1;
-
     regimes.SetRapidRetract(false);
-    if (external) {
-        holes.SetApproachFlag(true).SetRetractFlag(true);
-    } else {
-        holes.SetApproachFlag(checker.CheckRow(r.ApproachFeedRate)).SetRetractFlag(checker.CheckRow(r.RetractFeedRate));
-    }
+    holes.SetApproachFlag(checker.CheckRow(r.ApproachFeedRate)).SetRetractFlag(checker.CheckRow(r.RetractFeedRate));
     regimes.SetSpindleDirection(r.SpindleDirection.GetValue())
         .SetSpindleSpeed(r.SpindleSpeed.GetValue())
         .SetRapidFeedRate(r.RapidFeedRate.GetValue());
@@ -279,16 +271,11 @@ bool HoleMachiningRegimesChecker<Strategy>::ConvertMachiningRegimes(ToolPathTask
                                     : feed);
     // The move down to R has no feed of its own where the approach feed is
     // out of use: it runs at rapid exactly when the user's rapid approach is on.
-    if (!external && !checker.CheckRow(r.ApproachFeedRate) && checker.Check(r.IsRapidApproachFeedRate))
+    if (!checker.CheckRow(r.ApproachFeedRate) && checker.Check(r.IsRapidApproachFeedRate))
         regimes.SetRapidApproach(r.IsRapidApproachFeedRate.GetValue());
     // So does the move up from R where the retract feed is out of use.
-    if (!external && !checker.CheckRow(r.RetractFeedRate) && checker.Check(r.IsRapidRetractFeedRate))
+    if (!checker.CheckRow(r.RetractFeedRate) && checker.Check(r.IsRapidRetractFeedRate))
         regimes.SetRapidRetract(r.IsRapidRetractFeedRate.GetValue());
-    if (external) {
-        holes.SetApproachFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.ApproachFeedRate)))
-            .SetRetractFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.RetractFeedRate)));
-        return true;
-    }
     // A rapid switch out of use (an internal thread's, whose form offers no
     // rapid) is taken as off, as the form writes it: the approach is fed.
     if (checker.CheckRow(r.ApproachFeedRate)) {

@@ -17,16 +17,20 @@ namespace Kavri::Cam::MW::HoleMaking {
 // other parameter. The safety gap sets the height over the hole of an entry
 // or exit at the clearance plane and of a safe movement between holes or
 // areas (the incremental level); the other kinds reach the start point's or
-// the movement level's height.
+// the movement level's height. The safety movement's type shapes the safe
+// movements between holes or areas only.
 inline std::optional<bool> MovementLevelMemberUse(const BaseParameterAccessor& parameter,
                                                   AuxiliaryMovementLevelParametersAccessor& level,
                                                   const AuxiliaryApproachRetractParametersAccessor& approach,
                                                   const AuxiliaryTransitionParametersAccessor& transition) {
     constexpr int kClearancePlane = 4, kSafeMovement = 4;
+    const bool safeMovement = transition.HoleTransitionType.GetValue() == kSafeMovement ||
+                              transition.AreaTransitionType.GetValue() == kSafeMovement;
     if (IsSameParameter(parameter, level.SafetyMovementGap))
         return approach.FirstEntry.GetValue() == kClearancePlane || approach.LastExit.GetValue() == kClearancePlane ||
-               transition.HoleTransitionType.GetValue() == kSafeMovement ||
-               transition.AreaTransitionType.GetValue() == kSafeMovement;
+               safeMovement;
+    // Direct or horizontal is the way of a safe movement between holes or areas alone.
+    if (IsSameParameter(parameter, level.SafetyMovementType)) return safeMovement;
     const bool inherited = level.InheritedZ.GetValue();
     if (IsSameParameter(parameter, level.SafetyZoneUse)) return inherited;
     const bool ownPlane = !inherited && level.Element.GetValue().IsEmpty();

@@ -9,7 +9,7 @@ using M = HoleRegimeMember;
 
 constexpr int kExit = 1;
 constexpr int kFullOutput = 2;
-constexpr int kExternal = 1;
+constexpr int kInternal = 0;
 
 bool IsOneOf(C column, std::initializer_list<C> columns) {
     for (C c : columns)
@@ -56,17 +56,16 @@ bool IsHoleRegimeMemberInUse(HoleRegimeMember member, HoleRegimeColumn column, H
             return IsOneOf(column, {C::Centering, C::Counterbore, C::Drilling, C::Reaming}) && controls.HoleBottom() == kExit;
         case M::ApproachFeedRate:
             if (column == C::Drilling) return controls.DrillingType() == kFullOutput;
-            if (milling) return controls.ThreadMillingStrategy() != kExternal;
-            return false;
+            // A thread mill's approach row, fed or (outside) at rapid, whatever the thread's side.
+            return milling;
         case M::RetractFeedRate:
-            if (milling) return controls.ThreadMillingStrategy() != kExternal;
             return !tapping;
         case M::IsRapidApproachFeedRate:
         case M::IsRapidRetractFeedRate:
-            // A thread mill's approach and retract are always fed: an internal
-            // thread's form offers no rapid, and an external one's conversion
-            // writes its feeds and no mode.
-            return !milling;
+            // An internal thread's approach runs down the bore and takes the
+            // lead-in's first move into it: always fed. Beside an external
+            // thread the tool moves in the air, at rapid if chosen.
+            return !milling || controls.ThreadMillingStrategy() != kInternal;
     }
     return true;
 }

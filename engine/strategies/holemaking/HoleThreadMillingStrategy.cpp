@@ -75,7 +75,11 @@ void HoleThreadMillingStrategy::CompleteToolPath(StrategyContext& context) const
         Convert::ExtendApproachSections(builder);
         Convert::ExtendRetractSections(builder);
     } else {
-        Convert::MakeApproachRetractRapid(builder);
+        // Beside an external thread the approach and retract run at rapid
+        // where their switch asks it; the others keep their feed.
+        auto& regimes = *root.MachiningRegimes.Get();
+        Convert::MakeApproachRetractRapid(builder, regimes.IsRapidApproachFeedRate.GetValue(),
+                                          regimes.IsRapidRetractFeedRate.GetValue());
     }
     Convert::ApplyMovementZonePoints(geometries.GetMovementZone(true), mcs, *entryExit.StartEndPoint.Get(), builder, false);
 }

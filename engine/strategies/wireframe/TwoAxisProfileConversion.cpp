@@ -132,6 +132,14 @@ std::vector<CString> SplitIds(const CString& text) {
     return ids;
 }
 
+// The side the profile cuts on, where the side is in use; a rough clears
+// what its contours enclose whatever the side holds, as Auto does.
+int CutSideInUse(Machining& machining) {
+    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    return TwoAxisProfileChecker(machining).Check(geometry.CutSide) ? geometry.CutSide.GetValue() : 0;
+}
+
 }  // namespace
 
 ContourRequest ContourRequestOf(Machining& machining) {
@@ -144,7 +152,7 @@ ContourRequest ContourRequestOf(Machining& machining) {
     request.PartGeometries = TwoAxisProfileStrategyAux::GetGeometriesFromPart(access.GetPart(true), mcs);
     request.Document = machining.GetDocument();
     request.Lcs = ConverterFunctions::GetLcs(mcs);
-    request.CutSide = geometry.CutSide.GetValue();
+    request.CutSide = CutSideInUse(machining);
     request.ExcludedIds = SplitIds(geometry.ExcludedGeometries.GetValue());
     request.SourceIsPart = geometry.SourceGeometry.GetValue() == static_cast<int>(TwoAxisSourceGeometry::Part);
     request.IsCycloid = parameters.Strategy->PassForm.GetValue() == static_cast<int>(TwoAxisPassForm::Cycloid);
@@ -162,9 +170,7 @@ ContourRequest ContourRequestOf(Machining& machining) {
 }
 
 bool CutsInside(Machining& machining) {
-    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
-    auto& geometry = *parameters.Geometry.Get();
-    const int cutSide = geometry.CutSide.GetValue();
+    const int cutSide = CutSideInUse(machining);
     if (cutSide != 0) return cutSide == 1;
     std::vector<CamGeometryWrap> elements = TwoAxisProfileStrategyAux::GetTargetElements(machining);
     const auto byKind = ConverterFunctions::GetCountTypes(elements);

@@ -84,7 +84,7 @@ TEST(SectionPasses, TheLastLeadOutMoveMovesIntoARetract) {
 }
 
 TEST(SectionPasses, ApproachesAndRetractsRunAtRapid) {
-    ExpectPass(MakeApproachRetractRapid,
+    ExpectPass([](StagesBuilder& b) { MakeApproachRetractRapid(b); },
                {
                    {"F500 b1 L(1,0,0) e b4 L(2,0,0) e b6 F700 L(3,0,0) e",
                     "F500 b1 R L(1,0,0) e b4 F500 L(2,0,0) e b6 R L(3,0,0) e"},
@@ -92,6 +92,14 @@ TEST(SectionPasses, ApproachesAndRetractsRunAtRapid) {
                    // Arcs do not make the rapid stage; lines do.
                    {"F500 b6 A(1,0,0) L(2,0,0) e b4 L(3,0,0) e", "F500 b6 A(1,0,0) R L(2,0,0) e b4 F500 L(3,0,0) e"},
                });
+    // Only the approaches: the retract keeps its own feed.
+    ExpectPass([](StagesBuilder& b) { MakeApproachRetractRapid(b, true, false); },
+               {{"F500 b1 L(1,0,0) e b4 L(2,0,0) e b6 F700 L(3,0,0) e",
+                 "F500 b1 R L(1,0,0) e b4 F500 L(2,0,0) e b6 F700 L(3,0,0) e"}});
+    // Only the retracts.
+    ExpectPass([](StagesBuilder& b) { MakeApproachRetractRapid(b, false, true); },
+               {{"F500 b1 L(1,0,0) e b4 L(2,0,0) e b6 F700 L(3,0,0) e",
+                 "F500 b1 L(1,0,0) e b4 L(2,0,0) e b6 R L(3,0,0) e"}});
 }
 
 AuxiliaryStartEndPointParametersAccessor Group(Parameters& set) {

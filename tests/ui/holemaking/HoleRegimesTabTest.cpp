@@ -281,6 +281,21 @@ TEST_F(HoleForms, AnInternalThreadsApproachAndRetractCannotBeRapid) {
     EXPECT_FALSE(tab.GetApproachFeedRateMarkup().GetFeedInput()->IsLockable());
 }
 
+TEST_F(HoleForms, AnExternalThreadsApproachAndRetractOfferTheRapid) {
+    Machining& machining = Named(kThreadMilling);
+    auto p = HoleThreadMillingStrategy::GetParameters(machining);
+    p.Geometry->ThreadMillingStrategy.SetValue(1);
+    p.MachiningRegimes->IsRapidApproachFeedRate.SetValue(true);
+    auto& tab = Open<HoleThreadMillingStrategy>(machining);
+    EXPECT_TRUE(p.MachiningRegimes->IsRapidApproachFeedRate.GetValue());
+    EXPECT_FALSE(p.MachiningRegimes->IsRapidRetractFeedRate.GetValue());
+    for (RapidOrFeedRateMarkup* row : {&tab.GetApproachFeedRateMarkup(), &tab.GetRetractFeedRateMarkup()}) {
+        EXPECT_TRUE(row->GetGrid()->IsVisible());
+        EXPECT_TRUE(row->GetFeedInput()->IsLockable());
+        EXPECT_TRUE(row->GetRapidText()->IsVisible());
+    }
+}
+
 // ---------------------------------------------------------------- fixture and gouge boxes
 
 class GeometryBoxesTab : public MW::UI::TStrategyFormTab<HoleDrillingStrategy> {

@@ -61,11 +61,11 @@ TEST(HoleRegimeRules, AnswerPerStrategyAndControl) {
          {{M::Diameter, "0000000"}, {M::TeethNum, "0000000"}, {M::CuttingSpeed, "0000000"}, {M::TeethFeedRate, "0000000"},
           {M::TurnFeed, "0000000"}, {M::PlungeFeedRate, "1111110"}}},
         {"Exit bottom, FullOutput drilling, external thread", exitFull,
-         {{M::BottomDepartureFeedRate, "1101100"}, {M::ApproachFeedRate, "0001000"}, {M::RetractFeedRate, "1111100"},
-          {M::IsRapidApproachFeedRate, "1111101"}, {M::IsRapidRetractFeedRate, "1111101"}}},
+         {{M::BottomDepartureFeedRate, "1101100"}, {M::ApproachFeedRate, "0001010"}, {M::RetractFeedRate, "1111110"},
+          {M::IsRapidApproachFeedRate, "1111111"}, {M::IsRapidRetractFeedRate, "1111111"}}},
         {"values outside the lists", odd,
          {{M::BottomDepartureFeedRate, "0000000"}, {M::ApproachFeedRate, "0000010"}, {M::RetractFeedRate, "1111110"},
-          {M::IsRapidApproachFeedRate, "1111101"}}},
+          {M::IsRapidApproachFeedRate, "1111111"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,12 +95,15 @@ TEST(HoleRegimeChecker, JudgesOnlyTheRegimeMembersOfItsOwnMachining) {
     EXPECT_TRUE(checker(r.Diameter));
     EXPECT_TRUE(checker(r.TeethFeedRate));
 
-    // The thread kind switches the approach and retract members.
+    // The thread kind switches the rapid modes: fed inside, either outside.
     EXPECT_TRUE(checker(r.ApproachFeedRate));
     EXPECT_FALSE(checker(r.IsRapidRetractFeedRate));
     mine.Geometry->ThreadMillingStrategy.SetValue(1);
+    EXPECT_TRUE(checker(r.IsRapidApproachFeedRate));
+    EXPECT_TRUE(checker(r.RetractFeedRate));
+    r.IsRapidRetractFeedRate.SetValue(true);
     EXPECT_FALSE(checker(r.RetractFeedRate));
-    EXPECT_FALSE(checker(r.IsRapidApproachFeedRate));
+    EXPECT_TRUE(checker.CheckRow(r.RetractFeedRate));
 
     // The drilling family reads its bottom and type.
     HoleScene drilling;
@@ -397,12 +400,15 @@ TEST(HoleRegimeConversion, FlagsModesAndFeedsPerStrategy) {
         EXPECT_DOUBLE_EQ(w.feeds.GetApproachFeedRate(), 300);
         EXPECT_DOUBLE_EQ(w.feeds.GetRetractFeedRate(), 350);
 
+        // An external one's run at rapid where switched so, else at their feed.
         p.Geometry->ThreadMillingStrategy.SetValue(1);
+        r.IsRapidRetractFeedRate.SetValue(false);
         w = ConvertRegimes<HoleThreadMillingStrategy>(scene, &ThreadMillingSet);
         EXPECT_TRUE(w.feeds.GetApproachFlg());
         EXPECT_TRUE(w.feeds.GetRetractFlg());
-        EXPECT_EQ(w.feeds.GetApproachMode(), 0);  // no mode written
-        EXPECT_DOUBLE_EQ(w.feeds.GetApproachFeedRate(), 300);
+        EXPECT_EQ(w.feeds.GetApproachMode(), 1);
+        EXPECT_DOUBLE_EQ(w.feeds.GetApproachFeedRate(), 0.0);
+        EXPECT_EQ(w.feeds.GetRetractMode(), 0);
         EXPECT_DOUBLE_EQ(w.feeds.GetRetractFeedRate(), 350);
     }
 }
