@@ -43,6 +43,28 @@ Property NumberIsTheTotal(const std::string& group);
 // The depth step times the number of layers is the total depth: whether the
 // layers follow the step or the count changes nothing.
 Property StepDividesTheDepth();
+// The machining has no area elements.
+Property NoAreaElements();
+// The source is the whole part and the tool has no holder.
+Property WholePartWithoutHolder();
+// The movement level below `level` ("AuxiliaryTransformation/MovementLevel/") is not tilted.
+Property LevelNotTilted(const std::string& level);
+// No move of the path reaches the movement level's Z.
+Property BelowTheClearancePlane(const std::string& level);
+// The first entry (below `entryExit`, ".../EntryAndExit/") is automatic, or
+// from the start point at its inherited height.
+Property ExitsAsItEnters(const std::string& entryExit);
+// Every link between working sections is shorter in plan than the gap
+// `gap` gives ("<...>/OutGroupMinDistance": its Percent of the tool's
+// diameter and its Value).
+Property LinksShorterThanTheGap(const std::string& gap);
+// Each level's working sections are closed loops nested one in the next.
+Property OneRegionALevel();
+// The lead lengths below `leads` (".../LeadInOut/") are above zero and the
+// path has lead-in and lead-out sections.
+Property LeadSectionsOn(const std::string& leads);
+// The cut tolerance below `tolerances` is at most half its arc fit tolerance.
+Property ArcsWithinTheCutTolerance(const std::string& tolerances);
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/

@@ -66,6 +66,50 @@ json SlopeLinksAtTheRapidGap(json set = json::object()) {
     set["ProfileAuxiliaryTransformation/MovementLevel/RapidMovementGap"] = 5;
     return set;
 }
+// What of the mould's machinings, as the example has them, keeps values in
+// use from showing: the whole part roughed or finished without area elements
+// by a tool without a holder, the level flat and never reached, one region a
+// level, the links short, the first entry automatic or from the start point's
+// inherited height.
+std::vector<Unseen> MouldExampleUnseen(const std::string& machining) {
+    const std::string aux = "AuxiliaryTransformation/", level = aux + "MovementLevel/",
+                      transition = aux + "Transition/", leads = aux + "ExtLeadInOut/";
+    const Property shortLinks = LinksShorterThanTheGap(transition + "OutGroupMinDistance");
+    std::vector<Unseen> unseen = {
+        {"Geometry/CommonBorder", NoAreaElements()},
+        {aux + "EntryAndExit/ApproachRetract/LastExit", ExitsAsItEnters(aux + "EntryAndExit/")},
+        {level + "SafetyZoneMode", LevelNotTilted(level)},
+        {transition + "OutGroup", shortLinks},
+    };
+    const auto add = [&unseen](std::vector<Unseen> more) { unseen.insert(unseen.end(), more.begin(), more.end()); };
+    if (machining != "finish-cusp-offsets")
+        add({{"Geometry/GougeCheck", WholePartWithoutHolder()}, {"Geometry/CollisionControl", WholePartWithoutHolder()}});
+    if (machining == "rough-offsets")
+        add({{"Geometry/PointContact", NoAreaElements()},
+             {level + "SafetyZoneGap", BelowTheClearancePlane(level)},
+             {transition + "AreaTransitionType", OneRegionALevel()},
+             {"Strategy/MachiningPriority", OneRegionALevel()},
+             {"Strategy/ToleranceParams/ArcFitTolerance", ArcsWithinTheCutTolerance("Strategy/ToleranceParams/")}});
+    if (machining == "finish-cusp-offsets")
+        add({{"Geometry/PointContact", NoAreaElements()},
+             {level + "InheritedZ", BelowTheClearancePlane(level)},
+             {level + "Orientation/", BelowTheClearancePlane(level)},
+             {level + "SafetyMovementGap", BelowTheClearancePlane(level)},
+             {level + "SafetyZoneGap", BelowTheClearancePlane(level)},
+             {leads + "IsBetweenGroupsLead", shortLinks},
+             {leads + "IsLargeAreaLead", OneRegionALevel()},
+             {leads + "IsSmallAreaLead", OneRegionALevel()},
+             {leads + "LargeAreaLead", OneRegionALevel()},
+             {leads + "SmallAreaLead", OneRegionALevel()},
+             {transition + "AreaLarge", OneRegionALevel()},
+             {transition + "AreaSmall", OneRegionALevel()},
+             {"Strategy/ArcFitTolerance", ArcsWithinTheCutTolerance("Strategy/")}});
+    if (machining == "plunge-rough")
+        add({{aux + "LeadInOut/LeadIn/Length", LeadSectionsOn(aux + "LeadInOut/")},
+             {aux + "LeadInOut/LeadOut/Length", LeadSectionsOn(aux + "LeadInOut/")},
+             {transition + "AreaLarge", LinksShorterThanTheGap(transition + "AreaLargeExtMinDistance")}});
+    return unseen;
+}
 }  // namespace
 
 std::vector<StrategySweepCase> MillingSweepCases() {
@@ -84,10 +128,10 @@ std::vector<StrategySweepCase> MillingSweepCases() {
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
      "by_pass"},
-    {"mould", "rough-offsets", json::object()},
+    {"mould", "rough-offsets", json::object(), nullptr, {}, MouldExampleUnseen("rough-offsets")},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
-    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}}},
-    {"mould", "plunge-rough", json::object()},
+    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}}, nullptr, {}, MouldExampleUnseen("finish-cusp-offsets")},
+    {"mould", "plunge-rough", json::object(), nullptr, {}, MouldExampleUnseen("plunge-rough")},
     // The ramp of each type, its bounds and its angle or pitch, where an
     // allowance leaves little room round the islands: the ramps shrink from
     // their largest towards their smallest size.

@@ -82,6 +82,10 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
             Milling::RampMemberUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter, {.feedPlanes = true}))
         return *used;
 
+    // A limit's typed total counts only while its mode picks it; otherwise
+    // the number above the limit's geometry does.
+    for (auto* limit : {&g.MaxZ, &g.MinZ, &g.SectionLevel})
+        if (is((*limit)->TotalOffset)) return (*limit)->TotalOffsetMode.GetValue();
     if (is(g.Elements, g.GeometryQuality)) return source == kUserDefined;
     // The one section plane of every layer but where each layer takes its own
     // section of the contours, whatever the source.
