@@ -63,6 +63,8 @@ Property OneRegionALevel();
 // The lead lengths below `leads` (".../LeadInOut/") are above zero and the
 // path has lead-in and lead-out sections.
 Property LeadSectionsOn(const std::string& leads);
+// The path's first point stands at the movement level's Z.
+Property StartsAtTheLevel(const std::string& level);
 // The cut tolerance below `tolerances` is at most half its arc fit tolerance.
 Property ArcsWithinTheCutTolerance(const std::string& tolerances);
 

@@ -107,7 +107,8 @@ std::vector<Unseen> MouldExampleUnseen(const std::string& machining) {
     if (machining == "plunge-rough")
         add({{aux + "LeadInOut/LeadIn/Length", LeadSectionsOn(aux + "LeadInOut/")},
              {aux + "LeadInOut/LeadOut/Length", LeadSectionsOn(aux + "LeadInOut/")},
-             {transition + "AreaLarge", LinksShorterThanTheGap(transition + "AreaLargeExtMinDistance")}});
+             {transition + "AreaLarge", LinksShorterThanTheGap(transition + "AreaLargeExtMinDistance")},
+             {transition + "LayerTransitionType", StartsAtTheLevel(level)}});
     return unseen;
 }
 }  // namespace

@@ -174,6 +174,18 @@ Property LeadSectionsOn(const std::string& leads) {
             }};
 }
 
+Property StartsAtTheLevel(const std::string& level) {
+    return {"the path starts at the movement level's height: a link up to the start point's height or to the "
+            "clearance plane runs at one height",
+            [level](const Shown& s) {
+                const auto z = NumberOf(s, level + "Z");
+                if (!z) return false;
+                for (const nlohmann::json& stage : s.stages)
+                    if (stage.value("kind", "") == "MoveFrom3D") return std::abs(stage["point"][2].get<double>() - *z) < 1e-6;
+                return false;
+            }};
+}
+
 Property ArcsWithinTheCutTolerance(const std::string& tolerances) {
     return {"the cut tolerance is at most half the arc fit tolerance: the arcs keep within the cut tolerance",
             [tolerances](const Shown& s) {
