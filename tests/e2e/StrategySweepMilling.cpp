@@ -66,6 +66,14 @@ json SlopeLinksAtTheRapidGap(json set = json::object()) {
     set["ProfileAuxiliaryTransformation/MovementLevel/RapidMovementGap"] = 5;
     return set;
 }
+// The leads of links between areas, where each level is one region.
+std::vector<Unseen> AreaLeadsOfOneRegion() {
+    std::vector<Unseen> unseen;
+    for (const char* lead : {"IsLargeAreaLead", "IsSmallAreaLead", "LargeAreaLead", "SmallAreaLead"})
+        unseen.push_back({std::string("AuxiliaryTransformation/ExtLeadInOut/") + lead, OneRegionALevel()});
+    return unseen;
+}
+
 // What of the mould's machinings, as the example has them, keeps values in
 // use from showing: the whole part roughed or finished without area elements
 // by a tool without a holder, the level flat and never reached, one region a
@@ -97,13 +105,10 @@ std::vector<Unseen> MouldExampleUnseen(const std::string& machining) {
              {level + "SafetyMovementGap", BelowTheClearancePlane(level)},
              {level + "SafetyZoneGap", BelowTheClearancePlane(level)},
              {leads + "IsBetweenGroupsLead", shortLinks},
-             {leads + "IsLargeAreaLead", OneRegionALevel()},
-             {leads + "IsSmallAreaLead", OneRegionALevel()},
-             {leads + "LargeAreaLead", OneRegionALevel()},
-             {leads + "SmallAreaLead", OneRegionALevel()},
              {transition + "AreaLarge", OneRegionALevel()},
              {transition + "AreaSmall", OneRegionALevel()},
              {"Strategy/ArcFitTolerance", ArcsWithinTheCutTolerance("Strategy/")}});
+    if (machining == "finish-cusp-offsets") add(AreaLeadsOfOneRegion());
     if (machining == "plunge-rough")
         add({{aux + "LeadInOut/LeadIn/Length", LeadSectionsOn(aux + "LeadInOut/")},
              {aux + "LeadInOut/LeadOut/Length", LeadSectionsOn(aux + "LeadInOut/")},
@@ -257,7 +262,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          return set;
      }(),
      "area_limits_tilted_level",
-     {"Geometry/CommonBorder", "Geometry/MaxZ/", "Geometry/MinZ/", "*/MovementLevel/SafetyZoneMode"}},
+     {"Geometry/CommonBorder", "Geometry/MaxZ/", "Geometry/MinZ/", "*/MovementLevel/SafetyZoneMode"},
+     {{"AuxiliaryTransformation/MovementLevel/SafetyZoneMode", BelowTheClearancePlane("AuxiliaryTransformation/MovementLevel/")}}},
     // The pocket's outline followed, its corner arcs and islands: the chords
     // the cut tolerance gives and the order of the curves' layers show.
     {"milling", "slope-edge", {{"Geometry/Elements", json::array({{{"Element", {{"object", "pocket-outline"}}}}})}}, "pocket_outline", {"Strategy/CutTolerance", "Strategy/OrderSlices"}},
@@ -321,7 +327,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // tool's diameter count between groups: their leads show (within a group
     // on the example).
     {"mould", "finish-cusp-offsets",
-     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, "links_between_groups", {"*/ExtLeadInOut/"}},
+     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, "links_between_groups", {"*/ExtLeadInOut/"},
+     AreaLeadsOfOneRegion()},
     // The raster in two layers, its links between layers counted small: the
     // small links' leads between layers show.
     {"mould", "finish-cusp-offsets",

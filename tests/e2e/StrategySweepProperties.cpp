@@ -105,14 +105,21 @@ Property LevelNotTilted(const std::string& level) {
 }
 
 Property BelowTheClearancePlane(const std::string& level) {
-    return {"the path keeps below the movement level's height: no entry, link or exit runs at the clearance plane",
+    return {"the path keeps below the movement level: no entry, link or exit runs at the clearance plane",
             [level](const Shown& s) {
-                const auto z = NumberOf(s, level + "Z");
-                if (!z) return false;
+                const auto x = NumberOf(s, level + "X"), y = NumberOf(s, level + "Y"), z = NumberOf(s, level + "Z");
+                const auto nx = NumberOf(s, level + "Orientation/Rzx"), ny = NumberOf(s, level + "Orientation/Rzy"),
+                           nz = NumberOf(s, level + "Orientation/Rzz");
+                if (!x || !y || !z || !nx || !ny || !nz || *nz < 1e-6) return false;
+                // Below the plane through the level's point square to its
+                // orientation's Z, and below the level flat at its height.
+                const auto below = [&](const P3& p) {
+                    return p.z < std::min(*z, *z - (*nx * (p.x - *x) + *ny * (p.y - *y)) / *nz) - 1e-6;
+                };
                 StageList list;
                 const std::vector<PathMove> moves = MovesOf(s, list);
                 return !moves.empty() && std::all_of(moves.begin(), moves.end(), [&](const PathMove& m) {
-                    return m.start.z < *z - 1e-6 && m.source->point.z < *z - 1e-6;
+                    return below(m.start) && below(m.source->point);
                 });
             }};
 }

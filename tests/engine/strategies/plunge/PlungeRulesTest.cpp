@@ -132,6 +132,11 @@ TEST_F(PlungeRules, UsageFollowsSourceStrategyPassFormAndSwitches) {
              g.SectionLevel->TotalOffsetMode.SetValue(true);
          },
          {&g.MaxZ->TotalOffset, &g.MinZ->TotalOffset, &g.SectionLevel->TotalOffset}, {}},
+        {"limits by typed totals", [&] {
+             g.MaxZ->TotalOffset.SetValue(DoubleValue(0.04, KVUnits::Meter.GetUnit()));
+             g.MinZ->TotalOffset.SetValue(DoubleValue(0.01, KVUnits::Meter.GetUnit()));
+         },
+         {&g.MaxZ->TotalOffset}, {&g.MaxZ->Numeric, &g.MinZ->Numeric}},
         // The completion takes the lead pair's lengths, nothing else of it.
         {"lead pair", [&] { leads.LeadIn->Type.SetValue(4); }, {&leads.LeadIn->Length, &leads.LeadOut->Length},
          {&leads.LeadIn->Type, &leads.LeadIn->DirectionAngle, &leads.LeadOut->ArcSweep, &entryExit.UseRampOnEntry,
