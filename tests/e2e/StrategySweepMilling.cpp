@@ -74,6 +74,15 @@ std::vector<Unseen> AreaLeadsOfOneRegion() {
     return unseen;
 }
 
+// The plunge's links from one pass to the next all short of the large
+// area's gap, and its layer links from the start point's height, which is
+// the movement level's.
+std::vector<Unseen> PlungePassAndLayerLinksUnseen() {
+    const std::string aux = "AuxiliaryTransformation/", transition = aux + "Transition/";
+    return {{transition + "AreaLarge", LinksShorterThanTheGap(transition + "AreaLargeExtMinDistance")},
+            {transition + "LayerTransitionType", StartsAtTheLevel(aux + "MovementLevel/")}};
+}
+
 // What of the mould's machinings, as the example has them, keeps values in
 // use from showing: the whole part roughed or finished without area elements
 // by a tool without a holder, the level flat and never reached, one region a
@@ -111,9 +120,8 @@ std::vector<Unseen> MouldExampleUnseen(const std::string& machining) {
     if (machining == "finish-cusp-offsets") add(AreaLeadsOfOneRegion());
     if (machining == "plunge-rough")
         add({{aux + "LeadInOut/LeadIn/Length", LeadSectionsOn(aux + "LeadInOut/")},
-             {aux + "LeadInOut/LeadOut/Length", LeadSectionsOn(aux + "LeadInOut/")},
-             {transition + "AreaLarge", LinksShorterThanTheGap(transition + "AreaLargeExtMinDistance")},
-             {transition + "LayerTransitionType", StartsAtTheLevel(level)}});
+             {aux + "LeadInOut/LeadOut/Length", LeadSectionsOn(aux + "LeadInOut/")}});
+    if (machining == "plunge-rough") add(PlungePassAndLayerLinksUnseen());
     return unseen;
 }
 }  // namespace
@@ -453,12 +461,14 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // The plunges 4 mm apart along a pass counted large (past a gap of 1 mm):
     // the links out of the group show; past 3.5 mm, up by the rapid gap, the
     // gap they are counted by shows. Across at one height within a group.
-    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, "plunges_linked_out_of_group", {"*/Transition/"}},
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, "plunges_linked_out_of_group", {"*/Transition/"},
+     PlungePassAndLayerLinksUnseen()},
     {"mould", "plunge-rough",
      {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 35},
       {"AuxiliaryTransformation/Transition/OutGroupTransitionType", 3}},
-     "plunges_linked_by_their_gap", {"*/Transition/"}},
-    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/InGroupMovementType", 0}}, "plunges_linked_across", {"*/Transition/"}},
+     "plunges_linked_by_their_gap", {"*/Transition/"}, PlungePassAndLayerLinksUnseen()},
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/InGroupMovementType", 0}}, "plunges_linked_across", {"*/Transition/"},
+     PlungePassAndLayerLinksUnseen()},
     // The links between layers on the work plane, a depth step above each
     // layer: from there what the layer transition sets shows.
     {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/LayerTransitionType", 2}}, "layers_linked_on_the_work_plane",
