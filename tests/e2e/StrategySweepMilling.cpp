@@ -74,12 +74,13 @@ std::vector<Unseen> AreaLeadsOfOneRegion() {
     return unseen;
 }
 
-// The plunge's links from one pass to the next all short of the large
-// area's gap, and its layer links from the start point's height, which is
+// The plunge's links all short of the gaps between groups and to another
+// pass (where they are), and its layer links from the start point's height, which is
 // the movement level's.
 std::vector<Unseen> PlungePassAndLayerLinksUnseen() {
     const std::string aux = "AuxiliaryTransformation/", transition = aux + "Transition/";
     return {{transition + "AreaLarge", LinksShorterThanTheGap(transition + "AreaLargeExtMinDistance")},
+            {transition + "OutGroup", LinksShorterThanTheGap(transition + "OutGroupMinDistance")},
             {transition + "LayerTransitionType", StartsAtTheLevel(aux + "MovementLevel/")}};
 }
 
@@ -462,7 +463,12 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // the links out of the group show; past 3.5 mm, up by the rapid gap, the
     // gap they are counted by shows. Across at one height within a group.
     {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, "plunges_linked_out_of_group", {"*/Transition/"},
-     PlungePassAndLayerLinksUnseen()},
+     [] {
+         std::vector<Unseen> unseen = PlungePassAndLayerLinksUnseen();
+         unseen.push_back({"AuxiliaryTransformation/Transition/OutGroupMinDistance",
+                           LinksLongerThanTheGap("AuxiliaryTransformation/Transition/OutGroupMinDistance")});
+         return unseen;
+     }()},
     {"mould", "plunge-rough",
      {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 35},
       {"AuxiliaryTransformation/Transition/OutGroupTransitionType", 3}},

@@ -135,20 +135,43 @@ Property ExitsAsItEnters(const std::string& entryExit) {
             }};
 }
 
+namespace {
+
+// The plan lengths of the links between working sections, and the gap
+// `gap` gives by share of the tool's diameter and by value, the smaller and the larger.
+struct LinksAndGap {
+    std::vector<double> links;
+    double smaller = 0, larger = 0;
+};
+std::optional<LinksAndGap> LinksAgainst(const Shown& s, const std::string& gap) {
+    const nlohmann::json* tool = ToolOf(s);
+    const auto percent = NumberOf(s, gap + "Percent"), value = NumberOf(s, gap + "Value");
+    if (!tool || !percent || !value || !tool->contains("parameters")) return std::nullopt;
+    const double byShare = *percent / 100 * (*tool)["parameters"].value("Diameter", 0.0);
+    LinksAndGap r{{}, std::min(byShare, *value), std::max(byShare, *value)};
+    const std::vector<std::vector<P3>> cuts = Runs(s, kWorking);
+    for (size_t i = 1; i < cuts.size(); ++i) r.links.push_back(Plan(cuts[i - 1].back(), cuts[i].front()));
+    if (r.links.empty()) return std::nullopt;
+    return r;
+}
+
+}  // namespace
+
 Property LinksShorterThanTheGap(const std::string& gap) {
     return {"every link from one cut to the next is shorter than the gap " + gap + " gives, by share or by value: "
             "none counts as the long one",
             [gap](const Shown& s) {
-                const nlohmann::json* tool = ToolOf(s);
-                const auto percent = NumberOf(s, gap + "Percent"), value = NumberOf(s, gap + "Value");
-                if (!tool || !percent || !value || !tool->contains("parameters")) return false;
-                const double diameter = (*tool)["parameters"].value("Diameter", 0.0);
-                const double shortest = std::min(*percent / 100 * diameter, *value);
-                const std::vector<std::vector<P3>> cuts = Runs(s, kWorking);
-                if (cuts.size() < 2) return false;
-                for (size_t i = 1; i < cuts.size(); ++i)
-                    if (Plan(cuts[i - 1].back(), cuts[i].front()) >= shortest) return false;
-                return true;
+                const auto r = LinksAgainst(s, gap);
+                return r && std::all_of(r->links.begin(), r->links.end(), [&](double l) { return l < r->smaller; });
+            }};
+}
+
+Property LinksLongerThanTheGap(const std::string& gap) {
+    return {"every link from one cut to the next is longer than the gap " + gap + " gives, by share or by value: "
+            "each counts as the long one",
+            [gap](const Shown& s) {
+                const auto r = LinksAgainst(s, gap);
+                return r && std::all_of(r->links.begin(), r->links.end(), [&](double l) { return l > r->larger; });
             }};
 }
 
