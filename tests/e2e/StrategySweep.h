@@ -58,9 +58,9 @@ Property ExitsAsItEnters(const std::string& entryExit);
 // `gap` gives ("<...>/OutGroupMinDistance": its Percent of the tool's
 // diameter and its Value).
 Property LinksShorterThanTheGap(const std::string& gap);
-// Every link between working sections is longer in plan than that gap,
-// by share and by value.
-Property LinksLongerThanTheGap(const std::string& gap);
+// The in-group and out-of-group transition and movement types below
+// `transition` (".../Transition/") are the same.
+Property GroupsLinkedAlike(const std::string& transition);
 // Each level's working sections are closed loops nested one in the next.
 Property OneRegionALevel();
 // The lead lengths below `leads` (".../LeadInOut/") are above zero and the

@@ -466,7 +466,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      [] {
          std::vector<Unseen> unseen = PlungePassAndLayerLinksUnseen();
          unseen.push_back({"AuxiliaryTransformation/Transition/OutGroupMinDistance",
-                           LinksLongerThanTheGap("AuxiliaryTransformation/Transition/OutGroupMinDistance")});
+                           GroupsLinkedAlike("AuxiliaryTransformation/Transition/")});
          return unseen;
      }()},
     {"mould", "plunge-rough",

@@ -137,18 +137,18 @@ Property ExitsAsItEnters(const std::string& entryExit) {
 
 namespace {
 
-// The plan lengths of the links between working sections, and the gap
-// `gap` gives by share of the tool's diameter and by value, the smaller and the larger.
+// The plan lengths of the links between working sections, and the smaller
+// of the gaps `gap` gives by share of the tool's diameter and by value.
 struct LinksAndGap {
     std::vector<double> links;
-    double smaller = 0, larger = 0;
+    double smaller = 0;
 };
 std::optional<LinksAndGap> LinksAgainst(const Shown& s, const std::string& gap) {
     const nlohmann::json* tool = ToolOf(s);
     const auto percent = NumberOf(s, gap + "Percent"), value = NumberOf(s, gap + "Value");
     if (!tool || !percent || !value || !tool->contains("parameters")) return std::nullopt;
     const double byShare = *percent / 100 * (*tool)["parameters"].value("Diameter", 0.0);
-    LinksAndGap r{{}, std::min(byShare, *value), std::max(byShare, *value)};
+    LinksAndGap r{{}, std::min(byShare, *value)};
     const std::vector<std::vector<P3>> cuts = Runs(s, kWorking);
     for (size_t i = 1; i < cuts.size(); ++i) r.links.push_back(Plan(cuts[i - 1].back(), cuts[i].front()));
     if (r.links.empty()) return std::nullopt;
@@ -166,12 +166,15 @@ Property LinksShorterThanTheGap(const std::string& gap) {
             }};
 }
 
-Property LinksLongerThanTheGap(const std::string& gap) {
-    return {"every link from one cut to the next is longer than the gap " + gap + " gives, by share or by value: "
-            "each counts as the long one",
-            [gap](const Shown& s) {
-                const auto r = LinksAgainst(s, gap);
-                return r && std::all_of(r->links.begin(), r->links.end(), [&](double l) { return l > r->larger; });
+Property GroupsLinkedAlike(const std::string& transition) {
+    return {"the links within a group and those between groups are of one kind: which a link counts as changes nothing",
+            [transition](const Shown& s) {
+                const auto same = [&](const char* a, const char* b) {
+                    const auto x = s.values.find(transition + a), y = s.values.find(transition + b);
+                    return x != s.values.end() && y != s.values.end() && x->second == y->second;
+                };
+                return same("InGroupTransitionType", "OutGroupTransitionType") &&
+                       same("InGroupMovementType", "OutGroupMovementType");
             }};
 }
 
