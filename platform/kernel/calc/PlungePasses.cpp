@@ -166,11 +166,7 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
             if ((way == LinkWay::Horizontal || way == LinkWay::Smooth || way == LinkWay::Surface) && left.Empty())
                 way = LinkWay::Direct;
             if (way == LinkWay::RapidGap) {
-                // The rapid gap counts above the layer before (where the
-                // plunges start, over the material it left) or above the
-                // current layer's own level; the way keeps over the stock.
-                const double base = m.gapFromCurrentLayer ? std::max(q.z(), p.z()) : std::max(from.z(), start.z());
-                const double h = base + m.linkGap;
+                const double h = std::max(from.z(), start.z()) + m.linkGap;
                 if (m.linkGap > 0 && h < std::min(m.SafeAt(q.x(), q.y()), m.SafeAt(p.x(), p.y())) - 1e-9)
                     up = across = std::max(h, travel);
                 else
