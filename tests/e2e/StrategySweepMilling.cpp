@@ -665,13 +665,14 @@ std::vector<GeneratedSweepDocument> MillingGeneratedDocuments() {
                               OnRelief{"plunge-rough", "plunge-each"}})
         for (unsigned seed = 1; seed <= kSweptReliefs; ++seed) {
             const std::string id = m.id;
+            // What keeps values from showing on the mould's example, each checked on the relief.
             documents.push_back({"mould", m.machining, "relief_seed" + std::to_string(seed), id,
                                  [seed, id](const std::filesystem::path& folder) {
                                      const SeededRelief relief(seed);
                                      relief.WriteStl(folder / "relief.stl");
                                      return OneMachining(MeshSweepDocument(relief.Highest() + 2), id);
                                  },
-                                 {}, true});
+                                 MouldExampleUnseen(m.machining), true});
         }
     return documents;
 }
