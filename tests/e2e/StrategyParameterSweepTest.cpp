@@ -368,6 +368,29 @@ private:
     std::map<std::string, std::vector<int>> known_;
 };
 
+// Entries of an enumeration a strategy's form does not offer: not the user's
+// to choose, so not tried.
+struct FormHidden {
+    const char* strategy;
+    const char* path;
+    int entry;
+};
+const FormHidden kFormHidden[] = {
+    // The transition page offers no arc for the links within a group of the
+    // constant cusp and the plunge.
+    {"B7007174-9868-47C4-B90A-CBC53E2B0BEE", "AuxiliaryTransformation/Transition/InGroupMovementType", 2},
+    {"276F80A4-B315-4EA0-895F-AACD15739C6F", "AuxiliaryTransformation/Transition/InGroupMovementType", 2},
+};
+
+bool HiddenByTheForm(const json& base, const std::string& path, int entry) {
+    std::string strategy;
+    for (char c : base["machinings"][0].value("strategy", std::string()))
+        if (c != '{' && c != '}') strategy += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return std::any_of(std::begin(kFormHidden), std::end(kFormHidden), [&](const FormHidden& h) {
+        return strategy == h.strategy && path == h.path && entry == h.entry;
+    });
+}
+
 // Another valid value, written as a document writes it.
 std::optional<json> OtherValue(const Sweep& sweep, const json& base, const std::string& path, const Listed& entry,
                                Entries& entries) {
@@ -376,7 +399,8 @@ std::optional<json> OtherValue(const Sweep& sweep, const json& base, const std::
         return json(entry.value != "true");
     case Kind::Enumeration: {
         const int current = std::stoi(entry.value);
-        const std::vector<int>& of = entries.Of(sweep, base, path);
+        std::vector<int> of = entries.Of(sweep, base, path);
+        std::erase_if(of, [&](int e) { return e != current && HiddenByTheForm(base, path, e); });
         const auto at = std::find(of.begin(), of.end(), current);
         if (of.size() < 2 || at == of.end()) return std::nullopt;
         return json(std::next(at) == of.end() ? of.front() : *std::next(at));

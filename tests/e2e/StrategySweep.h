@@ -85,6 +85,31 @@ Property EnteredAboveStartPointAndLevel(const std::string& approach, const std::
 // nor a fixture (grown by its safe distance), and every move of the path
 // across from one hole to another keeps clear of both.
 Property HolesClearOfPartAndFixture(const std::string& example);
+// The machining has no area elements.
+Property NoAreaElements();
+// The source is the whole part and the tool has no holder.
+Property WholePartWithoutHolder();
+// No move of the path reaches the movement level's Z.
+Property BelowTheClearancePlane(const std::string& level);
+// The first entry (below `entryExit`, ".../EntryAndExit/") is automatic, or
+// from the start point at its inherited height.
+Property ExitsAsItEnters(const std::string& entryExit);
+// Every link between working sections is shorter in plan than the gap
+// `gap` gives ("<...>/OutGroupMinDistance": its Percent of the tool's
+// diameter and its Value).
+Property LinksShorterThanTheGap(const std::string& gap);
+// The in-group and out-of-group transition and movement types below
+// `transition` (".../Transition/") are the same.
+Property GroupsLinkedAlike(const std::string& transition);
+// Each level's working sections are closed loops nested one in the next.
+Property OneRegionALevel();
+// The lead lengths below `leads` (".../LeadInOut/") are above zero and the
+// path has lead-in and lead-out sections.
+Property LeadSectionsOn(const std::string& leads);
+// The path's first point stands at the movement level's Z.
+Property StartsAtTheLevel(const std::string& level);
+// The cut tolerance below `tolerances` is at most half its arc fit tolerance.
+Property ArcsWithinTheCutTolerance(const std::string& tolerances);
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/

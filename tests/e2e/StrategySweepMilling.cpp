@@ -86,6 +86,66 @@ Unseen EntryUnderThePath(const std::string& auxiliary) {
     const std::string approach = auxiliary + "/EntryAndExit/ApproachRetract/";
     return {approach + "FirstEntry", EnteredAboveStartPointAndLevel(approach, auxiliary + "/MovementLevel/")};
 }
+
+// The leads of links between areas, where each level is one region.
+std::vector<Unseen> AreaLeadsOfOneRegion() {
+    std::vector<Unseen> unseen;
+    for (const char* lead : {"IsLargeAreaLead", "IsSmallAreaLead", "LargeAreaLead", "SmallAreaLead"})
+        unseen.push_back({std::string("AuxiliaryTransformation/ExtLeadInOut/") + lead, OneRegionALevel()});
+    return unseen;
+}
+
+// The plunge's links all short of the gaps between groups and to another
+// pass (where they are), and its layer links from the start point's height, which is
+// the movement level's.
+std::vector<Unseen> PlungePassAndLayerLinksUnseen() {
+    const std::string aux = "AuxiliaryTransformation/", transition = aux + "Transition/";
+    return {{transition + "AreaLarge", LinksShorterThanTheGap(transition + "AreaLargeExtMinDistance")},
+            {transition + "OutGroup", LinksShorterThanTheGap(transition + "OutGroupMinDistance")},
+            {transition + "LayerTransitionType", StartsAtTheLevel(aux + "MovementLevel/")}};
+}
+
+// What of the mould's machinings, as the example has them, keeps values in
+// use from showing: the whole part roughed or finished without area elements
+// by a tool without a holder, the level flat and never reached, one region a
+// level, the links short, the first entry automatic or from the start point's
+// inherited height.
+std::vector<Unseen> MouldExampleUnseen(const std::string& machining) {
+    const std::string aux = "AuxiliaryTransformation/", level = aux + "MovementLevel/",
+                      transition = aux + "Transition/", leads = aux + "ExtLeadInOut/";
+    const Property shortLinks = LinksShorterThanTheGap(transition + "OutGroupMinDistance");
+    std::vector<Unseen> unseen = {
+        {"Geometry/CommonBorder", NoAreaElements()},
+        {aux + "EntryAndExit/ApproachRetract/LastExit", ExitsAsItEnters(aux + "EntryAndExit/")},
+        {level + "SafetyZoneMode", LevelNotTilted(level)},
+        {transition + "OutGroup", shortLinks},
+    };
+    const auto add = [&unseen](std::vector<Unseen> more) { unseen.insert(unseen.end(), more.begin(), more.end()); };
+    if (machining != "finish-cusp-offsets")
+        add({{"Geometry/GougeCheck", WholePartWithoutHolder()}, {"Geometry/CollisionControl", WholePartWithoutHolder()}});
+    if (machining == "rough-offsets")
+        add({{"Geometry/PointContact", NoAreaElements()},
+             {level + "SafetyZoneGap", BelowTheClearancePlane(level)},
+             {transition + "AreaTransitionType", OneRegionALevel()},
+             {"Strategy/MachiningPriority", OneRegionALevel()},
+             {"Strategy/ToleranceParams/ArcFitTolerance", ArcsWithinTheCutTolerance("Strategy/ToleranceParams/")}});
+    if (machining == "finish-cusp-offsets")
+        add({{"Geometry/PointContact", NoAreaElements()},
+             {level + "InheritedZ", BelowTheClearancePlane(level)},
+             {level + "Orientation/", BelowTheClearancePlane(level)},
+             {level + "SafetyMovementGap", BelowTheClearancePlane(level)},
+             {level + "SafetyZoneGap", BelowTheClearancePlane(level)},
+             {leads + "IsBetweenGroupsLead", shortLinks},
+             {transition + "AreaLarge", OneRegionALevel()},
+             {transition + "AreaSmall", OneRegionALevel()},
+             {"Strategy/ArcFitTolerance", ArcsWithinTheCutTolerance("Strategy/")}});
+    if (machining == "finish-cusp-offsets") add(AreaLeadsOfOneRegion());
+    if (machining == "plunge-rough")
+        add({{aux + "LeadInOut/LeadIn/Length", LeadSectionsOn(aux + "LeadInOut/")},
+             {aux + "LeadInOut/LeadOut/Length", LeadSectionsOn(aux + "LeadInOut/")}});
+    if (machining == "plunge-rough") add(PlungePassAndLayerLinksUnseen());
+    return unseen;
+}
 }  // namespace
 
 std::vector<StrategySweepCase> MillingSweepCases() {
@@ -108,10 +168,10 @@ std::vector<StrategySweepCase> MillingSweepCases() {
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
      "by_pass"},
-    {"mould", "rough-offsets", json::object()},
+    {"mould", "rough-offsets", json::object(), nullptr, {}, MouldExampleUnseen("rough-offsets")},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
-    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}}},
-    {"mould", "plunge-rough", json::object()},
+    {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}}, nullptr, {}, MouldExampleUnseen("finish-cusp-offsets")},
+    {"mould", "plunge-rough", json::object(), nullptr, {}, MouldExampleUnseen("plunge-rough")},
     // The ramp of each type, its bounds and its angle or pitch, where an
     // allowance leaves little room round the islands: the ramps shrink from
     // their largest towards their smallest size.
@@ -236,7 +296,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          return set;
      }(),
      "area_limits_tilted_level",
-     {"Geometry/CommonBorder", "Geometry/MaxZ/", "Geometry/MinZ/", "*/MovementLevel/SafetyZoneMode"}},
+     {"Geometry/CommonBorder", "Geometry/MaxZ/", "Geometry/MinZ/", "*/MovementLevel/SafetyZoneMode"},
+     {{"AuxiliaryTransformation/MovementLevel/SafetyZoneMode", BelowTheClearancePlane("AuxiliaryTransformation/MovementLevel/")}}},
     // The pocket's outline followed, its corner arcs and islands: the chords
     // the cut tolerance gives and the order of the curves' layers show.
     {"milling", "slope-edge", {{"Geometry/Elements", json::array({{{"Element", {{"object", "pocket-outline"}}}}})}}, "pocket_outline", {"Strategy/CutTolerance", "Strategy/OrderSlices"}},
@@ -300,7 +361,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // tool's diameter count between groups: their leads show (within a group
     // on the example).
     {"mould", "finish-cusp-offsets",
-     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, "links_between_groups", {"*/ExtLeadInOut/"}},
+     {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, "links_between_groups", {"*/ExtLeadInOut/"},
+     AreaLeadsOfOneRegion()},
     // The raster in two layers, its links between layers counted small: the
     // small links' leads between layers show.
     {"mould", "finish-cusp-offsets",
@@ -425,12 +487,19 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // The plunges 4 mm apart along a pass counted large (past a gap of 1 mm):
     // the links out of the group show; past 3.5 mm, up by the rapid gap, the
     // gap they are counted by shows. Across at one height within a group.
-    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, "plunges_linked_out_of_group", {"*/Transition/"}},
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, "plunges_linked_out_of_group", {"*/Transition/"},
+     [] {
+         std::vector<Unseen> unseen = PlungePassAndLayerLinksUnseen();
+         unseen.push_back({"AuxiliaryTransformation/Transition/OutGroupMinDistance",
+                           GroupsLinkedAlike("AuxiliaryTransformation/Transition/")});
+         return unseen;
+     }()},
     {"mould", "plunge-rough",
      {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 35},
       {"AuxiliaryTransformation/Transition/OutGroupTransitionType", 3}},
-     "plunges_linked_by_their_gap", {"*/Transition/"}},
-    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/InGroupMovementType", 0}}, "plunges_linked_across", {"*/Transition/"}},
+     "plunges_linked_by_their_gap", {"*/Transition/"}, PlungePassAndLayerLinksUnseen()},
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/InGroupMovementType", 0}}, "plunges_linked_across", {"*/Transition/"},
+     PlungePassAndLayerLinksUnseen()},
     // The links between layers on the work plane, a depth step above each
     // layer: from there what the layer transition sets shows.
     {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/LayerTransitionType", 2}}, "layers_linked_on_the_work_plane",
@@ -623,13 +692,14 @@ std::vector<GeneratedSweepDocument> MillingGeneratedDocuments() {
                               OnRelief{"plunge-rough", "plunge-each"}})
         for (unsigned seed = 1; seed <= kSweptReliefs; ++seed) {
             const std::string id = m.id;
+            // What keeps values from showing on the mould's example, each checked on the relief.
             documents.push_back({"mould", m.machining, "relief_seed" + std::to_string(seed), id,
                                  [seed, id](const std::filesystem::path& folder) {
                                      const SeededRelief relief(seed);
                                      relief.WriteStl(folder / "relief.stl");
                                      return OneMachining(MeshSweepDocument(relief.Highest() + 2), id);
                                  },
-                                 {}, true});
+                                 MouldExampleUnseen(m.machining), true});
         }
     return documents;
 }

@@ -82,6 +82,14 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
             Milling::RampMemberUsed(*root.AuxiliaryTransformation->ExtLeadInOut.Get(), parameter, {.feedPlanes = true}))
         return *used;
 
+    // A limit's typed total counts only while its mode picks it; otherwise
+    // the number above the limit's geometry does, as it does when the total
+    // is the one worked out from the model.
+    for (auto* limit : {&g.MaxZ, &g.MinZ, &g.SectionLevel}) {
+        auto& l = *limit->Get();
+        if (is(l.TotalOffset)) return l.TotalOffsetMode.GetValue();
+        if (is(l.Numeric)) return !l.TotalOffsetMode.GetValue() || l.TotalOffset.GetValue().IsFromSource();
+    }
     if (is(g.Elements, g.GeometryQuality)) return source == kUserDefined;
     // The one section plane of every layer but where each layer takes its own
     // section of the contours, whatever the source.

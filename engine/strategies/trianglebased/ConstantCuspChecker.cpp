@@ -42,6 +42,16 @@ bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
     const int geometry = g.MachiningGeometry.GetValue();
     const int form = s.PassForm.GetValue();
     const bool meshParallel = geometry == kMesh && form == kParallelPasses;
+    // The lead slots the passes write: every one but those between layers,
+    // which only the layered passes (parallel passes on the mesh, the UV
+    // curves) have.
+    {
+        const Milling::LeadSituationsWritten slots{.common = true, .first = true, .last = true, .withinGroup = true,
+                                                   .betweenGroups = true, .betweenLayers = meshParallel || geometry == kUVCurves,
+                                                   .betweenLayersGroup = meshParallel || geometry == kUVCurves,
+                                                   .smallArea = true, .largeArea = true};
+        if (const auto used = Milling::LeadSituationUsed(*aux.ExtLeadInOut.Get(), parameter, slots)) return *used;
+    }
     // No ramp and no feed heights: the passes come down from the lead-in
     // height, and the leads' heights are their own (the page shows no feed heights).
     if (const auto used = Milling::RampMemberUsed(*aux.ExtLeadInOut.Get(), parameter, {.rampHeights = true}))

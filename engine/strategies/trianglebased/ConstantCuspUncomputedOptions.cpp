@@ -37,15 +37,13 @@ void RefuseUncomputedCuspOptions(Auxiliary::BaseValidityChecker& checker, Machin
     RefuseUncomputed(checker, s.CutSide, s.CutSide.GetValue() != kInsideCut,
                      TranslatedFormat(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.CutSide",
                              L"Passes outside the machined area are not computed; cut inside"));
-    // The calculation takes a number of layers a step apart, and only for
-    // parallel passes on the mesh.
+    // The calculation takes a number of layers a step apart. Layers belong to
+    // parallel passes on the mesh (and the UV curves, refused above): with
+    // other passes they are out of use, and what they hold is never refused.
     auto layersPath = checker.WithParametersPath({&root.Strategy, &s.Layers});
     auto& layers = *s.Layers.Get();
     const bool layered = g.MachiningGeometry.GetValue() == kMeshGeometry && s.PassForm.GetValue() == kParallelPassForm;
-    RefuseUncomputed(checker, layers.LayersNumber, !layered && layers.LayersNumber.GetValue() > 1,
-                     TranslatedFormat(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.Layers",
-                             L"Layers are not computed for these passes; give 1 layer, or choose parallel passes on the mesh"));
-    RefuseUncomputed(checker, layers.TotalDepth, layers.TotalDepth.GetValueAs(KVUnits::Millimeter) > 1e-6,
+    RefuseUncomputed(checker, layers.TotalDepth, layered && layers.TotalDepth.GetValueAs(KVUnits::Millimeter) > 1e-6,
                      TranslatedFormat(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.TotalDepth",
                              L"Layers down to a total depth are not computed; give the total depth 0 and the "
                              L"number of layers with the step between them"));

@@ -120,6 +120,23 @@ TEST_F(PlungeRules, UsageFollowsSourceStrategyPassFormAndSwitches) {
          {&g.StockAllowedExpansion, &g.SafeGap, &g.CommonBorderOffset}, {&links.GapSize, &links.MaxTransitionDistance}},
         // Nothing to take contours from: no part, no elements.
         {"no geometry", [&] {}, {}, {&g.ContourControlMode}},
+        // A limit's typed total counts only while its mode picks it.
+        {"limits by their numbers", [&] {
+             g.MaxZ->TotalOffsetMode.SetValue(false), g.MinZ->TotalOffsetMode.SetValue(false);
+             g.SectionLevel->TotalOffsetMode.SetValue(false);
+         },
+         {&g.MaxZ->Numeric, &g.MaxZ->TotalOffsetMode, &g.SectionLevel->Numeric},
+         {&g.MaxZ->TotalOffset, &g.MinZ->TotalOffset, &g.SectionLevel->TotalOffset}},
+        {"limits by their totals", [&] {
+             g.MaxZ->TotalOffsetMode.SetValue(true), g.MinZ->TotalOffsetMode.SetValue(true);
+             g.SectionLevel->TotalOffsetMode.SetValue(true);
+         },
+         {&g.MaxZ->TotalOffset, &g.MinZ->TotalOffset, &g.SectionLevel->TotalOffset}, {}},
+        {"limits by typed totals", [&] {
+             g.MaxZ->TotalOffset.SetValue(DoubleValue(0.04, KVUnits::Meter.GetUnit()));
+             g.MinZ->TotalOffset.SetValue(DoubleValue(0.01, KVUnits::Meter.GetUnit()));
+         },
+         {&g.MaxZ->TotalOffset}, {&g.MaxZ->Numeric, &g.MinZ->Numeric}},
         // The completion takes the lead pair's lengths, nothing else of it.
         {"lead pair", [&] { leads.LeadIn->Type.SetValue(4); }, {&leads.LeadIn->Length, &leads.LeadOut->Length},
          {&leads.LeadIn->Type, &leads.LeadIn->DirectionAngle, &leads.LeadOut->ArcSweep, &entryExit.UseRampOnEntry,

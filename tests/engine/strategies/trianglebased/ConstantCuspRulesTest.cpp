@@ -118,6 +118,35 @@ TEST_F(ConstantCuspRules, TheLeadPairAndTheRampSwitchesAreReadByNothing) {
     }
 }
 
+// The lead slots between layers are written only for layered passes
+// (parallel passes on the mesh, the UV curves); a lead's inherited height only
+// places a lead of the user's point.
+TEST_F(ConstantCuspRules, TheLeadsBetweenLayersAreInUseWithLayeredPassesAlone) {
+    auto root = Root();
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& leads = *root.AuxiliaryTransformation->ExtLeadInOut.Get();
+    const std::vector<const BaseParameterAccessor*> betweenLayers{
+        &leads.IsBetweenLayersLeadIn, &leads.BetweenLayersLeadInType, &leads.IsBetweenLayersGroupLeadOut,
+        &leads.BetweenLayersGroupLeadOutType};
+    const std::vector<const BaseParameterAccessor*> otherSlots{&leads.IsBetweenGroupsLeadIn, &leads.SmallAreaLeadOutType,
+                                                               &leads.IsLargeAreaLeadIn, &leads.FirstLeadInType};
+    const struct {
+        int geometry, form;
+        bool layered;
+    } cases[] = {{0, 0, true}, {0, 1, false}, {0, 2, false}, {2, 1, false}, {1, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.geometry) + " " + std::to_string(c.form));
+        g.MachiningGeometry.SetValue(c.geometry);
+        s.PassForm.SetValue(c.form);
+        ExpectUse(c.layered ? betweenLayers : otherSlots, c.layered ? std::vector<const BaseParameterAccessor*>{} : betweenLayers);
+        ExpectUse(otherSlots, {});
+    }
+    ExpectUse({}, {&leads.FirstLeadInInheritedZ, &leads.LastLeadOutInheritedZ});
+    leads.FirstLeadInType.SetValue(static_cast<int>(Kavri::Cam::MW::Milling::LeadInTypes::User));
+    ExpectUse({&leads.FirstLeadInInheritedZ}, {&leads.LastLeadOutInheritedZ});
+}
+
 // The transition members are in use as the link handling sends them: the
 // links between layers on the raster alone, a movement only on the work
 // plane, a gap's percent or value by its mode; the adaptive links, the plain
@@ -332,6 +361,14 @@ TEST_F(ConstantCuspRules, ChoicesTheCalculationDoesNotComputeAreErrorsOnTheirPar
         {"side passes set by the user", [&] { s.PassesNumberMode.SetValue(1); }, &s.PassesNumberMode},
         {"one pass along the slopes", [&] { s.PassesNumberMode.SetValue(0), g.MachiningGeometry.SetValue(2); }, nullptr},
         {"several passes along the slopes", [&] { s.MultiPassesNumber.SetValue(3); }, &s.MultiPassesNumber},
+        // Layers are out of use with offset passes: whatever they hold is not refused.
+        {"layers down to a depth with offsets",
+         [&] {
+             s.MultiPassesNumber.SetValue(1), g.MachiningGeometry.SetValue(0), s.PassForm.SetValue(1);
+             s.Layers->LayersNumber.SetValue(3), s.Layers->TotalDepth.SetValue(DoubleValue(4.0, kMm));
+         },
+         nullptr},
+        {"layers of parallel passes down to a depth", [&] { s.PassForm.SetValue(0), s.ProcessSteepRegion.SetValue(false); }, &s.Layers->TotalDepth},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
