@@ -446,15 +446,36 @@ Area Reach(const AdaptiveAreas& a, const AdaptiveSettings& s) {
 }
 
 // The floor a level's path leaves uncut: what the clearing left (beyond the
-// tolerance) that the run along the walls does not sweep either.
+// tolerance) that the run along the walls does not sweep either; and at each
+// corner the loops stopped short of, the tip between the last loop's arc and
+// what the tool reaches from the corner itself (the run along the walls goes
+// round that arc too), where it is thicker than the tolerance.
 Area Uncut(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveSettings& s) {
-    if (plan.left.Empty()) return {};
+    if (plan.left.Empty() && (areas.finish || plan.cornerArcs.empty())) return {};
+    const double r = s.toolRadius, tol = s.tolerance;
     std::vector<Polyline> swept;
     for (const Polyline& loop : areas.walls.Loops()) {
-        const Polyline run = areas.finish ? loop : RoundCornersOf(loop, plan.cornerArcs, CornerArcStep(s.toolRadius));
-        for (const poly::Shape& band : poly::Band(run, true, s.toolRadius, s.tolerance / 4).shapes) swept.push_back(band.outer);
+        const Polyline run = areas.finish ? loop : RoundCornersOf(loop, plan.cornerArcs, CornerArcStep(r));
+        for (const poly::Shape& band : poly::Band(run, true, r, tol / 4).shapes) swept.push_back(band.outer);
     }
-    return poly::Difference(plan.left, poly::UnionOfPolygons(swept));
+    const Area sweep = poly::UnionOfPolygons(swept);
+    Area uncut = plan.left.Empty() ? Area{} : poly::Difference(plan.left, sweep);
+    if (areas.finish || plan.cornerArcs.empty()) return uncut;
+    // The tool's disc at each corner, on a polygon whose sides lie within a
+    // tenth of the tolerance of its circle.
+    const int n = std::max(16, static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - tol / (10 * r)))));
+    std::vector<Polyline> discs;
+    for (const AdaptiveCornerArc& arc : plan.cornerArcs) {
+        Polyline disc;
+        for (int i = 0; i < n; ++i) disc.push_back(arc.at + poly::Rotate({r, 0}, 2 * std::numbers::pi * i / n));
+        discs.push_back(std::move(disc));
+    }
+    const Area tips = poly::Difference(poly::Intersection(poly::UnionOfPolygons(discs), Reach(areas, s)), sweep);
+    for (const poly::Shape& tip : tips.shapes) {
+        const Area piece{{tip}};
+        if (!poly::Offset(piece, -tol / 2, tol / 4).Empty()) uncut = poly::Union(uncut, piece);
+    }
+    return uncut;
 }
 
 // Where the levels leave floor uncut (a room past a neck no pass gets

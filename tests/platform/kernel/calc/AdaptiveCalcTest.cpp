@@ -262,6 +262,22 @@ TEST(TwoAxisAdaptive, CornerWhereAWallMeetsARoundFaceKeepsTheBound) {
     EXPECT_EQ(JudgeOutline(pocket, 0.1, false), "");
 }
 
+// The loops into the tips of a star stop on an arc wider than the tool reaches
+// from the tip itself, and the run along the walls goes round that arc too:
+// the floor between is left, a few hundredths thick, and the warning names it.
+TEST(TwoAxisAdaptive, TheTipOfASharpCornerTheLoopsStopShortOfIsNamed) {
+    Kavri::Testing::GeneratedPocket pocket;
+    pocket.name = "a star of 5 tips, r 25 and 12";
+    pocket.stepoverShare = 0.34;
+    std::vector<P2> loop;
+    for (int i = 0; i < 10; ++i) {
+        const double a = std::numbers::pi * i / 5, r = i % 2 ? 12 : 25;
+        loop.push_back({std::round(r * std::cos(a) * 1000) / 1000, std::round(r * std::sin(a) * 1000) / 1000});
+    }
+    pocket.loops = {loop};
+    EXPECT_EQ(JudgeOutline(pocket, 0.1, true), "");
+}
+
 // Zig-zag: where no climbing pass starts, a conventional one does, at its own
 // feed and its own share of the stepover; the clearing is then much shorter
 // than climbing alone, which comes back through the cleared area after every
