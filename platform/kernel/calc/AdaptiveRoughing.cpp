@@ -453,12 +453,13 @@ Area Reach(const AdaptiveAreas& a, const AdaptiveSettings& s) {
 Area Uncut(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveSettings& s) {
     if (plan.left.Empty() && (areas.finish || plan.cornerArcs.empty())) return {};
     const double r = s.toolRadius, tol = s.tolerance;
-    std::vector<Polyline> swept;
+    // (A band round a closed run is a ring: its hole, the middle of a room
+    // no pass reached, stays out of what is swept.)
+    Area sweep;
     for (const Polyline& loop : areas.walls.Loops()) {
         const Polyline run = areas.finish ? loop : RoundCornersOf(loop, plan.cornerArcs, CornerArcStep(r));
-        for (const poly::Shape& band : poly::Band(run, true, r, tol / 4).shapes) swept.push_back(band.outer);
+        sweep = poly::Union(sweep, poly::Band(run, true, r, tol / 4));
     }
-    const Area sweep = poly::UnionOfPolygons(swept);
     Area uncut = plan.left.Empty() ? Area{} : poly::Difference(plan.left, sweep);
     if (areas.finish || plan.cornerArcs.empty()) return uncut;
     // The tool's disc at each corner, on a polygon whose sides lie within a

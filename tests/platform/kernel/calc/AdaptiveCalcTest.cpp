@@ -278,6 +278,20 @@ TEST(TwoAxisAdaptive, TheTipOfASharpCornerTheLoopsStopShortOfIsNamed) {
     EXPECT_EQ(JudgeOutline(pocket, 0.1, true), "");
 }
 
+// Two rooms joined by a neck narrower than 1.1 tool diameters, each too small
+// for a bore of its own beside the one entered first: no pass gets through
+// the neck (the run along the walls cuts it at full width), and the room past
+// it is entered on its own and cleared, not left with a ring along its walls.
+TEST(TwoAxisAdaptive, ARoomPastANeckNoPassGetsThroughIsEnteredOnItsOwn) {
+    Kavri::Testing::GeneratedPocket pocket;
+    pocket.name = "rooms 20 x 25 and 18 x 21 joined by a neck 6.5 mm wide, 10 long";
+    pocket.stepoverShare = 0.15;
+    pocket.loops = {{{0, 0}, {20, 0}, {20, 9.25}, {30, 9.25}, {30, 2}, {48, 2}, {48, 23}, {30, 23}, {30, 15.75}, {20, 15.75}, {20, 25}, {0, 25}}};
+    std::vector<UncutPlace> named;
+    EXPECT_EQ(JudgeOutline(pocket, 0.1, true, nullptr, &named), "");
+    for (const UncutPlace& u : named) EXPECT_GT(std::hypot(u.x - 39, u.y - 12.5), 4) << "left uncut round " << u.x << ", " << u.y;
+}
+
 // Zig-zag: where no climbing pass starts, a conventional one does, at its own
 // feed and its own share of the stepover; the clearing is then much shorter
 // than climbing alone, which comes back through the cleared area after every
