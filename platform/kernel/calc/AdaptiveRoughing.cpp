@@ -71,6 +71,30 @@ Polyline RoundCornersOf(const Polyline& loop, const std::vector<AdaptiveCornerAr
     return out;
 }
 
+// The runs along the loops of the centre's area at the allowance a level's
+// path ends with, where they touch material, each a closed loop or an open
+// run along one, in the loops' direction: with a finishing pass all round;
+// else the runs of them that reach what the clearing left (in corners it
+// keeps off), from a tool radius before it to one after, round the corners'
+// last loop arcs.
+std::vector<std::pair<Polyline, bool>> WallRuns(const AdaptiveAreas& areas, const Area& left,
+                                                const std::vector<AdaptiveCornerArc>& cornerArcs, const AdaptiveSettings& s) {
+    const double r = s.toolRadius, tol = s.tolerance;
+    std::vector<std::pair<Polyline, bool>> runs;
+    if (!areas.finish && left.Empty()) return runs;
+    const Area reaching = areas.finish ? Area{} : poly::Offset(left, 2 * r, tol / 4);
+    for (auto& loop : areas.walls.Loops()) {
+        if (poly::Intersection(poly::Band(loop, true, r + tol, tol), areas.material).Empty()) continue;
+        if (areas.finish) {
+            runs.push_back({std::move(loop), true});
+            continue;
+        }
+        for (auto& run : RunsInside(RoundCornersOf(loop, cornerArcs, CornerArcStep(r)), reaching, r / 4))
+            runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
 // The height links over the material run at: the link gap above the level
 // above (or the level), below the clearance plane.
 double OverHeight(const AdaptiveRoughingJob& job, double z, double above) {
@@ -221,18 +245,9 @@ private:
     void Walls(const AdaptiveAreas& areas, const Area& left, const std::vector<AdaptiveCornerArc>& cornerArcs, double z,
                double above) {
         const double r = job_.settings.toolRadius, tol = job_.settings.tolerance;
-        if (!areas.finish && left.Empty()) return;
-        const Area reaching = areas.finish ? Area{} : poly::Offset(left, 2 * r, tol / 4);
-        // Each a closed loop or an open run along one.
-        std::vector<std::pair<Polyline, bool>> loops;
-        for (auto& loop : areas.walls.Loops()) {
-            if (poly::Intersection(poly::Band(loop, true, r + tol, tol), areas.material).Empty()) continue;
-            if (!areas.finish) loop = RoundCornersOf(loop, cornerArcs, CornerArcStep(r));
-            if (!job_.settings.climb) std::reverse(loop.begin(), loop.end());
-            if (areas.finish) loops.push_back({std::move(loop), true});
-            else
-                for (auto& run : RunsInside(loop, reaching, r / 4)) loops.push_back(std::move(run));
-        }
+        std::vector<std::pair<Polyline, bool>> loops = WallRuns(areas, left, cornerArcs, job_.settings);
+        if (!job_.settings.climb)
+            for (auto& [run, closed] : loops) std::reverse(run.begin(), run.end());
         std::vector<bool> done(loops.size(), false);
         Polyline lastCut;
         for (std::size_t n = 0; n < loops.size(); ++n) {
@@ -446,35 +461,58 @@ Area Reach(const AdaptiveAreas& a, const AdaptiveSettings& s) {
 }
 
 // The floor a level's path leaves uncut: what the clearing left (beyond the
-// tolerance) that the run along the walls does not sweep either; and at each
-// corner the loops stopped short of, the tip between the last loop's arc and
-// what the tool reaches from the corner itself (the run along the walls goes
-// round that arc too), where it is thicker than the tolerance.
+// tolerance) that the runs along the walls do not sweep either; and at each
+// corner the loops took, the tip between the last loop's arc and what the
+// tool reaches from the corner itself (nothing goes nearer), where it is
+// thicker than the tolerance.
 Area Uncut(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveSettings& s) {
-    if (plan.left.Empty() && (areas.finish || plan.cornerArcs.empty())) return {};
     const double r = s.toolRadius, tol = s.tolerance;
-    // (A band round a closed run is a ring: its hole, the middle of a room
-    // no pass reached, stays out of what is swept.)
-    Area sweep;
-    for (const Polyline& loop : areas.walls.Loops()) {
-        const Polyline run = areas.finish ? loop : RoundCornersOf(loop, plan.cornerArcs, CornerArcStep(r));
-        sweep = poly::Union(sweep, poly::Band(run, true, r, tol / 4));
+    const auto runs = WallRuns(areas, plan.left, plan.cornerArcs, s);
+    Area uncut;
+    if (!plan.left.Empty()) {
+        // (A band round a closed run is a ring: its hole, the middle of a
+        // room no pass reached, stays out of what is swept.)
+        Area sweep;
+        for (const auto& [run, closed] : runs) sweep = poly::Union(sweep, poly::Band(run, closed, r, tol / 4));
+        uncut = poly::Difference(plan.left, sweep);
     }
-    Area uncut = plan.left.Empty() ? Area{} : poly::Difference(plan.left, sweep);
-    if (areas.finish || plan.cornerArcs.empty()) return uncut;
+    if (areas.finish) return uncut;
     // The tool's disc at each corner, on a polygon whose sides lie within a
-    // tenth of the tolerance of its circle.
+    // tenth of the tolerance of its circle, less the discs of every way of the
+    // level's path near it.
     const int n = std::max(16, static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - tol / (10 * r)))));
-    std::vector<Polyline> discs;
+    const Area reach = plan.cornerArcs.empty() ? Area{} : Reach(areas, s);
     for (const AdaptiveCornerArc& arc : plan.cornerArcs) {
         Polyline disc;
         for (int i = 0; i < n; ++i) disc.push_back(arc.at + poly::Rotate({r, 0}, 2 * std::numbers::pi * i / n));
-        discs.push_back(std::move(disc));
-    }
-    const Area tips = poly::Difference(poly::Intersection(poly::UnionOfPolygons(discs), Reach(areas, s)), sweep);
-    for (const poly::Shape& tip : tips.shapes) {
-        const Area piece{{tip}};
-        if (!poly::Offset(piece, -tol / 2, tol / 4).Empty()) uncut = poly::Union(uncut, piece);
+        std::vector<Polyline> pieces;
+        const auto sweepNear = [&](const Polyline& way, bool closed) {
+            Polyline piece;
+            const auto flush = [&] {
+                if (piece.size() == 1) piece.push_back(piece.front() + P2{tol / 100, 0});
+                if (!piece.empty()) pieces.push_back(std::move(piece));
+                piece.clear();
+            };
+            const std::size_t m = way.size() + (closed ? 1 : 0);
+            for (std::size_t k = 0; k < m; ++k) {
+                const P2 p = way[k % way.size()];
+                if (poly::Dist(p, arc.at) < 2 * r + CornerArcStep(r)) {
+                    if (piece.empty() && k > 0) piece.push_back(way[k - 1]);
+                    piece.push_back(p);
+                } else if (!piece.empty()) {
+                    piece.push_back(p);
+                    flush();
+                }
+            }
+            flush();
+        };
+        for (const AdaptivePass& pass : plan.passes) sweepNear(pass.points, false);
+        for (const auto& [run, closed] : runs) sweepNear(run, closed);
+        const Area tips = poly::Difference(poly::Intersection(Area{{poly::Shape{disc, {}}}}, reach), poly::Bands(pieces, r, tol / 4));
+        for (const poly::Shape& tip : tips.shapes) {
+            const Area piece{{tip}};
+            if (!poly::Offset(piece, -tol / 2, tol / 4).Empty()) uncut = poly::Union(uncut, piece);
+        }
     }
     return uncut;
 }
