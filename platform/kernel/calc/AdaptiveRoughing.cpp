@@ -477,41 +477,63 @@ Area Uncut(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveS
         uncut = poly::Difference(plan.left, sweep);
     }
     if (areas.finish) return uncut;
-    // The tool's disc at each corner, on a polygon whose sides lie within a
-    // tenth of the tolerance of its circle, less the discs of every way of the
-    // level's path near it.
-    const int n = std::max(16, static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - tol / (10 * r)))));
-    const Area reach = plan.cornerArcs.empty() ? Area{} : Reach(areas, s);
+    // Round each corner, what the tool reaches from the corner itself ends on
+    // an arc of its radius about it. Where no way of the level's path passes
+    // within that radius and the tolerance of a point of the arc in the
+    // material, the floor between is left: judged every half tolerance along
+    // the arc against the ways near the corner.
+    const auto distance = [](P2 p, P2 a, P2 b) {
+        const P2 ab = b - a;
+        const double len2 = poly::Dot(ab, ab);
+        const double t = len2 > 0 ? std::clamp(poly::Dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+        return poly::Dist(p, a + ab * t);
+    };
+    const int n = std::max(16, static_cast<int>(std::ceil(2 * std::numbers::pi * r / (tol / 2))));
     for (const AdaptiveCornerArc& arc : plan.cornerArcs) {
-        Polyline disc;
-        for (int i = 0; i < n; ++i) disc.push_back(arc.at + poly::Rotate({r, 0}, 2 * std::numbers::pi * i / n));
-        std::vector<Polyline> pieces;
-        const auto sweepNear = [&](const Polyline& way, bool closed) {
-            Polyline piece;
-            const auto flush = [&] {
-                if (piece.size() == 1) piece.push_back(piece.front() + P2{tol / 100, 0});
-                if (!piece.empty()) pieces.push_back(std::move(piece));
-                piece.clear();
-            };
-            const std::size_t m = way.size() + (closed ? 1 : 0);
+        std::vector<std::pair<P2, P2>> near;
+        const auto collect = [&](const Polyline& way, bool closed) {
+            const std::size_t m = way.size() < 2 ? way.size() : closed ? way.size() : way.size() - 1;
             for (std::size_t k = 0; k < m; ++k) {
-                const P2 p = way[k % way.size()];
-                if (poly::Dist(p, arc.at) < 2 * r + CornerArcStep(r)) {
-                    if (piece.empty() && k > 0) piece.push_back(way[k - 1]);
-                    piece.push_back(p);
-                } else if (!piece.empty()) {
-                    piece.push_back(p);
-                    flush();
-                }
+                const P2 a = way[k], b = way[(k + 1) % way.size()];
+                if (distance(arc.at, a, b) < 2 * r + tol) near.push_back({a, b});
             }
-            flush();
         };
-        for (const AdaptivePass& pass : plan.passes) sweepNear(pass.points, false);
-        for (const auto& [run, closed] : runs) sweepNear(run, closed);
-        const Area tips = poly::Difference(poly::Intersection(Area{{poly::Shape{disc, {}}}}, reach), poly::Bands(pieces, r, tol / 4));
-        for (const poly::Shape& tip : tips.shapes) {
-            const Area piece{{tip}};
-            if (!poly::Offset(piece, -tol / 2, tol / 4).Empty()) uncut = poly::Union(uncut, piece);
+        for (const AdaptivePass& pass : plan.passes) collect(pass.points, false);
+        for (const auto& [run, closed] : runs) collect(run, closed);
+        // How far beyond the tolerance each point of the arc lies from the
+        // tool's reach along the ways (0: within it, or out of the material).
+        std::vector<P2> at(static_cast<std::size_t>(n));
+        std::vector<double> left(static_cast<std::size_t>(n), 0.0);
+        for (int i = 0; i < n; ++i) {
+            const P2 q = arc.at + poly::Rotate({r, 0}, 2 * std::numbers::pi * i / n);
+            at[static_cast<std::size_t>(i)] = q;
+            if (!poly::Contains(areas.material, q)) continue;
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const auto& [a, b] : near)
+                if ((nearest = std::min(nearest, distance(q, a, b))) <= r + tol) break;
+            if (nearest > r + tol) left[static_cast<std::size_t>(i)] = std::min(nearest, 2 * r) - r;
+        }
+        const auto first = std::find(left.begin(), left.end(), 0.0);
+        if (first == left.end()) continue;
+        // Each run of points left, with the points either side, as a thin
+        // piece between the arc and what the ways reach.
+        const auto i0 = static_cast<std::size_t>(first - left.begin());
+        std::vector<std::size_t> piece;
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k) {
+            const std::size_t i = (i0 + k) % static_cast<std::size_t>(n);
+            if (left[i] > 0) {
+                if (piece.empty()) piece.push_back((i + static_cast<std::size_t>(n) - 1) % static_cast<std::size_t>(n));
+                piece.push_back(i);
+                continue;
+            }
+            if (piece.empty()) continue;
+            piece.push_back(i);
+            Polyline outline;
+            for (const std::size_t j : piece) outline.push_back(at[j]);
+            for (auto j = piece.rbegin(); j != piece.rend(); ++j)
+                outline.push_back(arc.at + (at[*j] - arc.at) * ((r - left[*j]) / r));
+            uncut = poly::Union(uncut, Area{{poly::Shape{outline, {}}}});
+            piece.clear();
         }
     }
     return uncut;

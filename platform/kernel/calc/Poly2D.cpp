@@ -283,16 +283,6 @@ Area Band(const Polyline& line, bool closed, double halfWidth, double arcToleran
     return AreaOf(tree);
 }
 
-Area Bands(const std::vector<Polyline>& lines, double halfWidth, double arcTolerance) {
-    if (halfWidth <= 0) return {};
-    CL::ClipperOffset co(2.0, ClipperArcTolerance(arcTolerance));
-    for (const Polyline& line : lines)
-        if (line.size() >= 2) co.AddPath(ToPath(line), CL::jtRound, CL::etOpenRound);
-    CL::PolyTree tree;
-    co.Execute(tree, halfWidth * kScale);
-    return AreaOf(tree);
-}
-
 Area BoundingRect(const Area& area, double margin) {
     if (area.Empty()) return {};
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;

@@ -85,8 +85,6 @@ Area Offset(const Area& area, double delta, double arcTolerance);
 
 // The area within halfWidth of a polyline (closed: of its loop), round ends.
 Area Band(const Polyline& line, bool closed, double halfWidth, double arcTolerance);
-// The area within halfWidth of any of the open polylines, round ends.
-Area Bands(const std::vector<Polyline>& lines, double halfWidth, double arcTolerance);
 
 // The area covered by any of the polygons, whatever their direction (the
 // projection of a mesh's facets onto the plane, for one).
