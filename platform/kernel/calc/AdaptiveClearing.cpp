@@ -171,6 +171,7 @@ public:
             if (!seed && (entry = LastBore())) seed = seeds_.size() - 1;
             if (!seed) {
                 entry = Enter(at, entered);
+                if (!entry) entry = RoomLeft();
                 if (!entry) break;
                 seed = seeds_.size() - 1;
             }
@@ -767,6 +768,28 @@ private:
             const double room = b.depth - 2 * h_;
             if (room < s_.minHelixRadius || room <= h_) continue;
             if (cells_.AnyWithin(b.centre, r_ + std::min(s_.helixRadius, room), kTarget)) return Helix(b.centre, room);
+        }
+        return std::nullopt;
+    }
+
+    // A room no pass reached and too small for a bore of its own among the
+    // wide parts (past a neck narrower than a pass gets through, which the
+    // run along the walls cuts at full width): entered, once, where the tool's
+    // centre stands deepest over what is left there.
+    std::optional<AdaptiveEntry> RoomLeft() {
+        const Area over = poly::Intersection(inner_, Left());
+        std::vector<std::pair<double, const poly::Shape*>> rooms;
+        for (const poly::Shape& piece : over.shapes) rooms.push_back({std::abs(poly::SignedArea(piece.outer)), &piece});
+        std::stable_sort(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [area, piece] : rooms) {
+            double depth = 0;
+            const P2 deep = DeepestPoint(*piece, std::max(r_ / 4, 4 * h_), s_.tolerance / 4, depth);
+            // (A band the passes left along a wall lies mostly beyond the
+            // centre's area: what reaches into it here is thin.)
+            if (depth < r_ / 2 || std::any_of(roomsEntered_.begin(), roomsEntered_.end(), [&](P2 p) { return Near(p, deep, r_); }))
+                continue;
+            roomsEntered_.push_back(deep);
+            if (auto e = EnterWithin(*piece, true)) return e;
         }
         return std::nullopt;
     }
@@ -1828,6 +1851,8 @@ private:
         // The nearest the tool's centre has come to it.
         double nearest = std::numeric_limits<double>::infinity();
     };
+    // The places rooms no pass reached were entered at.
+    std::vector<P2> roomsEntered_;
     std::vector<Bore> bores_, boresBefore_;
     // The loops trochoids widened to round their start before moving on.
     std::vector<std::pair<P2, double>> widened_;

@@ -71,6 +71,30 @@ Polyline RoundCornersOf(const Polyline& loop, const std::vector<AdaptiveCornerAr
     return out;
 }
 
+// The runs along the loops of the centre's area at the allowance a level's
+// path ends with, where they touch material, each a closed loop or an open
+// run along one, in the loops' direction: with a finishing pass all round;
+// else the runs of them that reach what the clearing left (in corners it
+// keeps off), from a tool radius before it to one after, round the corners'
+// last loop arcs.
+std::vector<std::pair<Polyline, bool>> WallRuns(const AdaptiveAreas& areas, const Area& left,
+                                                const std::vector<AdaptiveCornerArc>& cornerArcs, const AdaptiveSettings& s) {
+    const double r = s.toolRadius, tol = s.tolerance;
+    std::vector<std::pair<Polyline, bool>> runs;
+    if (!areas.finish && left.Empty()) return runs;
+    const Area reaching = areas.finish ? Area{} : poly::Offset(left, 2 * r, tol / 4);
+    for (auto& loop : areas.walls.Loops()) {
+        if (poly::Intersection(poly::Band(loop, true, r + tol, tol), areas.material).Empty()) continue;
+        if (areas.finish) {
+            runs.push_back({std::move(loop), true});
+            continue;
+        }
+        for (auto& run : RunsInside(RoundCornersOf(loop, cornerArcs, CornerArcStep(r)), reaching, r / 4))
+            runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
 // The height links over the material run at: the link gap above the level
 // above (or the level), below the clearance plane.
 double OverHeight(const AdaptiveRoughingJob& job, double z, double above) {
@@ -221,18 +245,9 @@ private:
     void Walls(const AdaptiveAreas& areas, const Area& left, const std::vector<AdaptiveCornerArc>& cornerArcs, double z,
                double above) {
         const double r = job_.settings.toolRadius, tol = job_.settings.tolerance;
-        if (!areas.finish && left.Empty()) return;
-        const Area reaching = areas.finish ? Area{} : poly::Offset(left, 2 * r, tol / 4);
-        // Each a closed loop or an open run along one.
-        std::vector<std::pair<Polyline, bool>> loops;
-        for (auto& loop : areas.walls.Loops()) {
-            if (poly::Intersection(poly::Band(loop, true, r + tol, tol), areas.material).Empty()) continue;
-            if (!areas.finish) loop = RoundCornersOf(loop, cornerArcs, CornerArcStep(r));
-            if (!job_.settings.climb) std::reverse(loop.begin(), loop.end());
-            if (areas.finish) loops.push_back({std::move(loop), true});
-            else
-                for (auto& run : RunsInside(loop, reaching, r / 4)) loops.push_back(std::move(run));
-        }
+        std::vector<std::pair<Polyline, bool>> loops = WallRuns(areas, left, cornerArcs, job_.settings);
+        if (!job_.settings.climb)
+            for (auto& [run, closed] : loops) std::reverse(run.begin(), run.end());
         std::vector<bool> done(loops.size(), false);
         Polyline lastCut;
         for (std::size_t n = 0; n < loops.size(); ++n) {
@@ -446,15 +461,82 @@ Area Reach(const AdaptiveAreas& a, const AdaptiveSettings& s) {
 }
 
 // The floor a level's path leaves uncut: what the clearing left (beyond the
-// tolerance) that the run along the walls does not sweep either.
+// tolerance) that the runs along the walls do not sweep either; and at each
+// corner the loops took, the tip between the last loop's arc and what the
+// tool reaches from the corner itself (nothing goes nearer), where it is
+// thicker than the tolerance.
 Area Uncut(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveSettings& s) {
-    if (plan.left.Empty()) return {};
-    std::vector<Polyline> swept;
-    for (const Polyline& loop : areas.walls.Loops()) {
-        const Polyline run = areas.finish ? loop : RoundCornersOf(loop, plan.cornerArcs, CornerArcStep(s.toolRadius));
-        for (const poly::Shape& band : poly::Band(run, true, s.toolRadius, s.tolerance / 4).shapes) swept.push_back(band.outer);
+    const double r = s.toolRadius, tol = s.tolerance;
+    const auto runs = WallRuns(areas, plan.left, plan.cornerArcs, s);
+    Area uncut;
+    if (!plan.left.Empty()) {
+        // (A band round a closed run is a ring: its hole, the middle of a
+        // room no pass reached, stays out of what is swept.)
+        Area sweep;
+        for (const auto& [run, closed] : runs) sweep = poly::Union(sweep, poly::Band(run, closed, r, tol / 4));
+        uncut = poly::Difference(plan.left, sweep);
     }
-    return poly::Difference(plan.left, poly::UnionOfPolygons(swept));
+    if (areas.finish) return uncut;
+    // Round each corner, what the tool reaches from the corner itself ends on
+    // an arc of its radius about it. Where no way of the level's path passes
+    // within that radius and the tolerance of a point of the arc in the
+    // material, the floor between is left: judged every half tolerance along
+    // the arc against the ways near the corner.
+    const auto distance = [](P2 p, P2 a, P2 b) {
+        const P2 ab = b - a;
+        const double len2 = poly::Dot(ab, ab);
+        const double t = len2 > 0 ? std::clamp(poly::Dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+        return poly::Dist(p, a + ab * t);
+    };
+    const int n = std::max(16, static_cast<int>(std::ceil(2 * std::numbers::pi * r / (tol / 2))));
+    for (const AdaptiveCornerArc& arc : plan.cornerArcs) {
+        std::vector<std::pair<P2, P2>> near;
+        const auto collect = [&](const Polyline& way, bool closed) {
+            const std::size_t m = way.size() < 2 ? way.size() : closed ? way.size() : way.size() - 1;
+            for (std::size_t k = 0; k < m; ++k) {
+                const P2 a = way[k], b = way[(k + 1) % way.size()];
+                if (distance(arc.at, a, b) < 2 * r + tol) near.push_back({a, b});
+            }
+        };
+        for (const AdaptivePass& pass : plan.passes) collect(pass.points, false);
+        for (const auto& [run, closed] : runs) collect(run, closed);
+        // How far beyond the tolerance each point of the arc lies from the
+        // tool's reach along the ways (0: within it, or out of the material).
+        std::vector<P2> at(static_cast<std::size_t>(n));
+        std::vector<double> left(static_cast<std::size_t>(n), 0.0);
+        for (int i = 0; i < n; ++i) {
+            const P2 q = arc.at + poly::Rotate({r, 0}, 2 * std::numbers::pi * i / n);
+            at[static_cast<std::size_t>(i)] = q;
+            if (!poly::Contains(areas.material, q)) continue;
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const auto& [a, b] : near)
+                if ((nearest = std::min(nearest, distance(q, a, b))) <= r + tol) break;
+            if (nearest > r + tol) left[static_cast<std::size_t>(i)] = std::min(nearest, 2 * r) - r;
+        }
+        const auto first = std::find(left.begin(), left.end(), 0.0);
+        if (first == left.end()) continue;
+        // Each run of points left, with the points either side, as a thin
+        // piece between the arc and what the ways reach.
+        const auto i0 = static_cast<std::size_t>(first - left.begin());
+        std::vector<std::size_t> piece;
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(n); ++k) {
+            const std::size_t i = (i0 + k) % static_cast<std::size_t>(n);
+            if (left[i] > 0) {
+                if (piece.empty()) piece.push_back((i + static_cast<std::size_t>(n) - 1) % static_cast<std::size_t>(n));
+                piece.push_back(i);
+                continue;
+            }
+            if (piece.empty()) continue;
+            piece.push_back(i);
+            Polyline outline;
+            for (const std::size_t j : piece) outline.push_back(at[j]);
+            for (auto j = piece.rbegin(); j != piece.rend(); ++j)
+                outline.push_back(arc.at + (at[*j] - arc.at) * ((r - left[*j]) / r));
+            uncut = poly::Union(uncut, Area{{poly::Shape{outline, {}}}});
+            piece.clear();
+        }
+    }
+    return uncut;
 }
 
 // Where the levels leave floor uncut (a room past a neck no pass gets

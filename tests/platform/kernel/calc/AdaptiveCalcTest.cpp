@@ -262,6 +262,36 @@ TEST(TwoAxisAdaptive, CornerWhereAWallMeetsARoundFaceKeepsTheBound) {
     EXPECT_EQ(JudgeOutline(pocket, 0.1, false), "");
 }
 
+// The loops into the tips of a star stop on an arc wider than the tool reaches
+// from the tip itself, and the run along the walls goes round that arc too:
+// the floor between is left, a few hundredths thick, and the warning names it.
+TEST(TwoAxisAdaptive, TheTipOfASharpCornerTheLoopsStopShortOfIsNamed) {
+    Kavri::Testing::GeneratedPocket pocket;
+    pocket.name = "a star of 5 tips, r 25 and 12";
+    pocket.stepoverShare = 0.34;
+    std::vector<P2> loop;
+    for (int i = 0; i < 10; ++i) {
+        const double a = std::numbers::pi * i / 5, r = i % 2 ? 12 : 25;
+        loop.push_back({std::round(r * std::cos(a) * 1000) / 1000, std::round(r * std::sin(a) * 1000) / 1000});
+    }
+    pocket.loops = {loop};
+    EXPECT_EQ(JudgeOutline(pocket, 0.1, true), "");
+}
+
+// Two rooms joined by a neck narrower than 1.1 tool diameters, each too small
+// for a bore of its own beside the one entered first: no pass gets through
+// the neck (the run along the walls cuts it at full width), and the room past
+// it is entered on its own and cleared, not left with a ring along its walls.
+TEST(TwoAxisAdaptive, ARoomPastANeckNoPassGetsThroughIsEnteredOnItsOwn) {
+    Kavri::Testing::GeneratedPocket pocket;
+    pocket.name = "rooms 20 x 25 and 18 x 21 joined by a neck 6.5 mm wide, 10 long";
+    pocket.stepoverShare = 0.15;
+    pocket.loops = {{{0, 0}, {20, 0}, {20, 9.25}, {30, 9.25}, {30, 2}, {48, 2}, {48, 23}, {30, 23}, {30, 15.75}, {20, 15.75}, {20, 25}, {0, 25}}};
+    std::vector<UncutPlace> named;
+    EXPECT_EQ(JudgeOutline(pocket, 0.1, true, nullptr, &named), "");
+    for (const UncutPlace& u : named) EXPECT_GT(std::hypot(u.x - 39, u.y - 12.5), 4) << "left uncut round " << u.x << ", " << u.y;
+}
+
 // Zig-zag: where no climbing pass starts, a conventional one does, at its own
 // feed and its own share of the stepover; the clearing is then much shorter
 // than climbing alone, which comes back through the cleared area after every

@@ -198,7 +198,8 @@ std::string JudgeGeneratedOutline(unsigned seed, double step, bool all, double* 
     return JudgeOutline(GenerateOutline(seed, Inputs{}.toolDiameter), step, all, worstShare);
 }
 
-std::string JudgeOutline(const GeneratedPocket& generated, double step, bool all, double* worstShare) {
+std::string JudgeOutline(const GeneratedPocket& generated, double step, bool all, double* worstShare,
+                         std::vector<UncutPlace>* namedPlaces) {
     Inputs inputs;
     inputs.pattern = 1;
     inputs.bottom = -4;
@@ -214,6 +215,7 @@ std::string JudgeOutline(const GeneratedPocket& generated, double step, bool all
     std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, plane);
     // Floor left uncut is a fault unless a warning names the place.
     const std::vector<UncutPlace> named = UncutPlaces(warnings);
+    if (namedPlaces) *namedPlaces = named;
     std::erase_if(faults, [&](const TwoAxisFault& f) {
         return f.rule == "uncovered" && std::any_of(named.begin(), named.end(), [&](const UncutPlace& u) {
                    return u.more || std::hypot(f.position.x - u.x, f.position.y - u.y) <= u.across / 2 + 1.0;

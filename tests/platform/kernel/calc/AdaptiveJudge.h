@@ -91,7 +91,9 @@ std::vector<UncutPlace> UncutPlaces(const std::vector<std::wstring>& warnings);
 // names the outline; empty when it holds. `worstShare` (if given) is set to
 // the worst engagement outside the channels as a share of its bound.
 std::string JudgeGeneratedOutline(unsigned seed, double step, bool all, double* worstShare = nullptr);
-// The same for an outline made otherwise (its tool of 6 mm, as the generator's).
-std::string JudgeOutline(const Kavri::Testing::GeneratedPocket& outline, double step, bool all, double* worstShare = nullptr);
+// The same for an outline made otherwise (its tool of 6 mm, as the generator's);
+// `named` (if given) is set to the places the warnings say are left uncut.
+std::string JudgeOutline(const Kavri::Testing::GeneratedPocket& outline, double step, bool all, double* worstShare = nullptr,
+                         std::vector<UncutPlace>* named = nullptr);
 
 }  // namespace Calc2D
