@@ -46,7 +46,8 @@ Bounded KindOf(const ParameterDescriptor& descriptor) {
     if (name == L"DepthStep") return Bounded::DepthStep;
     if (name == L"LimitsOffset") return Bounded::StockOffset;
     // The lengths that widen (or narrow) the machined area or the room kept round the tool.
-    for (const wchar_t* reach : {L"StockAllowedExpansion", L"BorderExpansion", L"BoundaryOffset", L"HolderClearance"})
+    for (const wchar_t* reach : {L"StockAllowedExpansion", L"GoingBeyondStock", L"BorderExpansion", L"BoundaryOffset",
+                                 L"HolderClearance"})
         if (name == reach) return Bounded::Reach;
     if (name.find(L"Step") != name.npos) return Bounded::Step;
     return Bounded::None;

@@ -47,6 +47,7 @@ TEST(ValueBounds, ValidateAndGenerateRefuseValuesPastTheLimitsInTheSameWords) {
         {"mould", "plunge-rough", {{"Strategy/DepthStep", Mm(0.5)}}, "more than 200 layers"},
         // Areas grown past the part's size, or narrowed past its half width less the Ø8 ball's radius.
         {"mould", "rough-offsets", {{"Geometry/StockAllowedExpansion", Mm(1e9)}}, "more than the part's size, 120 mm"},
+        {"milling", "pocket-offsets", {{"Geometry/GoingBeyondStock", Mm(1e9)}}, "more than the part's size, 170 mm"},
         {"mould", "finish-cusp-offsets", {{"Geometry/BoundaryOffset", Mm(-37)}}, "half the part's width less the tool's radius, 36"},
         {"mould", "finish-cusp-offsets", {{"Geometry/BoundaryOffset", Mm(-35)}}, ""},
         // Feeds: no slower than 0.01 mm/min.
