@@ -6,6 +6,7 @@
 #include "engine/framework/UnitHelpers.h"
 #include "engine/parameters/TranslateKey.h"
 #include "kavri/host/CamObjects.h"
+#include "kavri/host/ModelAlgorithms.h"
 #include "kavri/host/ObjectInfo.h"
 #include "kavri/host/Parameters.h"
 #include "kavri/host/ParametersType.h"
@@ -23,7 +24,7 @@ using Auxiliary::BaseValidityChecker;
 
 namespace {
 
-enum class Bounded { None, Count, Allowance, Step, DepthStep, Reach, Feed };
+enum class Bounded { None, Count, Allowance, Step, DepthStep, Reach, StockOffset, Feed };
 
 // The kind of a value by its parameter: counts are the whole numbers that are
 // no entry of a list (a colour and an angle are neither); the part
@@ -43,8 +44,9 @@ Bounded KindOf(const ParameterDescriptor& descriptor) {
     if (!number->HasUnit() || number->GetUnitType() != kvtypes::UnitType::Length) return Bounded::None;
     if (name == L"GlobalOffset" || name == L"RadialOffset" || name == L"AxialOffset") return Bounded::Allowance;
     if (name == L"DepthStep") return Bounded::DepthStep;
+    if (name == L"LimitsOffset") return Bounded::StockOffset;
     // The lengths that widen (or narrow) the machined area or the room kept round the tool.
-    for (const wchar_t* reach : {L"StockAllowedExpansion", L"BorderExpansion", L"LimitsOffset", L"BoundaryOffset",
+    for (const wchar_t* reach : {L"StockAllowedExpansion", L"GoingBeyondStock", L"BorderExpansion", L"BoundaryOffset",
                                  L"HolderClearance"})
         if (name == reach) return Bounded::Reach;
     if (name.find(L"Step") != name.npos) return Bounded::Step;
@@ -94,6 +96,23 @@ public:
         return std::nullopt;
     }
 
+    // Half the thinnest the turned stock is across its section about the
+    // machining's Z axis: half its wall (outer less inner radius) or half its
+    // length, mm; nothing without a stock.
+    std::optional<double> StockHalfThickness() {
+        const DirectGeometryAccessor geometries(&machining_.GetGeometrySet());
+        Stock* stock = geometries.GetStock(true);
+        if (!stock) return std::nullopt;
+        MCS* mcs = geometries.GetMCS(true);
+        const double outer = InMillimetres(Algorithms::GetMaxRadiusOnZAxis(*stock, mcs));
+        const double inner = InMillimetres(Algorithms::GetMinRadiusOnZAxis(*stock, mcs));
+        const PK_BOX_s box = CF::GetBoundBox(CollectSequence(stock->GetPKBodyInfos()), mcs);
+        const double length = (box.coord[5] - box.coord[2]) * 1000.0;
+        const double half = std::min(outer - inner, length) / 2;
+        if (!(half > 0) || !std::isfinite(half)) return std::nullopt;
+        return half;
+    }
+
 private:
     using Sides = std::tuple<double, double, double>;  // mm along X, Y and Z of the machining's frame
 
@@ -141,6 +160,7 @@ public:
             case Bounded::Step: Step(DoubleParameterAccessor(&set, descriptor)); break;
             case Bounded::DepthStep: DepthStep(DoubleParameterAccessor(&set, descriptor)); break;
             case Bounded::Reach: Reach(DoubleParameterAccessor(&set, descriptor)); break;
+            case Bounded::StockOffset: StockOffset(DoubleParameterAccessor(&set, descriptor)); break;
             case Bounded::Feed: Feed(DoubleParameterAccessor(&set, descriptor)); break;
             case Bounded::None: break;
             }
@@ -275,6 +295,26 @@ private:
                                        Shown(*size).GetString(), Shown(*size).GetString()));
     }
 
+    // The offset of a turned stock that bounds the machined area: narrowed by
+    // half its wall or its length, nothing of it is left to cut (its inner
+    // and outer sides meet); grown, as any area, by the part's size at most.
+    void StockOffset(const DoubleParameterAccessor& parameter) {
+        const DoubleValue value = parameter.GetValue();
+        if (value.IsFromSource() || !usage_(parameter)) return;
+        const double mm = InMillimetres(value);
+        if (!std::isfinite(mm)) return;
+        if (mm >= 0) return Reach(parameter);
+        const std::optional<double> half = limits_.StockHalfThickness();
+        if (!half || -mm < *half - 1e-8) return;
+        Refuse(parameter, FormatString(TranslatedFormat(L"KavriCAM:MW.ValueBounds.StockOffsetBeyondHalfThickness",
+                                                        L"%ls is %ls mm: narrowed by half the stock's wall or length "
+                                                        L"about the turning axis, %ls mm, or more, nothing of the stock "
+                                                        L"is left to cut. Give more than -%ls mm.")
+                                           .GetString(),
+                                       NameOf(parameter).GetString(), Shown(mm).GetString(), Shown(*half).GetString(),
+                                       Shown(*half).GetString()));
+    }
+
     // A feed above 0 that moves the tool less than kSlowestFeed a minute
     // would take years over any path (the strategies' own checks refuse one
     // of 0 or less).
@@ -306,6 +346,8 @@ private:
 };
 
 }  // namespace
+
+std::optional<double> PartSizeOf(Machining& machining) { return Limits(machining).PartSize(); }
 
 bool ExpectValuesWithinBounds(BaseValidityChecker& checker, Machining& machining, ParameterUsageChecker& usage) {
     BoundsCheck check(checker, machining, usage);

@@ -8,6 +8,9 @@
 //
 // The suite runs a few dozen cases; `make sweep` runs every one (the "Sweep"
 // instantiation; bench/README.md has the counts), KAVRI_SWEEP_SEED another draw.
+// KAVRI_HOSTILE_CASES=REGEX keeps the extremes whose text matches (to run a
+// failure again), KAVRI_HOSTILE_SLICE=K/N the K-th of N slices of them (the
+// full sweep in pieces); the limits their refusals name follow either way.
 
 #include "ParameterSweep.h"
 #include "StrategySweep.h"
@@ -189,12 +192,12 @@ std::vector<std::vector<Case>> ExtremeCases() {
     std::vector<std::vector<Case>> cases(machinings.size());
     std::atomic<size_t> next{0};
     std::vector<std::thread> threads;
-    for (int r = 0; r < 4; ++r)
+    for (size_t r = 0; r < SweepRunners(); ++r)
         threads.emplace_back([&, r] {
             for (size_t i = next++; i < machinings.size(); i = next++) {
                 const std::string& example = machinings[i].example;
                 const std::string& machining = machinings[i].machining;
-                const Runner runner(example, 100 + r);
+                const Runner runner(example, 100 + static_cast<int>(r));
                 for (const auto& [path, entry] : runner.Defaults(BaseDocument(example, machining), machining)) {
                     if (!Hostile(path, entry)) continue;
                     const Number n = *ParseNumber(entry.value);
@@ -253,14 +256,30 @@ std::vector<Case> Drawn(std::vector<std::vector<Case>> byMachining, unsigned see
     }
 }
 
+// The drawn extremes that KAVRI_HOSTILE_CASES and KAVRI_HOSTILE_SLICE keep.
+std::vector<Case> Kept(const std::vector<Case>& drawn) {
+    const char* only = std::getenv("KAVRI_HOSTILE_CASES");
+    const std::regex matching(only && *only ? only : ".*");
+    size_t slice = 0, slices = 1;
+    if (const char* text = std::getenv("KAVRI_HOSTILE_SLICE"); text && *text) {
+        char* end = nullptr;
+        slice = std::strtoul(text, &end, 10);
+        if (end && *end == '/') slices = std::max<size_t>(1, std::strtoul(end + 1, nullptr, 10));
+        if (slice >= slices) ADD_FAILURE() << "KAVRI_HOSTILE_SLICE=" << text << ": give K/N with K below N";
+    }
+    std::vector<Case> kept;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        if (i % slices == slice && std::regex_search(drawn[i].What(), matching)) kept.push_back(drawn[i]);
+    return kept;
+}
+
 // The cases run side by side, each runner in a folder of its own; answers
 // the verdicts in the cases' order.
 std::vector<Verdict> RunAll(const std::vector<Case>& cases) {
     std::vector<Verdict> verdicts(cases.size());
     std::atomic<size_t> next{0};
     std::vector<std::thread> threads;
-    const size_t runners = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
-    for (size_t r = 0; r < runners; ++r)
+    for (size_t r = 0; r < std::min(SweepRunners(), cases.size()); ++r)
         threads.emplace_back([&, r] {
             std::map<std::string, std::unique_ptr<Runner>> byExample;
             for (size_t i = next++; i < cases.size(); i = next++) {
@@ -278,7 +297,7 @@ class HostileValueSweep : public ::testing::TestWithParam<bool> {};
 
 TEST_P(HostileValueSweep, EveryRunEndsWithinItsLimitsAndValidateAgreesWithGenerate) {
     const bool full = GetParam();
-    const std::vector<Case> drawn = Drawn(ExtremeCases(), SweepSeed(), full);
+    const std::vector<Case> drawn = Kept(Drawn(ExtremeCases(), SweepSeed(), full));
     ASSERT_FALSE(drawn.empty());
     std::vector<Verdict> verdicts = RunAll(drawn);
     // The limits the refusals name, and one step past them.

@@ -28,6 +28,7 @@ TEST(ValueBounds, ValidateAndGenerateRefuseValuesPastTheLimitsInTheSameWords) {
         const char* machining;
         json set;
         const char* says;  // empty: validate passes the value
+        bool generates = false;  // and generate computes a path with it
     };
     const Case cases[] = {
         // Counts: at most 1000.
@@ -46,6 +47,7 @@ TEST(ValueBounds, ValidateAndGenerateRefuseValuesPastTheLimitsInTheSameWords) {
         {"mould", "plunge-rough", {{"Strategy/DepthStep", Mm(0.5)}}, "more than 200 layers"},
         // Areas grown past the part's size, or narrowed past its half width less the Ø8 ball's radius.
         {"mould", "rough-offsets", {{"Geometry/StockAllowedExpansion", Mm(1e9)}}, "more than the part's size, 120 mm"},
+        {"milling", "pocket-offsets", {{"Geometry/GoingBeyondStock", Mm(1e9)}}, "more than the part's size, 170 mm"},
         {"mould", "finish-cusp-offsets", {{"Geometry/BoundaryOffset", Mm(-37)}}, "half the part's width less the tool's radius, 36"},
         {"mould", "finish-cusp-offsets", {{"Geometry/BoundaryOffset", Mm(-35)}}, ""},
         // Feeds: no slower than 0.01 mm/min.
@@ -53,6 +55,23 @@ TEST(ValueBounds, ValidateAndGenerateRefuseValuesPastTheLimitsInTheSameWords) {
         // Heights: a plunge between equal heights, a section on the pocket's floor, a floor below the stock.
         {"mould", "plunge-rough", {{"Geometry/MaxZ/Numeric", Mm(22)}}, "every plunge is 0 mm deep"},
         {"mould", "plunge-rough", {{"Geometry/MaxZ/Numeric", Mm(1e9)}}, "more than the 200 a machining takes"},
+        // A range far shorter than the depth step is one layer still.
+        {"mould", "plunge-rough", {{"Geometry/MaxZ/Numeric", Mm(22.00002)}}, "", true},
+        // The turning face's allowances short of the stock standing 2 mm beyond the face.
+        {"shaft", "face", {{"Strategy/AxialOffset", Mm(100)}}, "the stock stands 2 mm beyond the face position"},
+        {"shaft", "face", {{"Geometry/AxialOffset", Mm(1.5)}, {"Strategy/AxialOffset", Mm(1)}}, "Give less than 0.5 mm."},
+        {"shaft", "face", {{"Strategy/AxialOffset", Mm(1.99)}}, "", true},
+        // A turned stock narrowed by half its wall (the Ø45 bar: 11.25 mm) has nothing left.
+        {"shaft", "rough", {{"Geometry/LimitsOffset", Mm(-20)}}, "half the stock's wall or length about the turning axis, 11.25 mm"},
+        {"shaft", "part-off", {{"Geometry/LimitsOffset", Mm(-11.25)}}, "Give more than -11.25 mm."},
+        {"shaft", "rough", {{"Geometry/LimitsOffset", Mm(-11.24)}}, "there is no stock to remove outside the part"},
+        {"shaft", "part-off", {{"Geometry/LimitsOffset", Mm(-11.24)}}, "", true},
+        {"shaft", "face", {{"Geometry/LimitsOffset", Mm(-3)}}, "ends 1 mm short of the face position"},
+        // A constant-cusp finish: at most 300 passes over the part's size.
+        {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", Mm(0.012001)}}, "that makes 10000 passes, more than the 300"},
+        // A face border grown past the part's size (170 mm) by a share of the Ø10 mill.
+        {"milling", "face-stock", {{"Geometry/BorderExpansion", 1e9}}, "more than the part's size, 170 mm"},
+        {"milling", "face-stock", {{"Geometry/BorderExpansion", 1710}}, "", true},
         {"milling", "pocket-offsets", {{"Geometry/SectionLevel/Numeric", Mm(0)}}, "must lie above the lower height limit, -10 mm"},
         {"milling", "pocket-offsets", {{"Geometry/MinZ/Numeric", Mm(-40)}}, "must not lie below the bottom of the stock, -30 mm"},
         {"milling", "pocket-offsets", {{"Geometry/MinZ/Numeric", Mm(-15)}}, ""},
@@ -73,6 +92,10 @@ TEST(ValueBounds, ValidateAndGenerateRefuseValuesPastTheLimitsInTheSameWords) {
         const Outcome validate = sweep->Validate(document);
         if (!*c.says) {
             EXPECT_EQ(validate.exitCode, 0) << validate.out << validate.err;
+            std::string refusal;
+            if (c.generates) {
+                EXPECT_TRUE(sweep->Generate(document, refusal)) << refusal;
+            }
             continue;
         }
         EXPECT_EQ(validate.exitCode, 1) << validate.out;

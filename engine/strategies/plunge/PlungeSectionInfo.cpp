@@ -44,7 +44,10 @@ PlungeSectionInfo PlungeSectionInfo::FromRange(double lower, double upper, doubl
                                   upper * 1000.0);
         return info;
     }
-    const double count = std::ceil(std::round((upper - lower) / step * 100.0) / 100.0);
+    // A range a hundredth of a step over a whole number of steps takes no
+    // layer more (rounding of the heights); a range shorter than that is one
+    // layer still.
+    const double count = std::max(1.0, std::ceil(std::round((upper - lower) / step * 100.0) / 100.0));
     if (count > kMaxLayers) {
         info.error = FormatString(L"The plunge layers cannot be cut: a depth step of %.6f mm over %.4f mm gives %.0f "
                                   L"layers, more than the %.0f a machining takes. Set a depth step of at least "

@@ -7,6 +7,7 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/framework/ValidationComparisons.h"
+#include "engine/framework/ValueBounds.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspChecker.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
@@ -17,6 +18,7 @@
 #include "kavri/host/Text.h"
 
 #include <cmath>
+#include <optional>
 
 namespace Kavri::Cam::MW::TriangleBased {
 namespace CF = ConverterFunctions;
@@ -130,6 +132,31 @@ void ConstantCuspValidator::validateAxialLimitations(BaseValidityChecker& checke
     }
 }
 
+// Every pass runs over the whole mesh and is kept until the path is
+// written: a stepover that makes more than kMostCuspPasses over the part's
+// size makes work and memory without end (0.012 mm on the 120 mm mould ran
+// out of 4 GB).
+void ConstantCuspValidator::validatePassesOverThePart(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    auto root = ConstantCuspStrategy::GetParameters(machining);
+    auto& s = *root.Strategy.Get();
+    const DoubleValue value = s.MaxStepover.GetValue();
+    const double stepover = value.GetValueAs(KVUnits::Millimeter);
+    const std::optional<double> size = PartSizeOf(machining);
+    if (value.IsFromSource() || !(stepover > 0) || !std::isfinite(stepover) || !size) return;
+    const double finest = *size / kMostCuspPasses;
+    if (stepover >= finest * (1 - 1e-9)) return;
+    const auto shown = [](double v) { return FormatString(L"%.6g", v); };
+    auto path = checker.WithParametersPath({&root.Strategy});
+    auto scope = checker.ForceAssertedParameter(s.MaxStepover);
+    checker.ExpectTrue(false, FormatString(L"%ls is %ls mm: over the part's size, %ls mm, that makes %ls passes, more "
+                                           L"than the %ls a constant-cusp finish takes (each runs over the whole "
+                                           L"part). Give at least %ls mm.",
+                                           NameOf(s.MaxStepover).GetString(), shown(stepover).GetString(),
+                                           shown(*size).GetString(), shown(std::ceil(*size / stepover)).GetString(),
+                                           shown(kMostCuspPasses).GetString(), shown(finest).GetString()));
+}
+
 bool ConstantCuspValidator::Validate(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
     auto root = ConstantCuspStrategy::GetParameters(machining);
@@ -168,9 +195,11 @@ bool ConstantCuspValidator::Validate(BaseValidityChecker& checker) const {
                                             offsetName.GetString());
 
     if (usage(s.MultiPassesNumber)) ExpectGreaterOrEqual(checker, s.MultiPassesNumber, IntValue(1), none);
-    if (usage(s.MaxStepover))
+    if (usage(s.MaxStepover)) {
         ExpectLessOrEqual(ExpectGreater(checker, s.MaxStepover, Millimetres(0.0), none), s.MaxStepover,
                           Millimetres(kLongest), none);
+        validatePassesOverThePart(checker);
+    }
     if (usage(s.DepthStep)) {
         auto rightSide = checker.WithRightSideForUnit(true);
         ExpectLessOrEqual(ExpectGreaterCoarse(checker, s.DepthStep, Millimetres(0.0), none), s.DepthStep,

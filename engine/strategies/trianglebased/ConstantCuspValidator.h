@@ -14,6 +14,8 @@ class ConstantCuspValidator : public IValidator {
 private:
     // The height limits against each other and against the machined geometry.
     void validateAxialLimitations(Auxiliary::BaseValidityChecker& checker) const;
+    // A stepover that makes at most kMostCuspPasses passes over the part's size.
+    void validatePassesOverThePart(Auxiliary::BaseValidityChecker& checker) const;
 };
 
 }  // namespace Kavri::Cam::MW::TriangleBased

@@ -53,7 +53,7 @@ void CutOffValidator::validateDiameter(BaseValidityChecker& checker) const {
     auto root = GetCutOffParameters(machining);
     auto& geometry = *root.Geometry.Get();
     ValidateTurningDiameters(checker, machining, root.Geometry, geometry.OuterDiameter, geometry.InsideDiameter,
-                             geometry.UseStock.GetValue());
+                             geometry.UseStock.GetValue(), geometry.LimitsOffset.GetValue());
 }
 
 // The blade must reach from the outer radius to the inside one before its

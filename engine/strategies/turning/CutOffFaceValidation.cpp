@@ -12,6 +12,7 @@
 #include "kavri/host/ModelAlgorithms.h"
 #include "kavri/host/Text.h"
 
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -33,7 +34,7 @@ bool IsCompoundMember(const BaseParameterAccessor& parameter, Compound& group) {
 }
 
 void ValidateTurningDiameters(BaseValidityChecker& checker, Machining& machining, const BaseParameterAccessor& geometryGroup,
-                              Compound& outer, Compound& inside, bool useStock) {
+                              Compound& outer, Compound& inside, bool useStock, const DoubleValue& limitsOffset) {
     const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
     MCS* mcs = geometries.GetMCS(true);
     Stock* stock = geometries.GetStock(true);
@@ -44,9 +45,13 @@ void ValidateTurningDiameters(BaseValidityChecker& checker, Machining& machining
     const bool outerFromSource = outer->Numeric.GetValue().IsFromSource();
     const bool insideFromSource = inside->Numeric.GetValue().IsFromSource();
     if (stock && useStock) {
-        // The stock gives the outer diameter whatever the group holds.
-        o = 2.0 * Algorithms::GetMaxRadiusOnZAxis(*stock, mcs);
-        if (insideFromSource) i = 2.0 * Algorithms::GetMinRadiusOnZAxis(*stock, mcs);
+        // The stock gives the outer diameter whatever the group holds, grown
+        // by the limits offset on either side as the conversion takes it.
+        o = 2.0 * Algorithms::GetMaxRadiusOnZAxis(*stock, mcs) + 2.0 * limitsOffset;
+        if (insideFromSource) {
+            i = 2.0 * Algorithms::GetMinRadiusOnZAxis(*stock, mcs) - 2.0 * limitsOffset;
+            if (i.GetValueAs(KVUnits::Meter) < 0) i = DoubleValue(0.0, i.GetUnit());
+        }
     } else if (part) {
         if (outerFromSource) o = 2.0 * Algorithms::GetMaxRadiusOnZAxis(*part, mcs);
         if (insideFromSource) i = 2.0 * Algorithms::GetMinRadiusOnZAxis(*part, mcs);
@@ -141,8 +146,9 @@ namespace {
 // What the kernel's `ask` says of the machining's converted input: empty where
 // it says nothing, or where the conversion cannot take the machining (what
 // generating then reports).
-std::wstring KernelRefusal(Machining& machining, bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
-                           std::wstring (*ask)(const mwGeoLib&)) {
+template <class Answer>
+Answer KernelRefusal(Machining& machining, bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
+                     Answer (*ask)(const mwGeoLib&)) {
     if (!convert) return {};
     try {
         ToolPathTaskContext context(machining);
@@ -154,6 +160,42 @@ std::wstring KernelRefusal(Machining& machining, bool (*convert)(ToolPathTaskCon
     }
 }
 }  // namespace
+
+void ValidateFaceAllowanceMeetsStock(BaseValidityChecker& checker, Machining& machining,
+                                     bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
+                                     const BaseParameterAccessor& geometryGroup, Compound& position,
+                                     const std::vector<FaceAllowance>& allowances) {
+    double total = 0;
+    for (const FaceAllowance& allowance : allowances) total += allowance.mm;
+    const std::optional<double> beyond = KernelRefusal(machining, convert, &cadcam::TurningFaceStockBeyond);
+    // At the stock's far end a pass meets nothing of it.
+    if (!beyond || total < *beyond - 1e-6) return;
+    const auto mm = [](double v) { return FormatDouble(v, 4, true); };
+    if (*beyond < 1e-6) {
+        auto path = checker.WithParametersPath({&geometryGroup, &position});
+        auto scope = checker.ForceAssertedParameter(position->Numeric);
+        if (!std::isfinite(*beyond))
+            checker.ExpectTrue(false, CString(L"Nothing is left of the stock the face cuts, as the stock and its limits "
+                                              L"offset lie: no pass meets it. Narrow the stock less."));
+        else
+            checker.ExpectTrue(false, FormatString(L"The stock the face cuts ends %ls mm short of the face position, "
+                                                   L"as the stock and its limits offset lie: no pass meets it. Place the "
+                                                   L"face within the stock, or narrow the stock less.",
+                                                   mm(-*beyond).GetString()));
+        return;
+    }
+    for (const FaceAllowance& allowance : allowances) {
+        if (allowance.mm == 0.0) continue;
+        const double limit = *beyond - (total - allowance.mm);
+        auto path = checker.WithParametersPath({&allowance.group});
+        auto scope = checker.ForceAssertedParameter(allowance.parameter);
+        checker.ExpectTrue(false, FormatString(L"%ls is %ls mm: the stock stands %ls mm beyond the face position, so "
+                                               L"with an axial allowance of %ls mm in all no pass meets it. Give less "
+                                               L"than %ls mm.",
+                                               NameOf(allowance.parameter).GetString(), mm(allowance.mm).GetString(),
+                                               mm(*beyond).GetString(), mm(total).GetString(), mm(limit).GetString()));
+    }
+}
 
 void ValidateHolderOffStockBefore(BaseValidityChecker& checker, Machining& machining,
                                   bool (*convert)(ToolPathTaskContext&, mwGeoLib&),

@@ -29,9 +29,10 @@ bool IsCompoundMember(const BaseParameterAccessor& parameter, Compound& group);
 
 // The outer diameter above 0 and above the inside one, the inside one at
 // least 0 and below the outer one; a diameter taken from the model is twice
-// the stock's (in use) or else the part's largest or smallest radius.
+// the stock's (in use, grown by `limitsOffset` on either side) or else the
+// part's largest or smallest radius.
 void ValidateTurningDiameters(BaseValidityChecker& checker, Machining& machining, const BaseParameterAccessor& geometryGroup,
-                              Compound& outer, Compound& inside, bool useStock);
+                              Compound& outer, Compound& inside, bool useStock, const DoubleValue& limitsOffset);
 // The cutting regime's values: processing diameter at least 0, speeds and feeds above 0.
 void ValidateTurningRegimes(BaseValidityChecker& checker, TurningMachiningFitsParametersAccessor& fits);
 // Lead lengths and angles at least 0 (a lead's own only while it is used).
@@ -57,6 +58,21 @@ void ValidateFaceNoseForemost(BaseValidityChecker& checker, Machining& machining
 void ValidateFaceOnTheStock(BaseValidityChecker& checker, Machining& machining,
                             bool (*convert)(ToolPathTaskContext&, mwGeoLib&), const BaseParameterAccessor& geometryGroup,
                             const BaseParameterAccessor& axis);
+// An axial allowance of the face (mm, as the conversion adds them up) and
+// where its parameter lies.
+struct FaceAllowance {
+    const BaseParameterAccessor& group;
+    const BaseParameterAccessor& parameter;
+    double mm = 0;
+};
+// The face's axial allowances in all short of the stock standing beyond the
+// face position, as the calculation measures it: deeper, no pass meets the
+// stock. Each allowance that takes part is refused, naming what it may be;
+// a stock that ends short of the face is refused on the face's `position`.
+void ValidateFaceAllowanceMeetsStock(BaseValidityChecker& checker, Machining& machining,
+                                     bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
+                                     const BaseParameterAccessor& geometryGroup, Compound& position,
+                                     const std::vector<FaceAllowance>& allowances);
 // What the calculation says a face leaves uncut by its inside diameter, its
 // insert kept off the stock inside it, as a warning on `insideDiameter`.
 void WarnOfFaceLeftInside(BaseValidityChecker& checker, Machining& machining,

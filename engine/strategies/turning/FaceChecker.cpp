@@ -46,7 +46,7 @@ void FaceValidator::validateDiameters(BaseValidityChecker& checker) const {
     auto root = GetFaceParameters(machining);
     auto& geometry = *root.Geometry.Get();
     ValidateTurningDiameters(checker, machining, root.Geometry, geometry.OuterDiameter, geometry.InsideDiameter,
-                             geometry.UseStock.GetValue());
+                             geometry.UseStock.GetValue(), geometry.LimitsOffset.GetValue());
 }
 
 bool FaceValidator::Validate(BaseValidityChecker& checker) const {
@@ -62,6 +62,11 @@ bool FaceValidator::Validate(BaseValidityChecker& checker) const {
                              strategy.TurningParams, base.TiltAngle);
     ValidateFaceOnTheStock(checker, machining, FaceConversionInUse().convertOptions, root.Geometry, geometry.Axis);
     WarnOfFaceLeftInside(checker, machining, FaceConversionInUse().convertOptions, root.Geometry, geometry.InsideDiameter);
+    FaceDefaultGetter allowances(machining);
+    ValidateFaceAllowanceMeetsStock(
+        checker, machining, FaceConversionInUse().convertOptions, root.Geometry, geometry.Axis,
+        {{root.Geometry, geometry.AxialOffset, allowances.GetValue(geometry.AxialOffset).GetValueAs(KVUnits::Millimeter)},
+         {root.Strategy, strategy.AxialOffset, strategy.AxialOffset.GetValue().GetValueAs(KVUnits::Millimeter)}});
     ExpectLessOrEqual(ExpectGreater(checker, strategy.StepBetweenPasses, Millimetres(0.0), none),
                       strategy.StepBetweenPasses, Millimetres(kLongest), none);
     ExpectGreaterOrEqual(checker, strategy.MultiPassesNumber, IntValue(1), none);

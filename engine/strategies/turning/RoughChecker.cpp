@@ -165,9 +165,19 @@ void RoughValidator::validateToolInBore(BaseValidityChecker& checker) const {
 // conversion hands it over, run once for all of them.
 void RoughValidator::warnOfStockLeft(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
+    CString unconverted;
     const cadcam::mwTurningRoughReports reports =
-        AskConverted<RoughConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningRoughReports(geo); })
+        AskConverted<RoughConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningRoughReports(geo); },
+                                     &unconverted)
             .value_or(cadcam::mwTurningRoughReports());
+    // Why the conversion cannot hand the rough over (limits that leave no
+    // outline, no stock), as generating refuses it.
+    if (!unconverted.IsEmpty()) {
+        auto root = GetRoughParameters(machining);
+        auto scope = checker.ForceAssertedParameter(root.Geometry);
+        checker.ExpectTrue(false, unconverted);
+        return;
+    }
     // What leaves the rough nothing to cut (an allowance beyond the stock,
     // limits round no stock) refuses it here as on generating.
     if (!reports.refused.empty()) {

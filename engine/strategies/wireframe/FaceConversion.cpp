@@ -46,6 +46,18 @@ namespace CF = ConverterFunctions;
 
 namespace Face {
 
+namespace {
+double LocationShare(int toolLocation) { return toolLocation == 0 ? 50.0 : toolLocation == 1 ? 0.0 : -50.0; }
+}  // namespace
+
+double BorderExpansionMm(double diameter, double percent, int toolLocation) {
+    return diameter * (percent - 60.0 + LocationShare(toolLocation)) / 100.0;
+}
+
+double BorderExpansionFor(double mm, double diameter, int toolLocation) {
+    return 100.0 * mm / diameter + 60.0 - LocationShare(toolLocation);
+}
+
 int StartCorner(double a, bool climb) {
     constexpr double e = 1e-8;
     int q = 3;
@@ -174,11 +186,9 @@ bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLi
     const Matrix4d toMcs = lcs.GetMapToGlobal().Inverse();
     const double planeMetres = plane.GetValueAs(KVUnits::Meter);
 
-    // The border: D·(B − 60 + k)/100, k by where the tool stands against it.
     const double diameter = CF::GetMillingToolDiameter(&machining).GetValueAs(KVUnits::Millimeter);
-    const int location = g.ToolLocation.GetValue();
-    const double k = location == 0 ? 50.0 : location == 1 ? 0.0 : -50.0;
-    const double expansion = diameter * (g.BorderExpansion.GetValue().GetValue() - 60.0 + k) / 100.0;
+    const double expansion =
+        Face::BorderExpansionMm(diameter, g.BorderExpansion.GetValue().GetValue(), g.ToolLocation.GetValue());
 
     const int source = g.SourceGeometry.GetValue();
     std::vector<CamGeometryWrap> partGeometries = FaceStrategyAux::GetGeometriesFromPart(part, mcs);

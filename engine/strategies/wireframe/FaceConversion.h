@@ -26,6 +26,13 @@ namespace Face {
 // The kernel's start corner for the passes' angle and direction.
 int StartCorner(double angleDegrees, bool climb);
 
+// How far (mm) the outline is widened by a border expansion of `percent` of
+// the tool's diameter: D·(B − 60 + k)/100, k by where the tool stands against
+// the border (`toolLocation`: on it 50, inside 0, outside −50).
+double BorderExpansionMm(double diameter, double percent, int toolLocation);
+// The largest border expansion (percent) that widens the outline by `mm`.
+double BorderExpansionFor(double mm, double diameter, int toolLocation);
+
 class Converter : public BasicMwConverter {
 public:
     using BasicMwConverter::BasicMwConverter;

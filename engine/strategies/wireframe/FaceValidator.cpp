@@ -4,10 +4,15 @@
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/ValidationComparisons.h"
+#include "engine/framework/ValueBounds.h"
 #include "engine/strategies/wireframe/FaceChecker.h"
+#include "engine/strategies/wireframe/FaceConversion.h"
 #include "engine/strategies/wireframe/FaceEnums.h"
 #include "engine/strategies/wireframe/FaceStrategyTraits.h"
 #include "kavri/host/Text.h"
+
+#include <cmath>
+#include <optional>
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
@@ -51,6 +56,25 @@ bool FaceValidator::Validate(BaseValidityChecker& checker) const {
                          Kavri::I18n::Translate(L"KavriCAM:Tools.Radius").GetString());
         ExpectLessOrEqual(checker, s.CutTolerance, DoubleValue(diameter / 20.0), message);
     }
+
+    // The border grown past the part's size faces the air far round the part.
+    if (hasTool && diameter > 0 && usage(g.BorderExpansion))
+        if (const std::optional<double> size = PartSizeOf(machining)) {
+            const int location = g.ToolLocation.GetValue();
+            const double percent = g.BorderExpansion.GetValue().GetValue();
+            const double most = Face::BorderExpansionFor(*size, diameter, location);
+            if (std::isfinite(percent) && percent > most + 1e-9) {
+                auto scope = checker.ForceAssertedParameter(g.BorderExpansion);
+                const auto shown = [](double v) { return FormatString(L"%.6g", v); };
+                checker.ExpectTrue(false, FormatString(L"%ls is %ls %%: it grows the border by %ls mm with the \u00d8%ls "
+                                                       L"mm tool, more than the part's size, %ls mm: the passes would "
+                                                       L"face the air far round the part. Give at most %ls %%.",
+                                                       NameOf(g.BorderExpansion).GetString(), shown(percent).GetString(),
+                                                       shown(Face::BorderExpansionMm(diameter, percent, location)).GetString(),
+                                                       shown(diameter).GetString(), shown(*size).GetString(),
+                                                       shown(most).GetString()));
+            }
+        }
 
     Milling::MillingMachiningRegimesChecker<FaceStrategy>::Validate(checker, GetContext());
 

@@ -163,6 +163,40 @@ double RunOnInside(const poly::Area& radialStock, const poly::Polyline& insert, 
     return lo;
 }
 
+// Where a face lies and the stock it faces: the drive line across the face
+// (radii `inner` to `outer` at Z `a`), the side of the axis it runs on, the
+// way the stock to face off lies along Z (`s`: material side 1, left, faces
+// towards -Z; right and automatic towards +Z), and the stock the passes cut
+// (the containment as the machinings before this one left it), none when the
+// job takes no stock.
+struct FaceFrame {
+    double side = 1, inner = 0, outer = 0, a = 0, s = 1;
+    bool trim = false;
+    poly::Area stock;
+};
+FaceFrame FaceFrameOf(const mwGeoLib& geo) {
+    const mwCurvArray& drive = geo.GetDriveCurves();
+    if (drive.IsEmpty())
+        Refuse(L"Facing: there is no drive line across the face; give the face's axis position and diameters");
+    const auto lines = turning::PlaneContours(drive, kContourTolerance);
+    if (lines.empty() || lines.front().points.size() < 2)
+        Refuse(L"Facing: the drive line across the face is empty; give different outer and inside diameters");
+    FaceFrame f;
+    const P2 p1 = lines.front().points.front(), p2 = lines.front().points.back();
+    f.side = SideOf(std::abs(p2.x) > std::abs(p1.x) ? p2.x : p1.x);
+    f.inner = std::min(std::abs(p1.x), std::abs(p2.x));
+    f.outer = std::max(std::abs(p1.x), std::abs(p2.x));
+    f.a = p1.y;
+    f.s = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetMaterialSide() == 1 ? -1.0 : 1.0;
+    f.trim = !geo.GetStock2dContainment().IsEmpty();
+    if (f.trim) {
+        f.stock = turning::PlaneArea(geo.GetStock2dContainment(), kContourTolerance);
+        if (const poly::Area before = RemainingStock(geo); !before.Empty())
+            f.stock = poly::Intersection(f.stock, Mirrored(before, f.side));
+    }
+    return f;
+}
+
 cadcam::mwToolPath Face(const mwGeoLib& geo, std::wstring* left = nullptr) {
     const mw5axParams& mp = geo.GetMachParam();
     const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
@@ -170,17 +204,8 @@ cadcam::mwToolPath Face(const mwGeoLib& geo, std::wstring* left = nullptr) {
     const mwMultiCutsRoughParams& multi = mp.GetMultiCutsRoughParams();
     const Feeds feeds = FeedsOf(mp);
 
-    const mwCurvArray& drive = geo.GetDriveCurves();
-    if (drive.IsEmpty())
-        Refuse(L"Facing: there is no drive line across the face; give the face's axis position and diameters");
-    const auto lines = turning::PlaneContours(drive, kContourTolerance);
-    if (lines.empty() || lines.front().points.size() < 2)
-        Refuse(L"Facing: the drive line across the face is empty; give different outer and inside diameters");
-    const P2 p1 = lines.front().points.front(), p2 = lines.front().points.back();
-    const double side = SideOf(std::abs(p2.x) > std::abs(p1.x) ? p2.x : p1.x);
-    const double inner = std::min(std::abs(p1.x), std::abs(p2.x));
-    const double outer = std::max(std::abs(p1.x), std::abs(p2.x));
-    const double a = p1.y;
+    const FaceFrame frame = FaceFrameOf(geo);
+    const double side = frame.side, inner = frame.inner, outer = frame.outer, a = frame.a, s = frame.s;
 
     int passes = 1;
     double step = 0;
@@ -190,10 +215,6 @@ cadcam::mwToolPath Face(const mwGeoLib& geo, std::wstring* left = nullptr) {
         if (passes > 1 && !(step > 0 && std::isfinite(step)))
             Refuse(L"Facing: the step between passes Stepover must be above 0 mm (it is {0}); give a step", {step});
     }
-    // Material side 1 (left): the stock to face off lies towards -Z, so the
-    // passes run below the face. Right (2) and automatic (0) face the end
-    // towards +Z.
-    const double s = t.GetMaterialSide() == 1 ? -1.0 : 1.0;
     const double remain = mp.GetStockRemain();
     const bool toAxis = t.GetCuttingDirection() != 0;
     // The path carries the reference point, which the tilt and the trace
@@ -227,14 +248,8 @@ cadcam::mwToolPath Face(const mwGeoLib& geo, std::wstring* left = nullptr) {
             overAxis = nose.centre.x > nose.radius + 1e-9 ? nose.centre.x : std::clamp(nose.centre.x, 0.0, nose.radius);
     }
 
-    const bool trim = !geo.GetStock2dContainment().IsEmpty();
-    poly::Area stock;
-    if (trim) {
-        stock = turning::PlaneArea(geo.GetStock2dContainment(), kContourTolerance);
-        // As the machinings before this one left it, where they did.
-        if (const poly::Area before = RemainingStock(geo); !before.Empty())
-            stock = poly::Intersection(stock, Mirrored(before, side));
-    }
+    const bool trim = frame.trim;
+    const poly::Area& stock = frame.stock;
     double stockRadius = 0;
     for (const auto& loop : stock.Loops())
         for (const P2& q : loop) stockRadius = std::max(stockRadius, std::abs(q.x));
@@ -446,6 +461,21 @@ std::wstring TurningFaceLeftInside(const mwGeoLib& geo) {
         return {};  // the refusal tells
     }
     return left;
+}
+
+std::optional<double> TurningFaceStockBeyond(const mwGeoLib& geo) {
+    using namespace kvmw::calc;
+    if (geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetPattern() != kFace) return std::nullopt;
+    try {
+        const FaceFrame f = FaceFrameOf(geo);
+        if (!f.trim) return std::nullopt;
+        double farthest = -std::numeric_limits<double>::infinity();
+        for (const auto& loop : f.stock.Loops())
+            for (const poly::P2& q : loop) farthest = std::max(farthest, f.s * (q.y - f.a));
+        return farthest;
+    } catch (const misc::mwException&) {
+        return std::nullopt;  // the refusal tells
+    }
 }
 
 namespace {

@@ -157,14 +157,22 @@ void Database::Execute(std::string_view sql) {
     if (const int rc = sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &error); rc != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
-        throw PdmException("the store failed: " + message + Remedy(db_));
+        std::string remedy = Remedy(db_);
+        if (!remedy.empty()) lastRemedy_ = remedy;
+        // Outside a transaction after one was begun: SQLite undid it when a
+        // write before failed, and that write's failure is the one to tell.
+        else if (sqlite3_get_autocommit(db_) && !lastRemedy_.empty())
+            remedy = "; the change was undone when a write failed before it" + lastRemedy_;
+        throw PdmException("the store failed: " + message + remedy);
     }
 }
 
 int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
 void Database::Fail(std::string_view what) const {
-    throw PdmException("the store failed while " + std::string(what) + ": " + sqlite3_errmsg(db_) + Remedy(db_));
+    const std::string remedy = Remedy(db_);
+    if (!remedy.empty()) lastRemedy_ = remedy;
+    throw PdmException("the store failed while " + std::string(what) + ": " + sqlite3_errmsg(db_) + remedy);
 }
 
 }  // namespace Kavri::Tarsk::Model::Detail

@@ -72,6 +72,10 @@ private:
     };
     std::map<std::string, Cached, std::less<>> cache_;
     std::vector<std::string> order_;
+    // What the last failed write said the user can do: SQLite undoes the
+    // whole transaction on a full disk, and the COMMIT after it only finds
+    // no transaction.
+    mutable std::string lastRemedy_;
 };
 
 }  // namespace Kavri::Tarsk::Model::Detail

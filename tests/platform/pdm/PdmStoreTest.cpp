@@ -280,6 +280,31 @@ TEST(PdmFixtures, MistakesNameTheirPlace) {
     }
 }
 
+// SQLite undoes the whole transaction when a write finds the disk full, and
+// the COMMIT after it only finds no transaction: it tells the full disk all
+// the same (a page limit stands in for the disk).
+TEST_F(PdmStoreFiles, ACommitAfterAWriteFoundTheDiskFullSaysSo) {
+    using Kavri::Tarsk::Model::Detail::Database;
+    Database db((folder / "full.db").string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    db.Execute("CREATE TABLE t(x)");
+    db.Execute("PRAGMA max_page_count = 4");
+    db.Execute("BEGIN IMMEDIATE");
+    const std::string big(64 * 1024, 'x');
+    try {
+        db.Prepare("INSERT INTO t VALUES (?)").Bind(1, std::string_view(big)).Run();
+        FAIL() << "the page limit let the write through";
+    } catch (const PdmException& e) {
+        EXPECT_NE(std::string(e.what()).find("the disk is full"), std::string::npos) << e.what();
+    }
+    try {
+        db.Execute("COMMIT");
+        FAIL() << "SQLite kept the transaction";
+    } catch (const PdmException& e) {
+        EXPECT_NE(std::string(e.what()).find("undone when a write failed before it; the disk is full"), std::string::npos)
+            << e.what();
+    }
+}
+
 }  // namespace
 
 }  // namespace KAVRI_UNIT_ID

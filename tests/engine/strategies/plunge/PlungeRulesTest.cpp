@@ -201,6 +201,7 @@ TEST(PlungeSections, LayersOfARange) {
         {0.0, 0.010, 0.0025, 4, 7.5, 10.0},
         {0.0, 0.010, 0.003, 4, 9.0, 10.0},       // the top plane clamped to the upper bound
         {0.001, 0.001 + 0.009012, 0.003, 3, 9.0, 9.0},  // a quotient of 3.004 rounds down
+        {0.022, 0.022 + 2e-8, 0.006, 1, 2e-5, 2e-5},    // a range under a hundredth of a step is one layer
     };
     for (const Case& c : cases) {
         const PlungeSectionInfo info = PlungeSectionInfo::FromRange(c.lower, c.upper, c.step);

@@ -3,6 +3,7 @@
 // refuses a tool that cannot, and a caller may ask the same before sending
 // the job.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ std::wstring TurningFaceEdgeRefusal(const mwGeoLib& geo);
 // calculation refuses the job; no text when a pass meets it, or for other
 // turning jobs.
 std::wstring TurningFaceOffTheStock(const mwGeoLib& geo);
+// How far the stock a face cuts stands beyond the face position, along the
+// way its passes step away from the face (mm; negative when it all lies
+// short of the face): a stock left on the face as deep as that meets no
+// stock at all; -infinity when nothing is left of the stock. Nothing when
+// the job takes no stock, or for other jobs.
+std::optional<double> TurningFaceStockBeyond(const mwGeoLib& geo);
 // What a face leaves uncut by an inside diameter the stock stands within,
 // where the insert's point nearest the face lies out from its tip (a round
 // insert): the passes stop with the insert clear of that stock; empty when
