@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 
@@ -58,14 +59,38 @@ std::optional<std::string> SavePng(const std::filesystem::path& file, const Imag
     return std::nullopt;
 }
 
+namespace {
+// EGL counts no references to a display: its contexts are counted here, and
+// the last to go terminates it, which ends the threads the driver drew with
+// (a display left initialised keeps them until the process ends).
+std::mutex displayLock;
+int displayUsers = 0;
+
+void UseDisplay() {
+    std::lock_guard lock(displayLock);
+    ++displayUsers;
+}
+
+void ReleaseDisplay(EGLDisplay display) {
+    std::lock_guard lock(displayLock);
+    if (--displayUsers > 0) return;
+    eglTerminate(display);
+    eglReleaseThread();
+}
+}  // namespace
+
 struct OffscreenContext::Impl {
     EGLDisplay display = EGL_NO_DISPLAY;
+    bool usesDisplay = false;  // counted among the display's users (released when this goes)
     EGLContext context = EGL_NO_CONTEXT;
     GLuint framebuffer = 0;
     GLuint renderbuffers[2] = {0, 0};
     int width = 0;
     int height = 0;
     std::string description;
+    ~Impl() {
+        if (usesDisplay) ReleaseDisplay(display);
+    }
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
@@ -100,6 +125,10 @@ OffscreenContext::OffscreenContext() : impl_(std::make_unique<Impl>()) {
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) Impl::Fail("EGL cannot open a platform display");
     impl_->display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (impl_->display != EGL_NO_DISPLAY) {
+        UseDisplay();
+        impl_->usesDisplay = true;
+    }
     EGLint major = 0, minor = 0;
     if (impl_->display == EGL_NO_DISPLAY || !eglInitialize(impl_->display, &major, &minor))
         Impl::Fail("the surfaceless display does not start");
@@ -136,8 +165,6 @@ OffscreenContext::~OffscreenContext() {
         eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(impl_->display, impl_->context);
     }
-    // The display stays initialised: EGL counts no references, and another
-    // context of this process may still use it.
 }
 
 void OffscreenContext::Bind(int width, int height) {
