@@ -499,8 +499,7 @@ TEST_P(PlantedFaultSweep, EveryPlantedFaultIsCaughtAndNoCleanTwinNotched) {
     EXPECT_EQ(v.depthOff, 0) << v.details;
 }
 
-// Seeds 1 to 15 draw each kind once (the kind is the seed modulo their count).
-INSTANTIATE_TEST_SUITE_P(Seeds, PlantedFaultSweep, ::testing::ValuesIn(Seeds(1, 15)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, PlantedFaultSweep, ::testing::ValuesIn(Seeds(1, 30)), SeedName);
 INSTANTIATE_TEST_SUITE_P(Sweep, PlantedFaultSweep, ::testing::ValuesIn(SweepOnly(Seeds(1, 450))), SeedName);
 
 }  // namespace
