@@ -4,11 +4,14 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <png.h>
 
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 namespace Kavri::Scene::Coin {
@@ -69,6 +72,16 @@ int displayUsers = 0;
 void UseDisplay() {
     std::lock_guard lock(displayLock);
     ++displayUsers;
+}
+
+// Terminating the display unloads the driver, and what the driver keeps for
+// the life of the process (its tables, caches) would then read as leaked:
+// the driver stays loaded once the display has started.
+int PinDriver(dl_phdr_info* info, size_t, void*) {
+    const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+    if (name.find("/dri/") != std::string_view::npos && name.ends_with("_dri.so"))
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
 }
 
 void ReleaseDisplay(EGLDisplay display) {
@@ -132,6 +145,7 @@ OffscreenContext::OffscreenContext() : impl_(std::make_unique<Impl>()) {
     EGLint major = 0, minor = 0;
     if (impl_->display == EGL_NO_DISPLAY || !eglInitialize(impl_->display, &major, &minor))
         Impl::Fail("the surfaceless display does not start");
+    dl_iterate_phdr(PinDriver, nullptr);
     if (!eglBindAPI(EGL_OPENGL_API)) Impl::Fail("EGL offers no desktop OpenGL");
     const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
     EGLConfig config = nullptr;
