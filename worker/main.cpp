@@ -3,6 +3,8 @@
 
 #include "worker/Serve.h"
 
+#include "kavri/kernel/ParallelThreads.h"
+
 #include <csignal>
 #include <iostream>
 #include <unistd.h>
@@ -17,5 +19,6 @@ extern "C" void EndOnTerminate(int) { ::_exit(1); }
 
 int main(int argc, char* argv[]) {
     std::signal(SIGTERM, EndOnTerminate);
+    const kvmw::ParallelThreadsOwner threads;
     return Kavri::Cam::MW::Worker::Serve(Kavri::Cam::MW::Worker::ConnectionNameFromArguments(argc, argv), std::cerr);
 }

@@ -1050,7 +1050,11 @@ TEST(CollisionGate, EveryMachiningOfEveryExampleTouchesNothingItMustNot) {
 
         // The whole job against the stock, then against the part. The stored
         // stages are played one machining at a time, each on its own stock
-        // (they cut the part on purpose, so only the stock is judged).
+        // (they cut the part on purpose, so only the stock is judged). The
+        // other examples are generated once, for both runs and the stock walk;
+        // a machining generate refuses has no stages and is left out alike.
+        if (!stored) scratch.Kavricam("generate '" + name + "' --out out", kGateTimeout);
+        const std::string stagesOption = stored ? " --stages stages" : " --stages out";
         std::vector<std::string> runs = {""};
         if (stored) {
             runs.clear();
@@ -1061,7 +1065,7 @@ TEST(CollisionGate, EveryMachiningOfEveryExampleTouchesNothingItMustNot) {
                 if (stored && std::string(source) == "part") continue;
                 SCOPED_TRACE(source);
                 const Outcome run = scratch.Kavricam("simulate '" + name + "' --check --source " + source +
-                                                     " --report report.json" + (stored ? " --stages stages" : "") +
+                                                     " --report report.json" + stagesOption +
                                                      (only.empty() ? "" : " --machining " + only),
                                                      kGateTimeout);
                 ASSERT_TRUE(fs::exists(scratch.Folder() / "report.json")) << run.err;
@@ -1092,7 +1096,6 @@ TEST(CollisionGate, EveryMachiningOfEveryExampleTouchesNothingItMustNot) {
         // The stock walk over the milling and hole-making paths along Z, in order.
         const std::optional<StockBox> raw = RawBox(doc);
         if (stored || !raw) continue;
-        const Outcome generate = scratch.Kavricam("generate '" + name + "' --out out", kGateTimeout);
         std::optional<StockWalk> walk;
         for (const json& machining : doc["machinings"]) {
             const std::string id = machining["id"];

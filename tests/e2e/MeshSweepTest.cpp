@@ -29,7 +29,8 @@ TEST_P(MeshSweep, EveryMeshPassKeepsOffThePartAndRoughsClearTheStock) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MeshSweep, ::testing::Values(1u, 2u), SeedName);
+// Seed 1 draws every kind of feature (three blocks, two ridges, a bump).
+INSTANTIATE_TEST_SUITE_P(Seeds, MeshSweep, ::testing::Values(1u), SeedName);
 INSTANTIATE_TEST_SUITE_P(Sweep, MeshSweep, ::testing::ValuesIn(SweepOnly(Seeds(1, kMeshSweepSeeds))), SeedName);
 
 }  // namespace KAVRI_UNIT_ID

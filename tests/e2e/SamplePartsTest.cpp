@@ -9,6 +9,7 @@
 
 #include "PathChecker.h"
 #include "ScratchFolder.h"
+#include "Sweeps.h"
 #include "WavyBlockStl.h"
 
 #include "kavri/host/CamObjects.h"
@@ -463,6 +464,9 @@ struct SampleRow {
     std::optional<ToolShape> tool;  // milling and drilling: judged by the path checker
     const char* skip = nullptr;     // why the row cannot pass yet
     bool cutsPart = false;          // a thread, which the part is drawn without
+    // Run by `make sweep` only: another row shows its strategy on a sample
+    // part in the tests, at a fraction of the cost.
+    bool sweepOnly = false;
 };
 
 // A row goes by its name in the test's listing.
@@ -523,43 +527,50 @@ TEST_P(SampleParts, PassTheCollisionGateAndLeaveThePartWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SampleParts,
-    ::testing::Values(
-        SampleRow{"step/linkrods.step", LinkrodsJob, "eye", ToolShape::Drill(0.43, 118)},
-        SampleRow{"occ/Top.brep", TopJob, "holes", ToolShape::Drill(8, 118)},
-        SampleRow{"occ/Pump_TopCover.brep", CoverJob, "profile", ToolShape::Flat(12)},
-        SampleRow{"occ/Pump_TopCover.brep", CoverBoreJob, "pocket", ToolShape::Flat(12)},
-        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt},
-        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt},
-        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt},
-        SampleRow{"occ/mal_vis.brep", MalVisJob, "thread", std::nullopt, nullptr, true},
-        SampleRow{"occ/CrankArm.brep", CrankJob, "offsets", ToolShape::Flat(10)},
-        SampleRow{"occ/CrankArm.brep", CrankJob, "adaptive", std::nullopt},
-        SampleRow{"occ/CrankArm.brep", CrankJob, "outline", ToolShape::Flat(12)},
-        SampleRow{"occ/Pump_Nut.brep", NutJob, "rough", ToolShape::Flat(10)},
-        SampleRow{"occ/Pump_Nut.brep", NutJob, "lines", ToolShape::Flat(10)},
-        SampleRow{"occ/Pump_Nut.brep", NutJob, "adaptive", std::nullopt},
-        SampleRow{"occ/Pump_Nut.brep", NutJob, "profile", ToolShape::Flat(10)},
-        SampleRow{"occ/Motor-c.brep", MotorJob, "rough", std::nullopt},
-        SampleRow{"occ/Motor-c.brep", MotorJob, "band", std::nullopt},
-        SampleRow{"occ/Bottom.brep", BottomJob, "rough", std::nullopt},
-        SampleRow{"occ/Bottom.brep", BottomJob, "lines", std::nullopt},
-        SampleRow{"occ/Bottom.brep", BottomFlangeJob, "flange", std::nullopt},
-        SampleRow{"occ/Bottom.brep", BottomFlangeJob, "picked", std::nullopt},
-        SampleRow{"occ/bottle.brep", BottleJob, "neck", ToolShape::Flat(10)},
-        SampleRow{"occ/bottle.brep", BottleJob, "bore", ToolShape::Flat(6)},
-        SampleRow{"stl/sh1.stl", CylinderFinishJob, "cusp", std::nullopt},
-        SampleRow{"stl/sh1.stl", CylinderPlungeJob, "FirstLayer", std::nullopt},
-        SampleRow{"stl/sh1.stl", CylinderPlungeJob, "EachLayer", std::nullopt},
-        SampleRow{"stl/sh2.stl", HousingPlungeJob, "FirstLayer", std::nullopt},
-        SampleRow{"stl/TR12J_OCC.stl", BladeRoughJob, "rough", std::nullopt}),
-    [](const ::testing::TestParamInfo<SampleRow>& info) {
-        std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+// Each sample part's machinings. The two rows marked for `make sweep` alone
+// (the cover's rim profile, the crank's adaptive clearing) cost 40 and 100 s;
+// the nut's profile and adaptive clearing show the same strategies on a part
+// outline in the tests.
+const std::vector<SampleRow> kSampleRows = {
+    SampleRow{"step/linkrods.step", LinkrodsJob, "eye", ToolShape::Drill(0.43, 118)},
+    SampleRow{"occ/Top.brep", TopJob, "holes", ToolShape::Drill(8, 118)},
+    SampleRow{"occ/Pump_TopCover.brep", CoverJob, "profile", ToolShape::Flat(12), nullptr, false, true},
+    SampleRow{"occ/Pump_TopCover.brep", CoverBoreJob, "pocket", ToolShape::Flat(12)},
+    SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt},
+    SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt},
+    SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt},
+    SampleRow{"occ/mal_vis.brep", MalVisJob, "thread", std::nullopt, nullptr, true},
+    SampleRow{"occ/CrankArm.brep", CrankJob, "offsets", ToolShape::Flat(10)},
+    SampleRow{"occ/CrankArm.brep", CrankJob, "adaptive", std::nullopt, nullptr, false, true},
+    SampleRow{"occ/CrankArm.brep", CrankJob, "outline", ToolShape::Flat(12)},
+    SampleRow{"occ/Pump_Nut.brep", NutJob, "rough", ToolShape::Flat(10)},
+    SampleRow{"occ/Pump_Nut.brep", NutJob, "lines", ToolShape::Flat(10)},
+    SampleRow{"occ/Pump_Nut.brep", NutJob, "adaptive", std::nullopt},
+    SampleRow{"occ/Pump_Nut.brep", NutJob, "profile", ToolShape::Flat(10)},
+    SampleRow{"occ/Motor-c.brep", MotorJob, "rough", std::nullopt},
+    SampleRow{"occ/Motor-c.brep", MotorJob, "band", std::nullopt},
+    SampleRow{"occ/Bottom.brep", BottomJob, "rough", std::nullopt},
+    SampleRow{"occ/Bottom.brep", BottomJob, "lines", std::nullopt},
+    SampleRow{"occ/Bottom.brep", BottomFlangeJob, "flange", std::nullopt},
+    SampleRow{"occ/Bottom.brep", BottomFlangeJob, "picked", std::nullopt},
+    SampleRow{"occ/bottle.brep", BottleJob, "neck", ToolShape::Flat(10)},
+    SampleRow{"occ/bottle.brep", BottleJob, "bore", ToolShape::Flat(6)},
+    SampleRow{"stl/sh1.stl", CylinderFinishJob, "cusp", std::nullopt},
+    SampleRow{"stl/sh1.stl", CylinderPlungeJob, "FirstLayer", std::nullopt},
+    SampleRow{"stl/sh1.stl", CylinderPlungeJob, "EachLayer", std::nullopt},
+    SampleRow{"stl/sh2.stl", HousingPlungeJob, "FirstLayer", std::nullopt},
+    SampleRow{"stl/TR12J_OCC.stl", BladeRoughJob, "rough", std::nullopt},
+};
+
+std::string SampleRowName(const ::testing::TestParamInfo<SampleRow>& info) {
+    std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SampleParts, ::testing::ValuesIn(SuiteCases(kSampleRows)), SampleRowName);
+INSTANTIATE_TEST_SUITE_P(Sweep, SampleParts, ::testing::ValuesIn(SweepOnly(kSampleRows)), SampleRowName);
 
 // A section level picked on a face is shown and checked at that face's
 // height plus the offset, as the passes are cut.

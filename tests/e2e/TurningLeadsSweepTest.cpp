@@ -90,7 +90,7 @@ TEST_P(TurningLeadsSweep, TheShaftJobWithItsLeadsHasNoNotch) {
     EXPECT_NE(led.stages, plain.stages) << "the leads change no path";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TurningLeadsSweep, ::testing::ValuesIn(Seeds(1, 16)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, TurningLeadsSweep, ::testing::ValuesIn(Seeds(1, 6)), SeedName);
 INSTANTIATE_TEST_SUITE_P(Sweep, TurningLeadsSweep, ::testing::ValuesIn(SweepOnly(Seeds(1, 16))), SeedName);
 
 }  // namespace

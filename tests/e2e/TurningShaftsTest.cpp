@@ -1234,7 +1234,7 @@ TEST_P(BoreFinishSweep, KeepsTheBarOffBothWallsAndFinishesOrSaysWhatIsLeft) {
     EXPECT_LT(left, tube - 0.5 * (tube - part)) << "the finish cut less than half of what there was";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BoreFinishSweep, ::testing::ValuesIn(Seeds(1, 24)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, BoreFinishSweep, ::testing::ValuesIn(Seeds(1, 8)), SeedName);
 INSTANTIATE_TEST_SUITE_P(Sweep, BoreFinishSweep, ::testing::ValuesIn(SweepOnly(Seeds(1, 24))), SeedName);
 
 // A Ø24 shaft with a groove Z 66..70 to radius 9, turned from a Ø50 bar

@@ -182,7 +182,7 @@ TEST_P(TurningSweepShaft, IsRoughedAndFinishedAsTheMessagesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TurningSweepRough, ::testing::ValuesIn(Seeds(17, 20)), SeedName);
 INSTANTIATE_TEST_SUITE_P(Sweep, TurningSweepRough, ::testing::ValuesIn(SweepOnly(Seeds(17, 20))), SeedName);
-INSTANTIATE_TEST_SUITE_P(Seeds, TurningSweepShaft, ::testing::ValuesIn(Seeds(1, 16)), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, TurningSweepShaft, ::testing::ValuesIn(Seeds(1, 6)), SeedName);
 INSTANTIATE_TEST_SUITE_P(Sweep, TurningSweepShaft, ::testing::ValuesIn(SweepOnly(Seeds(1, 16))), SeedName);
 
 }  // namespace KAVRI_UNIT_ID

@@ -12,6 +12,7 @@
 #include "RegistryCommands.h"
 #include "SimulateCommand.h"
 #include "ViewCommand.h"
+#include "kavri/kernel/ParallelThreads.h"
 #include "kavri/pdm/Store.h"
 #include "kavri/win/MemoryUse.h"
 
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
         App::PrintCommandHelp(*App::FindCommandHelp(command->name), std::cout);
         return 0;
     }
+    // The calculators' threads end, and are waited for, when main returns.
+    const kvmw::ParallelThreadsOwner parallelThreads;
     App::InstallInterruptHandler();
     App::SendDiagnosticsTo(App::DiagnosticLogFile());
     if (auto error = App::LoadPlugins(App::ProgramFolder())) {

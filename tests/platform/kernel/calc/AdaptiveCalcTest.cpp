@@ -203,7 +203,7 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
 // corners, round islands, slots 1.1 to 2 tool diameters wide, L and T
 // shapes, some open on a side, at stepovers of 5, 10 and 20 %): cleared
 // adaptively by every rule, and in offsets within the walls, covered and in
-// steps. Before the first 24, the bench's that once broke the engagement
+// steps. Before the first six, the bench's that once broke the engagement
 // bound: square slot ends 1.1 to 1.25 tool diameters wide (90, 170), a round
 // corner a little wider than the tool at 5 % (155), and T's open across the
 // bar, a band narrower than the tool left in the stock along the bar's wall
@@ -219,9 +219,7 @@ class GeneratedPocket : public ::testing::TestWithParam<unsigned> {};
 TEST_P(GeneratedPocket, IsClearedByEveryRule) { EXPECT_EQ(JudgeGeneratedPocket(GetParam()), ""); }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedPocket,
-                         ::testing::Values(90u, 155u, 170u, 104u, 157u, 65u, 127u, 197u, 117u, 1u, 2u, 3u, 4u, 5u, 6u,
-                                           7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u, 22u,
-                                           23u, 24u),
+                         ::testing::Values(90u, 155u, 170u, 104u, 157u, 65u, 127u, 197u, 117u, 1u, 2u, 3u, 4u, 5u, 6u),
                          SeedName);
 INSTANTIATE_TEST_SUITE_P(Sweep, GeneratedPocket, ::testing::ValuesIn(SweepOnly(Seeds(1, 200))), SeedName);
 

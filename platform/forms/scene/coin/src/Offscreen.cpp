@@ -4,10 +4,14 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <png.h>
 
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 namespace Kavri::Scene::Coin {
@@ -58,14 +62,48 @@ std::optional<std::string> SavePng(const std::filesystem::path& file, const Imag
     return std::nullopt;
 }
 
+namespace {
+// EGL counts no references to a display: its contexts are counted here, and
+// the last to go terminates it, which ends the threads the driver drew with
+// (a display left initialised keeps them until the process ends).
+std::mutex displayLock;
+int displayUsers = 0;
+
+void UseDisplay() {
+    std::lock_guard lock(displayLock);
+    ++displayUsers;
+}
+
+// Terminating the display unloads the driver, and what the driver keeps for
+// the life of the process (its tables, caches) would then read as leaked:
+// the driver stays loaded once the display has started.
+int PinDriver(dl_phdr_info* info, size_t, void*) {
+    const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+    if (name.find("/dri/") != std::string_view::npos && name.ends_with("_dri.so"))
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+void ReleaseDisplay(EGLDisplay display) {
+    std::lock_guard lock(displayLock);
+    if (--displayUsers > 0) return;
+    eglTerminate(display);
+    eglReleaseThread();
+}
+}  // namespace
+
 struct OffscreenContext::Impl {
     EGLDisplay display = EGL_NO_DISPLAY;
+    bool usesDisplay = false;  // counted among the display's users (released when this goes)
     EGLContext context = EGL_NO_CONTEXT;
     GLuint framebuffer = 0;
     GLuint renderbuffers[2] = {0, 0};
     int width = 0;
     int height = 0;
     std::string description;
+    ~Impl() {
+        if (usesDisplay) ReleaseDisplay(display);
+    }
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
@@ -100,9 +138,14 @@ OffscreenContext::OffscreenContext() : impl_(std::make_unique<Impl>()) {
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) Impl::Fail("EGL cannot open a platform display");
     impl_->display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (impl_->display != EGL_NO_DISPLAY) {
+        UseDisplay();
+        impl_->usesDisplay = true;
+    }
     EGLint major = 0, minor = 0;
     if (impl_->display == EGL_NO_DISPLAY || !eglInitialize(impl_->display, &major, &minor))
         Impl::Fail("the surfaceless display does not start");
+    dl_iterate_phdr(PinDriver, nullptr);
     if (!eglBindAPI(EGL_OPENGL_API)) Impl::Fail("EGL offers no desktop OpenGL");
     const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
     EGLConfig config = nullptr;
@@ -136,8 +179,6 @@ OffscreenContext::~OffscreenContext() {
         eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(impl_->display, impl_->context);
     }
-    // The display stays initialised: EGL counts no references, and another
-    // context of this process may still use it.
 }
 
 void OffscreenContext::Bind(int width, int height) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <set>
 
@@ -184,6 +186,32 @@ TEST(CoinScene, RedrawsInPlaceWithoutFacetingAgain) {
     const Image after = renderer->Render(320, 240);
     EXPECT_EQ(renderer->GetFacetedCount(), faceted);
     EXPECT_EQ(after.width, 320);
+}
+
+// The threads of this process, as the system lists them.
+std::size_t Threads() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// The driver draws on threads of its own; they end with the last renderer,
+// so that a program that has drawn ends with its own threads alone. A second
+// renderer after that draws as the first did.
+TEST(CoinScene, TheDriversThreadsEndWithTheLastRenderer) {
+    PlateScene s;
+    ASSERT_TRUE(s.scene->FitView(ViewKind::Iso));
+    const std::size_t before = Threads();
+    Image first;
+    {
+        RENDERER_OR_SKIP(renderer, *s.scene);
+        first = renderer->Render(320, 240);
+    }
+    EXPECT_EQ(Threads(), before);
+    {
+        RENDERER_OR_SKIP(renderer, *s.scene);
+        EXPECT_EQ(renderer->Render(320, 240).rgba, first.rgba);
+    }
+    EXPECT_EQ(Threads(), before);
 }
 
 // A path under the plate's top (a thread's passes cut below the finished
