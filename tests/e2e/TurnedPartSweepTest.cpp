@@ -1,7 +1,8 @@
 // The turning machinings over turned parts drawn from a seed (shoulders,
-// cones, reliefs, grooves outside, inside and on the face, bores stepped
-// either way, tubes, threads outside and inside, parts up to Ø160 and
-// slender ones): each part turned, finished, faced, grooved,
+// cones, reliefs, fillets and round edges, ball ends, grooves outside
+// (square, dovetail, round-bottomed, on a cone), inside and on the face,
+// bores stepped either way, tubes, threads outside and inside of either hand
+// at pitches 0.5 to 4, parts up to Ø160 and slender ones): each part turned, finished, faced, grooved,
 // threaded and parted off without a notch on stock or part, leaving no more
 // than its allowance unless a message says where (tests/support/TurnedPartSweep.h;
 // bench/app holds the longer sweep).
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace KAVRI_UNIT_ID {
@@ -31,11 +33,15 @@ INSTANTIATE_TEST_SUITE_P(Sweep, TurnedPartSweep, ::testing::ValuesIn(SweepOnly(S
 // the stretch beyond it they cut.
 class TurnedPartLimits : public ::testing::TestWithParam<unsigned> {};
 
-// The first seeds whose parts have a groove outside.
+// The first seeds whose parts have a square groove outside on a cylinder.
 std::vector<unsigned> SeedsWithAnOutsideGroove(std::size_t count) {
     std::vector<unsigned> seeds;
-    for (unsigned seed = 1; seeds.size() < count; ++seed)
-        if (DrawTurnedPart(seed).outsideGroove) seeds.push_back(seed);
+    for (unsigned seed = 1; seeds.size() < count; ++seed) {
+        const TurnedPart t = DrawTurnedPart(seed);
+        if (t.outsideGroove && t.outsideGroove->lean == 0 && !t.outsideGroove->round &&
+            std::abs(t.OutsideGrooveVolume() - t.outsideGroove->Volume()) < 1e-6 * t.outsideGroove->Volume())
+            seeds.push_back(seed);
+    }
     return seeds;
 }
 
