@@ -157,10 +157,11 @@ void RefuseNoWayInThroughTheStock(const Area& stock, const Polyline& insert, con
 
 // What the plunges leave of the groove's stock, off the grown part: where
 // the blade cannot reach under a wall that overhangs the groove's mouth. The
-// stock within the limits, and beside them, within the outline's extent
-// across (which reaches under such walls past limits on the mouth) and a
-// blade's width, the stock the part overhangs. Empty when that is less than half a square
-// millimetre.
+// stock within the limits counts, and beside them (within the outline's
+// extent across, which reaches under such walls past limits on the mouth,
+// and a blade's width) the stock the part overhangs. Empty when that is less
+// than half a square millimetre; else the words name its section, its
+// volume about the axis and where it lies.
 template <class Plunges>
 std::wstring GrooveLeft(const Area& stock, const Area& whole, const Area& grown, const Polyline& insert,
                         const Plunges& plunges, const Frame& frame, double e0, double e1) {
@@ -200,8 +201,7 @@ std::wstring GrooveLeft(const Area& stock, const Area& whole, const Area& grown,
     const bool radial = std::abs(frame.across.y) > 0.5;
     double area = 0, moment = 0, lo = 1e300, hi = -1e300, deep = 1e300, high = -1e300;
     for (const Polyline& loop : loops) {
-        const double a = poly::SignedArea(loop);
-        area += a;
+        area += poly::SignedArea(loop);
         // The volume the section spins (Pappus): its area times the way its middle goes round.
         double mx = 0;
         for (std::size_t i = 0; i < loop.size(); ++i) {
