@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace KAVRI_UNIT_ID {
@@ -56,5 +58,25 @@ TEST_P(TurnedPartLimits, ARoughCutsBeyondItsRadialLimitOnlyWhereValidateSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TurnedPartLimits, ::testing::ValuesIn(SeedsWithAnOutsideGroove(4)));
+
+// A round Ø8 insert faces a solid Ø40 bar to the axis: its round edge's
+// lowest point reaches the axis, its tip 4 mm beyond it.
+TEST(TurnedPartHolder, ARoundInsertFacingASolidBarToTheAxisKeepsItsHolderOffTheStock) {
+    using namespace turned_sweep;
+    const ScratchFolder scratch("turning", "round-face-solid");
+    WriteTurnedSolid({{0, 0}, {20, 0}, {20, 40}, {0, 40}}, scratch.Folder() / "part.brep");
+    WriteTurnedSolid({{0, 0}, {20, 0}, {20, 41}, {0, 41}}, scratch.Folder() / "stock.brep");
+    const nlohmann::json face = {{"Geometry/Axis/Numeric", 40}, {"Geometry/Axis/TotalOffsetMode", false},
+                                 {"MachiningRegimes/SpindleDirection", 1}};
+    const nlohmann::json job = Document({Tool("round-8", "TurningCutter", {{"PlateType", "Circle"}, {"Circle.InscribedCircle", 8}})},
+                                        {Machining("face", kFace, "round-8", face)});
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    for (const char* accuracy : {"1", "2"}) {
+        const Outcome simulate = scratch.Kavricam(std::string("simulate job.kcam.json --stages out --check --accuracy ") + accuracy);
+        EXPECT_EQ(Notches(simulate.out), 0) << accuracy << simulate.out << simulate.err;
+    }
+}
 
 }  // namespace KAVRI_UNIT_ID
