@@ -1,6 +1,8 @@
 // The sweep of the turning machinings over turned parts made from seeds
-// (tests/support/TurnedPartSweep.h: shoulders, cones, reliefs, grooves
-// outside, inside and on the face, bores, tubes, threads outside and inside),
+// (tests/support/TurnedPartSweep.h: shoulders, cones, reliefs, fillets,
+// ball ends, grooves outside (square, dovetail, round, on a cone), inside
+// and on the face, bores, tubes, threads outside and inside of either hand
+// at pitches 0.5 to 4, facing by a round insert),
 // each turned, finished, faced, grooved, threaded and parted off through
 // kavricam and judged by `simulate --check` on stock and part and by the
 // stock each job leaves beyond the part. One benchmark per range of seeds

@@ -246,11 +246,7 @@ TEST(MillingOptions, OptionsNotComputedAreRefusedAlikeNamingTheParameter) {
         const char* named;  // "path = value" as both commands print it
     };
     const Case cases[] = {
-        {"mould", "finish-cusp-offsets", {{"Strategy/Layers/LayersNumber", 3}, {"Strategy/Layers/CalculateByDepth", false}},
-         "Strategy/Layers/LayersNumber = 3"},
-        {"mould", "finish-cusp-angles", {{"Strategy/Layers/LayersNumber", 3}, {"Strategy/Layers/CalculateByDepth", false}},
-         "Strategy/Layers/LayersNumber = 3"},
-        {"mould", "finish-cusp-offsets", {{"Strategy/Layers/TotalDepth", 3}, {"Strategy/Layers/DepthStep", 1}},
+        {"mould", "finish-cusp-offsets", {{"Strategy/PassForm", "ParallelPasses"}, {"Strategy/Layers/TotalDepth", 3}, {"Strategy/Layers/DepthStep", 1}},
          "Strategy/Layers/TotalDepth = 3 mm"},
         {"mould", "finish-cusp-offsets", {{"Strategy/CutSide", 1}}, "Strategy/CutSide = "},
         {"mould", "finish-cusp-offsets", {{"Strategy/CutSide", 2}}, "Strategy/CutSide = "},

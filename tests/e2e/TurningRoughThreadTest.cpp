@@ -385,6 +385,57 @@ TEST(TurningEndToEnd, AThreadInABlankLeftOverItSaysWhatItCutsAndKeepsItsRapidsOf
     }
 }
 
+// An M24 × 1.5 inside thread Z 25..40 at the mouth of a blind bore Ø22.4
+// (its minor diameter) in a Ø40 bar, the bore left Ø20 by the machinings
+// before (a bore roughed short of size; the end faced). Started 3 mm in,
+// the infeed comes out from the axis at rapid only to a clearance off that
+// stock, the pull-out leaves it at the retract feed, and the links keep the
+// bar off the stock across the axis: the check finds no notch on the stock.
+// A bore left Ø12 leaves the bar no room beside it: validate and generate
+// refuse the thread alike, saying to bore the stock first.
+TEST(TurningEndToEnd, AnInsideThreadsInfeedKeepsOffStockLeftInTheBore) {
+    using namespace turned_sweep;
+    const struct {
+        const char* name;
+        double stockBore;  // radius
+        bool refused;
+    } cases[] = {{"bored-short", 10, false}, {"bored-narrower", 6, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolder scratch("turning", std::string("inside-thread-in-stock-") + c.name);
+        WriteTurnedSolid({{0, 0}, {20, 0}, {20, 40}, {11.2, 40}, {11.2, 10}, {0, 10}}, scratch.Folder() / "part.brep");
+        WriteTurnedSolid({{0, 0}, {20, 0}, {20, 41}, {c.stockBore, 41}, {c.stockBore, 10}, {0, 10}},
+                         scratch.Folder() / "stock.brep");
+        const nlohmann::json bar = {{"Direction", "Axial"}, {"ToolSide", "Left"}, {"Angle", 0},
+                                    {"HolderType", 1}, {"HolderDiameter", 10}, {"HolderWorkingWidth", 12}};
+        nlohmann::json thread = {{"Strategy/StrategyType", 0}, {"Geometry/Pitch", 1.5}, {"Geometry/Diameter", 24},
+                                 {"Geometry/ThreadLength", 15}, {"Geometry/Axis", 40}, {"Strategy/AxialClearance", -3}};
+        const nlohmann::json job = Document(
+            {Tool("rhombic-80", "TurningCutter",
+                  {{"PlateType", "Rhombic"}, {"Rhombic.InscribedCircle", 12.7}, {"Rhombic.RadiusCorner", 0.8}}),
+             Tool("thread-bar", "ThreadTurningCutter", bar)},
+            {Machining("face", kFace, "rhombic-80",
+                       {{"Geometry/Axis/Numeric", 40}, {"Geometry/Axis/TotalOffsetMode", false},
+                        {"MachiningRegimes/SpindleDirection", 1}}),
+             Machining("thread", kThread, "thread-bar", thread)});
+        std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json --machining thread");
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+        const std::string refusal = "bore the stock to the thread's minor diameter";
+        if (c.refused) {
+            EXPECT_EQ(validate.exitCode, 1) << validate.out;
+            EXPECT_NE(validate.out.find(refusal), std::string::npos) << validate.out;
+            EXPECT_NE(generate.err.find(refusal), std::string::npos) << generate.err;
+            continue;
+        }
+        EXPECT_EQ(validate.exitCode, 0) << validate.out;
+        ASSERT_EQ(generate.exitCode, 0) << generate.err;
+        const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 0");
+        EXPECT_EQ(simulate.exitCode, 0) << simulate.out << simulate.err;
+        EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+    }
+}
+
 }  // namespace
 
 }  // namespace KAVRI_UNIT_ID

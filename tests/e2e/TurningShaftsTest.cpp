@@ -145,7 +145,8 @@ TEST(TurningShafts, AGrooveTheBladeCannotCutAsDrawnIsCutOrRefusedAlike) {
     const double lean = 3 * std::tan(15 * std::numbers::pi / 180);
     const Row rows[] = {
         {"dovetail-limits-on-the-mouth",
-         {{0, 0}, {12, 0}, {12, 66}, {9, 66 - lean}, {9, 70 + lean}, {12, 70}, {12, 100}, {0, 100}}, 70, 66, 24, 18},
+         {{0, 0}, {12, 0}, {12, 66}, {9, 66 - lean}, {9, 70 + lean}, {12, 70}, {12, 100}, {0, 100}}, 70, 66, 24, 18,
+         "the blade cannot reach under the groove's walls where they overhang its mouth: it leaves 2.4 mm\u00b2"},
         // Under each wall a triangle 3 mm high and 0.804 mm wide at the bottom.
         {"dovetail-limits-on-the-bottom",
          {{0, 0}, {12, 0}, {12, 66}, {9, 66 - lean}, {9, 70 + lean}, {12, 70}, {12, 100}, {0, 100}}, 70 + lean, 66 - lean,
@@ -171,6 +172,8 @@ TEST(TurningShafts, AGrooveTheBladeCannotCutAsDrawnIsCutOrRefusedAlike) {
         if (row.leaves) {
             EXPECT_NE(validate.out.find(std::string("groove\twarning\tGrooving: ") + row.leaves), std::string::npos)
                 << validate.out;
+            EXPECT_NE(generate.err.find(std::string("groove: warning: Grooving: ") + row.leaves), std::string::npos)
+                << generate.err;
         }
         if (generate.exitCode != 0) continue;
         // Played on the stock and on the part: the blade cuts neither wall.

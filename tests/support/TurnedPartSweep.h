@@ -1,10 +1,12 @@
 #pragma once
 // The sweep of the turning machinings over turned parts drawn from a seed:
 // steps of a shaft joined by shoulders (some with a relief before them) or
-// cones; grooves outside (some dovetails), in a bore and on the free end's
-// face; a blind bore from the free end or a tube's bore all through, some
-// stepped narrower or wider inwards; threads outside and inside; some parts
-// grown up to Ø160 × 150, some slender (Ø4 to Ø10, up to 12 diameters long).
+// cones, some corners rounded R1 to R5, some free ends a half ball; grooves
+// outside (some dovetails, some round-bottomed, some on a cone), in a bore
+// and on the free end's face; a blind bore from the free end or a tube's
+// bore all through, some stepped narrower or wider inwards; threads outside
+// and inside of either hand at pitches 0.5 to 4; some parts grown up to
+// Ø160 × 150, some slender (Ø4 to Ø10, up to 12 diameters long).
 // Each part is machined through kavricam as a user runs it, in three jobs
 // whose stock is what the machinings before would leave of it:
 // - turn: a bar (bored to Ø16 where the part has a bore; some solid ones
@@ -12,8 +14,8 @@
 // - finish: the part's outside under the rough's 0.3 mm (on some, a ring of
 //   the bar left by the chuck), finished to size;
 // - features: the turned part with its grooves still closed, 1 mm over its
-//   free end and a blade's width past its chuck end: faced, grooved,
-//   threaded and parted off.
+//   free end (not over a ball end) and a blade's width past its chuck end:
+//   faced (some by a round insert), grooved, threaded and parted off.
 // Judged apart from the calculation: `simulate --check` finds no notch on
 // the stock nor on the part (a thread cuts into the part by design); the
 // stock a job leaves beyond the part (the stock's volume after the paths less
@@ -61,10 +63,41 @@ struct RZ {
 
 // A groove's box in the half-section: radius r0..r1, Z z0..z1; an outside
 // groove's walls may lean out over its bottom by `lean` degrees (a
-// dovetail), the bottom then wider than z0..z1 by Undercut() each side.
+// dovetail), the bottom then wider than z0..z1 by Undercut() each side, or
+// its bottom be round (`round`: an arc through its corners at the mouth and
+// the middle of its bottom, or a half circle below straight walls where the
+// groove is deeper than half its width). An outside groove on a cone has
+// its mouth on the cone, r1 the higher end (Volume() is then an upper bound:
+// TurnedPart::OutsideGrooveVolume() is exact).
 struct TurnedGroove {
     double r0, r1, z0, z1;
     double lean = 0;
+    bool round = false;
+    // The groove from its mouth at (ra, z0) round to its mouth at (rb, z1).
+    std::vector<RZ> Points(double ra, double rb) const {
+        if (!round) return {{ra, z0}, {r0, z0 - Undercut()}, {r0, z1 + Undercut()}, {rb, z1}};
+        constexpr int kChords = 24;
+        const double half = (z1 - z0) / 2, depth = std::min(ra, rb) - r0, middle = (z0 + z1) / 2;
+        std::vector<RZ> points = {{ra, z0}};
+        if (depth > half) {
+            // Straight walls down to a half circle.
+            for (int k = 0; k <= kChords; ++k) {
+                const double a = std::numbers::pi * k / kChords;
+                points.push_back({r0 + half - half * std::sin(a), middle - half * std::cos(a)});
+            }
+        } else {
+            // An arc through both corners of the mouth's lower side and the bottom's middle.
+            const double rho = (half * half + depth * depth) / (2 * depth);
+            const double sweep = std::asin(half / rho);
+            for (int k = 0; k <= kChords; ++k) {
+                const double a = -sweep + 2 * sweep * k / kChords;
+                points.push_back({r0 + rho - rho * std::cos(a), middle + rho * std::sin(a)});
+            }
+        }
+        points.push_back({rb, z1});
+        points.erase(std::unique(points.begin(), points.end()), points.end());
+        return points;
+    }
     double Undercut() const { return (r1 - r0) * std::tan(lean * std::numbers::pi / 180); }
     double Volume() const {
         // Each leaning wall adds a ring of triangular section, its width
@@ -97,6 +130,13 @@ struct TurnedPart {
     // The rough leaves the bar whole this far from the chuck end (a ring
     // round the first step) for the finish to meet; 0: none.
     double chuckRing = 0;
+    // The free end turned to a half ball of this radius (the last step's):
+    // no face to face there; 0: a flat end.
+    double ballEnd = 0;
+    // How many corners of the outside are rounded (fillets and round edges).
+    int fillets = 0;
+    // The free end faced by a round insert, not the 80° one.
+    bool roundInsertFace = false;
 
     double FreeEndRadius() const { return outside.back().r; }
 
@@ -107,10 +147,35 @@ struct TurnedPart {
         std::vector<RZ> out;
         for (std::size_t i = 0; i < outside.size(); ++i) {
             out.push_back(outside[i]);
-            if (i + 1 < outside.size() && outside[i].z < g.z0 && outside[i + 1].z > g.z1)
-                out.insert(out.end(), {{g.r1, g.z0}, {g.r0, g.z0 - g.Undercut()}, {g.r0, g.z1 + g.Undercut()}, {g.r1, g.z1}});
+            if (i + 1 < outside.size() && outside[i].z < g.z0 && outside[i + 1].z > g.z1) {
+                const std::vector<RZ> points = g.Points(RadiusOn(outside[i], outside[i + 1], g.z0),
+                                                        RadiusOn(outside[i], outside[i + 1], g.z1));
+                out.insert(out.end(), points.begin(), points.end());
+            }
         }
         return out;
+    }
+    // The radius of the segment a..b (not square to the axis) at z.
+    static double RadiusOn(RZ a, RZ b, double z) { return a.r + (b.r - a.r) * (z - a.z) / (b.z - a.z); }
+    // The outside groove's volume: its section between the outside's segment
+    // and its points, spun.
+    double OutsideGrooveVolume() const {
+        if (!outsideGroove) return 0;
+        const TurnedGroove& g = *outsideGroove;
+        if (g.lean > 0) return g.Volume();
+        for (std::size_t i = 0; i + 1 < outside.size(); ++i)
+            if (outside[i].z < g.z0 && outside[i + 1].z > g.z1)
+                return SpunVolume(g.Points(RadiusOn(outside[i], outside[i + 1], g.z0), RadiusOn(outside[i], outside[i + 1], g.z1)));
+        return 0;
+    }
+    // The volume a closed half-section spins (Pappus), mm³.
+    static double SpunVolume(const std::vector<RZ>& loop) {
+        double moment = 0;
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const RZ a = loop[i], b = loop[(i + 1) % loop.size()];
+            moment += (a.r + b.r) * (a.r * b.z - b.r * a.z) / 6;
+        }
+        return 2 * std::numbers::pi * std::abs(moment);
     }
     std::vector<RZ> Bore(bool grooves) const {
         if (!grooves || !insideGroove) return bore;
@@ -140,7 +205,8 @@ struct TurnedPart {
             s.insert(s.end(), {{g.r1, length}, {g.r1, g.z0}, {g.r0, g.z0}, {g.r0, length}});
         }
         if (in.empty()) {
-            s.push_back({0, length + over});
+            // A ball end (and its stock) comes to the axis by itself.
+            if (s.back().r > 0) s.push_back({0, length + over});
         } else {
             if (over > 0) s.push_back({in.front().r, length + over});
             s.insert(s.end(), in.begin(), in.end());
@@ -189,7 +255,8 @@ struct TurnedPart {
         if (!bore.empty()) text += ", bore " + list(bore);
         const auto groove = [&](const char* what, const std::optional<TurnedGroove>& g) {
             if (g) text += ", " + std::string(what) + " groove r " + Number(g->r0) + ".." + Number(g->r1) + " Z " +
-                           Number(g->z0) + ".." + Number(g->z1) + (g->lean > 0 ? ", walls leaning " + Number(g->lean) + "°" : "");
+                           Number(g->z0) + ".." + Number(g->z1) + (g->lean > 0 ? ", walls leaning " + Number(g->lean) + "°" : "") +
+                           (g->round ? ", its bottom round" : "");
         };
         groove("outside", outsideGroove);
         groove("inside", insideGroove);
@@ -202,6 +269,9 @@ struct TurnedPart {
         thread("inside", insideThread);
         if (hexagonalBar) text += ", from a hexagonal bar, a corner at " + Number(*hexagonalBar) + " degrees";
         if (chuckRing > 0) text += ", the rough leaving a ring " + Number(chuckRing) + " long by the chuck";
+        if (ballEnd > 0) text += ", a ball end R" + Number(ballEnd);
+        if (fillets > 0) text += ", " + std::to_string(fillets) + " corners rounded";
+        if (roundInsertFace) text += ", faced by a round insert";
         return text;
     }
 
@@ -221,6 +291,7 @@ inline void ScaleTurnedPart(TurnedPart& t, double kr, double kz) {
     t.length *= kz;
     t.radius *= kr;
     t.boreFloor *= kz;
+    t.ballEnd *= kr;
 }
 
 // Drawn on a stream of their own, so that the parts drawn before keep their
@@ -267,6 +338,121 @@ inline void DrawSizesAndBoreSteps(TurnedPart& t, unsigned seed) {
         ScaleTurnedPart(t, kr, std::min(1.0, 12 * diameter / t.length));
         t.chuckRing = 0;
     }
+}
+
+// Drawn on a stream of their own, for the same reason: threads at pitches
+// 0.5 to 4 (none coarser than an eighth of the diameter), an inside thread
+// left hand, the bore then its minor diameter.
+inline void DrawThreadPitches(TurnedPart& t, unsigned seed) {
+    std::mt19937 random(seed ^ 0x68e31da4u);
+    const auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+    constexpr double kPitches[] = {0.5, 0.75, 1, 1.25, 1.5, 1.75, 2, 2.5, 3, 3.5, 4};
+    const auto pitchFor = [&](double diameter) {
+        std::vector<double> fitting;
+        for (const double p : kPitches)
+            if (p <= diameter / 8) fitting.push_back(p);
+        return fitting[random() % fitting.size()];
+    };
+    if (t.outsideThread && chance(0.6)) t.outsideThread->pitch = pitchFor(t.outsideThread->diameter);
+    if (t.insideThread) {
+        TurnedThread& th = *t.insideThread;
+        if (chance(0.6)) {
+            th.pitch = pitchFor(th.diameter);
+            const double was = t.bore.front().r, rb = std::round((th.diameter - 1.0825 * th.pitch) / 2 * 10) / 10;
+            for (RZ& p : t.bore) p.r += rb - was;
+            if (t.insideGroove) t.insideGroove->r0 += rb - was, t.insideGroove->r1 += rb - was;
+        }
+        if (chance(0.4)) th.hand = -1;
+    }
+}
+
+// Drawn on a stream of their own, for the same reason: corners of the
+// outside rounded R1 to R5 (fillets at the foot of shoulders, round edges
+// at their tops) clear of threads and grooves; a solid part's free end
+// turned to a half ball; a radius groove or a groove on a cone outside; the
+// free end faced by a round insert.
+inline void DrawRoundsAndInserts(TurnedPart& t, unsigned seed) {
+    std::mt19937 random(seed ^ 0x9e3779b9u);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const auto chance = [&](double p) { return uniform(0, 1) < p; };
+    // Outside grooves: a round bottom on a plain one, or one drawn on a cone.
+    if (t.outsideGroove && t.outsideGroove->lean == 0 && chance(0.35)) t.outsideGroove->round = true;
+    if (!t.outsideGroove && chance(0.5)) {
+        double lift = 6;  // the wall under the groove: 4 mm over a bore
+        for (const RZ p : t.bore) lift = std::max(lift, p.r + 4);
+        for (std::size_t i = 0; i + 1 < t.outside.size(); ++i) {
+            const RZ a = t.outside[i], b = t.outside[i + 1];
+            const double width = std::round(uniform(3, 4)), depth = std::round(uniform(1, 2) * 2) / 2;
+            if (a.r == b.r || a.z == b.z || b.z - a.z < width + 3 || std::min(a.r, b.r) - depth < lift) continue;
+            const double z0 = std::round((a.z + b.z - width) / 2 * 2) / 2, z1 = z0 + width;
+            if (t.outsideThread && z1 > t.outsideThread->z0 - 2 && z0 < t.outsideThread->z1 + 2) continue;
+            const double ra = TurnedPart::RadiusOn(a, b, z0), rb = TurnedPart::RadiusOn(a, b, z1);
+            t.outsideGroove = TurnedGroove{std::min(ra, rb) - depth, std::max(ra, rb), z0, z1};
+            break;
+        }
+    }
+    // Keep-outs along Z for rounds: the threads' and grooves' spans and a
+    // millimetre beside them.
+    std::vector<std::pair<double, double>> keep;
+    if (t.outsideThread) keep.push_back({t.outsideThread->z0 - 1, t.outsideThread->z1 + 1});
+    if (t.outsideGroove) {
+        const TurnedGroove& g = *t.outsideGroove;
+        keep.push_back({g.z0 - g.Undercut() - 1, g.z1 + g.Undercut() + 1});
+    }
+    const auto clear = [&](double z0, double z1) {
+        for (const auto& [k0, k1] : keep)
+            if (z1 > k0 && z0 < k1) return false;
+        return true;
+    };
+    // A half ball on a solid part's free end, the last step long enough.
+    if (t.bore.empty() && !t.faceGroove && chance(0.25)) {
+        const RZ end = t.outside.back(), before = t.outside[t.outside.size() - 2];
+        const double r = end.r;
+        if (before.r == r && end.z - before.z >= r + 1 && clear(end.z - r, end.z)) {
+            constexpr int kChords = 32;
+            t.outside.pop_back();
+            for (int k = 0; k <= kChords; ++k) {
+                const double a = std::numbers::pi / 2 * k / kChords;
+                t.outside.push_back({k == kChords ? 0.0 : r * std::cos(a), end.z - r + r * std::sin(a)});
+            }
+            t.ballEnd = r;
+            keep.push_back({end.z - r - 1, end.z});
+        }
+    }
+    // Corners between a stretch along the axis and a shoulder square to it.
+    if (chance(0.4)) {
+        std::vector<RZ> out = {t.outside.front()};
+        for (std::size_t i = 1; i + 1 < t.outside.size(); ++i) {
+            const RZ a = t.outside[i - 1], p = t.outside[i], b = t.outside[i + 1];
+            const bool square = (a.r == p.r && p.z == b.z) || (a.z == p.z && p.r == b.r);
+            // Half of each side, less a millimetre, leaves room for the next corner's round.
+            const double room = std::min(std::hypot(p.r - a.r, p.z - a.z), std::hypot(b.r - p.r, b.z - p.z)) / 2 - 0.5;
+            const double radius = std::min(std::round(uniform(1, 5)), std::floor(room));
+            if (!square || radius < 1 || !chance(0.6) || !clear(p.z - radius, p.z + radius)) {
+                out.push_back(p);
+                continue;
+            }
+            // From the tangent point on a..p round to the one on p..b.
+            const auto unit = [](RZ from, RZ to) {
+                const double n = std::hypot(to.r - from.r, to.z - from.z);
+                return RZ{(to.r - from.r) / n, (to.z - from.z) / n};
+            };
+            const RZ u1 = unit(a, p), u2 = unit(p, b);
+            const RZ t1{p.r - u1.r * radius, p.z - u1.z * radius};
+            const RZ c{t1.r + u2.r * radius, t1.z + u2.z * radius};
+            const double from = std::atan2(t1.z - c.z, t1.r - c.r);
+            const double turn = (u1.r * u2.z - u1.z * u2.r) > 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+            constexpr int kChords = 12;
+            for (int k = 0; k <= kChords; ++k) {
+                const double angle = from + turn * k / kChords;
+                out.push_back({c.r + radius * std::cos(angle), c.z + radius * std::sin(angle)});
+            }
+            ++t.fillets;
+        }
+        out.push_back(t.outside.back());
+        t.outside = out;
+    }
+    if (!t.ballEnd && chance(0.3)) t.roundInsertFace = true;
 }
 
 // The part of the seed. Radii are whole millimetres (threads are cut on even
@@ -406,7 +592,9 @@ inline TurnedPart DrawTurnedPart(unsigned seed) {
     if (t.outsideGroove && moreChance(0.4)) t.outsideGroove->lean = 15;
     if (moreChance(0.3) && t.outside.size() > 1 && t.outside[1].z >= 6 && t.outside[1].r == t.outside[0].r)
         t.chuckRing = 2;
+    DrawThreadPitches(t, seed);
     DrawSizesAndBoreSteps(t, seed);
+    DrawRoundsAndInserts(t, seed);
     return t;
 }
 
@@ -450,7 +638,9 @@ inline std::vector<RZ> OffsetOutside(const std::vector<RZ>& outside, double by) 
         if (c < 1e-9) continue;
         out.push_back({p.r + by * (n1.r + n2.r) / c, p.z + by * (n1.z + n2.z) / c});
     }
-    out.push_back({outside.back().r + by, outside.back().z});
+    // A ball end meets the axis square to it.
+    if (outside.back().r <= 0) out.push_back({0, outside.back().z + by});
+    else out.push_back({outside.back().r + by, outside.back().z});
     return out;
 }
 
@@ -514,6 +704,12 @@ struct TurnedJob {
     // validate refuses it with its reason.
     std::map<std::string, double> shares;
 };
+
+// A 60° insert's Depth for a pitch, as a user picks it: the common 1.5 mm
+// up to the pitches its V reaches, and deep enough for the coarser ones.
+inline double ThreadInsertDepth(double pitch) {
+    return pitch <= 1.5 ? 1.5 : std::ceil(0.87 * pitch * 10) / 10;
+}
 
 inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
     using namespace turned_sweep;
@@ -603,14 +799,20 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
     TurnedJob features;
     features.name = "features";
     constexpr double kBlade = 3;
-    features.stock = t.Section(false, 1, kBlade);
+    // A ball end, turned by the finish, has no face to face.
+    features.stock = t.Section(false, t.ballEnd > 0 ? 0 : 1, kBlade);
     features.bound = film;
-    features.tools.push_back(rough80);
-    features.machinings.push_back(Machining("face", kFace, "rhombic-80",
-                                            {{"Geometry/Axis/Numeric", t.length},
-                                             {"Geometry/Axis/TotalOffsetMode", false},
-                                             {"Strategy/CutTolerance", 0.05},
-                                             {"MachiningRegimes/SpindleDirection", 1}}));
+    if (t.ballEnd == 0) {
+        const char* facing = t.roundInsertFace ? "round-8" : "rhombic-80";
+        features.tools.push_back(t.roundInsertFace
+                                     ? Tool("round-8", "TurningCutter", {{"PlateType", "Circle"}, {"Circle.InscribedCircle", 8}})
+                                     : rough80);
+        features.machinings.push_back(Machining("face", kFace, facing,
+                                                {{"Geometry/Axis/Numeric", t.length},
+                                                 {"Geometry/Axis/TotalOffsetMode", false},
+                                                 {"Strategy/CutTolerance", 0.05},
+                                                 {"MachiningRegimes/SpindleDirection", 1}}));
+    }
     if (t.outsideGroove) {
         const TurnedGroove& g = *t.outsideGroove;
         features.tools.push_back(
@@ -619,7 +821,7 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
         // plunge reaches.
         features.machinings.push_back(
             Machining("groove-outside", kGroove, "groove-3", GrooveParameters(1, 2 * g.r1, 2 * g.r0, g.z1, g.z0)));
-        features.shares["groove-outside"] = g.Volume();
+        features.shares["groove-outside"] = t.OutsideGrooveVolume();
     }
     if (t.insideGroove) {
         const TurnedGroove& g = *t.insideGroove;
@@ -644,7 +846,7 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
     if (t.outsideThread) {
         const TurnedThread& th = *t.outsideThread;
         features.tools.push_back(
-            Tool("thread-60", "ThreadTurningCutter", {{"ProfileAngle", 60}, {"Depth", 1.5}, {"Hand", th.hand}}));
+            Tool("thread-60", "ThreadTurningCutter", {{"ProfileAngle", 60}, {"Depth", ThreadInsertDepth(th.pitch)}, {"Hand", th.hand}}));
         features.machinings.push_back(Machining("thread-outside", kThread, "thread-60",
                                                 {{"Geometry/Pitch", th.pitch},
                                                  {"Geometry/Diameter", th.diameter},
@@ -657,14 +859,17 @@ inline std::vector<TurnedJob> TurnedPartJobs(const TurnedPart& t) {
                                       {{"Direction", "Axial"},
                                        {"ToolSide", "Left"},
                                        {"Angle", 0},
+                                       {"Depth", ThreadInsertDepth(th.pitch)},
+                                       {"Hand", th.hand},
                                        {"HolderType", 1},
                                        {"HolderDiameter", 10},
                                        {"HolderWorkingWidth", 12}}));
+        // A left hand one from its inner end out to the mouth.
         features.machinings.push_back(Machining("thread-inside", kThread, "thread-bar",
                                                 {{"Strategy/StrategyType", 0},
                                                  {"Geometry/Pitch", th.pitch},
                                                  {"Geometry/Diameter", th.diameter},
-                                                 {"Geometry/Axis", th.z1},
+                                                 {"Geometry/Axis", th.hand > 0 ? th.z1 : th.z0},
                                                  {"Geometry/ThreadLength", th.z1 - th.z0}}));
     }
     features.tools.push_back(Tool("part-off-3", "GrooveTurningCutter",

@@ -155,32 +155,72 @@ void RefuseNoWayInThroughTheStock(const Area& stock, const Polyline& insert, con
                L"meeting the bore's far wall; bore the stock wider first or use a tool that is narrower across");
 }
 
-// What the plunges leave of the groove's stock (within the limits, off the
-// grown part): where the blade cannot reach under a wall that overhangs the
-// groove's mouth. Empty when that is less than half a square millimetre.
+// What the plunges leave of the groove's stock, off the grown part: where
+// the blade cannot reach under a wall that overhangs the groove's mouth. The
+// stock within the limits counts, and beside them (within the outline's
+// extent across, which reaches under such walls past limits on the mouth,
+// and a blade's width) the stock the part overhangs. Empty when that is less
+// than half a square millimetre; else the words name its section, its
+// volume about the axis and where it lies.
 template <class Plunges>
-std::wstring GrooveLeft(const Area& stock, const Area& grown, const Polyline& insert, const Plunges& plunges,
-                        const Frame& frame) {
+std::wstring GrooveLeft(const Area& stock, const Area& whole, const Area& grown, const Polyline& insert,
+                        const Plunges& plunges, const Frame& frame, double e0, double e1) {
     constexpr double kFilm = 0.05, kSmallest = 0.5;
-    Area groove = poly::Difference(stock, grown);
-    for (const auto& p : plunges) groove = poly::Difference(groove, SweptAlong(insert, {p.entry, p.bottom}));
-    groove = poly::Offset(poly::Offset(groove, -kFilm, kContourTolerance), kFilm, kContourTolerance);
+    const auto uncut = [&](Area region) {
+        region = poly::Difference(region, grown);
+        for (const auto& p : plunges) region = poly::Difference(region, SweptAlong(insert, {p.entry, p.bottom}));
+        return poly::Offset(poly::Offset(region, -kFilm, kContourTolerance), kFilm, kContourTolerance);
+    };
+    std::vector<Polyline> loops = uncut(stock).Loops();
+    Polyline points;
+    for (const Polyline& loop : stock.Loops()) points.insert(points.end(), loop.begin(), loop.end());
+    double d0 = 0, d1 = 0, s0 = 0, s1 = 0;
+    Extent(points, frame.into, d0, d1);
+    Extent(points, frame.across, s0, s1);
+    const P2 up = frame.into * -1.0;
+    const auto box = [&](double a0, double a1) {
+        const P2 c0 = frame.across * a0 + frame.into * d0, c1 = frame.across * a1 + frame.into * d0;
+        const P2 deep = frame.into * (d1 - d0);
+        return poly::Nest({Polyline{c0, c1, c1 + deep, c0 + deep}});
+    };
+    // No farther than a blade's width and a millimetre beside the limits.
+    double i0 = 0, i1 = 0;
+    Extent(insert, frame.across, i0, i1);
+    const double reach = i1 - i0 + 1;
+    for (const auto& [a0, a1] : {std::pair{std::max(e0, s0 - reach), s0}, std::pair{s1, std::min(e1, s1 + reach)}}) {
+        if (a1 - a0 < kEps) continue;
+        for (const Polyline& loop : uncut(poly::Intersection(whole, box(a0, a1))).Loops()) {
+            // Under the part: a line up from the piece's middle meets it.
+            P2 middle{0, 0};
+            for (P2 q : loop) middle = middle + q * (1.0 / static_cast<double>(loop.size()));
+            const Area line = poly::Band({middle, middle + up * 1e4}, false, kFilm / 2, kContourTolerance);
+            if (poly::SignedArea(loop) > 0 && !poly::Intersection(line, grown).Empty()) loops.push_back(loop);
+        }
+    }
     // Along the axis and across it on a diameter, the other way round on a face.
     const bool radial = std::abs(frame.across.y) > 0.5;
-    double area = 0, lo = 1e300, hi = -1e300, deep = 1e300, high = -1e300;
-    for (const Polyline& loop : groove.Loops()) {
+    double area = 0, moment = 0, lo = 1e300, hi = -1e300, deep = 1e300, high = -1e300;
+    for (const Polyline& loop : loops) {
         area += poly::SignedArea(loop);
+        // The volume the section spins (Pappus): its area times the way its middle goes round.
+        double mx = 0;
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const P2 p = loop[i], q = loop[(i + 1) % loop.size()];
+            mx += (p.x + q.x) * poly::Cross(p, q) / 6;
+        }
+        moment += mx;
         for (P2 q : loop) {
             const double along = radial ? q.y : q.x, across = radial ? q.x : q.y;
             lo = std::min(lo, along), hi = std::max(hi, along), deep = std::min(deep, across), high = std::max(high, across);
         }
     }
     if (area < kSmallest) return {};
+    const double volume = 2 * std::numbers::pi * std::abs(moment);
     return L"Grooving: the blade cannot reach under the groove's walls where they overhang its mouth: it leaves " +
-           Millimetres(std::round(area * 10) / 10) + L" mm\u00b2 of the section uncut between " +
-           (radial ? L"Z " : L"X ") + Millimetres(lo) + L" and " + Millimetres(hi) + L" mm, " +
-           (radial ? L"X " : L"Z ") + Millimetres(deep) + L" to " + Millimetres(high) +
-           L" mm; cut it with a tool that reaches under the walls";
+           Millimetres(std::round(area * 10) / 10) + L" mm\u00b2 of the section uncut (about " +
+           Millimetres(std::round(volume)) + L" mm\u00b3 round the axis) between " + (radial ? L"Z " : L"X ") +
+           Millimetres(lo) + L" and " + Millimetres(hi) + L" mm, " + (radial ? L"X " : L"Z ") + Millimetres(deep) +
+           L" to " + Millimetres(high) + L" mm; cut it with a tool that reaches under the walls";
 }
 
 }  // namespace
@@ -367,7 +407,7 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo, std::wstring* left) {
     }
     if (plunges.empty())
         Refuse(L"Grooving: there is nothing to groove between the limits; check the limits, the stock and the part");
-    if (left && stocked) *left = GrooveLeft(stock, grown, insert, plunges, frame);
+    if (left && stocked) *left = GrooveLeft(stock, whole, grown, insert, plunges, frame, o0, o1);
     // Inside a bore the links may come nearer the axis, short of its far side.
     const double farthest = t.GetCuttingSide() == 1 ? -InsideNearestLinkRadius(whole, insert, HolderOffsets(geo))
                                                     : std::numeric_limits<double>::infinity();

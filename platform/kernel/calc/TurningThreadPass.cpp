@@ -150,6 +150,19 @@ double AreaOf(const Area& area) {
 
 constexpr double kSpeck = 1e-4;
 
+// A number for a message, without trailing zeros: a room to the hundredth
+// rounded up, a place to the thousandth.
+std::wstring Trimmed(const wchar_t* format, double v) {
+    wchar_t text[64];
+    std::swprintf(text, 64, format, std::abs(v) < 5e-4 ? 0.0 : v);
+    std::wstring t(text);
+    while (t.back() == L'0') t.pop_back();
+    if (t.back() == L'.') t.pop_back();
+    return t;
+}
+std::wstring UpToHundredth(double v) { return Trimmed(L"%.2f", std::ceil(v * 100.0 - 1e-6) / 100.0); }
+std::wstring Place(double v) { return Trimmed(L"%.3f", v); }
+
 ThreadPasses::ThreadPasses(const mwGeoLib& geo) {
     const mw5axParams& mp = geo.GetMachParam();
     const mwThreadingPatternTurningParams& p =
@@ -187,7 +200,7 @@ ThreadPasses::ThreadPasses(const mwGeoLib& geo) {
     if (into > 0) entry -= depths.back();
     if (into > 0) FitLinksInBore(geo);
     out = major - into * std::min(kClearance, std::abs(clear - major));
-    if (into < 0) KeepOffStockBefore(geo);
+    KeepOffStockBefore(geo);
     for (std::size_t k = 0; k < depths.size(); ++k)
         if (into < 0 && depths[k] > major + kEps)
             Refuse(L"Turning thread: pass {0} is {1} mm deep, below the thread's radius {2} mm: it would cut across the "
@@ -195,16 +208,20 @@ ThreadPasses::ThreadPasses(const mwGeoLib& geo) {
                    {static_cast<int>(k + 1), depths[k], major});
 }
 
-// Outside, the machinings before may have left stock over the thread's
-// diameter (a blank a finish did not reach): the infeed comes down at rapid
-// only to a clearance off that stock under the insert at the start, and the
-// pull-out at the end leaves it at the retract feed before the rapids out.
+// The machinings before may have left stock in the thread's way: outside
+// over its diameter (a blank a finish did not reach), inside within its
+// crests (a bore left narrower). The infeed comes down at rapid only to a
+// clearance off that stock under the insert at the start, and the pull-out
+// at the end leaves it at the retract feed before the rapids out; inside,
+// the links come as near the axis as the infeed, where the bar keeps off the
+// bore's far wall there.
 void ThreadPasses::KeepOffStockBefore(const mwGeoLib& geo) {
     Area before = RemainingStock(geo);
-    if (before.Empty() || !HasInsert(geo)) return;
+    if (before.Empty() || !HasInsert(geo) || !noRoomInBore.empty()) return;
     // Beyond the part the thread is cut in, a film such as a finish leaves
     // aside: the insert keeps out of the part by the room it is given there.
-    if (const Area part = ThreadPart(geo); !part.Empty()) {
+    const Area part = ThreadPart(geo);
+    if (!part.Empty()) {
         constexpr double kFilm = 0.05;
         before = poly::Offset(poly::Offset(poly::Difference(before, part), -kFilm, kContourTolerance), kFilm,
                               kContourTolerance);
@@ -214,18 +231,46 @@ void ThreadPasses::KeepOffStockBefore(const mwGeoLib& geo) {
     double outermost = 0;
     for (const Polyline& loop : before.Loops())
         for (P2 q : loop) outermost = std::max(outermost, q.x);
-    // The least radius out from `from` at which the insert at `z` stands
-    // clear of that stock, a clearance off it.
-    const auto offStock = [&](double from, double z) {
+    // Away from the material: outwards outside, towards the axis inside.
+    const double away = -into;
+    // The nearest radius to `from`, away from the material, at which the
+    // insert at `z` stands clear of that stock, a clearance off it; inside
+    // none when the insert meets it however near the axis.
+    const auto offStock = [&](double from, double z) -> std::optional<double> {
         const auto meets = [&](double x) { return SweepMeets(insert, {{x, z}}, before); };
         if (!meets(from)) return from;
-        const double to = std::max(from, outermost + kClearance);
-        double lo = from, hi = to;
-        while (hi - lo > 1e-3) (meets((lo + hi) / 2) ? lo : hi) = (lo + hi) / 2;
-        return std::min(to, hi + kClearance);
+        const double to = away > 0 ? std::max(from, outermost + kClearance) : 0.0;
+        if (away < 0 && meets(to)) return std::nullopt;
+        double lo = from, hi = to;  // met at lo, clear at hi
+        while (std::abs(hi - lo) > 1e-3) (meets((lo + hi) / 2) ? lo : hi) = (lo + hi) / 2;
+        return away > 0 ? std::min(to, hi + kClearance) : std::max(0.0, hi - kClearance);
     };
-    entry = offStock(entry, zStart);
-    out = offStock(out, start + dz * end);
+    const double zEnd = start + dz * end;
+    const std::optional<double> in = offStock(entry, zStart), off = offStock(out, zEnd);
+    const auto stockIn = [&](double z) {
+        return L"Turning thread: the stock the machinings before left in the bore at Z " + Place(z) +
+               L" mm stands in the insert's way however near the axis it comes, so the tool cannot come in to the "
+               L"thread; bore the stock to the thread's minor diameter \u00d8" + Place(2 * (major - depths.back())) +
+               L" mm first";
+    };
+    if (!in || !off) {
+        noRoomInBore = stockIn(in ? zEnd : zStart);
+        return;
+    }
+    entry = *in, out = *off;
+    if (into < 0) return;
+    // The links, the approach and the last retract run at `clear`: no farther
+    // from the axis than the infeed and the pull-out.
+    const double nearest = std::min({clear, entry, out});
+    if (nearest >= clear) return;
+    if (!part.Empty() && SweepMeets(ToolContours(geo), Links(nearest), Mirrored(poly::Union(part, before), -1.0))) {
+        noRoomInBore = L"Turning thread: the stock the machinings before left in the bore keeps the infeed " +
+                       Place(major - nearest) + L" mm inside the thread's diameter, where the bar reaches the bore's "
+                       L"far wall across the axis; bore the stock to the thread's minor diameter \u00d8" +
+                       Place(2 * (major - depths.back())) + L" mm first, or use a boring bar narrower than the bore";
+        return;
+    }
+    clear = nearest;
 }
 
 Polyline ThreadPasses::Pass(double depth) const {
@@ -238,19 +283,6 @@ Polyline ThreadPasses::Pass(double depth) const {
     return {{clear, zStart}, {entry, zStart}, {r, zStart}, {r, start + dz * (end - chamfer)}, {crests, zEnd},
             {clear, zEnd}};
 }
-
-// A number for a message, without trailing zeros: a room to the hundredth
-// rounded up, a place to the thousandth.
-std::wstring Trimmed(const wchar_t* format, double v) {
-    wchar_t text[64];
-    std::swprintf(text, 64, format, std::abs(v) < 5e-4 ? 0.0 : v);
-    std::wstring t(text);
-    while (t.back() == L'0') t.pop_back();
-    if (t.back() == L'.') t.pop_back();
-    return t;
-}
-std::wstring UpToHundredth(double v) { return Trimmed(L"%.2f", std::ceil(v * 100.0 - 1e-6) / 100.0); }
-std::wstring Place(double v) { return Trimmed(L"%.3f", v); }
 
 Polyline ThreadPasses::Links(double x) const {
     const double zEnd = start + dz * end;
@@ -269,16 +301,17 @@ double ClearEndBetween(double metAt, double clearAt, const Met& met) {
 }
 
 // Inside a bore the links run back towards the axis: by the radial clearance,
-// but never so far that the bar reaches the bore's far wall (the part
-// mirrored across the axis), and far enough that the insert clears the
-// thread's crests. The far wall is met the more the nearer the links run to
-// the axis, the near wall the farther: each bound is found by halving, for
-// the room the links may be asked into as for the radial clearance.
+// but never so far that the bar reaches the bore's far wall (the part, and
+// the stock the machinings before left in the bore, mirrored across the
+// axis), and far enough that the insert clears the thread's crests. The far
+// wall is met the more the nearer the links run to the axis, the near wall
+// the farther: each bound is found by halving, for the room the links may be
+// asked into as for the radial clearance.
 void ThreadPasses::FitLinksInBore(const mwGeoLib& geo) {
     const Area part = ThreadPart(geo);
     if (part.Empty()) return;
     const std::vector<Polyline> tool = ToolContours(geo);
-    const Area farWall = Mirrored(part, -1.0);
+    const Area farWall = Mirrored(poly::Union(part, RemainingStock(geo)), -1.0);
     auto farMet = [&](double x) { return SweepMeets(tool, Links(x), farWall); };
     // Off the crests along the thread (the part's bore: the thread itself is
     // not in the part, so the way out of its groove is not judged).
@@ -289,10 +322,18 @@ void ThreadPasses::FitLinksInBore(const mwGeoLib& geo) {
     const bool farAtWanted = farMet(wanted), nearAtWanted = nearMet(wanted);
     const bool refit = farAtWanted || nearAtWanted;
     if (farMet(major)) {
-        if (refit)
+        if (refit) {
+            // Clear of the part's far wall, the bar meets only the stock left there.
+            const bool byStock = !SweepMeets(tool, Links(major), Mirrored(part, -1.0));
             noRoomInBore = L"Turning thread: inside the bore the tool, set for the thread's diameter \u00d8" +
-                           Place(2 * major) + L" mm, reaches the far wall across the axis, so it cannot cut the thread; "
-                           L"use a boring bar narrower than the bore";
+                           Place(2 * major) + L" mm, reaches the far wall across the axis" +
+                           (byStock ? L" where the machinings before left the bore narrower" : L"") +
+                           L", so it cannot cut the thread; " +
+                           (byStock ? L"bore the stock to the thread's minor diameter \u00d8" +
+                                          Place(2 * (major - depths.back())) + L" mm first, or use a boring bar "
+                                          L"narrower than the bore"
+                                    : L"use a boring bar narrower than the bore");
+        }
         return;
     }
     // Nearest the axis the bar keeps off the far wall (the axis at most),

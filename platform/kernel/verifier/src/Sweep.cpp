@@ -1,9 +1,11 @@
 #include "Sweep.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 #include <polyclipping/clipper.hpp>
 
@@ -284,15 +286,80 @@ ClipperLib::Path ConvexHull(ClipperLib::Path points) {
     return hull;
 }
 
+// A region given with its side of the axis (radius negative past it) as the
+// region it revolves through: the part past the axis mirrored onto the part
+// before it.
+ClipperLib::Paths FoldedAcrossTheAxis(const ClipperLib::Paths& region) {
+    using namespace ClipperLib;
+    cInt lo = 0, hi = 0, reach = 0;
+    for (const Path& p : region)
+        for (const IntPoint& q : p) lo = std::min(lo, q.X), hi = std::max(hi, q.X), reach = std::max(reach, q.Y < 0 ? -q.Y : q.Y);
+    lo -= 1, hi += 1, reach += 1;
+    const auto half = [&](cInt from, cInt to) {
+        Clipper clip;
+        clip.AddPaths(region, ptSubject, true);
+        clip.AddPath(Path{{lo, from}, {hi, from}, {hi, to}, {lo, to}}, ptClip, true);
+        Paths inside;
+        clip.Execute(ctIntersection, inside, pftNonZero, pftNonZero);
+        return inside;
+    };
+    Paths before = half(0, reach), past = half(-reach, 0);
+    for (Path& p : past) {
+        for (IntPoint& q : p) q.Y = -q.Y;
+        ReversePath(p);
+    }
+    Clipper clip;
+    clip.AddPaths(before, ptSubject, true);
+    clip.AddPaths(past, ptSubject, true);
+    Paths out;
+    clip.Execute(ctUnion, out, pftNonZero, pftNonZero);
+    return out;
+}
+
+// The radial direction of the plane through the axis that every pose's tool
+// plane (its local x and z) lies in, when there is one: in it a tool point's
+// signed distance from the axis moves with the tool as one body, also where
+// the tool reaches across the axis.
+std::optional<std::array<double, 3>> CommonRadialDirection(const std::vector<Pose>& poses, const TurningAxis& ax) {
+    constexpr double kOff = 1e-7;
+    if (poses.empty()) return std::nullopt;
+    double n0[3] = {poses[0].rot[0][1], poses[0].rot[1][1], poses[0].rot[2][1]};
+    std::array<double, 3> e = {n0[1] * ax.dir[2] - n0[2] * ax.dir[1], n0[2] * ax.dir[0] - n0[0] * ax.dir[2],
+                               n0[0] * ax.dir[1] - n0[1] * ax.dir[0]};
+    const double len = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+    if (len < 1 - kOff) return std::nullopt;
+    for (double& c : e) c /= len;
+    for (const Pose& pose : poses) {
+        const double n[3] = {pose.rot[0][1], pose.rot[1][1], pose.rot[2][1]};
+        const double d[3] = {pose.p[0] - ax.point[0], pose.p[1] - ax.point[1], pose.p[2] - ax.point[2]};
+        if (std::abs(Dot3(n, ax.dir)) > kOff || std::abs(Dot3(n, d)) > kOff || std::abs(Dot3(n, n0)) < 1 - kOff)
+            return std::nullopt;
+    }
+    return e;
+}
+
 void SweptRegion(const std::vector<Polygon2>& polys, const std::vector<Pose>& poses, const TurningAxis& axis,
                  std::vector<Polygon2>& out) {
     using namespace ClipperLib;
     Clipper clip;
     Paths all;
+    // In a common plane the images are taken with their side of the axis and
+    // folded across it once swept: folding each point on its own would join a
+    // point past the axis to one before it by a chord that never meets the
+    // axis, and parts folded onto the side before would cancel what lies there.
+    const std::optional<std::array<double, 3>> plane = CommonRadialDirection(poses, axis);
+    const auto place = [&](const Pose& pose, double u, double v) -> std::array<double, 2> {
+        if (!plane) return AxialRadial(pose, axis, u, v);
+        const double local[3] = {-v, 0, u};
+        double d[3];
+        for (int r = 0; r < 3; ++r)
+            d[r] = pose.p[r] + pose.rot[r][0] * local[0] + pose.rot[r][2] * local[2] - axis.point[r];
+        return {Dot3(d, axis.dir), Dot3(d, plane->data())};
+    };
     const auto image = [&](const Polygon2& poly, const Pose& pose) {
         Path img;
         for (const auto& pt : poly) {
-            auto ar = AxialRadial(pose, axis, pt[0], pt[1]);
+            auto ar = place(pose, pt[0], pt[1]);
             img.push_back(ToClip(ar[0], ar[1]));
         }
         return img;
@@ -303,7 +370,7 @@ void SweptRegion(const std::vector<Polygon2>& polys, const std::vector<Pose>& po
             if (!Orientation(img)) ReversePath(img);
             all.push_back(img);
             if (k + 1 == poses.size()) continue;
-            auto t0 = AxialRadial(poses[k], axis, 0, 0), t1 = AxialRadial(poses[k + 1], axis, 0, 0);
+            auto t0 = place(poses[k], 0, 0), t1 = place(poses[k + 1], 0, 0);
             if (std::hypot(t1[0] - t0[0], t1[1] - t0[1]) * kClipScale < 1) continue;
             const Path start = image(poly, poses[k]), end = image(poly, poses[k + 1]);
             IntPoint tip = ToClip(t0[0], t0[1]), next = ToClip(t1[0], t1[1]);
@@ -340,6 +407,7 @@ void SweptRegion(const std::vector<Polygon2>& polys, const std::vector<Pose>& po
     clip.AddPaths(all, ptSubject, true);
     Paths result;
     clip.Execute(ctUnion, result, pftNonZero, pftNonZero);
+    if (plane) result = FoldedAcrossTheAxis(result);
     for (const auto& p : result) {
         Polygon2 poly;
         for (const auto& q : p) poly.push_back({q.X / kClipScale, q.Y / kClipScale});

@@ -162,6 +162,33 @@ TEST(VerifierTurning, ABarReachingAcrossTheAxisIsSweptAsItMoves) {
     }
 }
 
+// An 8 mm wide blade whose tip lies on the axis, its edge square to it and
+// reaching 4 mm either side, fed 1 mm into a bar's end: it faces a disc of
+// radius 4, the edge's half past the axis turning over the half before it.
+// Folded point by point, the two halves cancel where they overlap.
+TEST(VerifierTurning, AToolAcrossTheAxisRemovesWhatItsBothHalvesTurnThrough) {
+    cadcam::mw2dContour<double> blade;
+    blade.AddLine({0, -4}, {0, 4});
+    blade.AddLine({0, 4}, {6, 4});
+    blade.AddLine({6, 4}, {6, -4});
+    blade.AddLine({6, -4}, {0, -4});
+    for (float precision : {0.5f, 0.1f}) {
+        SCOPED_TRACE(precision);
+        auto v = Make(precision, {Bar(20, 0, 100)}, Tool(new mwContourTurningTool({}, blade, 10, 0)));
+        v->SetTurningAxis(mwMachSimVerifier::AxisZ, mwvPoint(0, 0, 0));
+        const double before = v->GetStockVolume();
+        v->MoveLine(At(0, 0, 101), At(0, 0, 99));
+        const double c = v->GetCellSize();
+        for (double x : {0.5, 2.0, 3.5}) {
+            const auto col = v->GetColumn(x, c / 2);
+            ASSERT_FALSE(col.empty()) << x;
+            EXPECT_NEAR(col.back().second, 99, 1e-3) << x;
+        }
+        EXPECT_NEAR(v->GetColumn(6, c / 2).back().second, 100, 1e-3);
+        EXPECT_NEAR(before - v->GetStockVolume(), std::numbers::pi * 16, 0.05 * std::numbers::pi * 16);
+    }
+}
+
 // Against the finished part an insert judged within 0.01 mm that runs
 // 0.005 mm into the bar along its length touches it rather than cuts it; one
 // 0.02 mm in, or one judged as it is, cuts it.
