@@ -159,6 +159,18 @@ Answer KernelRefusal(Machining& machining, bool (*convert)(ToolPathTaskContext&,
         return {};
     }
 }
+
+// The kernel's refusal that `ask` finds, as an error on `parameter` within
+// the groups of `path`.
+void RefuseAsTheKernel(BaseValidityChecker& checker, Machining& machining,
+                       bool (*convert)(ToolPathTaskContext&, mwGeoLib&), std::wstring (*ask)(const mwGeoLib&),
+                       std::initializer_list<const BaseParameterAccessor*> path, const BaseParameterAccessor& parameter) {
+    const std::wstring why = KernelRefusal(machining, convert, ask);
+    if (why.empty()) return;
+    auto groups = checker.WithParametersPath(path);
+    auto scope = checker.ForceAssertedParameter(parameter);
+    checker.ExpectTrue(false, CString(why.c_str()));
+}
 }  // namespace
 
 void ValidateFaceAllowanceMeetsStock(BaseValidityChecker& checker, Machining& machining,
@@ -200,31 +212,20 @@ void ValidateFaceAllowanceMeetsStock(BaseValidityChecker& checker, Machining& ma
 void ValidateHolderOffStockBefore(BaseValidityChecker& checker, Machining& machining,
                                   bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
                                   const BaseParameterAccessor& geometryGroup, const BaseParameterAccessor& useStock) {
-    const std::wstring why = KernelRefusal(machining, convert, &cadcam::TurningHolderInStockBefore);
-    if (why.empty()) return;
-    auto path = checker.WithParametersPath({&geometryGroup});
-    auto scope = checker.ForceAssertedParameter(useStock);
-    checker.ExpectTrue(false, CString(why.c_str()));
+    RefuseAsTheKernel(checker, machining, convert, &cadcam::TurningHolderInStockBefore, {&geometryGroup}, useStock);
 }
 
 void ValidateFaceNoseForemost(BaseValidityChecker& checker, Machining& machining,
                               bool (*convert)(ToolPathTaskContext&, mwGeoLib&), const BaseParameterAccessor& strategy,
                               const BaseParameterAccessor& turningParams, const BaseParameterAccessor& tiltAngle) {
-    const std::wstring why = KernelRefusal(machining, convert, &cadcam::TurningFaceEdgeRefusal);
-    if (why.empty()) return;
-    auto path = checker.WithParametersPath({&strategy, &turningParams});
-    auto scope = checker.ForceAssertedParameter(tiltAngle);
-    checker.ExpectTrue(false, CString(why.c_str()));
+    RefuseAsTheKernel(checker, machining, convert, &cadcam::TurningFaceEdgeRefusal, {&strategy, &turningParams},
+                      tiltAngle);
 }
 
 void ValidateFaceOnTheStock(BaseValidityChecker& checker, Machining& machining,
                             bool (*convert)(ToolPathTaskContext&, mwGeoLib&), const BaseParameterAccessor& geometryGroup,
                             const BaseParameterAccessor& axis) {
-    const std::wstring why = KernelRefusal(machining, convert, &cadcam::TurningFaceOffTheStock);
-    if (why.empty()) return;
-    auto path = checker.WithParametersPath({&geometryGroup});
-    auto scope = checker.ForceAssertedParameter(axis);
-    checker.ExpectTrue(false, CString(why.c_str()));
+    RefuseAsTheKernel(checker, machining, convert, &cadcam::TurningFaceOffTheStock, {&geometryGroup}, axis);
 }
 
 void WarnOfFaceLeftInside(BaseValidityChecker& checker, Machining& machining,
