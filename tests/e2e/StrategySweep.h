@@ -110,6 +110,43 @@ Property LeadSectionsOn(const std::string& leads);
 Property StartsAtTheLevel(const std::string& level);
 // The cut tolerance below `tolerances` is at most half its arc fit tolerance.
 Property ArcsWithinTheCutTolerance(const std::string& tolerances);
+// The global allowance is the radial and the axial one: which kind the part
+// is left by changes nothing.
+Property OneAllowanceEitherWay();
+// No part of the tool above its flutes (the non-cutting part, the shank, an
+// extension, the holder) meets or touches the stock, the part or a fixture
+// along the path, as the simulation's check judges it: keeping them off the
+// part changes nothing.
+Property ToolAboveItsFlutesMeetsNothing();
+// Every cut is straight lines, each at least the tool's radius long and
+// meeting the next at a corner a chord within the cut tolerance below
+// `tolerances` could not make: no curve is approximated, no ride over the
+// part sampled, no arc fitted.
+Property StraightCuts(const std::string& tolerances);
+// One picked edge is followed: one drive curve, no other to order its layers
+// across.
+Property OneDriveEdge();
+// One picked edge is followed layer by layer ("Strategy/OrderPasses" Levels),
+// every cut of the path one of its passes: the passes of a layer are one
+// group, so no link between passes leaves its group.
+Property PassesOfALayerOneGroup();
+// As PassesOfALayerOneGroup, and every link to the next layer is longer in
+// plan than the gap `gap` gives ("<...>/LayerOutGroupMinDistance", by its
+// mode): none counts as the small one.
+Property LayerLinksLongerThanTheGap(const std::string& gap);
+// The small and the large link to the next layer below `auxiliary`
+// ("ProfileAuxiliaryTransformation/") are set alike: both leads on or off
+// alike and the common ones, one transition: the gap telling them apart
+// changes nothing.
+Property LayerLinksAlike(const std::string& auxiliary);
+// As PassesOfALayerOneGroup, and every link to the next layer rises to the
+// level under `level` (".../MovementLevel/"), which is the rapid gap above
+// its higher end: rising by the rapid gap or to the level is one.
+Property LayerLinksRiseToTheLevel(const std::string& level);
+// Every link rises by the rapid gap under `level` alone, no point of the path
+// lies above the level, and the path starts and ends at the start point's
+// height: a higher level is not reached.
+Property LinksRiseByTheRapidGapUnderTheLevel(const std::string& level);
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/

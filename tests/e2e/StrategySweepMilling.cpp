@@ -87,6 +87,36 @@ Unseen EntryUnderThePath(const std::string& auxiliary) {
     return {approach + "FirstEntry", EnteredAboveStartPointAndLevel(approach, auxiliary + "/MovementLevel/")};
 }
 
+// What of the slope's edge, as the example has it, keeps values in use from
+// showing: one straight edge followed in two layers of two passes, a layer's
+// passes one group, the links 20.2 mm long rising by the rapid gap (the one
+// to the next layer right to the level), no area elements, the global
+// allowance 0 as the others, and nothing above the flutes near the block.
+std::vector<Unseen> SlopeExampleUnseen() {
+    const std::string aux = "ProfileAuxiliaryTransformation/", level = aux + "MovementLevel/",
+                      leads = aux + "ExtLeadInOut/", transition = aux + "Transition/";
+    const Property farLayerLinks = LayerLinksLongerThanTheGap(transition + "LayerOutGroupMinDistance");
+    return {LevelMode("ProfileAuxiliaryTransformation"),
+            ExitAsEntry("ProfileAuxiliaryTransformation"),
+            {"Geometry/AxisProjection", NoAreaElements()},
+            {"Geometry/CollisionControl", ToolAboveItsFlutesMeetsNothing()},
+            {"Geometry/PartAllowance", OneAllowanceEitherWay()},
+            {leads + "IsBetweenLayersLead", farLayerLinks},
+            {leads + "BetweenLayersLead", farLayerLinks},
+            {transition + "LayerInGroup", farLayerLinks},
+            {transition + "LayerOutGroupMinDistance", LayerLinksAlike(aux)},
+            {transition + "LayerOutGroupTransitionType", LayerLinksRiseToTheLevel(level)},
+            {leads + "IsLargeAreaLead", PassesOfALayerOneGroup()},
+            {leads + "LargeAreaLead", PassesOfALayerOneGroup()},
+            {transition + "AreaLarge", PassesOfALayerOneGroup()},
+            {level + "SafetyMovementGap", LinksRiseByTheRapidGapUnderTheLevel(level)},
+            {level + "SafetyZoneGap", LinksRiseByTheRapidGapUnderTheLevel(level)},
+            {"Strategy/ArcFitTolerance", StraightCuts("Strategy/")},
+            {"Strategy/ArcInterpolation", StraightCuts("Strategy/")},
+            {"Strategy/CutTolerance", StraightCuts("Strategy/")},
+            {"Strategy/OrderSlices", OneDriveEdge()}};
+}
+
 // The leads of links between areas, where each level is one region.
 std::vector<Unseen> AreaLeadsOfOneRegion() {
     std::vector<Unseen> unseen;
@@ -161,7 +191,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"milling", "slope-edge",
      {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     nullptr, {}, {LevelMode("ProfileAuxiliaryTransformation"), ExitAsEntry("ProfileAuxiliaryTransformation")}},
+     nullptr, {}, SlopeExampleUnseen()},
     // Each pass's layers in turn: the links between layers of one pass show.
     {"milling", "slope-edge",
      {{"Strategy/OrderPasses", 1},
@@ -268,11 +298,14 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          return set;
      }(),
      "area_limits_tilted_level", kAreaLimitsAndLevel},
-    // The movement level tilted over the slope's edge: its plane or point shows.
+    // The movement level typed 15 mm over the block's top (the machining's
+    // origin) and tilted over the slope's edge: the links rise by their 20 mm
+    // rapid gap under its plane, but only to its height where the level is a
+    // point, so its plane or point shows (60 mm high, neither is reached).
     {"milling", "slope-edge", [] {
          json set = TiltedLevel("ProfileAuxiliaryTransformation/MovementLevel/");
          set["ProfileAuxiliaryTransformation/MovementLevel/InheritedZ"] = false;
-         set["ProfileAuxiliaryTransformation/MovementLevel/Z"] = 60;
+         set["ProfileAuxiliaryTransformation/MovementLevel/Z"] = 15;
          return set;
      }(),
      "tilted_level", {"*/MovementLevel/SafetyZoneMode"}},

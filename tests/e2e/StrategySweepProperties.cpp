@@ -78,6 +78,74 @@ bool Level(const std::vector<P3>& run) {
     return std::all_of(run.begin(), run.end(), [&](const P3& p) { return std::abs(p.z - run.front().z) < 1e-6; });
 }
 
+// Where the origin of the machining's coordinate system lies in the
+// document's frame, the frame of the stages, when its axes are the
+// document's: the heights and points of the movement level are given in it.
+std::optional<P3> McsOrigin(const Shown& s) {
+    const nlohmann::json& m = s.document["machinings"][0];
+    const std::string named = m.contains("geometry") ? m["geometry"].value("mcs", "") : "";
+    if (!s.document.contains("coordinateSystems")) return P3{};
+    const nlohmann::json* found = nullptr;
+    for (const nlohmann::json& c : s.document["coordinateSystems"])
+        if (c.value("kind", "") == "machine" && (named.empty() || c.value("id", "") == named)) {
+            if (found) return std::nullopt;  // more than one to choose from
+            found = &c;
+        }
+    if (!found) return P3{};
+    const auto is = [&](const char* axis, double x, double y, double z) {
+        const nlohmann::json& a = (*found)[axis];
+        return a.is_array() && a.size() == 3 && std::abs(a[0].get<double>() - x) < 1e-9 &&
+               std::abs(a[1].get<double>() - y) < 1e-9 && std::abs(a[2].get<double>() - z) < 1e-9;
+    };
+    if (!is("xAxis", 1, 0, 0) || !is("zAxis", 0, 0, 1)) return std::nullopt;
+    const nlohmann::json& o = (*found)["origin"];
+    return P3{o[0].get<double>(), o[1].get<double>(), o[2].get<double>()};
+}
+
+// The movement level's height in the frame of the stages.
+std::optional<double> LevelHeight(const Shown& s, const std::string& level) {
+    const auto z = NumberOf(s, level + "Z");
+    const auto origin = McsOrigin(s);
+    if (!z || !origin) return std::nullopt;
+    return *z + origin->z;
+}
+
+// The moves of a path between its cuts: for each link from one working
+// section to the next, where it leaves the cut height (the end of the
+// lead-out, or of the cut), where it comes back to it (the start of the
+// lead-in, or of the cut) and its highest point.
+struct Link {
+    P3 from, to;
+    double top = -1e300;
+};
+std::vector<Link> LinksOf(const Shown& s) {
+    StageList list;
+    const std::vector<PathMove> moves = MovesOf(s, list);
+    std::vector<Link> links;
+    std::optional<P3> cutEnd;
+    std::vector<const PathMove*> between;
+    int run = -1;
+    for (const PathMove& m : moves) {
+        if (m.section != kWorking) {
+            if (cutEnd) between.push_back(&m);
+            continue;
+        }
+        if (cutEnd && m.run != run) {
+            Link link{*cutEnd, m.start};
+            size_t i = 0, j = between.size();
+            for (; i < j && between[i]->section == kLeadOut; ++i) link.from = between[i]->source->point;
+            for (; j > i && between[j - 1]->section == kLeadIn; --j) link.to = between[j - 1]->start;
+            link.top = std::max(link.from.z, link.to.z);
+            for (size_t k = i; k < j; ++k) link.top = std::max({link.top, between[k]->start.z, between[k]->source->point.z});
+            links.push_back(link);
+        }
+        between.clear();
+        cutEnd = m.source->point;
+        run = m.run;
+    }
+    return links;
+}
+
 }  // namespace
 
 Property NoAreaElements() {
@@ -99,10 +167,13 @@ Property WholePartWithoutHolder() {
 Property BelowTheClearancePlane(const std::string& level) {
     return {"the path keeps below the movement level: no entry, link or exit runs at the clearance plane",
             [level](const Shown& s) {
-                const auto x = NumberOf(s, level + "X"), y = NumberOf(s, level + "Y"), z = NumberOf(s, level + "Z");
+                // The level's point in the machining's coordinate system, the stages in the document's.
+                const auto origin = McsOrigin(s);
+                auto x = NumberOf(s, level + "X"), y = NumberOf(s, level + "Y"), z = NumberOf(s, level + "Z");
                 const auto nx = NumberOf(s, level + "Orientation/Rzx"), ny = NumberOf(s, level + "Orientation/Rzy"),
                            nz = NumberOf(s, level + "Orientation/Rzz");
-                if (!x || !y || !z || !nx || !ny || !nz || *nz < 1e-6) return false;
+                if (!origin || !x || !y || !z || !nx || !ny || !nz || *nz < 1e-6) return false;
+                *x += origin->x, *y += origin->y, *z += origin->z;
                 // Below the plane through the level's point square to its
                 // orientation's Z, and below the level flat at its height.
                 const auto below = [&](const P3& p) {
@@ -216,6 +287,187 @@ Property ArcsWithinTheCutTolerance(const std::string& tolerances) {
             [tolerances](const Shown& s) {
                 const auto cut = NumberOf(s, tolerances + "CutTolerance"), fit = NumberOf(s, tolerances + "ArcFitTolerance");
                 return cut && fit && *cut > 0 && *cut <= *fit / 2;
+            }};
+}
+
+Property OneAllowanceEitherWay() {
+    return {"the global allowance equals the radial and the axial one", [](const Shown& s) {
+                const auto global = NumberOf(s, "Geometry/GlobalOffset"), radial = NumberOf(s, "Geometry/RadialOffset"),
+                           axial = NumberOf(s, "Geometry/AxialOffset");
+                return global && radial && axial && *global == *radial && *global == *axial;
+            }};
+}
+
+Property ToolAboveItsFlutesMeetsNothing() {
+    return {"no part of the tool above its flutes meets or touches the stock, the part or a fixture along the path "
+            "(simulate --check)",
+            [](const Shown& s) {
+                const nlohmann::json& report = s.checked();
+                if (!report.is_object() || report.value("machinings", nlohmann::json::array()).empty() ||
+                    !report.value("leftOut", nlohmann::json::array()).empty())
+                    return false;
+                for (const nlohmann::json& event : report["events"])
+                    for (const nlohmann::json& part : event.value("parts", nlohmann::json::array()))
+                        if (part.get<std::string>() != "cutting") return false;
+                return true;
+            }};
+}
+
+Property StraightCuts(const std::string& tolerances) {
+    return {"every cut runs in straight lines, each at least the tool's radius long, meeting at corners no chord within "
+            "the cut tolerance makes: nothing curved to approximate or fit arcs to",
+            [tolerances](const Shown& s) {
+                const nlohmann::json* tool = ToolOf(s);
+                const auto tolerance = NumberOf(s, tolerances + "CutTolerance");
+                if (!tool || !tolerance) return false;
+                const double radius = (*tool)["parameters"].value("Diameter", 0.0) / 2;
+                StageList list;
+                const std::vector<PathMove> moves = MovesOf(s, list);
+                const PathMove* before = nullptr;
+                bool any = false;
+                for (const PathMove& m : moves) {
+                    if (m.section != kWorking) {
+                        before = nullptr;
+                        continue;
+                    }
+                    any = true;
+                    const P3& e = m.source->point;
+                    const double length = std::hypot(e.x - m.start.x, e.y - m.start.y, e.z - m.start.z);
+                    if (m.Circular() || length < radius - 1e-6) return false;
+                    if (before) {
+                        // The sagitta of an arc through the corner whose chords these two are.
+                        const P3& b = before->start;
+                        const double ux = m.start.x - b.x, uy = m.start.y - b.y, uz = m.start.z - b.z;
+                        const double vx = e.x - m.start.x, vy = e.y - m.start.y, vz = e.z - m.start.z;
+                        const double cos = (ux * vx + uy * vy + uz * vz) / (std::hypot(ux, uy, uz) * length);
+                        const double turn = std::acos(std::clamp(cos, -1.0, 1.0));
+                        if (std::min(std::hypot(ux, uy, uz), length) / 2 * std::tan(turn / 4) <= *tolerance) return false;
+                    }
+                    before = &m;
+                }
+                return any;
+            }};
+}
+
+namespace {
+
+bool OneEdgePicked(const Shown& s) {
+    const nlohmann::json& parameters = s.document["machinings"][0].value("parameters", nlohmann::json::object());
+    const auto elements = parameters.find("Geometry/Elements");
+    return Is(s, "Geometry/SourceGeometry", "2 (UserDefined)") && elements != parameters.end() &&
+           elements->is_array() && elements->size() == 1 && (*elements)[0].contains("Element") &&
+           (*elements)[0]["Element"].contains("edge");
+}
+
+// The cuts of one picked edge followed layer by layer, each of its passes in
+// turn: which links (after cut k) run to the next layer.
+std::optional<int> PassesALayer(const Shown& s) {
+    const auto passes = NumberOf(s, "Strategy/MultiPassesNumber"), layers = NumberOf(s, "Strategy/LayersNumber");
+    if (!OneEdgePicked(s) || !Is(s, "Strategy/OrderPasses", "0 (Levels)") || !Is(s, "Geometry/AreaElements", "0 items") ||
+        !passes || !layers || *passes < 1)
+        return std::nullopt;
+    if (Runs(s, kWorking).size() != static_cast<size_t>(*passes * *layers)) return std::nullopt;
+    return static_cast<int>(*passes);
+}
+
+// The links to the next layer, one edge being followed layer by layer.
+std::optional<std::vector<Link>> LayerLinks(const Shown& s) {
+    const std::optional<int> passes = PassesALayer(s);
+    if (!passes) return std::nullopt;
+    const std::vector<Link> links = LinksOf(s);
+    std::vector<Link> layer;
+    for (size_t k = 0; k < links.size(); ++k)
+        if ((k + 1) % static_cast<size_t>(*passes) == 0) layer.push_back(links[k]);
+    if (layer.empty()) return std::nullopt;
+    return layer;
+}
+
+}  // namespace
+
+Property OneDriveEdge() {
+    return {"one picked edge is followed: one drive curve, no other to order its layers across", OneEdgePicked};
+}
+
+Property PassesOfALayerOneGroup() {
+    return {"one edge is followed layer by layer: each layer's passes are one group, so no link between passes "
+            "leaves its group",
+            [](const Shown& s) { return PassesALayer(s).has_value(); }};
+}
+
+Property LayerLinksLongerThanTheGap(const std::string& gap) {
+    return {"one edge is followed layer by layer, and each link to the next layer (which leaves its group) is longer "
+            "than the gap " + gap + " gives: none counts as the small one",
+            [gap](const Shown& s) {
+                const nlohmann::json* tool = ToolOf(s);
+                const auto percent = NumberOf(s, gap + "Percent"), value = NumberOf(s, gap + "Value");
+                const auto links = LayerLinks(s);
+                if (!tool || !percent || !value || !links) return false;
+                const double size = Is(s, gap + "Params", "0 (ToolDiameterPercent)")
+                                        ? *percent / 100 * (*tool)["parameters"].value("Diameter", 0.0)
+                                        : *value;
+                return std::all_of(links->begin(), links->end(), [&](const Link& l) { return Plan(l.from, l.to) > size; });
+            }};
+}
+
+Property LayerLinksAlike(const std::string& auxiliary) {
+    return {"the small and the large link to the next layer take the same leads (the common ones, on alike) and "
+            "transition: which one a link counts as changes nothing",
+            [auxiliary](const Shown& s) {
+                const auto same = [&](const std::string& a, const std::string& b) {
+                    const auto x = s.values.find(auxiliary + a), y = s.values.find(auxiliary + b);
+                    return x != s.values.end() && y != s.values.end() && x->second == y->second;
+                };
+                const std::string leads = "ExtLeadInOut/", transition = "Transition/";
+                for (const char* way : {"In", "Out"}) {
+                    const std::string small = leads + "BetweenLayersLead" + way, large = leads + "BetweenLayersGroupLead" + way;
+                    if (!same(leads + "IsBetweenLayersLead" + way, leads + "IsBetweenLayersGroupLead" + way) ||
+                        !Is(s, auxiliary + small + "Type", "10 (Common)") || !same(small + "Type", large + "Type"))
+                        return false;
+                }
+                return same(transition + "LayerInGroupTransitionType", transition + "LayerOutGroupTransitionType") &&
+                       same(transition + "LayerInGroupMovementType", transition + "LayerOutGroupMovementType");
+            }};
+}
+
+Property LayerLinksRiseToTheLevel(const std::string& level) {
+    return {"one edge is followed layer by layer, and each link to the next layer rises to the level, the rapid gap "
+            "above its higher end: rising by the rapid gap or to the level is one",
+            [level](const Shown& s) {
+                const auto rapid = NumberOf(s, level + "RapidMovementGap");
+                const auto height = LevelHeight(s, level);
+                const auto links = LayerLinks(s);
+                if (!rapid || !height || !links || !LevelNotTilted(level).holds(s)) return false;
+                return std::all_of(links->begin(), links->end(), [&](const Link& l) {
+                    return std::abs(l.top - *height) < 1e-6 && std::abs(l.top - (std::max(l.from.z, l.to.z) + *rapid)) < 1e-6;
+                });
+            }};
+}
+
+Property LinksRiseByTheRapidGapUnderTheLevel(const std::string& level) {
+    return {"every link rises by the rapid gap alone, nothing rises above the level, and the path starts and ends at the "
+            "start point's height: a higher level is not reached",
+            [level](const Shown& s) {
+                const auto rapid = NumberOf(s, level + "RapidMovementGap");
+                const auto height = LevelHeight(s, level);
+                const auto origin = McsOrigin(s);
+                const std::string approach = "ProfileAuxiliaryTransformation/EntryAndExit/ApproachRetract/";
+                const auto start = NumberOf(s, approach + "StartPosZ");
+                if (!rapid || !height || !origin || !start || !LevelNotTilted(level).holds(s) ||
+                    !Is(s, approach + "FirstEntry", "3 (StartEndPoint)") || !Is(s, approach + "LastExit", "0 (AsEntry)") ||
+                    !Is(s, approach + "EndPosUse", "false"))
+                    return false;
+                const std::vector<Link> links = LinksOf(s);
+                StageList list;
+                const std::vector<PathMove> moves = MovesOf(s, list);
+                if (links.empty() || moves.empty()) return false;
+                const double startZ = *start + origin->z;
+                if (std::abs(moves.front().start.z - startZ) > 1e-6 || std::abs(moves.back().source->point.z - startZ) > 1e-6)
+                    return false;
+                for (const PathMove& m : moves)
+                    if (std::max(m.start.z, m.source->point.z) > *height + 1e-6) return false;
+                return std::all_of(links.begin(), links.end(), [&](const Link& l) {
+                    return std::abs(l.top - (std::max(l.from.z, l.to.z) + *rapid)) < 1e-6;
+                });
             }};
 }
 

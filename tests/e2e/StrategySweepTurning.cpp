@@ -106,16 +106,6 @@ std::vector<Point3> WorkingPoints(const Shown& s) {
     return points;
 }
 
-// The global allowance is the radial and the axial one: which kind the part
-// is left by changes nothing.
-Property OneAllowanceEitherWay() {
-    return {"the global allowance equals the radial and the axial one", [](const Shown& s) {
-                const auto global = Listed(s, "Geometry/GlobalOffset"), radial = Listed(s, "Geometry/RadialOffset"),
-                           axial = Listed(s, "Geometry/AxialOffset");
-                return global && radial && axial && *global == *radial && *global == *axial;
-            }};
-}
-
 // The picked elements are the part's bodies, all of them, none excluded and
 // none carrying an allowance of its own: the part and the picked elements
 // give one outline.
