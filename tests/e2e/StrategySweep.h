@@ -98,6 +98,14 @@ Property ExitsAsItEnters(const std::string& entryExit);
 // `gap` gives ("<...>/OutGroupMinDistance": its Percent of the tool's
 // diameter and its Value).
 Property LinksShorterThanTheGap(const std::string& gap);
+// Every link between working sections is no longer in plan than the gap
+// `value` gives (".../LayerOutGroupExtMinDistanceValue"): each counts as
+// the small one where that gap tells small from large.
+Property LinksWithinTheGap(const std::string& value);
+// The path cuts its layers in turn (`layers` names their count), each
+// layer's cuts those of the first in plan, and every link to the next layer
+// is longer in plan than the gap `value` gives: none counts as the small one.
+Property LayersInTurnLinkedFar(const std::string& layers, const std::string& value);
 // The in-group and out-of-group transition and movement types below
 // `transition` (".../Transition/") are the same.
 Property GroupsLinkedAlike(const std::string& transition);
@@ -126,23 +134,34 @@ Property StraightCuts(const std::string& tolerances);
 // One picked edge is followed: one drive curve, no other to order its layers
 // across.
 Property OneDriveEdge();
-// One picked edge is followed layer by layer ("Strategy/OrderPasses" Levels),
-// every cut of the path one of its passes: the passes of a layer are one
-// group, so no link between passes leaves its group.
+// One picked edge is followed in passes and layers, every cut of the path one
+// of its passes on one of its layers, in the order "Strategy/OrderPasses"
+// gives (a layer's passes a group, or a pass's layers), and no link between
+// passes on one layer leaves its group.
 Property PassesOfALayerOneGroup();
-// As PassesOfALayerOneGroup, and every link to the next layer is longer in
-// plan than the gap `gap` gives ("<...>/LayerOutGroupMinDistance", by its
-// mode): none counts as the small one.
+// As PassesOfALayerOneGroup, pass by pass in layers: every link runs to
+// another layer, none between passes on one layer.
+Property NoLinkOnALayer();
+// As PassesOfALayerOneGroup, on one layer: no link runs to another layer.
+Property NoLinkToAnotherLayer();
+// As PassesOfALayerOneGroup, every link between passes on one layer leaves
+// its group and is longer in plan than the gap `value` gives: none counts
+// as the small one.
+Property PassLinksLongerThanTheGap(const std::string& value);
+// As PassesOfALayerOneGroup, every link to another layer leaves its group
+// and is longer in plan than the gap `gap` gives
+// ("<...>/LayerOutGroupMinDistance", by its mode): none counts as the small one.
 Property LayerLinksLongerThanTheGap(const std::string& gap);
 // The small and the large link to the next layer below `auxiliary`
 // ("ProfileAuxiliaryTransformation/") are set alike: both leads on or off
 // alike and the common ones, one transition: the gap telling them apart
 // changes nothing.
 Property LayerLinksAlike(const std::string& auxiliary);
-// As PassesOfALayerOneGroup, and every link to the next layer rises to the
-// level under `level` (".../MovementLevel/"), which is the rapid gap above
-// its higher end: rising by the rapid gap or to the level is one.
-Property LayerLinksRiseToTheLevel(const std::string& level);
+// As PassesOfALayerOneGroup, and every link to another layer within its
+// group (`inGroup`) or out of it rises to the level under `level`
+// (".../MovementLevel/"), which is the rapid gap above its higher end:
+// rising by the rapid gap or to the level is one.
+Property LayerLinksRiseToTheLevel(const std::string& level, bool inGroup);
 // Every link rises by the rapid gap under `level` alone, no point of the path
 // lies above the level, and the path starts and ends at the start point's
 // height: a higher level is not reached.

@@ -105,7 +105,7 @@ std::vector<Unseen> SlopeExampleUnseen() {
             {leads + "BetweenLayersLead", farLayerLinks},
             {transition + "LayerInGroup", farLayerLinks},
             {transition + "LayerOutGroupMinDistance", LayerLinksAlike(aux)},
-            {transition + "LayerOutGroupTransitionType", LayerLinksRiseToTheLevel(level)},
+            {transition + "LayerOutGroupTransitionType", LayerLinksRiseToTheLevel(level, false)},
             {leads + "IsLargeAreaLead", PassesOfALayerOneGroup()},
             {leads + "LargeAreaLead", PassesOfALayerOneGroup()},
             {transition + "AreaLarge", PassesOfALayerOneGroup()},
@@ -115,6 +115,41 @@ std::vector<Unseen> SlopeExampleUnseen() {
             {"Strategy/ArcInterpolation", StraightCuts("Strategy/")},
             {"Strategy/CutTolerance", StraightCuts("Strategy/")},
             {"Strategy/OrderSlices", OneDriveEdge()}};
+}
+
+// The same edge pass by pass: every link runs to another layer (within a
+// pass, or up to the next pass's top layer), none between passes on a layer;
+// those within a pass rise right to the level.
+std::vector<Unseen> SlopeByPassUnseen() {
+    const std::string aux = "ProfileAuxiliaryTransformation/", level = aux + "MovementLevel/",
+                      leads = aux + "ExtLeadInOut/", transition = aux + "Transition/";
+    std::vector<Unseen> unseen = SlopeExampleUnseen();
+    std::erase_if(unseen, [&](const Unseen& u) {
+        return u.prefix.starts_with(leads + "IsBetweenLayersLead") || u.prefix.starts_with(leads + "BetweenLayersLead") ||
+               u.prefix.starts_with(transition + "LayerInGroup") || u.prefix.starts_with(transition + "LayerOutGroupTransitionType");
+    });
+    for (const char* lead : {"IsSmallAreaLead", "SmallAreaLead"}) unseen.push_back({leads + lead, NoLinkOnALayer()});
+    unseen.push_back({transition + "AreaSmall", NoLinkOnALayer()});
+    unseen.push_back({transition + "LayerInGroupTransitionType", LayerLinksRiseToTheLevel(level, true)});
+    return unseen;
+}
+
+// What keeps the slope's transitions from showing on the rows that show
+// the others: no link of the kind, the small and large layer links alike,
+// a clearance area that is the plane.
+std::vector<Unseen> SlopeTransitionsUnseen(bool byPass, bool oneLayer) {
+    const std::string aux = "ProfileAuxiliaryTransformation/", transition = aux + "Transition/";
+    std::vector<Unseen> unseen = {{transition + "AreaLarge", PassesOfALayerOneGroup()},
+                                  {transition + "LayerOutGroupMinDistance", LayerLinksAlike(aux)}};
+    if (oneLayer) {
+        unseen = {{transition + "Layer", NoLinkToAnotherLayer()},
+                  {transition + "AreaSmall", PassLinksLongerThanTheGap(transition + "AreaLargeMinDistanceValue")}};
+    } else if (byPass) {
+        unseen.push_back({transition + "AreaSmall", NoLinkOnALayer()});
+    } else {
+        unseen.push_back({transition + "LayerInGroup", LayerLinksLongerThanTheGap(transition + "LayerOutGroupMinDistance")});
+    }
+    return unseen;
 }
 
 // The leads of links between areas, where each level is one region.
@@ -197,7 +232,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"Strategy/OrderPasses", 1},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     "by_pass"},
+     "by_pass", {}, SlopeByPassUnseen()},
     {"mould", "rough-offsets", json::object(), nullptr, {}, MouldExampleUnseen("rough-offsets")},
     // A wider stepover than the example's: the same kind of passes, in a tenth of the time.
     {"mould", "finish-cusp-offsets", {{"Strategy/MaxStepover", 4}}, nullptr, {}, MouldExampleUnseen("finish-cusp-offsets")},
@@ -259,9 +294,16 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")}}, "links_over_the_part", {"*/ExtLeadInOut/", "*/MovementLevel/"}},
     // The raster in two layers: the large links between layers leave the
-    // surface and take their own leads.
+    // surface and take their own leads; the link to the next layer, across
+    // the mould, is never the small one.
     {"mould", "finish-cusp-offsets",
-     {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2}}, "raster_in_layers", {"*/ExtLeadInOut/"}},
+     {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2}}, "raster_in_layers", {"*/ExtLeadInOut/"},
+     [] {
+         const Property far = LayersInTurnLinkedFar("Strategy/Layers/LayersNumber",
+                                                    "AuxiliaryTransformation/Transition/LayerOutGroupExtMinDistanceValue");
+         return std::vector<Unseen>{{"AuxiliaryTransformation/ExtLeadInOut/IsBetweenLayersLead", far},
+                                    {"AuxiliaryTransformation/ExtLeadInOut/BetweenLayersLead", far}};
+     }()},
     // A clamp in the passes' way (see FurnishTheExample): the fixture and its safe gap show.
     {"milling", "pocket-offsets", json::object(), "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
     {"milling", "slope-edge", json::object(), "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
@@ -397,11 +439,17 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"Strategy/MaxStepover", 4}, {"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10}}, "links_between_groups", {"*/ExtLeadInOut/"},
      AreaLeadsOfOneRegion()},
     // The raster in two layers, its links between layers counted small: the
-    // small links' leads between layers show.
+    // small links' leads between layers show, the large ones' have none to
+    // take (every link is shorter than 500 mm).
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"Strategy/PassForm", 0}, {"Strategy/Layers/LayersNumber", 2},
       {"AuxiliaryTransformation/Transition/LayerOutGroupExtMinDistanceValue", 500}},
-     "raster_in_layers_linked_near", {"*/ExtLeadInOut/"}},
+     "raster_in_layers_linked_near", {"*/ExtLeadInOut/"},
+     [] {
+         const Property near = LinksWithinTheGap("AuxiliaryTransformation/Transition/LayerOutGroupExtMinDistanceValue");
+         return std::vector<Unseen>{{"AuxiliaryTransformation/ExtLeadInOut/IsBetweenLayersGroupLead", near},
+                                    {"AuxiliaryTransformation/ExtLeadInOut/BetweenLayersGroupLead", near}};
+     }()},
     // The first lead-in from a point of the user's beside the mould's back
     // right corner, its height not typed: inherited, the lowest a lead may
     // start at, else the document's 0 mm. Inside first, the last lead-out to
@@ -506,17 +554,25 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // clearance plane): the links by the rapid gap and those to the plane
     // part, between passes on a layer and to the next layer; pass by pass the
     // links between a pass's layers, on one layer those between passes.
-    {"milling", "slope-edge", SlopeLinksAtTheRapidGap(), "links_at_the_rapid_gap", {"*/Transition/"}},
+    {"milling", "slope-edge", SlopeLinksAtTheRapidGap(), "links_at_the_rapid_gap", {"*/Transition/"}, SlopeTransitionsUnseen(false, false)},
     {"milling", "slope-edge", SlopeLinksAtTheRapidGap({{"Strategy/OrderPasses", 1}}), "links_by_pass_at_the_rapid_gap",
-     {"*/Transition/"}},
-    {"milling", "slope-edge", SlopeLinksAtTheRapidGap({{"Strategy/OrderPasses", 1}, {"Strategy/LayersNumber", 1}}), "passes_on_one_layer_at_the_rapid_gap", {"*/Transition/"}},
+     {"*/Transition/"}, SlopeTransitionsUnseen(true, false)},
+    {"milling", "slope-edge", SlopeLinksAtTheRapidGap({{"Strategy/OrderPasses", 1}, {"Strategy/LayersNumber", 1}}), "passes_on_one_layer_at_the_rapid_gap", {"*/Transition/"},
+     SlopeTransitionsUnseen(true, true)},
     // The link to the next layer (20.2 mm, off its group) up to the clearance
     // plane while it counts large: the gap it is counted by, 20 mm by
     // the share, 500 mm by the value, shows.
     {"milling", "slope-edge",
      SlopeLinksAtTheRapidGap({{"ProfileAuxiliaryTransformation/Transition/LayerOutGroupTransitionType", 4},
                               {"ProfileAuxiliaryTransformation/Transition/LayerOutGroupMinDistanceValue", 500}}),
-     "layer_links_to_the_clearance_plane", {"*/Transition/"}},
+     "layer_links_to_the_clearance_plane", {"*/Transition/"},
+     [] {
+         std::vector<Unseen> unseen = SlopeTransitionsUnseen(false, false);
+         // The level follows no zone: the clearance area is the clearance plane.
+         unseen.push_back({"ProfileAuxiliaryTransformation/Transition/LayerOutGroupTransitionType",
+                           LevelNotTilted("ProfileAuxiliaryTransformation/MovementLevel/")});
+         return unseen;
+     }()},
     // The plunges 4 mm apart along a pass counted large (past a gap of 1 mm):
     // the links out of the group show; past 3.5 mm, up by the rapid gap, the
     // gap they are counted by shows. Across at one height within a group.

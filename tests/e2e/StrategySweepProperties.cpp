@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -229,6 +230,35 @@ Property LinksShorterThanTheGap(const std::string& gap) {
             }};
 }
 
+Property LinksWithinTheGap(const std::string& value) {
+    return {"every link from one cut to the next is no longer than the gap " + value + " gives: each counts as the small one",
+            [value](const Shown& s) {
+                const auto gap = NumberOf(s, value);
+                const std::vector<std::vector<P3>> cuts = Runs(s, kWorking);
+                if (!gap || cuts.size() < 2) return false;
+                for (size_t i = 1; i < cuts.size(); ++i)
+                    if (Plan(cuts[i - 1].back(), cuts[i].front()) > *gap) return false;
+                return true;
+            }};
+}
+
+Property LayersInTurnLinkedFar(const std::string& layers, const std::string& value) {
+    return {"the layers are cut in turn, each repeating the first in plan, and every link to the next layer is longer "
+            "than the gap " + value + " gives: none counts as the small one",
+            [layers, value](const Shown& s) {
+                const auto count = NumberOf(s, layers), gap = NumberOf(s, value);
+                const std::vector<std::vector<P3>> cuts = Runs(s, kWorking);
+                if (!count || !gap || *count < 2 || cuts.empty() || cuts.size() % static_cast<size_t>(*count) != 0) return false;
+                const size_t each = cuts.size() / static_cast<size_t>(*count);
+                for (size_t i = each; i < cuts.size(); ++i) {
+                    const std::vector<P3>& first = cuts[i % each];
+                    if (Plan(cuts[i].front(), first.front()) > 1e-6 || Plan(cuts[i].back(), first.back()) > 1e-6) return false;
+                    if (i % each == 0 && !(Plan(cuts[i - 1].back(), cuts[i].front()) > *gap)) return false;
+                }
+                return true;
+            }};
+}
+
 Property GroupsLinkedAlike(const std::string& transition) {
     return {"the links within a group and those between groups are of one kind: which a link counts as changes nothing",
             [transition](const Shown& s) {
@@ -359,28 +389,40 @@ bool OneEdgePicked(const Shown& s) {
            (*elements)[0]["Element"].contains("edge");
 }
 
-// The cuts of one picked edge followed layer by layer, each of its passes in
-// turn: which links (after cut k) run to the next layer.
-std::optional<int> PassesALayer(const Shown& s) {
+// One picked edge followed in passes and layers, every cut of the path one
+// pass on one layer, in the order "Strategy/OrderPasses" says: layer by
+// layer (each layer's passes a group) or pass by pass (each pass's layers a
+// group).
+struct EdgeCuts {
+    size_t passes, layers;
+    bool byLayer;
+    size_t Layer(size_t cut) const { return byLayer ? cut / passes : cut % layers; }
+    size_t Group(size_t cut) const { return byLayer ? cut / passes : cut / layers; }
+};
+std::optional<EdgeCuts> EdgeCutsOf(const Shown& s) {
     const auto passes = NumberOf(s, "Strategy/MultiPassesNumber"), layers = NumberOf(s, "Strategy/LayersNumber");
-    if (!OneEdgePicked(s) || !Is(s, "Strategy/OrderPasses", "0 (Levels)") || !Is(s, "Geometry/AreaElements", "0 items") ||
-        !passes || !layers || *passes < 1)
+    const bool byLayer = Is(s, "Strategy/OrderPasses", "0 (Levels)");
+    if (!OneEdgePicked(s) || !(byLayer || Is(s, "Strategy/OrderPasses", "1 (Regions)")) ||
+        !Is(s, "Geometry/AreaElements", "0 items") || !passes || !layers || *passes < 1 || *layers < 1)
         return std::nullopt;
-    if (Runs(s, kWorking).size() != static_cast<size_t>(*passes * *layers)) return std::nullopt;
-    return static_cast<int>(*passes);
+    const EdgeCuts cuts{static_cast<size_t>(*passes), static_cast<size_t>(*layers), byLayer};
+    if (Runs(s, kWorking).size() != cuts.passes * cuts.layers) return std::nullopt;
+    return cuts;
 }
 
-// The links to the next layer, one edge being followed layer by layer.
-std::optional<std::vector<Link>> LayerLinks(const Shown& s) {
-    const std::optional<int> passes = PassesALayer(s);
-    if (!passes) return std::nullopt;
+// The links (after cut k, to cut k + 1) that `keep` picks, one edge being followed.
+std::optional<std::vector<Link>> EdgeLinks(const Shown& s, const std::function<bool(const EdgeCuts&, size_t)>& keep) {
+    const std::optional<EdgeCuts> cuts = EdgeCutsOf(s);
+    if (!cuts) return std::nullopt;
     const std::vector<Link> links = LinksOf(s);
-    std::vector<Link> layer;
+    std::vector<Link> kept;
     for (size_t k = 0; k < links.size(); ++k)
-        if ((k + 1) % static_cast<size_t>(*passes) == 0) layer.push_back(links[k]);
-    if (layer.empty()) return std::nullopt;
-    return layer;
+        if (keep(*cuts, k)) kept.push_back(links[k]);
+    return kept;
 }
+
+bool ToAnotherLayer(const EdgeCuts& c, size_t k) { return c.Layer(k) != c.Layer(k + 1); }
+bool InGroup(const EdgeCuts& c, size_t k) { return c.Group(k) == c.Group(k + 1); }
 
 }  // namespace
 
@@ -389,9 +431,40 @@ Property OneDriveEdge() {
 }
 
 Property PassesOfALayerOneGroup() {
-    return {"one edge is followed layer by layer: each layer's passes are one group, so no link between passes "
-            "leaves its group",
-            [](const Shown& s) { return PassesALayer(s).has_value(); }};
+    return {"one edge is followed in passes and layers, and no link between passes on one layer leaves its group",
+            [](const Shown& s) {
+                const auto out = EdgeLinks(s, [](const EdgeCuts& c, size_t k) { return !ToAnotherLayer(c, k) && !InGroup(c, k); });
+                return out && out->empty();
+            }};
+}
+
+Property NoLinkOnALayer() {
+    return {"one edge is followed pass by pass in layers: every link runs to another layer, none between passes on one "
+            "layer",
+            [](const Shown& s) {
+                const auto on = EdgeLinks(s, [](const EdgeCuts& c, size_t k) { return !ToAnotherLayer(c, k); });
+                const auto all = EdgeLinks(s, [](const EdgeCuts&, size_t) { return true; });
+                return on && all && on->empty() && !all->empty();
+            }};
+}
+
+Property NoLinkToAnotherLayer() {
+    return {"one edge is followed on one layer: no link runs to another layer", [](const Shown& s) {
+                const std::optional<EdgeCuts> cuts = EdgeCutsOf(s);
+                return cuts && cuts->layers == 1;
+            }};
+}
+
+Property PassLinksLongerThanTheGap(const std::string& value) {
+    return {"one edge is followed in passes and layers, and each link between passes on one layer leaves its group "
+            "and is longer than the gap " + value + ": none counts as the small one",
+            [value](const Shown& s) {
+                const auto gap = NumberOf(s, value);
+                const auto links = EdgeLinks(s, [](const EdgeCuts& c, size_t k) { return !ToAnotherLayer(c, k); });
+                const auto inGroup = EdgeLinks(s, [](const EdgeCuts& c, size_t k) { return !ToAnotherLayer(c, k) && InGroup(c, k); });
+                if (!gap || !links || links->empty() || !inGroup->empty()) return false;
+                return std::all_of(links->begin(), links->end(), [&](const Link& l) { return Plan(l.from, l.to) > *gap; });
+            }};
 }
 
 Property LayerLinksLongerThanTheGap(const std::string& gap) {
@@ -400,8 +473,9 @@ Property LayerLinksLongerThanTheGap(const std::string& gap) {
             [gap](const Shown& s) {
                 const nlohmann::json* tool = ToolOf(s);
                 const auto percent = NumberOf(s, gap + "Percent"), value = NumberOf(s, gap + "Value");
-                const auto links = LayerLinks(s);
-                if (!tool || !percent || !value || !links) return false;
+                const auto links = EdgeLinks(s, ToAnotherLayer);
+                const auto inGroup = EdgeLinks(s, [](const EdgeCuts& c, size_t k) { return ToAnotherLayer(c, k) && InGroup(c, k); });
+                if (!tool || !percent || !value || !links || links->empty() || !inGroup->empty()) return false;
                 const double size = Is(s, gap + "Params", "0 (ToolDiameterPercent)")
                                         ? *percent / 100 * (*tool)["parameters"].value("Diameter", 0.0)
                                         : *value;
@@ -429,14 +503,18 @@ Property LayerLinksAlike(const std::string& auxiliary) {
             }};
 }
 
-Property LayerLinksRiseToTheLevel(const std::string& level) {
-    return {"one edge is followed layer by layer, and each link to the next layer rises to the level, the rapid gap "
-            "above its higher end: rising by the rapid gap or to the level is one",
-            [level](const Shown& s) {
+Property LayerLinksRiseToTheLevel(const std::string& level, bool inGroup) {
+    return {std::string("one edge is followed in passes and layers, and each link to another layer ") +
+                (inGroup ? "within" : "out of") +
+                " its group rises to the level, the rapid gap above its higher end: rising by the rapid gap or to the "
+                "level is one",
+            [level, inGroup](const Shown& s) {
                 const auto rapid = NumberOf(s, level + "RapidMovementGap");
                 const auto height = LevelHeight(s, level);
-                const auto links = LayerLinks(s);
-                if (!rapid || !height || !links || !LevelNotTilted(level).holds(s)) return false;
+                const auto links = EdgeLinks(s, [inGroup](const EdgeCuts& c, size_t k) {
+                    return ToAnotherLayer(c, k) && InGroup(c, k) == inGroup;
+                });
+                if (!rapid || !height || !links || links->empty() || !LevelNotTilted(level).holds(s)) return false;
                 return std::all_of(links->begin(), links->end(), [&](const Link& l) {
                     return std::abs(l.top - *height) < 1e-6 && std::abs(l.top - (std::max(l.from.z, l.to.z) + *rapid)) < 1e-6;
                 });
