@@ -1,0 +1,122 @@
+// The properties of a curve-following path the parameter sweep excuses
+// values by hold where the path is so, and only there: one edge, 20 mm long,
+// in two layers 2 mm apart of two passes 3 mm apart, each link rising by a
+// 20 mm rapid gap, the level 22 mm above the machining's origin 30 mm up.
+
+#include "StrategySweep.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using namespace Kavri::Testing;
+
+const std::string kLevel = "ProfileAuxiliaryTransformation/MovementLevel/",
+                  kTransition = "ProfileAuxiliaryTransformation/Transition/",
+                  kApproach = "ProfileAuxiliaryTransformation/EntryAndExit/ApproachRetract/";
+
+struct Path {
+    json document = {
+        {"coordinateSystems", {{{"id", "mcs"}, {"kind", "machine"}, {"origin", {0, 0, 30}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 0, 1}}}}},
+        {"tools", {{{"id", "mill"}, {"parameters", {{"Diameter", 10}}}}}},
+        {"machinings", {{{"tool", "mill"}, {"parameters", {{"Geometry/Elements", {{{"Element", {{"body", "block"}, {"edge", 31}}}}}}}}}}}};
+    std::map<std::string, std::string> values = {
+        {"Geometry/SourceGeometry", "2 (UserDefined)"}, {"Geometry/AreaElements", "0 items"},
+        {"Strategy/OrderPasses", "0 (Levels)"},       {"Strategy/MultiPassesNumber", "2"},
+        {"Strategy/LayersNumber", "2"},               {"Strategy/CutTolerance", "0.1 mm"},
+        {kTransition + "LayerOutGroupMinDistanceParams", "0 (ToolDiameterPercent)"},
+        {kTransition + "LayerOutGroupMinDistancePercent", "200"}, {kTransition + "LayerOutGroupMinDistanceValue", "20 mm"},
+        {kLevel + "RapidMovementGap", "20 mm"},       {kLevel + "Z", "22 mm"},
+        {kLevel + "InheritedZ", "true"},              {kLevel + "Element", "(none)"},
+        {kApproach + "FirstEntry", "3 (StartEndPoint)"}, {kApproach + "LastExit", "0 (AsEntry)"},
+        {kApproach + "EndPosUse", "false"},           {kApproach + "StartPosZ", "20 mm"}};
+    // Each cut's points, in the order cut: layer by layer, the upper first.
+    std::vector<std::vector<std::vector<double>>> cuts;
+    double rapidGap = 20, startZ = 50;
+
+    Path() {
+        for (double z : {22.0, 20.0})
+            for (double y : {-8.0, -5.0}) cuts.push_back({{175, y, z}, {170, y, z}, {160, y, z + 10}, {155, y, z + 10}});
+        const char* names[3][3] = {{"Rxx", "Rxy", "Rxz"}, {"Ryx", "Ryy", "Ryz"}, {"Rzx", "Rzy", "Rzz"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) values[kLevel + "Orientation/" + names[r][c]] = r == c ? "1" : "0";
+    }
+
+    json Stages() const {
+        json stages = json::array();
+        const auto section = [&](int kind, const std::vector<std::vector<double>>& points) {
+            stages.push_back({{"kind", "SectionBegin"}, {"section", kind}});
+            for (const auto& p : points) stages.push_back({{"kind", "Line3D"}, {"point", p}});
+            stages.push_back({{"kind", "SectionEnd"}});
+        };
+        for (size_t i = 0; i < cuts.size(); ++i) {
+            const auto& start = cuts[i].front();
+            if (i == 0) {
+                stages.push_back({{"kind", "MoveFrom3D"}, {"point", {start[0], start[1], startZ}}});
+            } else {
+                const auto& end = cuts[i - 1].back();
+                const double top = std::max(end[2], start[2]) + rapidGap;
+                section(6, {{end[0], end[1], top}});
+                section(5, {{start[0], start[1], top}});
+            }
+            section(1, {start});
+            section(4, std::vector<std::vector<double>>(cuts[i].begin() + 1, cuts[i].end()));
+        }
+        const auto& last = cuts.back().back();
+        section(6, {{last[0], last[1], startZ}});
+        return stages;
+    }
+};
+
+struct Case {
+    const char* name;
+    std::function<Property()> property;
+    std::function<void(Path&)> change;
+    bool holds;
+};
+
+TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
+    const auto none = [](Path&) {};
+    const Case cases[] = {
+        {"layer links longer than the gap", [] { return LayerLinksLongerThanTheGap(kTransition + "LayerOutGroupMinDistance"); }, none, true},
+        {"layer links within a wider gap",
+         [] { return LayerLinksLongerThanTheGap(kTransition + "LayerOutGroupMinDistance"); },
+         [](Path& p) { p.values[kTransition + "LayerOutGroupMinDistancePercent"] = "300"; }, false},
+        {"layer links pass by pass stay in their group",
+         [] { return LayerLinksLongerThanTheGap(kTransition + "LayerOutGroupMinDistance"); },
+         [](Path& p) { p.values["Strategy/OrderPasses"] = "1 (Regions)"; }, false},
+        {"a layer's passes one group", PassesOfALayerOneGroup, none, true},
+        {"a cut more than passes times layers", PassesOfALayerOneGroup,
+         [](Path& p) { p.cuts.push_back(p.cuts.back()); }, false},
+        {"passes on a layer linked", NoLinkOnALayer, none, false},
+        {"straight cuts", [] { return StraightCuts("Strategy/"); }, none, true},
+        {"a cut in chords of an arc", [] { return StraightCuts("Strategy/"); },
+         [](Path& p) { p.cuts[0] = {{175, -8, 22}, {170, -8, 22}, {165, -7.2, 22}, {160.4, -5, 22}}; }, false},
+        {"the layer link right at the level", [] { return LayerLinksRiseToTheLevel(kLevel, false); }, none, true},
+        {"the level above the layer link", [] { return LayerLinksRiseToTheLevel(kLevel, false); },
+         [](Path& p) { p.values[kLevel + "Z"] = "25 mm"; }, false},
+        {"links by the rapid gap under the level", [] { return LinksRiseByTheRapidGapUnderTheLevel(kLevel); }, none, true},
+        {"links over a lower level", [] { return LinksRiseByTheRapidGapUnderTheLevel(kLevel); },
+         [](Path& p) { p.values[kLevel + "Z"] = "15 mm"; }, false},
+        {"links rising past the rapid gap", [] { return LinksRiseByTheRapidGapUnderTheLevel(kLevel); },
+         [](Path& p) { p.rapidGap = 21; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Path path;
+        c.change(path);
+        const json stages = path.Stages();
+        const json none = nullptr;
+        const Shown shown{stages, path.document, path.values, [&]() -> const json& { return none; }};
+        EXPECT_EQ(c.property().holds(shown), c.holds);
+    }
+}
+
+}  // namespace
