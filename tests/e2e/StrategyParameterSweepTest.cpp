@@ -217,19 +217,6 @@ Property CutsEndOnTheAxis(bool every) {
             }};
 }
 
-Property HolderMeetsNoStock() {
-    return {"the holder meets no stock along the path (simulate --check)", [](const Shown& s) {
-                const nlohmann::json& report = s.checked();
-                if (!report.is_object() || report.value("machinings", nlohmann::json::array()).empty() ||
-                    !report.value("leftOut", nlohmann::json::array()).empty())
-                    return false;
-                for (const nlohmann::json& event : report["events"])
-                    for (const nlohmann::json& part : event.value("parts", nlohmann::json::array()))
-                        if (part.get<std::string>().find("holder") != std::string::npos) return false;
-                return true;
-            }};
-}
-
 Property HolesClearOfPartAndFixture(const std::string& example) {
     return {"the tool meets neither the part nor a fixture above the holes' tops, and the moves between holes clear both",
             [example](const Shown& s) {

@@ -328,19 +328,34 @@ Property OneAllowanceEitherWay() {
             }};
 }
 
-Property ToolAboveItsFlutesMeetsNothing() {
-    return {"no part of the tool above its flutes meets or touches the stock, the part or a fixture along the path "
-            "(simulate --check)",
-            [](const Shown& s) {
+namespace {
+
+// The simulation's check of the path reports no event in which a part of the
+// tool that `kept` names takes part.
+Property NoEventWith(std::string says, std::function<bool(const std::string&)> kept) {
+    return {std::move(says), [kept](const Shown& s) {
                 const nlohmann::json& report = s.checked();
                 if (!report.is_object() || report.value("machinings", nlohmann::json::array()).empty() ||
                     !report.value("leftOut", nlohmann::json::array()).empty())
                     return false;
                 for (const nlohmann::json& event : report["events"])
                     for (const nlohmann::json& part : event.value("parts", nlohmann::json::array()))
-                        if (part.get<std::string>() != "cutting") return false;
+                        if (kept(part.get<std::string>())) return false;
                 return true;
             }};
+}
+
+}  // namespace
+
+Property HolderMeetsNoStock() {
+    return NoEventWith("the holder meets no stock along the path (simulate --check)",
+                       [](const std::string& part) { return part.find("holder") != std::string::npos; });
+}
+
+Property ToolAboveItsFlutesMeetsNothing() {
+    return NoEventWith("no part of the tool above its flutes meets or touches the stock, the part or a fixture along the "
+                       "path (simulate --check)",
+                       [](const std::string& part) { return part != "cutting"; });
 }
 
 Property StraightCuts(const std::string& tolerances) {
