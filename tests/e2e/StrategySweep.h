@@ -106,6 +106,10 @@ Property LinksWithinTheGap(const std::string& value);
 // layer's cuts those of the first in plan, and every link to the next layer
 // is longer in plan than the gap `value` gives: none counts as the small one.
 Property LayersInTurnLinkedFar(const std::string& layers, const std::string& value);
+// A raster run one way: every cut along +X at one Y, and every link to
+// another raster line (another Y) longer in plan than the gap `gap` gives
+// (".../OutGroupMinDistance", by its mode): none counts as the small one.
+Property OneWayRasterLinkedFar(const std::string& gap);
 // The in-group and out-of-group transition and movement types below
 // `transition` (".../Transition/") are the same.
 Property GroupsLinkedAlike(const std::string& transition);

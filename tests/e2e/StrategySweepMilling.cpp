@@ -152,6 +152,13 @@ std::vector<Unseen> SlopeTransitionsUnseen(bool byPass, bool oneLayer) {
     return unseen;
 }
 
+// The one-way raster's links to the next raster line run back across the
+// mould: none takes the leads within a group.
+Unseen RasterLinesLinkedFar() {
+    return {"AuxiliaryTransformation/ExtLeadInOut/IsWithinGroupLead",
+            OneWayRasterLinkedFar("AuxiliaryTransformation/Transition/OutGroupMinDistance")};
+}
+
 // The leads of links between areas, where each level is one region.
 std::vector<Unseen> AreaLeadsOfOneRegion() {
     std::vector<Unseen> unseen;
@@ -302,7 +309,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          const Property far = LayersInTurnLinkedFar("Strategy/Layers/LayersNumber",
                                                     "AuxiliaryTransformation/Transition/LayerOutGroupExtMinDistanceValue");
          return std::vector<Unseen>{{"AuxiliaryTransformation/ExtLeadInOut/IsBetweenLayersLead", far},
-                                    {"AuxiliaryTransformation/ExtLeadInOut/BetweenLayersLead", far}};
+                                    {"AuxiliaryTransformation/ExtLeadInOut/BetweenLayersLead", far},
+                                    RasterLinesLinkedFar()};
      }()},
     // A clamp in the passes' way (see FurnishTheExample): the fixture and its safe gap show.
     {"milling", "pocket-offsets", json::object(), "clamped", {"Geometry/UseFixture", "Geometry/SafeGap"}},
@@ -448,7 +456,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      [] {
          const Property near = LinksWithinTheGap("AuxiliaryTransformation/Transition/LayerOutGroupExtMinDistanceValue");
          return std::vector<Unseen>{{"AuxiliaryTransformation/ExtLeadInOut/IsBetweenLayersGroupLead", near},
-                                    {"AuxiliaryTransformation/ExtLeadInOut/BetweenLayersGroupLead", near}};
+                                    {"AuxiliaryTransformation/ExtLeadInOut/BetweenLayersGroupLead", near},
+                                    RasterLinesLinkedFar()};
      }()},
     // The first lead-in from a point of the user's beside the mould's back
     // right corner, its height not typed: inherited, the lowest a lead may

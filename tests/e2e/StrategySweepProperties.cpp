@@ -221,6 +221,38 @@ std::optional<LinksAndGap> LinksAgainst(const Shown& s, const std::string& gap) 
 
 }  // namespace
 
+namespace {
+
+// The gap `gap` gives ("<...>MinDistance"): its share of the tool's diameter
+// or its value, as its mode ("Params") says.
+std::optional<double> GapOf(const Shown& s, const std::string& gap) {
+    const nlohmann::json* tool = ToolOf(s);
+    const auto percent = NumberOf(s, gap + "Percent"), value = NumberOf(s, gap + "Value");
+    if (!tool || !percent || !value) return std::nullopt;
+    return Is(s, gap + "Params", "0 (ToolDiameterPercent)") ? *percent / 100 * (*tool)["parameters"].value("Diameter", 0.0)
+                                                             : *value;
+}
+
+}  // namespace
+
+Property OneWayRasterLinkedFar(const std::string& gap) {
+    return {"the raster runs one way, every cut along X at one Y, and each link to another raster line (another Y) "
+            "runs back across the part, longer than the gap " + gap + " gives: none counts as the small one",
+            [gap](const Shown& s) {
+                const auto size = GapOf(s, gap);
+                const std::vector<std::vector<P3>> cuts = Runs(s, kWorking);
+                if (!size || cuts.size() < 2) return false;
+                for (const std::vector<P3>& cut : cuts)
+                    for (size_t i = 1; i < cut.size(); ++i)
+                        if (std::abs(cut[i].y - cut.front().y) > 1e-6 || cut[i].x < cut[i - 1].x - 1e-9) return false;
+                for (size_t i = 1; i < cuts.size(); ++i)
+                    if (std::abs(cuts[i].front().y - cuts[i - 1].back().y) > 1e-6 &&
+                        !(Plan(cuts[i - 1].back(), cuts[i].front()) > *size))
+                        return false;
+                return true;
+            }};
+}
+
 Property LinksShorterThanTheGap(const std::string& gap) {
     return {"every link from one cut to the next is shorter than the gap " + gap + " gives, by share or by value: "
             "none counts as the long one",
@@ -486,15 +518,11 @@ Property LayerLinksLongerThanTheGap(const std::string& gap) {
     return {"one edge is followed layer by layer, and each link to the next layer (which leaves its group) is longer "
             "than the gap " + gap + " gives: none counts as the small one",
             [gap](const Shown& s) {
-                const nlohmann::json* tool = ToolOf(s);
-                const auto percent = NumberOf(s, gap + "Percent"), value = NumberOf(s, gap + "Value");
+                const auto size = GapOf(s, gap);
                 const auto links = EdgeLinks(s, ToAnotherLayer);
                 const auto inGroup = EdgeLinks(s, [](const EdgeCuts& c, size_t k) { return ToAnotherLayer(c, k) && InGroup(c, k); });
-                if (!tool || !percent || !value || !links || links->empty() || !inGroup->empty()) return false;
-                const double size = Is(s, gap + "Params", "0 (ToolDiameterPercent)")
-                                        ? *percent / 100 * (*tool)["parameters"].value("Diameter", 0.0)
-                                        : *value;
-                return std::all_of(links->begin(), links->end(), [&](const Link& l) { return Plan(l.from, l.to) > size; });
+                if (!size || !links || links->empty() || !inGroup->empty()) return false;
+                return std::all_of(links->begin(), links->end(), [&](const Link& l) { return Plan(l.from, l.to) > *size; });
             }};
 }
 
