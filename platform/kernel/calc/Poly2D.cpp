@@ -265,6 +265,21 @@ Area UnionOfPolygons(const std::vector<Polyline>& polygons) {
     return AreaOf(tree);
 }
 
+Area UnionOfAreas(const std::vector<Area>& areas) {
+    // Outer loops and islands keep their windings: the non-zero rule fills an
+    // island another area covers.
+    CL::Paths paths;
+    for (const Area& area : areas)
+        for (CL::Path& path : PathsOf(area)) paths.push_back(std::move(path));
+    if (paths.empty()) return {};
+    const CL::Paths united = UnitePaths(paths, 0, paths.size());
+    CL::Clipper c;
+    c.AddPaths(united, CL::ptSubject, true);
+    CL::PolyTree tree;
+    c.Execute(CL::ctUnion, tree, CL::pftNonZero, CL::pftNonZero);
+    return AreaOf(tree);
+}
+
 Area Offset(const Area& area, double delta, double arcTolerance) {
     if (area.Empty()) return {};
     CL::ClipperOffset co(2.0, ClipperArcTolerance(arcTolerance));

@@ -437,6 +437,11 @@ Area HolderOffStockBefore(const mwGeoLib& geo, const Area& grownPart, const Area
     constexpr double kRoom = 0.05, kStretch = 5.0, kNear = 2.0;
     constexpr int kRounds = 6;
     const Polyline insert = GrownInsert(geo, kRoom + 0.01);
+    // What counts of F's growth lies within kNear of a stretch: only the
+    // stock within the holder's reach of that band can block it there (a
+    // millimetre to spare), and the rest is left out of the sum, which on a
+    // large bar would take in the whole stock at every stretch.
+    const double reach = HolderReach(geo) + kRoom + kNear + 1.0;
     for (int round = 0; round < kRounds; ++round) {
         std::vector<Polyline> pass;
         for (Polyline& piece : LastPass(f, into, containment, contained)) {
@@ -457,7 +462,7 @@ Area HolderOffStockBefore(const mwGeoLib& geo, const Area& grownPart, const Area
                 length += poly::Dist(piece[i - 1], piece[i]);
                 if (length < kStretch && i + 1 < piece.size()) continue;
                 swept = poly::Union(swept, SweptAlong(insert, stretch));
-                const Area left = poly::Difference(remaining, swept);
+                const Area left = poly::Difference(poly::Intersection(remaining, WindowAbout(stretch, reach)), swept);
                 if (!left.Empty()) {
                     const Area blocked = poly::Offset(HolderObstacle(left, geo), kRoom, kContourTolerance);
                     if (Meets({stretch}, blocked))
@@ -721,7 +726,7 @@ std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo) {
     if (std::optional<std::vector<mwTurningStockLeft>> known = recent.Find(job.GetBytes())) return std::move(*known);
     mwGeoLib::mwCollisionsReport report(0);
     try {
-        kvmw::calc::turning::Profile(geo, report);
+        kvmw::calc::turning::KeepCalculatedPath(job.GetBytes(), kvmw::calc::turning::Profile(geo, report));
     } catch (const misc::mwException&) {
         recent.Keep(job.TakeBytes(), {});
         return {};  // what the calculation refuses, generating reports

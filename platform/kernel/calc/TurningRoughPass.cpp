@@ -1193,7 +1193,7 @@ mwTurningRoughReports TurningRoughReports(const mwGeoLib& geo) {
     mwGeoLib::mwCollisionsReport report(0);
     try {
         t::RoughPlanner planner(geo, report);
-        planner.Run(&out.barLeft);
+        t::KeepCalculatedPath(job.GetBytes(), planner.Run(&out.barLeft));
         out.beyondLimits = planner.BeyondLimits();
         for (const std::wstring& line : report.GetCollisions()) {
             const auto says = [&line](const wchar_t* why) { return line.find(why) != std::wstring::npos; };
