@@ -197,6 +197,7 @@ public:
         : holder_(HolderOffsets(geo)), left_(poly::Difference(RemainingStock(geo), grownPart)) {
         if (left_.Empty() || holder_.empty()) return;
         insert_ = GrownInsert(geo, room);
+        reach_ = HolderReach(geo) + kGap + kAbout + 1.0;
         const Area nearInsert =
             poly::Offset(poly::Nest({InsertSweptOffsets(geo, L"Turning profile")}), kNearInsert, kContourTolerance);
         away_ = poly::Offset(poly::Difference(poly::UnionOfPolygons(holder_), nearInsert), kGap, kContourTolerance);
@@ -221,14 +222,18 @@ public:
         for (std::size_t i = 0; i + 1 < run.size(); ++i) {
             const P2 a = run[i], b = run[i + 1];
             const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / kSample)));
+            // What the holder can meet along the segment (and the stock about
+            // a hit), with a millimetre to spare: on a large bar the whole
+            // stock would be taken in at every sample.
+            const Area near = poly::Intersection(left_, WindowAbout({a, b}, reach_));
             for (int k = 1; k <= n; ++k) {
                 const P2 q = a + (b - a) * (static_cast<double>(k) / n);
                 // Against the stock less what the stretch so far swept, but
                 // only where the holder meets it before that is taken off.
-                if (!Meet(left_, q).Empty()) {
+                if (!Meet(near, q).Empty()) {
                     Polyline here = stretch;
                     here.push_back(q);
-                    const Area now = poly::Difference(left_, SweptAlong(insert_, here));
+                    const Area now = poly::Difference(near, SweptAlong(insert_, here));
                     const Area hit = Meet(now, q);
                     if (!hit.Empty()) {
                         if (stop) {
@@ -285,6 +290,7 @@ private:
     std::vector<Polyline> holder_;
     Area left_, hits_, away_;
     Polyline insert_;
+    double reach_ = 0;  // how far from the reference point Meet and Hits look
 };
 
 // Where the last pass keeps the insert's nose off the grown part: the
