@@ -125,6 +125,39 @@ namespace t = kvmw::calc::turning;
 using kvmw::calc::poly::Area;
 using kvmw::calc::poly::Polyline;
 
+// The run with each stretch of points along one line (a part-off's pecks,
+// in and back out a little over and over) cut down to its first point, the
+// two farthest along the line and its last: the insert sweeps the same
+// ground, which the sweep's union would otherwise take in once a peck.
+Polyline WithoutRetracing(const Polyline& run) {
+    using kvmw::calc::poly::P2;
+    namespace poly = kvmw::calc::poly;
+    // Off the line by less than a thousandth of the geometry's resolution.
+    constexpr double kOnLine = 1e-8;
+    Polyline out;
+    std::size_t i = 0;
+    while (i < run.size()) {
+        // The stretch from run[i] on along the line to run[i + 1].
+        std::size_t j = i + 1;
+        if (j < run.size()) {
+            const P2 d = poly::Unit(run[j] - run[i]);
+            while (j + 1 < run.size() && std::abs(poly::Cross(d, run[j + 1] - run[i])) < kOnLine) ++j;
+            std::size_t low = i, high = i;
+            for (std::size_t k = i; k <= j; ++k) {
+                if (poly::Dot(run[k] - run[i], d) < poly::Dot(run[low] - run[i], d)) low = k;
+                if (poly::Dot(run[k] - run[i], d) > poly::Dot(run[high] - run[i], d)) high = k;
+            }
+            const auto [first, second] = std::minmax(low, high);
+            for (std::size_t k : {i, first, second, j})
+                if (out.empty() || poly::Dist(out.back(), run[k]) > t::kEps) out.push_back(run[k]);
+        } else if (out.empty() || poly::Dist(out.back(), run[i]) > t::kEps) {
+            out.push_back(run[i]);
+        }
+        i = j;
+    }
+    return out;
+}
+
 // What the insert sweeps along the path's runs of feed moves, each from the
 // point the tool stood at, in the radial frame. The moves of an arc are its
 // chords: between them the way follows the arc within a micron, bulging out
@@ -132,12 +165,11 @@ using kvmw::calc::poly::Polyline;
 Area FeedSweep(const mwGeoLib& geo, const mwToolPath& path) {
     using kvmw::calc::poly::P2;
     const Polyline insert = t::InsertSweptOffsets(geo, L"Turning");
-    // United at the end: a rough of hundreds of levels or a part-off of
-    // hundreds of pecks has as many runs.
+    // United at the end: a rough of hundreds of levels has as many runs.
     std::vector<Area> swept;
     Polyline run;
     const auto flush = [&] {
-        if (run.size() >= 2) swept.push_back(t::SweptAlong(insert, run));
+        if (run.size() >= 2) swept.push_back(t::SweptAlong(insert, WithoutRetracing(run)));
         run.clear();
     };
     const auto add = [&](P2 plane) {
