@@ -43,10 +43,15 @@ TEST(Poly2D, NestedLoopsAlternateBetweenAreaAndIslandWhateverTheirDirection) {
 
 // Many areas united at once, as one after another: a ring's island stays
 // open where no other area covers it; the 150 squares along the ring's side
-// (more than one direct union takes) join it.
+// (more than one direct union takes, the ring's two loops in the middle of
+// all the loops) join it.
 TEST(Poly2D, AreasUnitedAtOnceKeepTheIslandsNoneCovers) {
-    std::vector<Area> areas{Nest({Square(0, 0, 100), Square(20, 20, 60)}), Nest({Square(30, 30, 20)})};
-    for (int i = 0; i < 150; ++i) areas.push_back(Nest({Square(100 + i, 0, 2)}));
+    std::vector<Area> areas;
+    for (int i = 0; i < 150; ++i) {
+        if (i == 75) areas.push_back(Nest({Square(0, 0, 100), Square(20, 20, 60)}));
+        areas.push_back(Nest({Square(100 + i, 0, 2)}));
+    }
+    areas.push_back(Nest({Square(30, 30, 20)}));
     const Area united = UnionOfAreas(areas);
     Area oneByOne;
     for (const Area& a : areas) oneByOne = Union(oneByOne, a);
