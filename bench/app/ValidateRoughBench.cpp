@@ -9,6 +9,11 @@
 // typing the turning feed 0.01 and 0.02 in/rev in turn, `steps` times in
 // all: every change validates the job again, and a job validated before is
 // answered from what its rough reported then.
+// ValidateInches/<machining>: `kavricam validate --machining` on the inch
+// document for the machinings after the rough: the finish (0), whose holder
+// meets the stock the rough left all along the shaft, the part-off (1) and
+// the thread (2), each of which first works out the stock every machining
+// before it leaves.
 #include <benchmark/benchmark.h>
 
 #include "ExampleCopy.h"
@@ -35,15 +40,16 @@ double ChildrenCpuSeconds() {
 }
 
 // Runs `arguments` on the document each iteration; the counter cpu_s is the
-// process's processor time per run.
-void RunKavricam(benchmark::State& state, const ExampleCopy& job, const std::string& arguments) {
+// process's processor time per run. A validate that refuses the machining
+// exits with 1: `refusing` takes that as an answer.
+void RunKavricam(benchmark::State& state, const ExampleCopy& job, const std::string& arguments, bool refusing = false) {
     const fs::path folder = job.File().parent_path();
     const std::string command = "cd '" + folder.string() + "' && KAVRICAM_PLUGINS= '" +
                                 (BinFolder() / "kavricam").string() + "' " + arguments + " >out.txt 2>err.txt";
     const double before = ChildrenCpuSeconds();
     for (auto _ : state) {
         const int status = std::system(command.c_str());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) > (refusing ? 1 : 0)) {
             state.SkipWithError(("kavricam failed; see err.txt in " + folder.string()).c_str());
             return;
         }
@@ -71,7 +77,17 @@ void FormTypesBackAndForth(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(state.range(0));
 }
 
+void ValidateInches(benchmark::State& state) {
+    constexpr const char* kMachinings[] = {"finish", "part-off", "thread"};
+    const std::string machining = kMachinings[state.range(0)];
+    state.SetLabel(machining);
+    const ExampleCopy shaft("shaft", "kavri-bench-validate-inches-", InInches);
+    // The thread read in inches is refused (its diameter and pitch).
+    RunKavricam(state, shaft, "validate shaft.kcam.json --machining " + machining, true);
+}
+
 }  // namespace
 
+BENCHMARK(ValidateInches)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(ValidateRough)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(FormTypesBackAndForth)->Arg(2)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -225,24 +225,35 @@ Area Nest(const std::vector<Polyline>& loops) {
 }
 
 namespace {
-// Unites paths of one winding; halves are united apart (in parallel) and then
-// together, which keeps each sweep small when there are many of them.
-CL::Paths UnitePaths(const CL::Paths& paths, std::size_t first, std::size_t last) {
+// Unites the paths `add` puts into a clipper for the items first to last:
+// halves apart (in parallel) and then together, which keeps each sweep small
+// when there are many of them. An item's paths go in together, so that an
+// area's islands meet their outer loop.
+template <class Add>
+CL::Paths UniteHalves(std::size_t first, std::size_t last, const Add& add) {
     constexpr std::size_t kDirect = 64;
     CL::Clipper c;
     if (last - first <= kDirect) {
-        for (std::size_t i = first; i < last; ++i) c.AddPath(paths[i], CL::ptSubject, true);
+        for (std::size_t i = first; i < last; ++i) add(c, i);
     } else {
         const std::size_t middle = first + (last - first) / 2;
         CL::Paths low, high;
-        tbb::parallel_invoke([&] { low = UnitePaths(paths, first, middle); },
-                             [&] { high = UnitePaths(paths, middle, last); });
+        tbb::parallel_invoke([&] { low = UniteHalves(first, middle, add); },
+                             [&] { high = UniteHalves(middle, last, add); });
         c.AddPaths(low, CL::ptSubject, true);
         c.AddPaths(high, CL::ptClip, true);
     }
     CL::Paths out;
     c.Execute(CL::ctUnion, out, CL::pftNonZero, CL::pftNonZero);
     return out;
+}
+// The area of united paths, outer loops with their islands.
+Area AreaOfUnited(const CL::Paths& united) {
+    CL::Clipper c;
+    c.AddPaths(united, CL::ptSubject, true);
+    CL::PolyTree tree;
+    c.Execute(CL::ctUnion, tree, CL::pftNonZero, CL::pftNonZero);
+    return AreaOf(tree);
 }
 }  // namespace
 
@@ -257,12 +268,16 @@ Area UnionOfPolygons(const std::vector<Polyline>& polygons) {
         if (CL::Area(path) <= 0) continue;
         paths.push_back(std::move(path));
     }
-    const CL::Paths united = UnitePaths(paths, 0, paths.size());
-    CL::Clipper c;
-    c.AddPaths(united, CL::ptSubject, true);
-    CL::PolyTree tree;
-    c.Execute(CL::ctUnion, tree, CL::pftNonZero, CL::pftNonZero);
-    return AreaOf(tree);
+    return AreaOfUnited(
+        UniteHalves(0, paths.size(), [&](CL::Clipper& c, std::size_t i) { c.AddPath(paths[i], CL::ptSubject, true); }));
+}
+
+Area UnionOfAreas(const std::vector<Area>& areas) {
+    // Outer loops and islands keep their windings: the non-zero rule fills an
+    // island another area covers.
+    if (areas.empty()) return {};
+    return AreaOfUnited(UniteHalves(
+        0, areas.size(), [&](CL::Clipper& c, std::size_t i) { c.AddPaths(PathsOf(areas[i]), CL::ptSubject, true); }));
 }
 
 Area Offset(const Area& area, double delta, double arcTolerance) {

@@ -90,6 +90,10 @@ Area Band(const Polyline& line, bool closed, double halfWidth, double arcToleran
 // projection of a mesh's facets onto the plane, for one).
 Area UnionOfPolygons(const std::vector<Polyline>& polygons);
 
+// The area covered by any of the areas, united at once rather than one
+// after another (which takes in all that is united so far at each step).
+Area UnionOfAreas(const std::vector<Area>& areas);
+
 Area Intersection(const Area& a, const Area& b);
 Area Difference(const Area& a, const Area& b);
 Area Union(const Area& a, const Area& b);

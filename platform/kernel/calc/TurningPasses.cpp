@@ -662,11 +662,35 @@ Area Obstacle(const Area& grownPart, const Polyline& insert) {
     return MinkowskiSum(grownPart, reflected);
 }
 
+namespace {
+
+double HolderClearance(const mwGeoLib& geo, double least) {
+    const mwTurningTpCalcParams& t = TurningParams(geo);
+    return std::max(least, t.GetHolderClearanceFlg() ? std::max(0.0, t.GetHolderClearance()) : 0.0);
+}
+
+}  // namespace
+
+double HolderReach(const mwGeoLib& geo, double least) {
+    const double clearance = HolderClearance(geo, least);
+    double reach = clearance;
+    for (const Polyline& loop : HolderOffsets(geo))
+        for (P2 p : loop) reach = std::max(reach, poly::Norm(p) + clearance);
+    return reach;
+}
+
+Area WindowAbout(const Polyline& points, double margin) {
+    if (points.empty()) return {};
+    P2 lo = points.front(), hi = points.front();
+    for (P2 p : points) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    return poly::Nest({Polyline{{lo.x - margin, lo.y - margin}, {hi.x + margin, lo.y - margin},
+                                {hi.x + margin, hi.y + margin}, {lo.x - margin, hi.y + margin}}});
+}
+
 Area HolderObstacle(const Area& grownPart, const mwGeoLib& geo, double least) {
     const std::vector<Polyline> holder = HolderOffsets(geo);
     if (holder.empty() || grownPart.Empty()) return {};
-    const mwTurningTpCalcParams& t = TurningParams(geo);
-    const double clearance = std::max(least, t.GetHolderClearanceFlg() ? std::max(0.0, t.GetHolderClearance()) : 0.0);
+    const double clearance = HolderClearance(geo, least);
     const Area kept = clearance > kEps ? poly::Offset(grownPart, clearance, kContourTolerance) : grownPart;
     Area out;
     for (const Polyline& loop : holder) out = poly::Union(out, Obstacle(kept, loop));

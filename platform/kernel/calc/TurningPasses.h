@@ -11,6 +11,7 @@
 // (Minkowski sum), joined with the same of the holder's contours, so the whole
 // insert and its holder stay clear of the grown part.
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -246,6 +247,12 @@ std::vector<poly::Polyline> HolderOffsets(const mwGeoLib& geo);
 // grown part, by the holder clearance too when that is on, and by `least`
 // at least; empty without a holder.
 poly::Area HolderObstacle(const poly::Area& grownPart, const mwGeoLib& geo, double least = 0.0);
+// How far from the reference point the holder reaches, grown by the holder
+// clearance while that is on (and by `least` at least): stock farther than
+// that from every place of the reference point is never met by the holder.
+double HolderReach(const mwGeoLib& geo, double least = 0.0);
+// The axis-parallel rectangle about the points, grown by `margin` each way.
+poly::Area WindowAbout(const poly::Polyline& points, double margin);
 // F of the whole tool: the insert's (or, given a nose, the nose's) joined
 // with the holder's, the holder kept `least` off at least.
 poly::Area ToolObstacle(const poly::Area& grownPart, const mwGeoLib& geo, const wchar_t* what, double least = 0.0);
@@ -311,6 +318,11 @@ std::wstring HolderInStockBefore(const mwGeoLib& geo, const std::vector<poly::Po
 poly::Area PassContainment(const mwGeoLib& geo, double side, bool& any);
 // The farthest the areas' loops and the lines reach along `up`.
 double Reach(const std::vector<const poly::Area*>& areas, const std::vector<poly::Polyline>& lines, poly::P2 up);
+
+// A job's path as a check's own run of the calculation found it, kept by the
+// job's serialised form: the stock the job leaves (TurningStockAfter) is then
+// found from it rather than by calculating the job again.
+void KeepCalculatedPath(std::vector<std::uint8_t> job, cadcam::mwToolPath path);
 
 // With `left`, what the plunges leave of the groove's stock beyond the
 // blade's reach, as a message (empty when nothing).

@@ -197,6 +197,7 @@ public:
         : holder_(HolderOffsets(geo)), left_(poly::Difference(RemainingStock(geo), grownPart)) {
         if (left_.Empty() || holder_.empty()) return;
         insert_ = GrownInsert(geo, room);
+        reach_ = HolderReach(geo) + kGap + kAbout + 1.0;
         const Area nearInsert =
             poly::Offset(poly::Nest({InsertSweptOffsets(geo, L"Turning profile")}), kNearInsert, kContourTolerance);
         away_ = poly::Offset(poly::Difference(poly::UnionOfPolygons(holder_), nearInsert), kGap, kContourTolerance);
@@ -221,14 +222,18 @@ public:
         for (std::size_t i = 0; i + 1 < run.size(); ++i) {
             const P2 a = run[i], b = run[i + 1];
             const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / kSample)));
+            // What the holder can meet along the segment (and the stock about
+            // a hit), with a millimetre to spare: on a large bar the whole
+            // stock would be taken in at every sample.
+            const Area near = poly::Intersection(left_, WindowAbout({a, b}, reach_));
             for (int k = 1; k <= n; ++k) {
                 const P2 q = a + (b - a) * (static_cast<double>(k) / n);
                 // Against the stock less what the stretch so far swept, but
                 // only where the holder meets it before that is taken off.
-                if (!Meet(left_, q).Empty()) {
+                if (!Meet(near, q).Empty()) {
                     Polyline here = stretch;
                     here.push_back(q);
-                    const Area now = poly::Difference(left_, SweptAlong(insert_, here));
+                    const Area now = poly::Difference(near, SweptAlong(insert_, here));
                     const Area hit = Meet(now, q);
                     if (!hit.Empty()) {
                         if (stop) {
@@ -285,6 +290,7 @@ private:
     std::vector<Polyline> holder_;
     Area left_, hits_, away_;
     Polyline insert_;
+    double reach_ = 0;  // how far from the reference point Meet and Hits look
 };
 
 // Where the last pass keeps the insert's nose off the grown part: the
@@ -437,6 +443,11 @@ Area HolderOffStockBefore(const mwGeoLib& geo, const Area& grownPart, const Area
     constexpr double kRoom = 0.05, kStretch = 5.0, kNear = 2.0;
     constexpr int kRounds = 6;
     const Polyline insert = GrownInsert(geo, kRoom + 0.01);
+    // What counts of F's growth lies within kNear of a stretch: only the
+    // stock within the holder's reach of that band can block it there (a
+    // millimetre to spare), and the rest is left out of the sum, which on a
+    // large bar would take in the whole stock at every stretch.
+    const double reach = HolderReach(geo) + kRoom + kNear + 1.0;
     for (int round = 0; round < kRounds; ++round) {
         std::vector<Polyline> pass;
         for (Polyline& piece : LastPass(f, into, containment, contained)) {
@@ -457,7 +468,7 @@ Area HolderOffStockBefore(const mwGeoLib& geo, const Area& grownPart, const Area
                 length += poly::Dist(piece[i - 1], piece[i]);
                 if (length < kStretch && i + 1 < piece.size()) continue;
                 swept = poly::Union(swept, SweptAlong(insert, stretch));
-                const Area left = poly::Difference(remaining, swept);
+                const Area left = poly::Difference(poly::Intersection(remaining, WindowAbout(stretch, reach)), swept);
                 if (!left.Empty()) {
                     const Area blocked = poly::Offset(HolderObstacle(left, geo), kRoom, kContourTolerance);
                     if (Meets({stretch}, blocked))
@@ -721,7 +732,7 @@ std::vector<mwTurningStockLeft> TurningProfileStockLeft(const mwGeoLib& geo) {
     if (std::optional<std::vector<mwTurningStockLeft>> known = recent.Find(job.GetBytes())) return std::move(*known);
     mwGeoLib::mwCollisionsReport report(0);
     try {
-        kvmw::calc::turning::Profile(geo, report);
+        kvmw::calc::turning::KeepCalculatedPath(job.GetBytes(), kvmw::calc::turning::Profile(geo, report));
     } catch (const misc::mwException&) {
         recent.Keep(job.TakeBytes(), {});
         return {};  // what the calculation refuses, generating reports

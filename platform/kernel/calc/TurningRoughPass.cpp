@@ -402,6 +402,7 @@ private:
     Area unlimited_;  // within_ but for the 2D containment
     Area shadowCore_;  // F's shadow less a hair
     Area farF_;  // inside a bore: F of the bore's far wall
+    Area byInsert_;  // F of the insert alone
     Area barTooShort_;  // inside a bore: where the bar's end would be in the stock
     double barLength_ = 0;  // the bar's reach along the axis from the tip
     Polyline insert_;       // kept off the part and the stock: holds the whole insert
@@ -435,9 +436,12 @@ void RoughPlanner::Prepare() {
     grown_ = GrownPart(part_, mp_);
     // The holder runs over the allowance the rough leaves (under a collar,
     // along it): never on it, by the clearance asked or kHolderClearance.
-    f_ = ToolObstacle(grown_, geo_, kTurningRoughJob, kHolderClearance);
-    farF_ = FarWallObstacle(grown_, geo_, kTurningRoughJob);
     insert_ = InsertOffsets(geo_, kTurningRoughJob);
+    // F as ToolObstacle makes it, the insert's part kept for the report of
+    // the stock left.
+    byInsert_ = Obstacle(grown_, insert_);
+    f_ = poly::Union(byInsert_, HolderObstacle(grown_, geo_, kHolderClearance));
+    farF_ = FarWallObstacle(grown_, geo_, kTurningRoughJob);
     insertSwept_ = InsertSweptOffsets(geo_, kTurningRoughJob);
     nonCutting_ = NonCuttingEdges(insert_, InsertNose(geo_, kTurningRoughJob), CutChordTolerance(mp_));
     holder_ = HolderOffsets(geo_);
@@ -811,7 +815,7 @@ void RoughPlanner::ReportStockLeft() const {
     left = t_.GetCuttingSide() == 1 ? poly::Difference(left, beyondPart) : poly::Intersection(left, beyondPart);
     left = poly::Offset(poly::Offset(left, -kSliver, kContourTolerance), kSliver, kContourTolerance);
     if (left.Empty()) return;
-    const Area byInsert = Obstacle(grown_, insert_);
+    const Area& byInsert = byInsert_;
     // Whether the grown part stands beside the piece at Z `z`, across the
     // piece's radii above its foot.
     const auto wallAt = [&](double z, double r0, double r1) {
@@ -1193,7 +1197,7 @@ mwTurningRoughReports TurningRoughReports(const mwGeoLib& geo) {
     mwGeoLib::mwCollisionsReport report(0);
     try {
         t::RoughPlanner planner(geo, report);
-        planner.Run(&out.barLeft);
+        t::KeepCalculatedPath(job.GetBytes(), planner.Run(&out.barLeft));
         out.beyondLimits = planner.BeyondLimits();
         for (const std::wstring& line : report.GetCollisions()) {
             const auto says = [&line](const wchar_t* why) { return line.find(why) != std::wstring::npos; };

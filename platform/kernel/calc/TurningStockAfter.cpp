@@ -11,7 +11,9 @@
 
 #include "calc/TurningPasses.h"
 #include "kavri/kernel/mwException.h"
+#include "kavri/kernel/mwMemoryIOStream.h"
 #include "kavri/kernel/mwTurningBore.h"
+#include "kavri/win/RecentResults.h"
 
 namespace kvmw::calc::turning {
 
@@ -26,6 +28,21 @@ Area RadialArea(const mwCurvArray& curves) {
 }
 
 Area RemainingStock(const mwGeoLib& geo) { return RadialArea(geo.GetRemainingStock2d()); }
+
+namespace {
+
+// The paths handed out from here are only read (their feed moves swept), so
+// they may share their sections with the kept ones.
+Kavri::Win::RecentResults<std::vector<std::uint8_t>, cadcam::mwToolPath, 8>& CalculatedPaths() {
+    static Kavri::Win::RecentResults<std::vector<std::uint8_t>, cadcam::mwToolPath, 8> paths;
+    return paths;
+}
+
+}  // namespace
+
+void KeepCalculatedPath(std::vector<std::uint8_t> job, cadcam::mwToolPath path) {
+    CalculatedPaths().Keep(std::move(job), std::move(path));
+}
 
 Area FixtureSection(const mwGeoLib& geo) { return RadialArea(geo.GetFixtureCurves()); }
 
@@ -63,9 +80,7 @@ std::wstring HolderInStockBefore(const mwGeoLib& geo, const std::vector<Polyline
     const Polyline insert = InsertSweptOffsets(geo, what);
     const mwTurningTpCalcParams& t = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
     const double clearance = t.GetHolderClearanceFlg() ? std::max(0.0, t.GetHolderClearance()) : 0.0;
-    double reach = clearance;
-    for (const Polyline& loop : holder)
-        for (P2 p : loop) reach = std::max(reach, poly::Norm(p) + clearance);
+    const double reach = HolderReach(geo);
     // A holder that only touches the stock (along the allowance, at the end
     // of the stock) does not meet it.
     constexpr double kTouch = 0.01, kSample = 0.05;
@@ -74,11 +89,7 @@ std::wstring HolderInStockBefore(const mwGeoLib& geo, const std::vector<Polyline
         if (run.empty()) continue;
         const Area swept = run.size() >= 2 ? SweptAlong(insert, run) : Area{};
         if (!swept.Empty()) stock = poly::Difference(stock, inside ? poly::Union(swept, Mirrored(swept, -1.0)) : swept);
-        P2 lo = run.front(), hi = run.front();
-        for (P2 p : run) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-        const Area window = poly::Nest({Polyline{{lo.x - reach, lo.y - reach}, {hi.x + reach, lo.y - reach},
-                                                 {hi.x + reach, hi.y + reach}, {lo.x - reach, hi.y + reach}}});
-        Area near = poly::Intersection(stock, window);
+        Area near = poly::Intersection(stock, WindowAbout(run, reach));
         if (near.Empty()) continue;
         if (clearance > kEps) near = poly::Offset(near, clearance, kContourTolerance);
         Area blocked;
@@ -114,6 +125,39 @@ namespace t = kvmw::calc::turning;
 using kvmw::calc::poly::Area;
 using kvmw::calc::poly::Polyline;
 
+// The run with each stretch of points along one line (a part-off's pecks,
+// in and back out a little over and over) cut down to its first point, the
+// two farthest along the line and its last: the insert sweeps the same
+// ground, which the sweep's union would otherwise take in once a peck.
+Polyline WithoutRetracing(const Polyline& run) {
+    using kvmw::calc::poly::P2;
+    namespace poly = kvmw::calc::poly;
+    // Off the line by less than a thousandth of the geometry's resolution.
+    constexpr double kOnLine = 1e-8;
+    Polyline out;
+    std::size_t i = 0;
+    while (i < run.size()) {
+        // The stretch from run[i] on along the line to run[i + 1].
+        std::size_t j = i + 1;
+        if (j < run.size()) {
+            const P2 d = poly::Unit(run[j] - run[i]);
+            while (j + 1 < run.size() && std::abs(poly::Cross(d, run[j + 1] - run[i])) < kOnLine) ++j;
+            std::size_t low = i, high = i;
+            for (std::size_t k = i; k <= j; ++k) {
+                if (poly::Dot(run[k] - run[i], d) < poly::Dot(run[low] - run[i], d)) low = k;
+                if (poly::Dot(run[k] - run[i], d) > poly::Dot(run[high] - run[i], d)) high = k;
+            }
+            const auto [first, second] = std::minmax(low, high);
+            for (std::size_t k : {i, first, second, j})
+                if (out.empty() || poly::Dist(out.back(), run[k]) > t::kEps) out.push_back(run[k]);
+        } else if (out.empty() || poly::Dist(out.back(), run[i]) > t::kEps) {
+            out.push_back(run[i]);
+        }
+        i = j;
+    }
+    return out;
+}
+
 // What the insert sweeps along the path's runs of feed moves, each from the
 // point the tool stood at, in the radial frame. The moves of an arc are its
 // chords: between them the way follows the arc within a micron, bulging out
@@ -121,10 +165,11 @@ using kvmw::calc::poly::Polyline;
 Area FeedSweep(const mwGeoLib& geo, const mwToolPath& path) {
     using kvmw::calc::poly::P2;
     const Polyline insert = t::InsertSweptOffsets(geo, L"Turning");
-    Area swept;
+    // United at the end: a rough of hundreds of levels has as many runs.
+    std::vector<Area> swept;
     Polyline run;
     const auto flush = [&] {
-        if (run.size() >= 2) swept = kvmw::calc::poly::Union(swept, t::SweptAlong(insert, run));
+        if (run.size() >= 2) swept.push_back(t::SweptAlong(insert, WithoutRetracing(run)));
         run.clear();
     };
     const auto add = [&](P2 plane) {
@@ -158,14 +203,22 @@ Area FeedSweep(const mwGeoLib& geo, const mwToolPath& path) {
             }
         }
     flush();
-    return swept;
+    return kvmw::calc::poly::UnionOfAreas(swept);
 }
 
 mwToolPath Calculated(const mwGeoLib& geo) {
+    // A job's check has often just run its calculation, and every machining
+    // after it asks for the stock it leaves: each would take the job's whole
+    // calculation again.
+    misc::mwMemoryIOStream bytes;
+    geo.Serialize(bytes);
+    if (std::optional<mwToolPath> known = t::CalculatedPaths().Find(bytes.GetBytes())) return std::move(*known);
     mwGeoLib::mwCollisionsReport report(0);
     mwGeoLib job = geo;
     job.SetUpdateHandler(nullptr);
-    return job.CalcToolPath(report);
+    mwToolPath path = job.CalcToolPath(report);
+    t::CalculatedPaths().Keep(bytes.TakeBytes(), path);
+    return path;
 }
 
 }  // namespace

@@ -41,6 +41,34 @@ TEST(Poly2D, NestedLoopsAlternateBetweenAreaAndIslandWhateverTheirDirection) {
     EXPECT_EQ(islands, 1);
 }
 
+// Many areas united at once, as one after another: a ring's island stays
+// open where no other area covers it; the 150 squares along the ring's side
+// (more than one direct union takes, the ring's two loops in the middle of
+// all the loops) join it.
+TEST(Poly2D, AreasUnitedAtOnceKeepTheIslandsNoneCovers) {
+    std::vector<Area> areas;
+    for (int i = 0; i < 150; ++i) {
+        if (i == 75) areas.push_back(Nest({Square(0, 0, 100), Square(20, 20, 60)}));
+        areas.push_back(Nest({Square(100 + i, 0, 2)}));
+    }
+    areas.push_back(Nest({Square(30, 30, 20)}));
+    const Area united = UnionOfAreas(areas);
+    Area oneByOne;
+    for (const Area& a : areas) oneByOne = Union(oneByOne, a);
+    struct Case {
+        P2 p;
+        bool inside;
+    };
+    for (const Case& c : {Case{{10, 10}, true}, Case{{40, 40}, true}, Case{{70, 70}, false}, Case{{200, 1}, true},
+                          Case{{200, 3}, false}, Case{{252, 1}, false}})
+        EXPECT_EQ(Contains(united, c.p), c.inside) << c.p.x << " " << c.p.y;
+    double a = 0, b = 0;
+    for (const auto& loop : united.Loops()) a += SignedArea(loop);
+    for (const auto& loop : oneByOne.Loops()) b += SignedArea(loop);
+    EXPECT_NEAR(a, b, 1e-6);
+    EXPECT_TRUE(UnionOfAreas({}).Empty());
+}
+
 TEST(Poly2D, OffsetsAreExactOnStraightSidesAndWithinTheToleranceOnCorners) {
     const Area square = Nest({Square(0, 0, 10)});
     const Area shrunk = Offset(square, -2, 0.01);

@@ -764,6 +764,17 @@ TEST(TurningProfile, TheHolderKeepsOffTheSurfaceItHeldAnEarlierPassOff) {
     EXPECT_NEAR(beyond, 5, 0.011);
 }
 
+// Whether a point (radius, Z) lies inside the segments' loops (even-odd).
+bool InsideLoops(const mwCurvArray& curves, P2 p) {
+    bool in = false;
+    for (const auto& c : curves.GetCurves()) {
+        const auto a = c.GetStartPoint(), b = c.GetEndPoint();
+        if ((a.z() > p.y) != (b.z() > p.y) && p.x < a.x() + (b.x() - a.x()) * (p.y - a.z()) / (b.z() - a.z()))
+            in = !in;
+    }
+    return in;
+}
+
 // What a path leaves of the stock before it: the Ø25 bar less what the 2 mm
 // square insert sweeps finishing the plain Ø10 pin, a band 2 mm high over
 // the neck; the pin, the bar above the band and the bar in the chuck stay.
@@ -778,23 +789,43 @@ TEST(TurningProfile, TheStockAfterAPathIsTheStockLessTheInsertsSweep) {
         j.side = side;
         const mwGeoLib geo = Make(j);
         const mwCurvArray after = cadcam::TurningStockAfter(geo, Loop(kBar, side));
-        // Inside the segments' loops (even-odd), as (radius, Z).
-        const auto left = [&](P2 p) {
-            bool in = false;
-            for (const auto& c : after.GetCurves()) {
-                const auto a = c.GetStartPoint(), b = c.GetEndPoint();
-                if ((a.z() > p.y) != (b.z() > p.y) &&
-                    p.x < a.x() + (b.x() - a.x()) * (p.y - a.z()) / (b.z() - a.z()))
-                    in = !in;
-            }
-            return in;
-        };
+        const auto left = [&](P2 p) { return InsideLoops(after, p); };
         EXPECT_FALSE(left({6, -15})) << "the band the insert sweeps is cut";
         EXPECT_FALSE(left({6, 1})) << "beyond the pin's end too";
         EXPECT_TRUE(left({3, -15})) << "the pin";
         EXPECT_TRUE(left({10, -15})) << "the bar above the insert's reach";
         EXPECT_TRUE(left({10, -45})) << "the bar in the chuck";
     }
+}
+
+// A part-off pecking 1 mm at a time to an inside radius of 2 mm, backing
+// off 0.3 mm after each peck, all in one run of feed moves along one line:
+// the stock after it is cut through under the blade from the bar's outside
+// down to that radius and no deeper, and stands either side of the kerf.
+TEST(TurningProfile, TheStockAfterPecksIsCutThroughToTheirDeepest) {
+    Job j;
+    j.pattern = 4;
+    j.remain = 0;
+    mwGeoLib geo = Make(j);
+    auto& t = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    t.SetCutoffPosition(P(12.5, 0, -30));
+    t.SetExitExtension(-2);
+    t.SetMultipleCutsFlg(true);
+    t.SetDepthStep(1);
+    t.SetBackUpRetract(0.3);
+    geo.GetMachParam().GetLinkParams().GetTurningLinksParams().SetHomePosition(P(30, 0, 10));
+    const mwCurvArray after = cadcam::TurningStockAfter(geo, Loop(kBar, 1));
+    // The kerf: where nothing is left at the bar's outside.
+    double z0 = 1e300, z1 = -1e300;
+    for (double z = -40; z <= -20; z += 0.05)
+        if (!InsideLoops(after, {12.4, z})) z0 = std::min(z0, z), z1 = std::max(z1, z);
+    ASSERT_LT(z0, z1) << "no kerf";
+    EXPECT_NEAR(z1 - z0, 3, 0.11) << "the blade's width";
+    const double middle = (z0 + z1) / 2;
+    for (const double r : {12.4, 9.7, 6.2, 2.1}) EXPECT_FALSE(InsideLoops(after, {r, middle})) << "cut at r " << r;
+    EXPECT_TRUE(InsideLoops(after, {1.9, middle})) << "within the inside radius";
+    EXPECT_TRUE(InsideLoops(after, {6, z0 - 0.5})) << "beside the kerf";
+    EXPECT_TRUE(InsideLoops(after, {6, z1 + 0.5})) << "beside the kerf";
 }
 
 void InsideThePin(mwGeoLib& g) {
