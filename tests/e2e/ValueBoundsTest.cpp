@@ -65,6 +65,8 @@ TEST(ValueBounds, ValidateAndGenerateRefuseValuesPastTheLimitsInTheSameWords) {
         {"mould", "plunge-rough", {{"Geometry/SectionLevel/Numeric", Mm(41.9012)}},
          "must lie below the top of the machined geometry, 41.9012 mm"},
         {"mould", "plunge-rough", {{"Geometry/SectionLevel/Numeric", Mm(26.25)}}, "", true},
+        // Layer by layer the one section takes no level: any is passed.
+        {"mould", "plunge-profile", {{"Geometry/SectionLevel/Numeric", Mm(1e9)}}, ""},
         // The turning face's allowances short of the stock standing 2 mm beyond the face.
         {"shaft", "face", {{"Strategy/AxialOffset", Mm(100)}}, "the stock stands 2 mm beyond the face position"},
         {"shaft", "face", {{"Geometry/AxialOffset", Mm(1.5)}, {"Strategy/AxialOffset", Mm(1)}}, "Give less than 0.5 mm."},

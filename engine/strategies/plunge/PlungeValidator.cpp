@@ -164,7 +164,9 @@ bool PlungeValidator::Validate(BaseValidityChecker& checker) const {
     std::vector<CamGeometryWrap> targets = PlungeStrategyAux::GetTargetElements(*machining);
     auto kinds = CF::GetCountTypes(targets);
     const auto has = [&kinds](int kind) { return kinds.count(static_cast<ElemTypes>(kind)) > 0; };
-    if ((has(0) || has(1) || has(2) || has(3)) && !(has(4) || has(5) || has(6) || has(7) || has(8))) {
+    // Only while the one section counts: the layers' own sections take no level.
+    if (usage(g.SectionLevel) && (has(0) || has(1) || has(2) || has(3)) &&
+        !(has(4) || has(5) || has(6) || has(7) || has(8))) {
         const PK_BOX_s box = CF::GetBoundBox(targets, mcs);
         const DoubleValue zMax(box.coord[5], KVUnits::Meter), zMin(box.coord[2], KVUnits::Meter);
         const kvtypes::Unit* unit = g.SectionLevel->Numeric.GetValue().GetUnit();
