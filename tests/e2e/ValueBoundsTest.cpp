@@ -59,11 +59,13 @@ TEST(ValueBounds, ValidateAndGenerateRefuseValuesPastTheLimitsInTheSameWords) {
         {"mould", "plunge-rough", {{"Geometry/MaxZ/Numeric", Mm(22.00002)}}, "", true},
         // A plunge rough from one section where that section leaves the tool no
         // room: at the mould's base (its plate fills the stock up to 22 mm) and
-        // on the part's top; a section the refusal names cuts.
+        // on and just under the part's top; a section the refusal names cuts.
         {"mould", "plunge-rough", {{"Geometry/SectionLevel/Numeric", Mm(1e-6)}},
          "the section at the section level 0 mm leaves the 10 mm tool no room in the stock"},
         {"mould", "plunge-rough", {{"Geometry/SectionLevel/Numeric", Mm(41.9012)}},
          "must lie below the top of the machined geometry, 41.9012 mm"},
+        {"mould", "plunge-rough", {{"Geometry/SectionLevel/Numeric", Mm(41.9011)}},
+         "the section at the section level 41.9011 mm leaves the 10 mm tool no room in the stock"},
         {"mould", "plunge-rough", {{"Geometry/SectionLevel/Numeric", Mm(26.25)}}, "", true},
         // Layer by layer the one section takes no level: any is passed.
         {"mould", "plunge-profile", {{"Geometry/SectionLevel/Numeric", Mm(1e9)}}, ""},

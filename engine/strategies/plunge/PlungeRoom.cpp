@@ -57,7 +57,9 @@ bool RoomAt(ToolPathTaskContext& context, const mwGeoLib& prototype, PlungeLayer
     return room;
 }
 
-CString Mm(double metres) { return FormatDouble(metres * 1000.0, 2, true); }
+// Heights in millimetres: the planes of the machining to the ten-thousandth,
+// the sampled ones to the hundredth.
+CString Mm(double metres, int decimals = 2) { return FormatDouble(metres * 1000.0, decimals, true); }
 
 double LevelOf(const LCSystem& plane) { return (plane.GetOrigin() - LCSystem().GetOrigin()).Dot(plane.GetZAxis()); }
 
@@ -94,11 +96,11 @@ std::optional<PlungeNoRoom> FindPlungeWithoutRoom(Machining& machining) {
     const CString where =
         layers.eachLayer
             ? (info.layerCount == 1
-                   ? FormatString(L"the section at the layer's plane (%ls mm)", Mm(LevelOf(info.GetLayerLcs(0))).GetString())
+                   ? FormatString(L"the section at the layer's plane (%ls mm)", Mm(LevelOf(info.GetLayerLcs(0)), 4).GetString())
                    : FormatString(L"the section at each layer's plane (%ls to %ls mm)",
-                                  Mm(LevelOf(info.GetLayerLcs(0))).GetString(),
-                                  Mm(LevelOf(info.GetLayerLcs(info.layerCount - 1))).GetString()))
-            : FormatString(L"the section at the section level %ls mm", Mm(layers.sectionLevel).GetString());
+                                  Mm(LevelOf(info.GetLayerLcs(0)), 4).GetString(),
+                                  Mm(LevelOf(info.GetLayerLcs(info.layerCount - 1)), 4).GetString()))
+            : FormatString(L"the section at the section level %ls mm", Mm(layers.sectionLevel, 4).GetString());
     CString what = layers.eachLayer ? CString(L"Set the height limits and the layers so that a layer's plane lies")
                                     : CString(L"Give a section level");
     if (room.empty())
