@@ -155,7 +155,8 @@ bool PlungeValidator::Validate(BaseValidityChecker& checker) const {
     DoubleValue level = ModelOf(*machining, &PlungeGeometryParametersAccessor::SectionLevel).GetTotalOffset(mcs);
     if (g.SectionLevel->Numeric.GetValue().IsFromSource())
         level = defaults.GetDefaultValue(g.SectionLevel).AsDoubleValue();
-    if (usage(g.StockAllowedExpansion) && stock)
+    // The one section's height, while it counts (layer by layer it takes none).
+    if (usage(g.SectionLevel) && usage(g.StockAllowedExpansion) && stock)
         checker.ExpectTrue(level.GetValueAs(Mm()) - CF::GetMaxZ(*stock, mcs).GetValueAs(Mm()) < -1e-8,
                            TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.UseStock.IncorrectSectionLevel",
                                    L"The section level must lie below the top of the stock."));
