@@ -63,9 +63,7 @@ CString Mm(double metres, int decimals = 2) { return FormatDouble(metres * 1000.
 
 double LevelOf(const LCSystem& plane) { return (plane.GetOrigin() - LCSystem().GetOrigin()).Dot(plane.GetZAxis()); }
 
-}  // namespace
-
-std::optional<PlungeNoRoom> FindPlungeWithoutRoom(Machining& machining) {
+std::optional<PlungeNoRoom> Find(Machining& machining) {
     ToolPathTaskContext context(machining);
     PlungeLayerFillerContext layers(machining);
     const PlungeSectionInfo& info = layers.sectionInfo;
@@ -118,6 +116,17 @@ std::optional<PlungeNoRoom> FindPlungeWithoutRoom(Machining& machining) {
                                        where.GetString(), tool.GetString(), what.GetString(),
                                        Mm(room.front()).GetString(), Mm(room.back()).GetString());
     return refusal;
+}
+
+}  // namespace
+
+std::optional<PlungeNoRoom> FindPlungeWithoutRoom(Machining& machining) {
+    // A model the conversion cannot take is the calculation's to report.
+    try {
+        return Find(machining);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace Kavri::Cam::MW::Plunge
