@@ -67,6 +67,10 @@ TEST(ValueBounds, ValidateAndGenerateRefuseValuesPastTheLimitsInTheSameWords) {
         {"mould", "plunge-rough", {{"Geometry/SectionLevel/Numeric", Mm(41.9011)}},
          "the section at the section level 41.9011 mm leaves the 10 mm tool no room in the stock"},
         {"mould", "plunge-rough", {{"Geometry/SectionLevel/Numeric", Mm(26.25)}}, "", true},
+        // Layer by layer within the plate: no layer's own section leaves room.
+        {"mould", "plunge-rough",
+         {{"Geometry/ContourControlMode", "EachLayer"}, {"Geometry/MinZ/Numeric", Mm(2)}, {"Geometry/MaxZ/Numeric", Mm(20)}},
+         "the section at each layer's plane (2 to 14 mm) leaves the 10 mm tool no room in the stock"},
         // Layer by layer the one section takes no level: any is passed.
         {"mould", "plunge-profile", {{"Geometry/SectionLevel/Numeric", Mm(1e9)}}, ""},
         // The turning face's allowances short of the stock standing 2 mm beyond the face.
