@@ -109,6 +109,9 @@ public:
     // clearance distances and the feed-distance mode.
     template <MillingLinkFamily F>
     LinkParametersConverter& SetMillingClearance(Milling::AuxiliaryMovementLevelParametersAccessor* group);
+    // The feed-distance mode of the movement level's working gap, its numbers
+    // as they stand (PreviousLayer 0, CurrentLayer 1); others write nothing.
+    LinkParametersConverter& SetWorkingMovementGap(Milling::AuxiliaryMovementLevelParametersAccessor* group);
     // The action of each move handling of the three links and their gaps, and
     // the adaptive-roughing link settings. passForm is the strategy group's
     // pass form where the strategy has one; gap, the two-axis profile's own

@@ -170,6 +170,14 @@ std::optional<std::pair<KVM::SSE::Vector3d, KVM::SSE::Vector3d>> CustomDirection
 
 }  // namespace
 
+LinkParametersConverter& LinkParametersConverter::SetWorkingMovementGap(
+    Milling::AuxiliaryMovementLevelParametersAccessor* group) {
+    // The numbers pass straight through here (SetFeedDistanceMode swaps them).
+    const int gap = group->WorkingMovementGap.GetValue();
+    if (gap == 0 || gap == 1) Links().SetFeedDistanceMode(gap);
+    return *this;
+}
+
 template <MillingLinkFamily F>
 LinkParametersConverter& LinkParametersConverter::SetMillingClearance(
     Milling::AuxiliaryMovementLevelParametersAccessor* group) {
@@ -179,11 +187,7 @@ LinkParametersConverter& LinkParametersConverter::SetMillingClearance(
     const double rapid = Length(g.RapidMovementGap.GetValue());
     const double safety = Length(g.SafetyMovementGap.GetValue());
 
-    auto feedDistanceMode = [&] {
-        // The numbers pass straight through here (SetFeedDistanceMode swaps them).
-        const int gap = g.WorkingMovementGap.GetValue();
-        if (gap == 0 || gap == 1) links.SetFeedDistanceMode(gap);
-    };
+    auto feedDistanceMode = [&] { SetWorkingMovementGap(group); };
     auto commonPair = [&] {
         links.SetRetractPlaneIncremental(rapid);
         links.SetAirMoveSafetyDistance(safety);

@@ -57,6 +57,22 @@ TEST(ValueBounds, ValidateAndGenerateRefuseValuesPastTheLimitsInTheSameWords) {
         {"mould", "plunge-rough", {{"Geometry/MaxZ/Numeric", Mm(1e9)}}, "more than the 200 a machining takes"},
         // A range far shorter than the depth step is one layer still.
         {"mould", "plunge-rough", {{"Geometry/MaxZ/Numeric", Mm(22.00002)}}, "", true},
+        // A plunge rough from one section where that section leaves the tool no
+        // room: at the mould's base (its plate fills the stock up to 22 mm) and
+        // on and just under the part's top; a section the refusal names cuts.
+        {"mould", "plunge-rough", {{"Geometry/SectionLevel/Numeric", Mm(1e-6)}},
+         "the section at the section level 0 mm leaves the 10 mm tool no room in the stock"},
+        {"mould", "plunge-rough", {{"Geometry/SectionLevel/Numeric", Mm(41.9012)}},
+         "must lie below the top of the machined geometry, 41.9012 mm"},
+        {"mould", "plunge-rough", {{"Geometry/SectionLevel/Numeric", Mm(41.9011)}},
+         "the section at the section level 41.9011 mm leaves the 10 mm tool no room in the stock"},
+        {"mould", "plunge-rough", {{"Geometry/SectionLevel/Numeric", Mm(26.25)}}, "", true},
+        // Layer by layer within the plate: no layer's own section leaves room.
+        {"mould", "plunge-rough",
+         {{"Geometry/ContourControlMode", "EachLayer"}, {"Geometry/MinZ/Numeric", Mm(2)}, {"Geometry/MaxZ/Numeric", Mm(20)}},
+         "the section at each layer's plane (2 to 14 mm) leaves the 10 mm tool no room in the stock"},
+        // Layer by layer the one section takes no level: any is passed.
+        {"mould", "plunge-profile", {{"Geometry/SectionLevel/Numeric", Mm(1e9)}}, ""},
         // The turning face's allowances short of the stock standing 2 mm beyond the face.
         {"shaft", "face", {{"Strategy/AxialOffset", Mm(100)}}, "the stock stands 2 mm beyond the face position"},
         {"shaft", "face", {{"Geometry/AxialOffset", Mm(1.5)}, {"Strategy/AxialOffset", Mm(1)}}, "Give less than 0.5 mm."},

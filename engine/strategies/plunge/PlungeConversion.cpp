@@ -403,6 +403,10 @@ bool PlungeConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& tar
         .SetLinkHandling<MillingLinkFamily::WireframeAndPlunge>(aux.Transition.Get(), passForm)
         .SetMillingLinks<MillingLinkFamily::WireframeAndPlunge>(aux.ExtLeadInOut.Get(),
                                                                  CF::GetMillingToolDiameter(&machining), passForm);
+    // The plunges of a rough link by the rapid gap above the layer before or
+    // the current one, as the working gap says; the clearance conversion
+    // writes the mode for the fill passes' pattern only.
+    if (checker(aux.MovementLevel->WorkingMovementGap)) links.SetWorkingMovementGap(aux.MovementLevel.Get());
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/plunge/PlungeChecker.h"
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
+#include "engine/strategies/plunge/PlungeRoom.h"
 #include "engine/strategies/plunge/PlungeSectionInfo.h"
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
@@ -31,6 +32,19 @@ CompoundModelRefModel ModelOf(Machining& machining, Compound PlungeGeometryParam
         auto parameters = PlungeStrategy::GetParameters(machining);
         return *((*parameters.Geometry.Get()).*member).Get();
     });
+}
+
+// The section level's members a check of its height is filed on: the number
+// and the total offset, each while in use (the checker shows no message on a
+// member out of use, and the total counts only with its mode on).
+std::vector<BaseValidityChecker::ParametersHolder> AssertSectionLevel(BaseValidityChecker& checker, PlungeChecker& usage,
+                                                                      CompoundModelRefParametersAccessor& section) {
+    std::vector<BaseValidityChecker::ParametersHolder> held;
+    held.reserve(2);
+    for (const BaseParameterAccessor* member : {static_cast<const BaseParameterAccessor*>(&section.Numeric),
+                                                static_cast<const BaseParameterAccessor*>(&section.TotalOffset)})
+        if (usage(*member)) held.push_back(checker.ForceAssertedParameter(*member));
+    return held;
 }
 
 }  // namespace
@@ -141,7 +155,8 @@ bool PlungeValidator::Validate(BaseValidityChecker& checker) const {
     DoubleValue level = ModelOf(*machining, &PlungeGeometryParametersAccessor::SectionLevel).GetTotalOffset(mcs);
     if (g.SectionLevel->Numeric.GetValue().IsFromSource())
         level = defaults.GetDefaultValue(g.SectionLevel).AsDoubleValue();
-    if (usage(g.StockAllowedExpansion) && stock)
+    // The one section's height, while it counts (layer by layer it takes none).
+    if (usage(g.SectionLevel) && usage(g.StockAllowedExpansion) && stock)
         checker.ExpectTrue(level.GetValueAs(Mm()) - CF::GetMaxZ(*stock, mcs).GetValueAs(Mm()) < -1e-8,
                            TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.UseStock.IncorrectSectionLevel",
                                    L"The section level must lie below the top of the stock."));
@@ -150,7 +165,9 @@ bool PlungeValidator::Validate(BaseValidityChecker& checker) const {
     std::vector<CamGeometryWrap> targets = PlungeStrategyAux::GetTargetElements(*machining);
     auto kinds = CF::GetCountTypes(targets);
     const auto has = [&kinds](int kind) { return kinds.count(static_cast<ElemTypes>(kind)) > 0; };
-    if ((has(0) || has(1) || has(2) || has(3)) && !(has(4) || has(5) || has(6) || has(7) || has(8))) {
+    // Only while the one section counts: the layers' own sections take no level.
+    if (usage(g.SectionLevel) && (has(0) || has(1) || has(2) || has(3)) &&
+        !(has(4) || has(5) || has(6) || has(7) || has(8))) {
         const PK_BOX_s box = CF::GetBoundBox(targets, mcs);
         const DoubleValue zMax(box.coord[5], KVUnits::Meter), zMin(box.coord[2], KVUnits::Meter);
         const kvtypes::Unit* unit = g.SectionLevel->Numeric.GetValue().GetUnit();
@@ -162,16 +179,14 @@ bool PlungeValidator::Validate(BaseValidityChecker& checker) const {
         auto& section = *g.SectionLevel.Get();
         {
             auto path = checker.WithParametersPath({&root.Geometry, &g.SectionLevel});
-            auto numeric = checker.ForceAssertedParameter(section.Numeric);
-            auto total = checker.ForceAssertedParameter(section.TotalOffset);
+            auto asserted = AssertSectionLevel(checker, usage, section);
             ExpectLess(checker, level, zMax,
                        text(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.SectionLevel.IncorrectSectionLevelMaxZ",
                             L"The section level must lie below the top of the machined geometry (%ls %ls).", zMax));
         }
         {
             auto path = checker.WithParametersPath({&root.Geometry, &g.SectionLevel});
-            auto numeric = checker.ForceAssertedParameter(section.Numeric);
-            auto total = checker.ForceAssertedParameter(section.TotalOffset);
+            auto asserted = AssertSectionLevel(checker, usage, section);
             ExpectGreaterOrEqual(checker, level, zMin,
                                  text(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.SectionLevel.IncorrectSectionLevelMinZ",
                                       L"The section level must not lie below the bottom of the machined geometry (%ls %ls).",
@@ -229,6 +244,22 @@ bool PlungeValidator::Validate(BaseValidityChecker& checker) const {
         const PlungeSectionInfo layers = PlungeSectionInfo::Create(*machining);
         checker.ExpectTrue(layers.error.IsEmpty(), layers.error);
     }
+    // Where no layer's fill passes leave the tool room, the calculation makes
+    // no path: said here on the value that places the sections.
+    if (checker.IsValid())
+        if (const std::optional<PlungeNoRoom> none = FindPlungeWithoutRoom(*machining)) {
+            if (none->eachLayer) {
+                auto path = checker.WithParametersPath({&root.Strategy});
+                auto scope = checker.ForceAssertedParameter(s.CalculateByDepth.GetValue()
+                                                                ? static_cast<const BaseParameterAccessor&>(s.DepthStep)
+                                                                : s.LayersNumber);
+                checker.ExpectTrue(false, none->message);
+            } else {
+                auto path = checker.WithParametersPath({&root.Geometry, &g.SectionLevel});
+                auto asserted = AssertSectionLevel(checker, usage, *g.SectionLevel.Get());
+                checker.ExpectTrue(false, none->message);
+            }
+        }
     return checker.IsValid();
 }
 

@@ -15,7 +15,8 @@
 // (Horizontal, and smoothly) at the higher plunge start, raised over the
 // material left along the way; over the surface it follows that material by
 // the approach gap; by the rapid gap it rises that far above the higher plunge
-// start; else to the clearance plane. None goes below the way over the stock
+// start (the layer before), or above the current layer's level with the feed
+// distance mode 1; else to the clearance plane. None goes below the way over the stock
 // mesh but the two that keep to the material left. The first plunge is
 // reached from the clearance plane and the last one returns there.
 
@@ -166,7 +167,10 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
             if ((way == LinkWay::Horizontal || way == LinkWay::Smooth || way == LinkWay::Surface) && left.Empty())
                 way = LinkWay::Direct;
             if (way == LinkWay::RapidGap) {
-                const double h = std::max(from.z(), start.z()) + m.linkGap;
+                // Above the plunges' starts (the material the layer before
+                // left), or above the current layer's own level.
+                const double base = m.gapFromCurrentLayer ? std::max(q.z(), p.z()) : std::max(from.z(), start.z());
+                const double h = base + m.linkGap;
                 if (m.linkGap > 0 && h < std::min(m.SafeAt(q.x(), q.y()), m.SafeAt(p.x(), p.y())) - 1e-9)
                     up = across = std::max(h, travel);
                 else

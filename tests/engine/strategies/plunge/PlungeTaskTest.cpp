@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include <unistd.h>
@@ -39,11 +40,14 @@ struct MouldTask {
     LoadedDocument loaded = LoadMould();
     std::shared_ptr<PlungeToolPathTask> task;
 
-    explicit MouldTask(const std::string& id) {
+    // `prepare` sets values on the machining before the task is made.
+    explicit MouldTask(const std::string& id, const std::function<void(Machining&)>& prepare = {}) {
         for (const auto& machining : loaded.document->GetMachinings())
-            if (loaded.IdOf(machining.get()) == id)
+            if (loaded.IdOf(machining.get()) == id) {
+                if (prepare) prepare(*machining);
                 task = std::dynamic_pointer_cast<PlungeToolPathTask>(
                     PlungeStrategy().CreateTask(ToolPathTaskContext(*machining)));
+            }
     }
 };
 
@@ -81,6 +85,23 @@ TEST(PlungeTask, PrototypesReadBackFromTheKernelDump) {
         nlohmann::json node = nlohmann::json::parse(c.geo->ToJson());
         for (const char* key : c.path) node = node.is_object() && node.contains(key) ? node[key] : nlohmann::json();
         EXPECT_EQ(node, c.value) << c.what;
+    }
+}
+
+// A rough's plunges link by the rapid gap above the layer the working gap
+// names; a profile's plunges have no layer before to count from.
+TEST(PlungeTask, TheRoughsPlungesTakeTheWorkingGap) {
+    struct Case {
+        const char* machining;
+        int mode;  // of the plunge prototype, with the working gap CurrentLayer
+    } cases[] = {{"plunge-rough", 1}, {"plunge-profile", 0}};
+    for (const Case& c : cases) {
+        MouldTask job(c.machining, [](Machining& machining) {
+            PlungeStrategy::GetParameters(machining).AuxiliaryTransformation->MovementLevel->WorkingMovementGap.SetValue(1);
+        });
+        ASSERT_TRUE(job.task);
+        const nlohmann::json plunge = nlohmann::json::parse(job.task->GetGeoLib().ToJson());
+        EXPECT_EQ(plunge["MachParam"]["LinkParams"]["FeedDistanceMode"], c.mode) << c.machining;
     }
 }
 

@@ -160,12 +160,14 @@ TEST(PlungeCalc, LinksBetweenPlungesRunAsTheirActionsSay) {
         int small, large;
         double gap;      // the gaps' size: the 5 mm hops are small up to it
         double highest;  // the highest point between the first plunge and the last
+        bool fromCurrentLayer = false;  // the rapid gap counts from the layer's own level
     };
     const Case cases[] = {
         {"straight over the stock mesh", 0, 2, 6, 13},
         {"across at the plunges' start over the material left", 1, 2, 6, 9},
         {"over the surface of the material left", 3, 2, 6, 9},
         {"up by the rapid gap", 5, 2, 6, 9 + 10},
+        {"up by the rapid gap above the current layer", 5, 2, 6, 5 + 10, true},
         {"up to the clearance area", 2, 0, 6, 30},
         {"up to the clearance plane", 11, 0, 6, 30},
         {"large past the gap: to the clearance plane", 5, 2, 4, 30},
@@ -177,6 +179,7 @@ TEST(PlungeCalc, LinksBetweenPlungesRunAsTheirActionsSay) {
         geo.SetPlungedPoints(above);
         auto& links = geo.GetMachParam().GetLinkParams();
         links.SetRetractPlaneIncremental(10);
+        links.SetFeedDistanceMode(k.fromCurrentLayer ? 1 : 0);
         mwInterlinkHandeler& along = links.GetGapsAlongCut();
         along.GetSmallMoveHandling().SetAction(k.small);
         along.GetLargeMoveHandling().SetAction(k.large);
