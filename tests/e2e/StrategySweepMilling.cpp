@@ -212,7 +212,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth"] = 7;
          return set;
      }(),
-     "tilted_level"},
+     "tilted_level", {},
+     {{"Geometry/ShapeBorder", StockOfBoxes()}, {"Strategy/AutomaticOrientation", PassesAlongTheLongerSide()}}},
     {"milling", "pocket-offsets", FromStartPosition("AuxiliaryTransformations"), "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
     {"milling", "face-stock", FromStartPosition("AuxiliaryTransformation"), "start_position",

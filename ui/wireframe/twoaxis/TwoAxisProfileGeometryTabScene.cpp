@@ -111,11 +111,11 @@ void TwoAxisProfileGeometryTab::UpdateControlsState() {
     elementsSelect->SetVisible(!fromPart);
 
     useStockCheck->SetEnabled(inUse(g.UseStock));
-    // The pair usable (see UpdateGougeCollisionState): the gouge check as its rule has it.
-    if (gougeCollisionControl && gougeCollisionControl->GetCollisionCheckBox()->IsEnabled())
-        gougeCollisionControl->GetGougeCheckBox()->SetEnabled(inUse(g.GougeCheck));
     useStockCheck->SetHintText(UI::StrategyFormBuilder::PrepareHint(
         m.stock ? UI::DescriptorHint(g.UseStock) : TranslateKey(L"KavriCAM:RequiredStock")));
+    // While the pair is usable (see UpdateGougeCollisionState), the gouge box as its rule has it.
+    if (gougeCollisionControl && gougeCollisionControl->GetCollisionCheckBox()->IsEnabled())
+        gougeCollisionControl->GetGougeCheckBox()->SetEnabled(inUse(g.GougeCheck));
 
     const std::pair<kvpf::BaseControl*, const BaseParameterAccessor*> byUse[] = {
         {goingBeyondStockInput, &g.GoingBeyondStock},
