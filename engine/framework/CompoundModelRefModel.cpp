@@ -4,6 +4,7 @@
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/ValueFromSourceContext.h"
+#include "engine/parameters/ParameterIdentity.h"
 
 #include "kavri/host/ModelAlgorithms.h"
 
@@ -158,6 +159,13 @@ bool CompoundModelRefModel::RegenerateFollowingTotal(ValueFromSourceContext& con
     if (!context.IsForParameter(group.TotalOffset)) return false;
     value->AsDouble()->TakeValue(GetTotalOffset(mcs));
     return true;
+}
+
+std::optional<bool> CompoundOffsetUsed(CompoundModelRefGroup& group, const BaseParameterAccessor& parameter) {
+    auto& l = *group.Get();
+    if (IsSameParameter(parameter, l.TotalOffset)) return l.TotalOffsetMode.GetValue();
+    if (IsSameParameter(parameter, l.Numeric)) return !l.TotalOffsetMode.GetValue() || l.TotalOffset.GetValue().IsFromSource();
+    return std::nullopt;
 }
 
 bool FollowCoordsAndRegenerateTotals(ValueFromSourceContext& context, const MCS* mcs,

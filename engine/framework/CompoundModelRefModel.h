@@ -19,6 +19,7 @@
 #include "kavri/win/CString.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Kavri::Cam::MW {
@@ -84,6 +85,12 @@ private:
 };
 
 using CompoundModelRefGroup = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+
+// Whether a limit's number or total is in use, for a usage checker: the typed
+// total counts only while its mode picks it; otherwise the number above the
+// limit's geometry does, as it does when the total is the one worked out from
+// the model (GetTotalOffset). Nothing for another parameter.
+std::optional<bool> CompoundOffsetUsed(CompoundModelRefGroup& group, const BaseParameterAccessor& parameter);
 
 // The first step of a strategy's answer to a value taken from the model: each
 // group in turn (the levels, then the diameters) follows the coordinate system

@@ -170,6 +170,25 @@ Property LayerLinksRiseToTheLevel(const std::string& level, bool inGroup);
 // lies above the level, and the path starts and ends at the start point's
 // height: a higher level is not reached.
 Property LinksRiseByTheRapidGapUnderTheLevel(const std::string& level);
+// The tool is a cylinder mill without a holder (nothing above its flutes
+// wider than its cutter) and the part is kept off already: the gouge check
+// is on, or the passes are cut from the part's own section.
+Property CutterAloneKeptOffThePart();
+// The flat cuts of every level lie where the first level's do, in plan: the
+// part stands nowhere into the contours below their level.
+Property LevelsAlikeInPlan();
+// The picked contours lie inside the stock's box in plan (on its sides at
+// most): the passes, held inside them, reach past no edge of the stock.
+Property ContoursWithinTheStock();
+// The machined elements are picked profiles alone and both height limits
+// are typed: the section level only places the contours, the levels run
+// between the limits.
+Property ContoursBetweenTypedLimits();
+// The faced geometry is the stock and every body of it is a box: its outline
+// is the rectangle round it.
+Property StockOfBoxes();
+// The long working moves run along the longer side of the stock's box.
+Property PassesAlongTheLongerSide();
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/

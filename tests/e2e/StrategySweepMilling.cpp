@@ -224,12 +224,15 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     return {
     {"milling", "pocket-offsets", json::object(), nullptr, {},
      {LevelMode("AuxiliaryTransformations"), ExitAsEntry("AuxiliaryTransformations"), EntryUnderThePath("AuxiliaryTransformations"),
-      TotalModeOf("Geometry/MinZ/"), TotalModeOf("Geometry/SectionLevel/")}},
+      TotalModeOf("Geometry/MinZ/"), TotalModeOf("Geometry/SectionLevel/"),
+      {"Geometry/CollisionControl", CutterAloneKeptOffThePart()}}},
     // Arcs given by width a size apart from the one by share: the switch between them shows.
     {"milling", "face-stock",
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
-     nullptr, {}, {LevelMode("AuxiliaryTransformation"), ExitAsEntry("AuxiliaryTransformation")}},
+     nullptr, {},
+     {LevelMode("AuxiliaryTransformation"), ExitAsEntry("AuxiliaryTransformation"),
+      {"Geometry/ShapeBorder", StockOfBoxes()}, {"Strategy/AutomaticOrientation", PassesAlongTheLongerSide()}}},
     {"milling", "slope-edge",
      {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
       {"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth", 7}},
@@ -281,7 +284,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          set["AuxiliaryTransformation/ExtLeadInOut/LeadOutCommon/ArcWidth"] = 7;
          return set;
      }(),
-     "tilted_level"},
+     "tilted_level", {},
+     {{"Geometry/ShapeBorder", StockOfBoxes()}, {"Strategy/AutomaticOrientation", PassesAlongTheLongerSide()}}},
     {"milling", "pocket-offsets", FromStartPosition("AuxiliaryTransformations"), "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
     {"milling", "face-stock", FromStartPosition("AuxiliaryTransformation"), "start_position",
@@ -780,7 +784,11 @@ std::vector<GeneratedSweepDocument> MillingGeneratedDocuments() {
                                  return OneMachining(solid.Document(), "Equidistant");
                              },
                              {LevelMode("AuxiliaryTransformations"), ExitAsEntry("AuxiliaryTransformations"),
-                              EntryUnderThePath("AuxiliaryTransformations")},
+                              EntryUnderThePath("AuxiliaryTransformations"),
+                              {"Geometry/CollisionControl", CutterAloneKeptOffThePart()},
+                              {"Geometry/GougeCheck", LevelsAlikeInPlan()},
+                              {"Geometry/GoingBeyondStock", ContoursWithinTheStock()},
+                              {"Geometry/SectionLevel/TotalOffset", ContoursBetweenTypedLimits()}},
                              seed > kSuitePockets});
     struct OnRelief {
         const char* machining;  // of the mould

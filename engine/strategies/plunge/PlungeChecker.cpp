@@ -5,6 +5,7 @@
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/milling/MillingTransitionUse.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
+#include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
@@ -85,11 +86,8 @@ bool PlungeChecker::Check(BaseParameterAccessor parameter) {
     // A limit's typed total counts only while its mode picks it; otherwise
     // the number above the limit's geometry does, as it does when the total
     // is the one worked out from the model.
-    for (auto* limit : {&g.MaxZ, &g.MinZ, &g.SectionLevel}) {
-        auto& l = *limit->Get();
-        if (is(l.TotalOffset)) return l.TotalOffsetMode.GetValue();
-        if (is(l.Numeric)) return !l.TotalOffsetMode.GetValue() || l.TotalOffset.GetValue().IsFromSource();
-    }
+    for (auto* limit : {&g.MaxZ, &g.MinZ, &g.SectionLevel})
+        if (const auto used = CompoundOffsetUsed(*limit, parameter)) return *used;
     if (is(g.Elements, g.GeometryQuality)) return source == kUserDefined;
     // The one section plane of every layer but where each layer takes its own
     // section of the contours, whatever the source.

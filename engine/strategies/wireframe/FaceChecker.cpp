@@ -76,6 +76,10 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     // The faced material's top and the driving plane bound the face passes:
     // nothing reads a lower limit, and the form does not show one.
     if (is(g.MinZ)) return false;
+    // The upper limit is read as its mode picks it, the total or the number
+    // (the approach and lead heights' level top): never both.
+    if (is(g.MaxZ->TotalOffset)) return g.MaxZ->TotalOffsetMode.GetValue();
+    if (is(g.MaxZ->Numeric)) return !g.MaxZ->TotalOffsetMode.GetValue();
     if (is(g.GeometryQuality))
         return g.SourceGeometry.GetValue() != static_cast<int>(FaceSourceGeometry::UserDefined) ||
                g.UseFixture.GetValue() || HasFacetedGeometry();

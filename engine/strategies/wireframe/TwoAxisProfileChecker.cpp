@@ -4,6 +4,7 @@
 #include "engine/strategies/milling/MillingMovementLevelUse.h"
 #include "engine/strategies/milling/MillingLeadSituations.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
+#include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/OneOf.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
@@ -98,7 +99,12 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
                                             .firstLeadIn = rough && form == kAdaptive};
         if (const auto used = Milling::RampMemberUsed(*aux.ExtLeadInOut.Get(), parameter, taken)) return *used;
     }
+    for (auto* limit : {&g.MaxZ, &g.MinZ, &g.SectionLevel})
+        if (const auto used = CompoundOffsetUsed(*limit, parameter)) return *used;
     if (is(g.Elements)) return g.SourceGeometry.GetValue() != kPart;
+    // Passes cut from the part's own section are always kept off the part
+    // (TwoAxisProfileConversion.cpp): the switch is left nothing to do there.
+    if (is(g.GougeCheck)) return g.SourceGeometry.GetValue() != kPart;
     if (is(g.PathsConnection)) return profile && !cycloid;
     if (is(g.CommonBorder, g.CommonBorderOffset)) {
         // The borders are the area elements' outlines, which the cycloid
@@ -110,6 +116,10 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     if (is(g.StartPoints)) return Check(g.PathsConnection) && g.PathsConnection.GetValue() == kUserDefinedStartPoint;
     if (is(g.GeometryQuality))
         return g.UseStock.GetValue() || g.UseFixture.GetValue() || HasFacetedGeometry();
+    // The switch is the user's on a profile with a stock (a cycloid's start
+    // height follows it too); without one there is nothing to cut, and a
+    // rough always cuts the stock.
+    if (is(g.UseStock)) return TwoAxisProfileStrategyAux::StockSwitchIsTheUsers(GetMachining());
     // The expansion follows the stock switch the conversion cuts with: a
     // rough's is always on, whatever the document holds.
     if (is(g.GoingBeyondStock)) return TwoAxisProfileStrategyAux::UsesStock(GetMachining());

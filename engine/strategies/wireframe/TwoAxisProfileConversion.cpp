@@ -465,7 +465,10 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
 
     // Corrections the user sees afterwards.
     if (!stock && strategy.StrategyType.GetValue() == kRough) strategy.StrategyType.SetValue(kProfile);
-    if (inUse(geometry.UseStock)) geometry.UseStock.SetValue(TwoAxisProfileStrategyAux::UsesStock(machining));
+    // The stock switch as it is cut with: off without a stock, on for a
+    // rough with one, the user's on a profile.
+    const bool usesStock = TwoAxisProfileStrategyAux::UsesStock(machining);
+    geometry.UseStock.SetValue(usesStock);
     if (strategy.StrategyType.GetValue() == kProfile && strategy.PassForm.GetValue() == kParallel)
         strategy.PassForm.SetValue(kEquidistant);
 
@@ -665,7 +668,7 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
     // Clearance, passes and links.
     ClearanceDefinition clearance;
     clearance.SetPart(part).SetMCS(mcs).SetSafetyZone(access.GetSafetyZone(true)).SetFixture(fixture);
-    clearance.SetStock(inUse(geometry.UseStock) && geometry.UseStock.GetValue() ? stock : nullptr);
+    clearance.SetStock(usesStock ? stock : nullptr);
     if (inUse(geometry.GoingBeyondStock)) clearance.SetStockAllowance(geometry.GoingBeyondStock.GetValue());
     if (inUse(parameters.Geometry->SectionLevel)) clearance.SetMinimalHeight(level);
     if (inUse(geometry.SafeGap)) clearance.SetFixtureAllowance(geometry.SafeGap.GetValue());

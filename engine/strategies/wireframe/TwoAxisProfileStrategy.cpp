@@ -117,7 +117,7 @@ bool TwoAxisProfileStrategy::handleDerivedValue(ValueFromSourceContext& context)
     BoolValue* flag = context.GetValue() ? context.GetValue()->AsBool() : nullptr;
     if (flag && context.IsForParameter(root.Geometry->UseStock)) {
         const bool used = TwoAxisProfileStrategyAux::UsesStock(machining);
-        if (used == flag->GetValue() || !TwoAxisProfileChecker(machining)(root.Geometry->UseStock)) return false;
+        if (used == flag->GetValue()) return false;
         flag->SetValue(used);
         context.SetSource(ValueSource::Strategy);
         return true;

@@ -111,9 +111,14 @@ bool TwoAxisProfileStrategyAux::UsesStock(Machining& machining) {
     auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
     auto& geometry = *parameters.Geometry.Get();
     if (!DirectGeometryAccessor(&machining.GetGeometrySet()).GetStock(true)) return false;
-    if (!TwoAxisProfileChecker(machining)(geometry.UseStock)) return false;
     return geometry.UseStock.GetValue() ||
            parameters.Strategy->StrategyType.GetValue() == static_cast<int>(TwoAxisStrategyType::Rough);
+}
+
+bool TwoAxisProfileStrategyAux::StockSwitchIsTheUsers(Machining& machining) {
+    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+    return DirectGeometryAccessor(&machining.GetGeometrySet()).GetStock(true) &&
+           parameters.Strategy->StrategyType.GetValue() == static_cast<int>(TwoAxisStrategyType::Profile);
 }
 
 std::pair<DoubleValue, DoubleValue> TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(Machining& machining) {

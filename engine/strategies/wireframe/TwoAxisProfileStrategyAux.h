@@ -34,6 +34,9 @@ public:
     // Whether the machined material is the stock: a rough clears the stock
     // whenever there is one, whatever UseStock holds.
     static bool UsesStock(Machining& machining);
+    // Whether UseStock is the user's to choose: a profile (a cycloid's too)
+    // with a stock; elsewhere the strategy decides (UsesStock).
+    static bool StockSwitchIsTheUsers(Machining& machining);
     // (bottom, top) of the machined material: the stock (widened by
     // GoingBeyondStock) when it is used, else the section level and the top of
     // the machined elements; (0 m, 0 m) with neither.

@@ -600,8 +600,16 @@ Area RoughRegion(const WireframeJob& j) {
         std::vector<Polyline> stock;
         for (const auto& c : stockContours)
             if (c.closed) stock.push_back(c.points);
+        // The tool may go beyond the stock by its expansion (stock offset
+        // mode 1): past an edge where the pocket runs out of the stock.
+        const mwCollCtrlOpStockParams& expansion = j.mp->GetCollCtrlOpStockParams();
+        const double beyond = expansion.GetStockOffsetMode() == 1 && std::isfinite(expansion.GetStockDefTolerance())
+                                  ? std::max(0.0, expansion.GetStockDefTolerance())
+                                  : 0.0;
+        Area material = poly::Nest(stock);
+        if (beyond > 1e-9) material = poly::Offset(material, beyond, j.arcTolerance);
         // Inside: the loops bound the pocket, and only the stock in it is cleared.
-        region = j.inside ? poly::Intersection(poly::Nest(stock), loops) : poly::Difference(poly::Nest(stock), loops);
+        region = j.inside ? poly::Intersection(material, loops) : poly::Difference(material, loops);
     } else if (j.inside) {
         region = loops;
     } else {

@@ -216,9 +216,28 @@ TEST_F(TwoAxisGeometryPage, GougeAndCollisionBoxesKeepTheirValuesWhileUnusable) 
     }
 }
 
-// On every page change: roughing takes the stock; cycloid loops keep the switch
-// as held (the height limits follow it), unchangeable; only plain profiling
-// lets the user choose.
+// Passes cut from the part's own section keep off it whatever the gouge box
+// holds: the box is disabled there (kept as it is), the collision box not.
+TEST_F(TwoAxisGeometryPage, TheGougeBoxIsDisabledWhereThePartGivesTheContours) {
+    for (const int source : {kPart, kUserDefined}) {
+        SCOPED_TRACE(source);
+        Load("outline");
+        {
+            auto p = Parameters();
+            p.Geometry->GougeCheck.SetValue(true);
+            p.Geometry->SourceGeometry.SetValue(source);
+        }
+        Open();
+        Run("page 1\npage 0");
+        EXPECT_EQ(Tab().gougeCollisionControl->GetGougeCheckBox()->IsEnabled(), source == kUserDefined);
+        EXPECT_TRUE(Tab().gougeCollisionControl->GetCollisionCheckBox()->IsEnabled());
+        EXPECT_TRUE(Parameters().Geometry->GougeCheck.GetValue());
+    }
+}
+
+// On every page change: roughing takes the stock, unchangeable; a profile,
+// its cycloid loops too (their start height follows the switch), lets the
+// user choose.
 TEST_F(TwoAxisGeometryPage, APageChangeSetsTheStockUseByStrategy) {
     struct Case {
         int type;
@@ -229,8 +248,8 @@ TEST_F(TwoAxisGeometryPage, APageChangeSetsTheStockUseByStrategy) {
     };
     const Case cases[] = {
         {kRough, kEquidistant, false, false, true},
-        {kProfile, kCycloid, true, false, true},
-        {kProfile, kCycloid, false, false, false},
+        {kProfile, kCycloid, true, true, true},
+        {kProfile, kCycloid, false, true, false},
         {kProfile, kEquidistant, false, true, false},
         {kProfile, kEquidistant, true, true, true},
     };

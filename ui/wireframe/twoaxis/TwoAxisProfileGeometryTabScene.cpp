@@ -110,9 +110,12 @@ void TwoAxisProfileGeometryTab::UpdateControlsState() {
     partGeometryButton->SetVisible(fromPart);
     elementsSelect->SetVisible(!fromPart);
 
-    useStockCheck->SetEnabled(m.stock && !m.Rough() && !m.Cycloid());
+    useStockCheck->SetEnabled(inUse(g.UseStock));
     useStockCheck->SetHintText(UI::StrategyFormBuilder::PrepareHint(
         m.stock ? UI::DescriptorHint(g.UseStock) : TranslateKey(L"KavriCAM:RequiredStock")));
+    // While the pair is usable (see UpdateGougeCollisionState), the gouge box as its rule has it.
+    if (gougeCollisionControl && gougeCollisionControl->GetCollisionCheckBox()->IsEnabled())
+        gougeCollisionControl->GetGougeCheckBox()->SetEnabled(inUse(g.GougeCheck));
 
     const std::pair<kvpf::BaseControl*, const BaseParameterAccessor*> byUse[] = {
         {goingBeyondStockInput, &g.GoingBeyondStock},
@@ -231,9 +234,10 @@ void TwoAxisProfileGeometryTab::UpdateGougeCollisionState() {
                                        [](const auto& entry) { return !entry.second.empty() && IsTargetKind(entry.first); });
     const bool hasTool = ToolOf(m.machining) != nullptr;
 
-    if (hasTool && hasTarget)
+    if (hasTool && hasTarget) {
         gougeCollisionControl->ShowMissing(CString());
-    else
+        gougeCollisionControl->GetGougeCheckBox()->SetEnabled(TwoAxisProfileChecker(m.machining)(g.GougeCheck));
+    } else
         gougeCollisionControl->ShowMissing(hasTool ? TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint")
                                                    : TranslateKey(L"KavriCAM:RequiredTool"));
 }
@@ -347,7 +351,7 @@ void TwoAxisProfileGeometryTab::ReactToHeaderSelectIndexChanged(int index, const
     {
         TwoAxisModel m(*context_->GetMachining());
         TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
-        const bool allowed = m.stock && !m.Rough() && !m.Cycloid();
+        const bool allowed = TwoAxisProfileChecker(m.machining)(g.UseStock);
         useStockCheck->SetEnabled(allowed);
         // Where the strategy decides, the box shows the switch the height limits follow.
         if (!allowed) g.UseStock.SetValue(TwoAxisProfileStrategyAux::UsesStock(*context_->GetMachining()));

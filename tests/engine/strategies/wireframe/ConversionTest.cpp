@@ -156,6 +156,11 @@ TEST_F(MillingJob, CorrectionsStayInTheMachining) {
     EXPECT_EQ(At(j, kWireframe + "RoughType"), 0);
     EXPECT_EQ(At(j, "MachParam.CollCtrlOpStockParams.StockType"), 2);
     EXPECT_FALSE(At(j, "Stock2dContainment").empty());
+
+    // A profile keeps the user's switch.
+    parameters.Geometry->UseStock.SetValue(false);
+    Convert("outline");
+    EXPECT_FALSE(parameters.Geometry->UseStock.GetValue());
 }
 
 TEST_F(MillingJob, WithoutToolOnlyTheFixedSettingsAreWritten) {

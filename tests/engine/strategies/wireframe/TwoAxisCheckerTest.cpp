@@ -217,6 +217,28 @@ TEST_F(TwoAxisChecker, SingleSwitchRules) {
          [](Params& r) { return r.Geometry->GoingBeyondStock; }, false},
         {"section level is named by no rule", [](Params& r) { r.Strategy->PassForm.SetValue(kCycloid); },
          [](Params& r) { return r.Geometry->SectionLevel; }, true},
+        // Passes cut from the part's own section keep off the part whatever the switch holds.
+        {"part source: no gouge switch", [](Params& r) { r.Geometry->SourceGeometry.SetValue(0); },
+         [](Params& r) { return r.Geometry->GougeCheck; }, false},
+        {"picked elements: the gouge switch", [](Params& r) { r.Geometry->SourceGeometry.SetValue(2); },
+         [](Params& r) { return r.Geometry->GougeCheck; }, true},
+        {"picked elements: the collision switch either way", [](Params& r) { r.Geometry->SourceGeometry.SetValue(0); },
+         [](Params& r) { return r.Geometry->CollisionControl; }, true},
+        // A limit's typed total or its number, as the mode picks.
+        {"typed total: not its number", [](Params& r) {
+             r.Geometry->MinZ->TotalOffsetMode.SetValue(true);
+             r.Geometry->MinZ->TotalOffset.SetValue(DoubleValue(12.0, KVUnits::Millimeter));
+         },
+         [](Params& r) { return r.Geometry->MinZ->Numeric; }, false},
+        {"typed total: the total", [](Params& r) {
+             r.Geometry->MaxZ->TotalOffsetMode.SetValue(true);
+             r.Geometry->MaxZ->TotalOffset.SetValue(DoubleValue(21.0, KVUnits::Millimeter));
+         },
+         [](Params& r) { return r.Geometry->MaxZ->TotalOffset; }, true},
+        {"number mode: not the total", [](Params& r) { r.Geometry->SectionLevel->TotalOffsetMode.SetValue(false); },
+         [](Params& r) { return r.Geometry->SectionLevel->TotalOffset; }, false},
+        {"number mode: the number", [](Params& r) { r.Geometry->SectionLevel->TotalOffsetMode.SetValue(false); },
+         [](Params& r) { return r.Geometry->SectionLevel->Numeric; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,6 +315,20 @@ TEST_F(TwoAxisChecker, BeyondStockCountsWithAStock) {
     EXPECT_FALSE(InUse([](Params& r) { return r.Geometry->GoingBeyondStock; }));
     Root().Strategy->StrategyType.SetValue(kRough);
     EXPECT_TRUE(InUse([](Params& r) { return r.Geometry->GoingBeyondStock; }));
+}
+
+// The stock switch is the user's only on a profile with a stock: without
+// one there is none to cut, a rough always cuts it.
+TEST_F(TwoAxisChecker, TheStockSwitchIsTheUsersOnAProfileWithAStock) {
+    const Member useStock = [](Params& r) { return r.Geometry->UseStock; };
+    Apply({.type = kProfile});
+    EXPECT_FALSE(InUse(useStock)) << "no stock";
+    SetStock(&Block("stock", {0, 0, 0}, {100, 60, 30}));
+    EXPECT_TRUE(InUse(useStock)) << "a profile";
+    Apply({.type = kRough});
+    EXPECT_FALSE(InUse(useStock)) << "a rough";
+    Apply({.type = kProfile, .form = kCycloid});
+    EXPECT_TRUE(InUse(useStock)) << "a cycloid starts at the stock's top by it";
 }
 
 TEST_F(TwoAxisChecker, AnotherMachiningsParameterIsNotRecognised) {

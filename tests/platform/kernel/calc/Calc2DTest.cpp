@@ -547,6 +547,31 @@ double FarthestFrom(const std::vector<P>& from, const std::vector<P>& to) {
     return farthest;
 }
 
+// A pocket running out past the stock's edge at x 30: the tool clears up to
+// that edge, and past it by the stock expansion (stock offset mode 1), its
+// centre the expansion less its radius beyond the edge, never past the wall.
+TEST(TwoAxisRough, TheToolGoesBeyondTheStockByItsExpansion) {
+    struct Case {
+        double expansion;
+        double farthestCentre;  // x
+    };
+    const Inputs s{.pattern = 1};
+    const double r = s.toolDiameter / 2;
+    for (const Case& c : {Case{0, 30 - r}, Case{6, 30 + 6 - r}, Case{20, 40 - r}}) {
+        SCOPED_TRACE(c.expansion);
+        mwGeoLib geo = Make(s, {Polygon({{0, 0}, {40, 0}, {40, 30}, {0, 30}}, 0)});
+        mwCurvArray stock;
+        stock.AddCurve(Polygon({{-15, -15}, {30, -15}, {30, 45}, {-15, 45}}, 0));
+        geo.SetStock2dContainment(stock);
+        geo.GetMachParam().GetCollCtrlOpStockParams().SetStockOffsetMode(1);
+        geo.GetMachParam().GetCollCtrlOpStockParams().SetStockDefTolerance(c.expansion);
+        double farthest = -1e9;
+        for (const auto& run : WorkingPolylines(Calc(geo)))
+            for (const P& p : run) farthest = std::max(farthest, p.x());
+        EXPECT_NEAR(farthest, c.farthestCentre, s.tolerance);
+    }
+}
+
 // The links and leads of a path (every move outside the working sections).
 std::vector<P> LinkPoints(const cadcam::mwToolPath& path) {
     std::vector<P> points;
