@@ -376,27 +376,6 @@ Property NoEventWith(std::string says, std::function<bool(const std::string&)> k
                         if (kept(part.get<std::string>())) return false;
                 return true;
             }};
-namespace {
-
-// The boxes of the document's stock bodies (a document names one stock or a list of them).
-std::vector<std::array<double, 4>> StockBoxes(const nlohmann::json& d, bool& allBoxes) {
-    const nlohmann::json stocks = d.contains("stocks") ? d["stocks"]
-                                  : d.contains("stock") ? nlohmann::json::array({d["stock"]})
-                                                        : nlohmann::json::array();
-    std::vector<std::array<double, 4>> boxes;
-    allBoxes = true;
-    for (const nlohmann::json& stock : stocks)
-        for (const nlohmann::json& id : stock.value("bodies", nlohmann::json::array()))
-            for (const nlohmann::json& body : d.value("bodies", nlohmann::json::array())) {
-                if (body.value("id", "") != id) continue;
-                if (!body.contains("box")) {
-                    allBoxes = false;
-                    continue;
-                }
-                boxes.push_back({body["box"]["min"][0].get<double>(), body["box"]["min"][1].get<double>(),
-                                 body["box"]["max"][0].get<double>(), body["box"]["max"][1].get<double>()});
-            }
-    return boxes;
 }
 
 }  // namespace
@@ -443,84 +422,6 @@ Property StraightCuts(const std::string& tolerances) {
                         if (std::min(std::hypot(ux, uy, uz), length) / 2 * std::tan(turn / 4) <= *tolerance) return false;
                     }
                     before = &m;
-Property CutterAloneKeptOffThePart() {
-    return {"the tool is a cylinder mill without a holder and the part is kept off already (the gouge check on, or "
-            "the passes cut from the part's own section): the collision check has nothing more to keep off",
-            [](const Shown& s) {
-                const nlohmann::json* tool = ToolOf(s);
-                return tool && tool->value("logic", "") == "CylinderMill" && !tool->contains("holder") &&
-                       (Is(s, "Geometry/GougeCheck", "true") || Is(s, "Geometry/SourceGeometry", "0 (Part)"));
-            }};
-}
-
-Property LevelsAlikeInPlan() {
-    return {"the flat cuts of every level lie where the first level's do, in plan: nothing of the part stands into "
-            "the contours below their level for the gouge check to keep off",
-            [](const Shown& s) {
-                StageList list;
-                std::vector<std::pair<double, std::vector<std::array<double, 2>>>> levels;
-                for (const PathMove& m : MovesOf(s, list)) {
-                    if (m.section != kWorking || m.rapid || std::abs(m.start.z - m.source->point.z) > 1e-6) continue;
-                    const double z = m.start.z;
-                    auto at = std::find_if(levels.begin(), levels.end(),
-                                           [&](const auto& l) { return std::abs(l.first - z) < 1e-6; });
-                    if (at == levels.end()) at = levels.insert(levels.end(), {z, {}});
-                    for (const P3& p : {m.start, m.source->point}) at->second.push_back({p.x, p.y});
-                }
-                if (levels.size() < 2) return false;
-                for (auto& l : levels) std::sort(l.second.begin(), l.second.end());
-                // Each point of one level within a thousandth of a point of the other.
-                const auto covered = [](const std::vector<std::array<double, 2>>& of, const std::vector<std::array<double, 2>>& by) {
-                    constexpr double kNear = 1e-3;
-                    return std::all_of(of.begin(), of.end(), [&](const std::array<double, 2>& p) {
-                        for (auto q = std::lower_bound(by.begin(), by.end(), std::array<double, 2>{p[0] - kNear, -1e300});
-                             q != by.end() && (*q)[0] <= p[0] + kNear; ++q)
-                            if (std::abs((*q)[1] - p[1]) <= kNear) return true;
-                        return false;
-                    });
-                };
-                for (std::size_t i = 1; i < levels.size(); ++i)
-                    if (!covered(levels[i].second, levels[0].second) || !covered(levels[0].second, levels[i].second))
-                        return false;
-                return true;
-            }};
-}
-
-Property ContoursWithinTheStock() {
-    return {"the picked contours lie inside the stock's box in plan (on its sides at most): the passes, held inside "
-            "them, reach past no edge of the stock",
-            [](const Shown& s) {
-                const nlohmann::json& d = s.document;
-                const nlohmann::json& m = d["machinings"][0];
-                constexpr double margin = -1e-6;
-                bool allBoxes = false;
-                const auto boxes = StockBoxes(d, allBoxes);
-                if (boxes.size() != 1 || !allBoxes || !m.contains("parameters") ||
-                    !m["parameters"].contains("Geometry/Elements"))
-                    return false;
-                const auto [x0, y0, x1, y1] = boxes[0];
-                bool any = false;
-                for (const nlohmann::json& element : m["parameters"]["Geometry/Elements"]) {
-                    const std::string id = element.value("object", "");
-                    const auto profile = std::find_if(d["profiles"].begin(), d["profiles"].end(),
-                                                      [&](const nlohmann::json& p) { return p.value("id", "") == id; });
-                    if (profile == d["profiles"].end()) return false;
-                    // Planes parallel to the XY plane only: their points lie at the plane's origin plus (u, v).
-                    const auto plane = std::find_if(d["workplanes"].begin(), d["workplanes"].end(), [&](const nlohmann::json& w) {
-                        return w.value("id", "") == profile->value("plane", "");
-                    });
-                    if (plane == d["workplanes"].end() || (*plane)["xAxis"] != nlohmann::json{1, 0, 0} ||
-                        (*plane)["zAxis"] != nlohmann::json{0, 0, 1})
-                        return false;
-                    const double ox = (*plane)["origin"][0], oy = (*plane)["origin"][1];
-                    for (const nlohmann::json& curve : (*profile)["curves"]) {
-                        if (!curve.contains("polyline")) return false;
-                        for (const nlohmann::json& p : curve["polyline"]) {
-                            const double x = ox + p[0].get<double>(), y = oy + p[1].get<double>();
-                            if (x < x0 + margin || x > x1 - margin || y < y0 + margin || y > y1 - margin) return false;
-                            any = true;
-                        }
-                    }
                 }
                 return any;
             }};
@@ -689,6 +590,117 @@ Property LinksRiseByTheRapidGapUnderTheLevel(const std::string& level) {
                 return std::all_of(links.begin(), links.end(), [&](const Link& l) {
                     return std::abs(l.top - (std::max(l.from.z, l.to.z) + *rapid)) < 1e-6;
                 });
+            }};
+}
+
+namespace {
+
+// The boxes of the document's stock bodies (a document names one stock or a list of them).
+std::vector<std::array<double, 4>> StockBoxes(const nlohmann::json& d, bool& allBoxes) {
+    const nlohmann::json stocks = d.contains("stocks") ? d["stocks"]
+                                  : d.contains("stock") ? nlohmann::json::array({d["stock"]})
+                                                        : nlohmann::json::array();
+    std::vector<std::array<double, 4>> boxes;
+    allBoxes = true;
+    for (const nlohmann::json& stock : stocks)
+        for (const nlohmann::json& id : stock.value("bodies", nlohmann::json::array()))
+            for (const nlohmann::json& body : d.value("bodies", nlohmann::json::array())) {
+                if (body.value("id", "") != id) continue;
+                if (!body.contains("box")) {
+                    allBoxes = false;
+                    continue;
+                }
+                boxes.push_back({body["box"]["min"][0].get<double>(), body["box"]["min"][1].get<double>(),
+                                 body["box"]["max"][0].get<double>(), body["box"]["max"][1].get<double>()});
+            }
+    return boxes;
+}
+
+}  // namespace
+
+Property CutterAloneKeptOffThePart() {
+    return {"the tool is a cylinder mill without a holder and the part is kept off already (the gouge check on, or "
+            "the passes cut from the part's own section): the collision check has nothing more to keep off",
+            [](const Shown& s) {
+                const nlohmann::json* tool = ToolOf(s);
+                return tool && tool->value("logic", "") == "CylinderMill" && !tool->contains("holder") &&
+                       (Is(s, "Geometry/GougeCheck", "true") || Is(s, "Geometry/SourceGeometry", "0 (Part)"));
+            }};
+}
+
+Property LevelsAlikeInPlan() {
+    return {"the flat cuts of every level lie where the first level's do, in plan: nothing of the part stands into "
+            "the contours below their level for the gouge check to keep off",
+            [](const Shown& s) {
+                StageList list;
+                std::vector<std::pair<double, std::vector<std::array<double, 2>>>> levels;
+                for (const PathMove& m : MovesOf(s, list)) {
+                    if (m.section != kWorking || m.rapid || std::abs(m.start.z - m.source->point.z) > 1e-6) continue;
+                    const double z = m.start.z;
+                    auto at = std::find_if(levels.begin(), levels.end(),
+                                           [&](const auto& l) { return std::abs(l.first - z) < 1e-6; });
+                    if (at == levels.end()) at = levels.insert(levels.end(), {z, {}});
+                    for (const P3& p : {m.start, m.source->point}) at->second.push_back({p.x, p.y});
+                }
+                if (levels.size() < 2) return false;
+                for (auto& l : levels) std::sort(l.second.begin(), l.second.end());
+                // Each point of one level within a thousandth of a point of the other.
+                const auto covered = [](const std::vector<std::array<double, 2>>& of, const std::vector<std::array<double, 2>>& by) {
+                    constexpr double kNear = 1e-3;
+                    return std::all_of(of.begin(), of.end(), [&](const std::array<double, 2>& p) {
+                        for (auto q = std::lower_bound(by.begin(), by.end(), std::array<double, 2>{p[0] - kNear, -1e300});
+                             q != by.end() && (*q)[0] <= p[0] + kNear; ++q)
+                            if (std::abs((*q)[1] - p[1]) <= kNear) return true;
+                        return false;
+                    });
+                };
+                for (std::size_t i = 1; i < levels.size(); ++i)
+                    if (!covered(levels[i].second, levels[0].second) || !covered(levels[0].second, levels[i].second))
+                        return false;
+                return true;
+            }};
+}
+
+Property ContoursWithinTheStock() {
+    return {"the picked contours lie inside the stock's box in plan (on its sides at most): the passes, held inside "
+            "them, reach past no edge of the stock",
+            [](const Shown& s) {
+                const nlohmann::json& d = s.document;
+                const nlohmann::json& m = d["machinings"][0];
+                constexpr double margin = -1e-6;
+                bool allBoxes = false;
+                const auto boxes = StockBoxes(d, allBoxes);
+                if (boxes.size() != 1 || !allBoxes || !m.contains("parameters") ||
+                    !m["parameters"].contains("Geometry/Elements"))
+                    return false;
+                const auto [x0, y0, x1, y1] = boxes[0];
+                bool any = false;
+                for (const nlohmann::json& element : m["parameters"]["Geometry/Elements"]) {
+                    const std::string id = element.value("object", "");
+                    const auto profile = std::find_if(d["profiles"].begin(), d["profiles"].end(),
+                                                      [&](const nlohmann::json& p) { return p.value("id", "") == id; });
+                    if (profile == d["profiles"].end()) return false;
+                    // Planes parallel to the XY plane only: their points lie at the plane's origin plus (u, v).
+                    const auto plane = std::find_if(d["workplanes"].begin(), d["workplanes"].end(), [&](const nlohmann::json& w) {
+                        return w.value("id", "") == profile->value("plane", "");
+                    });
+                    if (plane == d["workplanes"].end() || (*plane)["xAxis"] != nlohmann::json{1, 0, 0} ||
+                        (*plane)["zAxis"] != nlohmann::json{0, 0, 1})
+                        return false;
+                    const double ox = (*plane)["origin"][0], oy = (*plane)["origin"][1];
+                    for (const nlohmann::json& curve : (*profile)["curves"]) {
+                        if (!curve.contains("polyline")) return false;
+                        for (const nlohmann::json& p : curve["polyline"]) {
+                            const double x = ox + p[0].get<double>(), y = oy + p[1].get<double>();
+                            if (x < x0 + margin || x > x1 - margin || y < y0 + margin || y > y1 - margin) return false;
+                            any = true;
+                        }
+                    }
+                }
+                return any;
+            }};
+}
+
 Property StockOfBoxes() {
     return {"the stock is faced and it is one box: the outline faced is the rectangle round it either way",
             [](const Shown& s) {
