@@ -101,6 +101,13 @@ double CutArcFit(const mwGeoLib& geo, double tolerance) {
     return std::min(fit > 0 && std::isfinite(fit) ? fit : tolerance, tolerance / 2);
 }
 
+double GivenArcFit(const mwGeoLib& geo, double tolerance) {
+    const auto& tm = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    if (!tm.GetArcFitFactorFlg()) return 0;
+    const double fit = tm.GetArcFitFactor();
+    return fit > 0 && std::isfinite(fit) ? fit : tolerance;
+}
+
 Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, double tolerance, double top,
                                        const wchar_t* what) {
     const mw5axParams& mp = geo.GetMachParam();

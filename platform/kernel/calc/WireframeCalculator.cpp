@@ -55,6 +55,7 @@
 #include <numbers>
 
 #include "calc/AdaptiveRoughing.h"
+#include "calc/ArcFitting.h"
 #include "calc/CalcRegistry.h"
 #include "calc/CurvePasses.h"
 #include "calc/CutterCompensation.h"
@@ -79,6 +80,8 @@ using poly::P2;
 using poly::Polyline;
 
 constexpr int kWireframeMethod = 3;
+// The toolpath output type of the triangle-mesh parameters that asks for straight moves alone.
+constexpr int kLinesOnly = 4;
 constexpr int kPlunge = 0, kWireRough = 1, kWireProfile = 2, kWireFace = 4, kWireCycloid = 5, kCurves = 8;
 
 
@@ -159,7 +162,8 @@ WireframeJob PrepareWireframe(const mwGeoLib& geo, int pattern) {
     j.motion = MillingMotionSettings(geo, j.radius, j.tolerance, top, L"Two-axis passes");
     // A profile fits no arcs: the plunges a plunge profile places along its
     // passes came down at rapid onto stock beside them where it did.
-    if (pattern == kWireRough) j.motion.arcFit = CutArcFit(geo, j.tolerance);
+    // A rough's arcs keep within the arc fit tolerance of its passes' points.
+    if (pattern == kWireRough) j.motion.arcFit = GivenArcFit(geo, j.tolerance);
 
     // Check meshes of the collision operations (part and fixture).
     std::vector<const mwMeshArray*> meshes;
@@ -1001,7 +1005,13 @@ public:
         job.motion.check = job.check.Empty() ? nullptr : &job.check;
         ctx.Progress(5, 3);
         switch (pattern) {
-            case kWireRough: return Rough(ctx, job);
+            case kWireRough: {
+                // Output type 4: lines alone, the arcs and the ramps' helices in chords.
+                cadcam::mwToolPath path = Rough(ctx, job);
+                const auto& tm = ctx.Geo().GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+                if (tm.GetToolpathOutputType() == kLinesOnly) ArcsToChords(path, job.tolerance);
+                return path;
+            }
             case kWireProfile: return Profile(ctx, job);
             default: return Cycloid(ctx, job);
         }
