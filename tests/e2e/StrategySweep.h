@@ -110,6 +110,24 @@ Property LeadSectionsOn(const std::string& leads);
 Property StartsAtTheLevel(const std::string& level);
 // The cut tolerance below `tolerances` is at most half its arc fit tolerance.
 Property ArcsWithinTheCutTolerance(const std::string& tolerances);
+// At every level one closed working section goes round all the others of
+// that level: one area to clear a level.
+Property OneAreaALevel();
+// Every level is cut in one closed working section.
+Property OneCutALevel();
+// The first entry (below `approach`, ".../ApproachRetract/") is the start-
+// and-end point, the last exit the same, no start or end position of the
+// user's, and between the first working section and the last no move
+// reaches the Z of the movement level below `level`.
+Property LevelMetOnlyOnTheWayInAndOut(const std::string& approach, const std::string& level);
+// Every link between working sections stays at or below the level of cuts
+// just above the two it joins, or reaches the movement level's Z (below
+// `level`, which is not tilted).
+Property NoLinkRisesByAGap(const std::string& level);
+// The machining's one picked profile is one convex closed polyline and,
+// below `tolerances`, arcs are fitted; with `sharpCorners` (and whatever the
+// arcs) none of its sides is shorter than the tool's radius.
+Property ConvexPocketOfStraightLines(const std::string& tolerances, bool sharpCorners);
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/
