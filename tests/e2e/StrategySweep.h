@@ -125,9 +125,11 @@ Property LevelMetOnlyOnTheWayInAndOut(const std::string& approach, const std::st
 // `level`, which is not tilted).
 Property NoLinkRisesByAGap(const std::string& level);
 // The machining's one picked profile is one convex closed polyline and,
-// below `tolerances`, arcs are fitted; with `sharpCorners` (and whatever the
-// arcs) none of its sides is shorter than the tool's radius.
-Property ConvexPocketOfStraightLines(const std::string& tolerances, bool sharpCorners);
+// below `tolerances`, arcs are fitted.
+Property ConvexPocketOfStraightLines(const std::string& tolerances);
+// The layer links below `transition` (".../Transition/") are the work
+// plane's, the direct way.
+Property LayerLinksTheDirectWay(const std::string& transition);
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/

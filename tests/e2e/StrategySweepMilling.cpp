@@ -93,7 +93,9 @@ Unseen EntryUnderThePath(const std::string& auxiliary) {
 // form, spacing and profile pass), nothing at the clearance plane between
 // the first cut and the last (the level's height, tilt and gaps), no link
 // up by a gap (where the gap is measured from), a convex pocket drawn in
-// straight lines (the tolerances).
+// straight lines (the cut tolerance), the cut tolerance finer than half the
+// arc fit's (which bounds the arcs then), layer links the direct way (a
+// movement type the conversion writes nothing for leaves them so).
 std::vector<Unseen> PocketPassesAndLinksUnseen() {
     const std::string aux = "AuxiliaryTransformations/", level = aux + "MovementLevel/",
                       transition = aux + "Transition/", tolerances = "Strategy/ToleranceParams/";
@@ -107,8 +109,9 @@ std::vector<Unseen> PocketPassesAndLinksUnseen() {
         {level + "SafetyMovementGap", onLevel},
         {level + "SafetyZoneGap", onLevel},
         {level + "WorkingMovementGap", NoLinkRisesByAGap(level)},
-        {tolerances + "CutTolerance", ConvexPocketOfStraightLines(tolerances, false)},
-        {tolerances + "ArcFitTolerance", ConvexPocketOfStraightLines(tolerances, true)},
+        {tolerances + "CutTolerance", ConvexPocketOfStraightLines(tolerances)},
+        {tolerances + "ArcFitTolerance", ArcsWithinTheCutTolerance(tolerances)},
+        {transition + "LayerMovementType", LayerLinksTheDirectWay(transition)},
     };
     for (const char* one : {"Strategy/MachiningOrder", "Strategy/Zigzag", "Strategy/PassForm",
                             "Strategy/MaxStepoverDistance", "Strategy/UseAdditionalProfilePass"})

@@ -366,22 +366,23 @@ bool Convex(const std::vector<P3>& loop) {
 
 }  // namespace
 
-Property ConvexPocketOfStraightLines(const std::string& tolerances, bool sharpCorners) {
-    const std::string says =
-        sharpCorners ? "the pocket is one convex loop of straight lines, none shorter than the tool's radius: its "
-                       "offsets are polygons with nothing round to fit arcs to"
-                     : "the pocket is one convex loop drawn in straight lines and arcs are fitted: its offsets are "
-                       "polygons of the drawn points and its ramps helices, no chord stands for a curve the cut "
-                       "tolerance would bound";
-    return {says, [tolerances, sharpCorners](const Shown& s) {
+Property ConvexPocketOfStraightLines(const std::string& tolerances) {
+    return {"the pocket is one convex loop drawn in straight lines and arcs are fitted: its offsets are polygons of "
+            "the drawn points and its ramps helices, no chord stands for a curve the cut tolerance would bound",
+            [tolerances](const Shown& s) {
                 const auto loop = PickedLoop(s);
-                const nlohmann::json* tool = ToolOf(s);
-                if (!loop || loop->size() < 3 || !tool || !Convex(*loop)) return false;
-                if (!sharpCorners) return Is(s, tolerances + "ArcInterpolation", "true");
-                const double radius = (*tool)["parameters"].value("Diameter", 0.0) / 2;
-                for (size_t i = 0; i < loop->size(); ++i)
-                    if (Plan((*loop)[i], (*loop)[(i + 1) % loop->size()]) < radius) return false;
-                return true;
+                return loop && loop->size() >= 3 && Convex(*loop) && Is(s, tolerances + "ArcInterpolation", "true");
+            }};
+}
+
+
+
+Property LayerLinksTheDirectWay(const std::string& transition) {
+    return {"the links down to the next level run the direct way at the work plane, the way a two-axis rough's layer "
+            "link keeps where its movement type is one the conversion writes nothing for (Surface)",
+            [transition](const Shown& s) {
+                return Is(s, transition + "LayerTransitionType", "2 (WorkPlane)") &&
+                       Is(s, transition + "LayerMovementType", "1 (Direct)");
             }};
 }
 

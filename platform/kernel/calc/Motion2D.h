@@ -159,10 +159,6 @@ poly::Polyline RunOnPastStart(const poly::Polyline& loop, double length, poly::P
 // (the cut tolerance where none is given) and never beyond half the cut
 // tolerance, the passes keeping to the other half; 0 with it off.
 double CutArcFit(const mwGeoLib& geo, double tolerance);
-// The same within the arc fit factor as given (the cut tolerance where none
-// is given): the arcs may stand that far off the cut's points, whatever the
-// cut tolerance; 0 with arc fitting off.
-double GivenArcFit(const mwGeoLib& geo, double tolerance);
 
 class PassWriter {
 public:

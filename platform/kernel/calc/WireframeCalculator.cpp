@@ -162,8 +162,7 @@ WireframeJob PrepareWireframe(const mwGeoLib& geo, int pattern) {
     j.motion = MillingMotionSettings(geo, j.radius, j.tolerance, top, L"Two-axis passes");
     // A profile fits no arcs: the plunges a plunge profile places along its
     // passes came down at rapid onto stock beside them where it did.
-    // A rough's arcs keep within the arc fit tolerance of its passes' points.
-    if (pattern == kWireRough) j.motion.arcFit = GivenArcFit(geo, j.tolerance);
+    if (pattern == kWireRough) j.motion.arcFit = CutArcFit(geo, j.tolerance);
 
     // Check meshes of the collision operations (part and fixture).
     std::vector<const mwMeshArray*> meshes;
@@ -889,7 +888,10 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
                 if (!linked) {
                     // The first cut of a level comes down through the level above, which is cleared.
                     const bool throughAbove = !newRegion && ((first && action != kLinkAtRapidGap) || near);
-                    w.MoveTo(pts.front(), z, throughAbove ? &levelCentre : nullptr, &levelCentre, above);
+                    // Across the level above, where it cleared that level: its walls may stand
+                    // further out than this level's.
+                    const Area* across = first && aboveCentre ? aboveCentre : &levelCentre;
+                    w.MoveTo(pts.front(), z, throughAbove ? across : nullptr, &levelCentre, above);
                 }
                 first = false;
                 poly::Polyline rest(pts.begin() + 1, pts.end());
