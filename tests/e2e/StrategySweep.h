@@ -189,6 +189,26 @@ Property ContoursBetweenTypedLimits();
 Property StockOfBoxes();
 // The long working moves run along the longer side of the stock's box.
 Property PassesAlongTheLongerSide();
+// At every level one closed working section goes round all the others of
+// that level: one area to clear a level.
+Property OneAreaALevel();
+// Every level is cut in one closed working section.
+Property OneCutALevel();
+// The first entry (below `approach`, ".../ApproachRetract/") is the start-
+// and-end point, the last exit the same, no start or end position of the
+// user's, and between the first working section and the last no move
+// reaches the Z of the movement level below `level`.
+Property LevelMetOnlyOnTheWayInAndOut(const std::string& approach, const std::string& level);
+// Every link between working sections stays at or below the level of cuts
+// just above the two it joins, or reaches the movement level's Z (below
+// `level`, which is not tilted).
+Property NoLinkRisesByAGap(const std::string& level);
+// The machining's one picked profile is one convex closed polyline and,
+// below `tolerances`, arcs are fitted.
+Property ConvexPocketOfStraightLines(const std::string& tolerances);
+// The layer links below `transition` (".../Transition/") are the work
+// plane's, the direct way.
+Property LayerLinksTheDirectWay(const std::string& transition);
 
 struct StrategySweepCase {
     const char* example;    // folder under examples/

@@ -159,6 +159,38 @@ Unseen RasterLinesLinkedFar() {
             OneWayRasterLinkedFar("AuxiliaryTransformation/Transition/OutGroupMinDistance")};
 }
 
+// What of the two-axis rough's passes and links a pocket leaves without
+// effect, each where the pocket's path or drawing is so: one area a level
+// (the priority, the links between areas), one pass a level (its order,
+// form, spacing and profile pass), nothing at the clearance plane between
+// the first cut and the last (the level's height, tilt and gaps), no link
+// up by a gap (where the gap is measured from), a convex pocket drawn in
+// straight lines (the cut tolerance), the cut tolerance finer than half the
+// arc fit's (which bounds the arcs then), layer links the direct way (a
+// movement type the conversion writes nothing for leaves them so).
+std::vector<Unseen> PocketPassesAndLinksUnseen() {
+    const std::string aux = "AuxiliaryTransformations/", level = aux + "MovementLevel/",
+                      transition = aux + "Transition/", tolerances = "Strategy/ToleranceParams/";
+    const Property onLevel = LevelMetOnlyOnTheWayInAndOut(aux + "EntryAndExit/ApproachRetract/", level);
+    std::vector<Unseen> unseen = {
+        {"Strategy/MachiningPriority", OneAreaALevel()},
+        {transition + "AreaTransitionType", OneAreaALevel()},
+        {transition + "AreaMovementType", OneAreaALevel()},
+        {level + "InheritedZ", onLevel},
+        {level + "Orientation/", onLevel},
+        {level + "SafetyMovementGap", onLevel},
+        {level + "SafetyZoneGap", onLevel},
+        {level + "WorkingMovementGap", NoLinkRisesByAGap(level)},
+        {tolerances + "CutTolerance", ConvexPocketOfStraightLines(tolerances)},
+        {tolerances + "ArcFitTolerance", ArcsWithinTheCutTolerance(tolerances)},
+        {transition + "LayerMovementType", LayerLinksTheDirectWay(transition)},
+    };
+    for (const char* one : {"Strategy/MachiningOrder", "Strategy/Zigzag", "Strategy/PassForm",
+                            "Strategy/MaxStepoverDistance", "Strategy/UseAdditionalProfilePass"})
+        unseen.push_back({one, OneCutALevel()});
+    return unseen;
+}
+
 // The leads of links between areas, where each level is one region.
 std::vector<Unseen> AreaLeadsOfOneRegion() {
     std::vector<Unseen> unseen;
@@ -223,9 +255,14 @@ std::vector<Unseen> MouldExampleUnseen(const std::string& machining) {
 std::vector<StrategySweepCase> MillingSweepCases() {
     return {
     {"milling", "pocket-offsets", json::object(), nullptr, {},
-     {LevelMode("AuxiliaryTransformations"), ExitAsEntry("AuxiliaryTransformations"), EntryUnderThePath("AuxiliaryTransformations"),
-      TotalModeOf("Geometry/MinZ/"), TotalModeOf("Geometry/SectionLevel/"),
-      {"Geometry/CollisionControl", CutterAloneKeptOffThePart()}}},
+     [] {
+         std::vector<Unseen> unseen = {LevelMode("AuxiliaryTransformations"), ExitAsEntry("AuxiliaryTransformations"),
+                                       EntryUnderThePath("AuxiliaryTransformations"), TotalModeOf("Geometry/MinZ/"),
+                                       TotalModeOf("Geometry/SectionLevel/"),
+                                       {"Geometry/CollisionControl", CutterAloneKeptOffThePart()}};
+         for (Unseen& u : PocketPassesAndLinksUnseen()) unseen.push_back(std::move(u));
+         return unseen;
+     }()},
     // Arcs given by width a size apart from the one by share: the switch between them shows.
     {"milling", "face-stock",
      {{"AuxiliaryTransformation/ExtLeadInOut/LeadInCommon/ArcWidth", 7},
@@ -783,12 +820,17 @@ std::vector<GeneratedSweepDocument> MillingGeneratedDocuments() {
                                  solid.WriteBrep(folder / "pocket.brep");
                                  return OneMachining(solid.Document(), "Equidistant");
                              },
-                             {LevelMode("AuxiliaryTransformations"), ExitAsEntry("AuxiliaryTransformations"),
-                              EntryUnderThePath("AuxiliaryTransformations"),
-                              {"Geometry/CollisionControl", CutterAloneKeptOffThePart()},
-                              {"Geometry/GougeCheck", LevelsAlikeInPlan()},
-                              {"Geometry/GoingBeyondStock", ContoursWithinTheStock()},
-                              {"Geometry/SectionLevel/TotalOffset", ContoursBetweenTypedLimits()}},
+                             [] {
+                                 std::vector<Unseen> unseen = {LevelMode("AuxiliaryTransformations"),
+                                                               ExitAsEntry("AuxiliaryTransformations"),
+                                                               EntryUnderThePath("AuxiliaryTransformations"),
+                                                               {"Geometry/CollisionControl", CutterAloneKeptOffThePart()},
+                                                               {"Geometry/GougeCheck", LevelsAlikeInPlan()},
+                                                               {"Geometry/GoingBeyondStock", ContoursWithinTheStock()},
+                                                               {"Geometry/SectionLevel/TotalOffset", ContoursBetweenTypedLimits()}};
+                                 for (Unseen& u : PocketPassesAndLinksUnseen()) unseen.push_back(std::move(u));
+                                 return unseen;
+                             }(),
                              seed > kSuitePockets});
     struct OnRelief {
         const char* machining;  // of the mould

@@ -754,4 +754,171 @@ Property ContoursBetweenTypedLimits() {
             }};
 }
 
+
+namespace {
+
+// The working sections by level, top down, where every one of them is cut at
+// one height; none where any is not.
+std::optional<std::vector<std::vector<std::vector<P3>>>> CutsByLevel(const Shown& s) {
+    const std::vector<std::vector<P3>> cuts = Runs(s, kWorking);
+    if (cuts.empty() || !std::all_of(cuts.begin(), cuts.end(), Level)) return std::nullopt;
+    std::vector<std::vector<std::vector<P3>>> levels;
+    for (const std::vector<P3>& cut : cuts) {
+        auto same = std::find_if(levels.begin(), levels.end(),
+                                 [&](const auto& l) { return std::abs(l.front().front().z - cut.front().z) < 1e-6; });
+        if (same == levels.end()) levels.push_back({cut});
+        else same->push_back(cut);
+    }
+    std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.front().front().z > b.front().front().z; });
+    return levels;
+}
+
+// Whether a cut ends where it began, within the tool's radius (an offset
+// running on past its start).
+bool Closed(const Shown& s, const std::vector<P3>& cut) {
+    const nlohmann::json* tool = ToolOf(s);
+    const double radius = tool ? (*tool)["parameters"].value("Diameter", 0.0) / 2 : 0.0;
+    return radius > 0 && cut.size() >= 4 && Plan(cut.front(), cut.back()) <= radius;
+}
+
+}  // namespace
+
+Property OneAreaALevel() {
+    return {"at every level one closed pass goes round every other pass of that level: one area to clear, so no "
+            "link runs from one area to another and no area is taken down before another",
+            [](const Shown& s) {
+                const auto levels = CutsByLevel(s);
+                if (!levels) return false;
+                return std::all_of(levels->begin(), levels->end(), [&](const std::vector<std::vector<P3>>& cuts) {
+                    return std::any_of(cuts.begin(), cuts.end(), [&](const std::vector<P3>& outer) {
+                        if (!Closed(s, outer)) return false;
+                        return std::all_of(cuts.begin(), cuts.end(), [&](const std::vector<P3>& cut) {
+                            return &cut == &outer || (Inside(cut.front(), outer) && Inside(cut[cut.size() / 2], outer));
+                        });
+                    });
+                });
+            }};
+}
+
+Property OneCutALevel() {
+    return {"every level is cut in one closed pass: no other pass of the level to order, space, run the other way, "
+            "join into a spiral or lay a profile pass beside",
+            [](const Shown& s) {
+                const auto levels = CutsByLevel(s);
+                return levels && std::all_of(levels->begin(), levels->end(), [&](const std::vector<std::vector<P3>>& cuts) {
+                           return cuts.size() == 1 && Closed(s, cuts.front());
+                       });
+            }};
+}
+
+Property LevelMetOnlyOnTheWayInAndOut(const std::string& approach, const std::string& level) {
+    return {"the path comes in and goes out by the start-and-end point at its own height, and between its first "
+            "cut and its last no move reaches the movement level: nothing runs at the clearance plane",
+            [approach, level](const Shown& s) {
+                if (!Is(s, approach + "FirstEntry", "3 (StartEndPoint)") || !Is(s, approach + "StartPosUse", "false") ||
+                    !Is(s, approach + "EndPosUse", "false") ||
+                    !(Is(s, approach + "LastExit", "0 (AsEntry)") || Is(s, approach + "LastExit", "3 (StartEndPoint)")))
+                    return false;
+                const auto z = NumberOf(s, level + "Z");
+                if (!z) return false;
+                StageList list;
+                const std::vector<PathMove> moves = MovesOf(s, list);
+                const auto first = std::find_if(moves.begin(), moves.end(), [](const PathMove& m) { return m.section == kWorking; });
+                const auto last = std::find_if(moves.rbegin(), moves.rend(), [](const PathMove& m) { return m.section == kWorking; });
+                if (first == moves.end()) return false;
+                return std::all_of(first, last.base(), [&](const PathMove& m) {
+                    return m.start.z < *z - 1e-6 && m.source->point.z < *z - 1e-6;
+                });
+            }};
+}
+
+Property NoLinkRisesByAGap(const std::string& level) {
+    return {"no link from one cut to the next rises by a gap: each stays within the level above the cuts it joins "
+            "or goes up to the clearance plane, so where a gap is measured from changes nothing",
+            [level](const Shown& s) {
+                const auto levels = CutsByLevel(s);
+                const auto z = NumberOf(s, level + "Z");
+                if (!levels || !z || !LevelNotTilted(level).holds(s)) return false;
+                std::vector<double> heights;
+                for (const auto& cuts : *levels) heights.push_back(cuts.front().front().z);
+                // The level above a height, or the height itself at the top.
+                const auto above = [&](double h) {
+                    double next = h;
+                    for (double l : heights)
+                        if (l > h + 1e-6) next = l;
+                    return next;
+                };
+                StageList list;
+                const std::vector<PathMove> moves = MovesOf(s, list);
+                std::optional<double> from;  // the height of the cut the link leaves
+                double highest = -1e300;
+                for (const PathMove& m : moves) {
+                    if (m.section == kWorking) {
+                        if (from && highest > above(std::max(*from, m.start.z)) + 1e-6 && highest < *z - 1e-6) return false;
+                        from = m.source->point.z;
+                        highest = -1e300;
+                        continue;
+                    }
+                    if (from) highest = std::max({highest, m.start.z, m.source->point.z});
+                }
+                return from.has_value();
+            }};
+}
+
+namespace {
+
+// The machining's one picked profile as its one closed polyline, where it is
+// drawn so, and no island in it.
+std::optional<std::vector<P3>> PickedLoop(const Shown& s) {
+    const nlohmann::json& parameters = s.document["machinings"][0].value("parameters", nlohmann::json::object());
+    const auto elements = parameters.find("Geometry/Elements");
+    if (elements == parameters.end() || !elements->is_array() || elements->size() != 1 || !s.document.contains("profiles"))
+        return std::nullopt;
+    const std::string id = (*elements)[0].value("object", "");
+    for (const nlohmann::json& profile : s.document["profiles"]) {
+        if (profile.value("id", "") != id) continue;
+        const nlohmann::json& curves = profile.value("curves", nlohmann::json::array());
+        if (curves.size() != 1 || !curves[0].contains("polyline") || !curves[0].value("closed", false)) return std::nullopt;
+        std::vector<P3> loop;
+        for (const nlohmann::json& p : curves[0]["polyline"]) loop.push_back({p[0].get<double>(), p[1].get<double>(), 0});
+        return loop;
+    }
+    return std::nullopt;
+}
+
+// Whether every corner of a loop turns the same way (straight runs aside).
+bool Convex(const std::vector<P3>& loop) {
+    int sign = 0;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const P3 &a = loop[i], &b = loop[(i + 1) % loop.size()], &c = loop[(i + 2) % loop.size()];
+        const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (std::abs(cross) < 1e-9) continue;
+        if (sign != 0 && (cross > 0) != (sign > 0)) return false;
+        sign = cross > 0 ? 1 : -1;
+    }
+    return sign != 0;
+}
+
+}  // namespace
+
+Property ConvexPocketOfStraightLines(const std::string& tolerances) {
+    return {"the pocket is one convex loop drawn in straight lines and arcs are fitted: its offsets are polygons of "
+            "the drawn points and its ramps helices, no chord stands for a curve the cut tolerance would bound",
+            [tolerances](const Shown& s) {
+                const auto loop = PickedLoop(s);
+                return loop && loop->size() >= 3 && Convex(*loop) && Is(s, tolerances + "ArcInterpolation", "true");
+            }};
+}
+
+
+
+Property LayerLinksTheDirectWay(const std::string& transition) {
+    return {"the links down to the next level run the direct way at the work plane, the way a two-axis rough's layer "
+            "link keeps where its movement type is one the conversion writes nothing for (Surface)",
+            [transition](const Shown& s) {
+                return Is(s, transition + "LayerTransitionType", "2 (WorkPlane)") &&
+                       Is(s, transition + "LayerMovementType", "1 (Direct)");
+            }};
+}
+
 }  // namespace Kavri::Testing

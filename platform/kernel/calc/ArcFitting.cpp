@@ -197,4 +197,24 @@ void FitArcs(cadcam::mwToolPath& path, double tolerance, const TipFloor& floor, 
 
 void FitArcs(cadcam::mwToolPath& path, double tolerance, const ArcPointClear& clear) { Fit(path, tolerance, &clear); }
 
+void ArcsToChords(cadcam::mwToolPath& path, double tolerance) {
+    const double tol = std::isfinite(tolerance) ? std::max(tolerance, 1e-4) : 0.01;
+    for (const auto& section : path.GetAllSections())
+        for (auto& fit : section->GetFits()) {
+            const auto* arc = dynamic_cast<const cadcam::mwTPSectionHelixFit*>(fit.get());
+            if (!arc || !arc->GetHelix() || arc->GetMoves().empty()) continue;
+            // The fit's moves lie on its arc, evenly: every k-th of them keeps
+            // the chords within the tolerance.
+            const auto& moves = arc->GetMoves();
+            const double radius = arc->GetHelix()->GetRadius();
+            const double step = std::abs(arc->GetHelix()->GetArcSweep()) / static_cast<double>(moves.size());
+            const double chord = radius > tol ? 2 * std::acos(1 - tol / radius) : std::numbers::pi;
+            const std::size_t k = step > 1e-12 ? std::max<std::size_t>(1, static_cast<std::size_t>(chord / step)) : 1;
+            auto* lines = new cadcam::mwTPSectionMovesFit();
+            for (std::size_t i = k - 1; i + 1 < moves.size(); i += k) lines->AddMove(moves[i]);
+            lines->AddMove(moves.back());
+            fit = cadcam::mwTPSectionFitPtr(lines);
+        }
+}
+
 }  // namespace kvmw::calc

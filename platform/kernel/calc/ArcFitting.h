@@ -38,6 +38,10 @@ std::vector<FittedArc> FitArcRuns(const std::vector<Point>& pts, double toleranc
 // The arcs turn less than a full circle; straight runs stay lines.
 void FitArcs(cadcam::mwToolPath& path, double tolerance);
 
+// Replaces every arc and helix of the path by chords within `tolerance` of
+// it: a path of straight moves alone, for a machine given no arcs.
+void ArcsToChords(cadcam::mwToolPath& path, double tolerance);
+
 // The lowest height the tool's tip may take at (x, y): minus infinity where
 // anything goes.
 using TipFloor = std::function<double(double x, double y)>;

@@ -873,13 +873,36 @@ bool PassWriter::LinkThroughLevelAbove(P2 p, double z, double zAbove, const poly
     const P2 from = Xy(cur);
     zAbove = std::max(zAbove, cur.z());
     const double length = poly::Dist(from, p);
-    if (!WayKeepsInside(cleared, from, p, wallMargin) ||
-        (clearedAbove && !WayKeepsInside(*clearedAbove, from, p, wallMargin)) ||
-        !FreeOfChecks(from, p, descend ? z : zAbove))
+    if (clearedAbove && !WayKeepsInside(*clearedAbove, from, p, wallMargin)) return false;
+    // Going down along the way, the tool leaves the level above where the
+    // rest of the way lies inside the level itself (whose walls stand further
+    // in where they slant): across the level above to there first.
+    double inside = 0;
+    if (descend && clearedAbove && length > 1e-9) {
+        constexpr int kSteps = 16;
+        int k = 0;
+        while (k < kSteps && !WayKeepsInside(cleared, from + (p - from) * (static_cast<double>(k) / kSteps), p, wallMargin)) ++k;
+        if (k == kSteps) return false;
+        inside = length * k / kSteps;
+    } else if (!WayKeepsInside(cleared, from, p, wallMargin)) {
         return false;
+    }
     const bool descending = descend && length > 1e-9 && zAbove > z + 1e-9;
-    const double drop = descending ? std::min(zAbove - z, length * Slope(s_)) : 0.0;
+    const double drop = descending ? std::min(zAbove - z, (length - inside) * Slope(s_)) : 0.0;
     const double across = descending ? length - drop / Slope(s_) : length;
+    // The way across at the level above, and the way down at the heights it
+    // passes (from where the tool stands, which it has just cut).
+    const P2 bend = from + (p - from) * (across / std::max(length, 1e-12));
+    if (!FreeOfChecks(from, bend, zAbove)) return false;
+    if (descending) {
+        const int n = std::max(1, static_cast<int>(std::ceil((length - across) / std::max(s_.tolerance * 4, s_.toolRadius / 4))));
+        for (int i = 1; i <= n; ++i) {
+            const double t = static_cast<double>(i) / n;
+            const P2 q = bend + (p - bend) * t;
+            const double h = zAbove - drop * t;
+            if (Lift(q.x, q.y, h) > h + 1e-9) return false;
+        }
+    }
     // Straight up where the tool has just cut the level, then across.
     if (zAbove > cur.z() + 1e-9 || across > 1e-9) {
         b_.NewSection(Section::LINK);

@@ -185,9 +185,11 @@ public:
     // lower, straight across inside `cleared` (and `clearedAbove`, where the
     // tool cleared the level above, when given), `wallMargin` off their edges
     // but near the ends, then down into the level by a ramp at p; `descend`
-    // goes down along the way first, at the ramp's angle, and ramps at p only
-    // for what is left. False, with nothing written, where the straight way
-    // leaves the areas or meets the check meshes.
+    // goes down along the way first, at the ramp's angle (from where the rest
+    // of the way lies inside `cleared`, across `clearedAbove` to there), and
+    // ramps at p only for what is left, the check meshes judged at the heights
+    // it passes. False, with nothing written, where the straight way leaves
+    // the areas or meets the check meshes.
     bool LinkThroughLevelAbove(poly::P2 p, double z, double zAbove, const poly::Area& cleared,
                                const poly::Area* clearedAbove, const poly::Area* rampArea, bool descend,
                                double wallMargin);

@@ -55,6 +55,7 @@
 #include <numbers>
 
 #include "calc/AdaptiveRoughing.h"
+#include "calc/ArcFitting.h"
 #include "calc/CalcRegistry.h"
 #include "calc/CurvePasses.h"
 #include "calc/CutterCompensation.h"
@@ -79,6 +80,8 @@ using poly::P2;
 using poly::Polyline;
 
 constexpr int kWireframeMethod = 3;
+// The toolpath output type of the triangle-mesh parameters that asks for straight moves alone.
+constexpr int kLinesOnly = 4;
 constexpr int kPlunge = 0, kWireRough = 1, kWireProfile = 2, kWireFace = 4, kWireCycloid = 5, kCurves = 8;
 
 
@@ -893,7 +896,10 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
                 if (!linked) {
                     // The first cut of a level comes down through the level above, which is cleared.
                     const bool throughAbove = !newRegion && ((first && action != kLinkAtRapidGap) || near);
-                    w.MoveTo(pts.front(), z, throughAbove ? &levelCentre : nullptr, &levelCentre, above);
+                    // Across the level above, where it cleared that level: its walls may stand
+                    // further out than this level's.
+                    const Area* across = first && aboveCentre ? aboveCentre : &levelCentre;
+                    w.MoveTo(pts.front(), z, throughAbove ? across : nullptr, &levelCentre, above);
                 }
                 first = false;
                 poly::Polyline rest(pts.begin() + 1, pts.end());
@@ -1009,7 +1015,13 @@ public:
         job.motion.check = job.check.Empty() ? nullptr : &job.check;
         ctx.Progress(5, 3);
         switch (pattern) {
-            case kWireRough: return Rough(ctx, job);
+            case kWireRough: {
+                // Output type 4: lines alone, the arcs and the ramps' helices in chords.
+                cadcam::mwToolPath path = Rough(ctx, job);
+                const auto& tm = ctx.Geo().GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+                if (tm.GetToolpathOutputType() == kLinesOnly) ArcsToChords(path, job.tolerance);
+                return path;
+            }
             case kWireProfile: return Profile(ctx, job);
             default: return Cycloid(ctx, job);
         }

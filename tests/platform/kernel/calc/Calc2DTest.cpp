@@ -624,6 +624,37 @@ TEST(TwoAxisPasses, ArcFittingKeepsTheArcsWithinItsToleranceAndHalfTheCutToleran
     }
 }
 
+// Asked for lines alone (output type 4), the rough cuts its arcs, lead
+// arcs and ramp helices in chords: no arc is left in any section, and each
+// working section lies within the cut tolerance of the one cut with arcs,
+// both ways.
+TEST(TwoAxisRough, LinesAloneCutTheArcsAndHelicesInChordsWithinTheTolerance) {
+    Inputs s;
+    s.pattern = 1;
+    const auto path = [&](int output) {
+        mwGeoLib geo = Make(s, PocketWithIslands());
+        auto& tm = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+        tm.SetArcFitFactorFlg(output == 3);
+        tm.SetToolpathOutputType(output);
+        return Calc(geo);
+    };
+    const auto round = path(3), lines = path(4);
+    const auto arcs = [](const cadcam::mwToolPath& p) {
+        int n = 0;
+        for (const auto& sec : p.GetAllSections())
+            for (const auto& fit : sec->GetFits()) n += dynamic_cast<const cadcam::mwTPSectionHelixFit*>(fit.get()) != nullptr;
+        return n;
+    };
+    EXPECT_GT(arcs(round), 0);
+    EXPECT_EQ(arcs(lines), 0);
+    const auto a = WorkingPolylines(round), b = WorkingPolylines(lines);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_LT(FarthestFrom(a[i], b[i]), s.tolerance + 1e-6);
+        EXPECT_LT(FarthestFrom(b[i], a[i]), s.tolerance + 1e-6);
+    }
+}
+
 // A bore 2.5 times the tool roughed under a coarse cut tolerance: the
 // rings' points stand off one circle by up to a quarter of it, and an arc
 // fitted through them within half of it either way stands out of them by
