@@ -122,17 +122,32 @@ Property ElementsAreThePart() {
             }};
 }
 
-// A face or cut-off whose position is picked or typed, whose outer diameter
-// the stock gives and whose inside diameter is the axis: neither the part nor
-// picked elements give it anything.
+// A face or cut-off whose position is picked or typed, whose diameters the
+// stock gives (with the stock in use both are worked out from it, or typed)
+// and that leaves no axial allowance (whose sign a cut-off takes from where
+// the source lies): neither the part nor picked elements give it anything.
 Property NothingFromTheSource() {
-    return {"the position is picked or typed, the stock gives the outer diameter, the inside one is the axis",
-            [](const Shown& s) {
+    return {"the position is picked or typed, the stock gives the diameters, no axial allowance", [](const Shown& s) {
                 const bool placed = !ListedAs(s, "Geometry/Axis/Geometry", "(none)") ||
                                     ListedAs(s, "Geometry/Axis/TotalOffsetMode", "false");
-                const auto inside = Listed(s, "Geometry/InsideDiameter/TotalOffset");
-                return placed && ListedAs(s, "Geometry/UseStock", "true") &&
-                       ListedAs(s, "Geometry/InsideDiameter/TotalOffsetMode", "true") && inside && *inside == 0.0;
+                const auto axial = Listed(s, "Geometry/AxialOffset");
+                return placed && ListedAs(s, "Geometry/UseStock", "true") && axial && *axial == 0.0;
+            }};
+}
+
+// A thread cutter traced at its tip (the trace point not fixed), which a
+// tilt turns about the point its path runs along the thread, and a part that
+// keeps clear of the insert beyond the thread's ends (`clear` judges the
+// document's part there): the tilt moves nothing the path holds, and the
+// insert it turns meets no shoulder beyond the thread.
+Property TurnedAboutItsTip(std::function<bool(const Shown&)> clear) {
+    return {"a thread cutter traced at its tip, no shoulder beyond the thread within the insert's reach",
+            [clear = std::move(clear)](const Shown& s) {
+                const json& m = s.document["machinings"][0];
+                bool cutter = false;
+                for (const json& tool : s.document["tools"])
+                    cutter = cutter || (tool["id"] == m["tool"] && tool["logic"] == "ThreadTurningCutter");
+                return cutter && ListedAs(s, "Strategy/TurningParams/FixTracePoint", "false") && clear(s);
             }};
 }
 
@@ -629,6 +644,25 @@ std::vector<GeneratedSweepDocument> TurningGeneratedDocuments() {
                 walls = GrooveWalls{g->z1 + g->Undercut(), 2 * g->r1};
             std::vector<Unseen> unseen = TurningUnseen(m.machining, oneRegion, walls);
             for (Unseen& u : UnseenOnTurnedParts(m.machining)) unseen.push_back(std::move(u));
+            if (const auto& th = part.outsideThread; th && std::string(m.id) == "thread-outside") {
+                // The generator's 60-degree V, 6 mm wide: its flanks rise 1.73 mm
+                // a millimetre off its tip (1.4 kept, so that a few degrees of
+                // tilt keep clear), none of it farther than 3.2 mm from the tip
+                // along the axis. Beyond the thread's ends the part stands no
+                // higher than the crests (the run-out the thread cuts through),
+                // or below the V at the thread's root.
+                const std::vector<RZ> outside = part.Section(true);
+                const double crests = th->diameter / 2, root = crests - 0.5413 * th->pitch;
+                unseen.push_back({"Strategy/TurningParams/TiltAngle", TurnedAboutItsTip([outside, crests, root, thread = *th](const Shown&) {
+                                      constexpr double kSlope = 1.4, kReach = 3.2;
+                                      for (double d = 0.05; d <= kReach; d += 0.05)
+                                          for (const double z : {thread.z0 - d, thread.z1 + d}) {
+                                              const double r = RadiusAt(outside, z);
+                                              if (r > crests + 1e-3 && r >= root + kSlope * d) return false;
+                                          }
+                                      return true;
+                                  })});
+            }
             documents.push_back({"shaft", m.machining, "turned_part_seed" + std::to_string(seed), id, write,
                                  std::move(unseen), drawn >= kSuiteTurnedParts});
             ++drawn;

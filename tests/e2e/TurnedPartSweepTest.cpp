@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cmath>
 #include <fstream>
@@ -34,10 +35,9 @@ struct KnownTurnedPartFault {
     const char* machining;  // as the faults name it: "  finish: …"
     const char* fault;
 };
-constexpr KnownTurnedPartFault kKnownTurnedPartFaults[] = {
-    {3, "finish", "the finish's holder grazes the allowance where it climbs an R1 fillet at a shoulder's foot"},
-    {70, "finish", "the finish's holder grazes the allowance where it climbs an R1 fillet at a shoulder's foot"},
-};
+// None today: a fault the sweep finds is listed here, {seed, "finish", "what"},
+// until it is mended.
+constexpr std::array<KnownTurnedPartFault, 0> kKnownTurnedPartFaults{};
 
 // The judged faults less the lines of a known fault's machining, where the
 // suite leaves them unjudged; empty when nothing else is left.

@@ -255,6 +255,12 @@ TEST(TurningEndToEnd, RoughAndThreadDefaultsAndMessages) {
         for (const char* line : {"Geometry/CuttingDirection\t0 (Left)\t1 (Right)\ttool", "Geometry/Diameter\t20 mm",
                                  "Geometry/Axis\t-27 mm", "Geometry/ThreadLength\t26 mm", "Geometry/ThreadDepth\t0.811899 mm"})
             EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+        // A left-hand thread it cuts Right, the parameter's own default: still the tool's.
+        nlohmann::json left = job;
+        left["machinings"][0]["parameters"]["Geometry/ThreadDirection"] = 1;
+        const auto [leftCode, leftOut] = Kavricam(left, "defaults shaft.kcam.json --machining thread");
+        EXPECT_EQ(leftCode, 0) << leftOut;
+        EXPECT_NE(leftOut.find("Geometry/CuttingDirection\t1 (Right)\t1 (Right)\ttool"), std::string::npos) << leftOut;
     }
     const auto [clean, cleanOut] = Kavricam(job, "validate shaft.kcam.json");
     EXPECT_EQ(clean, 0) << cleanOut;

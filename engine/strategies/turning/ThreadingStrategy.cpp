@@ -191,10 +191,14 @@ bool ThreadingStrategy::handleDerivedValue(ValueFromSourceContext& context) cons
     if (TakePathSpindleDirection(context, root)) return true;
     if (TakeThreadingFeed(context, root)) return true;
     if (TakeSpindleSpeedWithinLimit(context, *root.MachiningRegimes.Get())) return true;
+    // A cutter set across its shank fixes the direction, also where the set
+    // already holds the same: the tool gives it, as the form shows.
     if (integer && context.IsForParameter(geometry.CuttingDirection)) {
-        const int used = UsedCuttingDirection(machining);
-        if (used == integer->GetValue()) return false;
-        integer->SetValue(used);
+        const std::optional<int> fixed = FixedCuttingDirection(ReadThreadCutter(machining.GetTool().GetReferencedTool()),
+                                                               strategy.StrategyType.GetValue(),
+                                                               geometry.ThreadDirection.GetValue());
+        if (!fixed) return false;
+        integer->SetValue(*fixed);
         context.SetSource(ValueSource::Tool);
         return true;
     }

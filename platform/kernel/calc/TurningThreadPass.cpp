@@ -107,6 +107,10 @@ struct ThreadPasses {
     double start = 0, length = 0, end = 0, chamfer = 0, clear = 0, entry = 0, zStart = 0;
     double out = 0;  // where each pass's pull-out at the retract feed ends, off the thread at its end
     double threadFeed = 0;
+    // The insert's tip (its V's point, the deepest it reaches into the
+    // material) as an offset from the tool's reference point: the passes run
+    // the tip along the thread and the path carries the reference point.
+    P2 tip;
     std::vector<double> depths;
     // Why an inside thread's links find no room in the bore; empty when they do.
     std::wstring noRoomInBore;
@@ -135,10 +139,35 @@ bool HasInsert(const mwGeoLib& geo) {
     return tool && !tool->GetContour().IsEmpty();
 }
 
-// The insert and the holder's contours as offsets from the reference point.
-std::vector<Polyline> ToolContours(const mwGeoLib& geo) {
-    std::vector<Polyline> tool = HolderOffsets(geo);
-    tool.insert(tool.begin(), InsertSweptOffsets(geo, L"Turning thread"));
+// The point of the insert (offsets from the reference point) that reaches
+// farthest along `into` (radially, in the radial frame): the V's tip; the
+// middle of a flat there. (0, 0) without an insert.
+P2 InsertTip(const mwGeoLib& geo, double into) {
+    if (!HasInsert(geo)) return {};
+    const Polyline insert = InsertSweptOffsets(geo, L"Turning thread");
+    double deepest = -1e300;
+    for (P2 q : insert) deepest = std::max(deepest, into * q.x);
+    double lo = 1e300, hi = -1e300;
+    for (P2 q : insert)
+        if (into * q.x > deepest - 1e-6) lo = std::min(lo, q.y), hi = std::max(hi, q.y);
+    // Rounding's noise is no offset: a tip at the reference point stays there.
+    const auto exact = [](double v) { return std::abs(v) < 1e-9 ? 0.0 : v; };
+    return {exact(into * deepest), exact((lo + hi) / 2)};
+}
+
+// Contours of the tool as offsets from the insert's tip.
+Polyline FromTip(Polyline contour, P2 tip) {
+    for (P2& q : contour) q = q - tip;
+    return contour;
+}
+
+// The insert as offsets from its tip.
+Polyline ThreadInsert(const mwGeoLib& geo, P2 tip) { return FromTip(InsertSweptOffsets(geo, L"Turning thread"), tip); }
+
+// The insert and the holder's contours as offsets from the insert's tip.
+std::vector<Polyline> ToolContours(const mwGeoLib& geo, P2 tip) {
+    std::vector<Polyline> tool{ThreadInsert(geo, tip)};
+    for (const Polyline& holder : HolderOffsets(geo)) tool.push_back(FromTip(holder, tip));
     return tool;
 }
 
@@ -187,6 +216,7 @@ ThreadPasses::ThreadPasses(const mwGeoLib& geo) {
     depths = ThreadDepthsOf(p);
     // Into the material: towards the axis outside, away from it inside.
     into = p.GetThreadOrientation() == 1 ? -1.0 : 1.0;
+    tip = InsertTip(geo, into);
     const double radial = std::max(0.0, p.GetRadialClearance());
     const double axial = std::max(0.0, p.GetAxialClearance());
     end = length + std::max(0.0, p.GetOvercut());
@@ -227,7 +257,7 @@ void ThreadPasses::KeepOffStockBefore(const mwGeoLib& geo) {
                               kContourTolerance);
     }
     if (before.Empty()) return;
-    const std::vector<Polyline> insert{InsertSweptOffsets(geo, L"Turning thread")};
+    const std::vector<Polyline> insert{ThreadInsert(geo, tip)};
     double outermost = 0;
     for (const Polyline& loop : before.Loops())
         for (P2 q : loop) outermost = std::max(outermost, q.x);
@@ -263,7 +293,7 @@ void ThreadPasses::KeepOffStockBefore(const mwGeoLib& geo) {
     // from the axis than the infeed and the pull-out.
     const double nearest = std::min({clear, entry, out});
     if (nearest >= clear) return;
-    if (!part.Empty() && SweepMeets(ToolContours(geo), Links(nearest), Mirrored(poly::Union(part, before), -1.0))) {
+    if (!part.Empty() && SweepMeets(ToolContours(geo, tip), Links(nearest), Mirrored(poly::Union(part, before), -1.0))) {
         noRoomInBore = L"Turning thread: the stock the machinings before left in the bore keeps the infeed " +
                        Place(major - nearest) + L" mm inside the thread's diameter, where the bar reaches the bore's "
                        L"far wall across the axis; bore the stock to the thread's minor diameter \u00d8" +
@@ -310,7 +340,7 @@ double ClearEndBetween(double metAt, double clearAt, const Met& met) {
 void ThreadPasses::FitLinksInBore(const mwGeoLib& geo) {
     const Area part = ThreadPart(geo);
     if (part.Empty()) return;
-    const std::vector<Polyline> tool = ToolContours(geo);
+    const std::vector<Polyline> tool = ToolContours(geo, tip);
     const Area farWall = Mirrored(poly::Union(part, RemainingStock(geo)), -1.0);
     auto farMet = [&](double x) { return SweepMeets(tool, Links(x), farWall); };
     // Off the crests along the thread (the part's bore: the thread itself is
@@ -357,9 +387,9 @@ void ThreadPasses::FitLinksInBore(const mwGeoLib& geo) {
 }
 
 
-// The V cuts with its tip at the reference point and its body on the open
-// side, away from the material: outside the thread farther from the axis,
-// inside nearer it. A cutter set so that its insert lies on the material's
+// The V cuts with its tip, at or near the reference point, and its body on
+// the open side of that point, away from the material: outside the thread
+// farther from the axis, inside nearer it. A cutter set so that its insert lies on the material's
 // side (its V along the shank where the holder stands across the axis)
 // would cut the thread with its back, and every judgement of what its
 // passes sweep would be of an insert that is not where the cutting edge is.
@@ -425,7 +455,8 @@ cadcam::mwToolPath Thread(const mwGeoLib& geo) {
     const Feeds feeds = FeedsOf(mp);
     const ThreadPasses t(geo);
     const double side = t.side;
-    auto plane = [side](P2 radial) { return P2{side * radial.x, radial.y}; };
+    // Where the tip runs (radial frame) as the reference point the path carries.
+    auto plane = [side, &t](P2 radial) { return P2{side * (radial.x - t.tip.x), radial.y - t.tip.y}; };
     const LinkLevels levels = ThreadLinkLevels(links, t);
     // A radius off the thread: the level, or farther from the material.
     auto off = [&](double x, double level) {
@@ -445,7 +476,7 @@ cadcam::mwToolPath Thread(const mwGeoLib& geo) {
     w.Section(kRapidLinkSection);
     w.Rapid(begin);
     // Home and the parking points lie off the thread radially first.
-    w.Rapid(plane({off(begin.x, levels.approach), begin.y}));
+    w.Rapid({side * off(begin.x, levels.approach - t.tip.x), begin.y});
     w.Rapid(approach);
     for (std::size_t k = 0; k < t.depths.size(); ++k) {
         const Polyline pass = t.Pass(t.depths[k]);
@@ -464,7 +495,7 @@ cadcam::mwToolPath Thread(const mwGeoLib& geo) {
     }
     w.Rapid(plane({levels.retract, zEnd}));
     w.Rapid(plane({levels.retract, t.zStart}));
-    w.Rapid(plane({off(finish.x, levels.retract), finish.y}));
+    w.Rapid({side * off(finish.x, levels.retract - t.tip.x), finish.y});
     w.Rapid(finish);
     return w.Take();
 }
@@ -506,8 +537,10 @@ mwThreadInsertInPart ThreadInsertInPart(const mwGeoLib& geo) {
             for (double depth : passes.depths) swept = poly::Union(swept, t::SweptAlong(contour, passes.Pass(depth)));
         return swept;
     };
-    const Area insert = sweptOf({t::InsertSweptOffsets(geo, L"Turning thread")});
-    const Area holder = sweptOf(t::HolderOffsets(geo));
+    std::vector<Polyline> holders = t::ToolContours(geo, passes.tip);
+    const Area insert = sweptOf({holders.front()});
+    holders.erase(holders.begin());
+    const Area holder = sweptOf(holders);
     constexpr double kDeep = 0.005;
     // The farthest a cure is looked for: the size of any turned part.
     constexpr double kFar = 1000.0;

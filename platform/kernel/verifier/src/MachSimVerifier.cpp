@@ -327,7 +327,7 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
     const bool pureRemoval = !r.rapid && std::none_of(r.reports.begin(), r.reports.end(), [](bool b) { return b; }) &&
                              std::none_of(r.touch.begin(), r.touch.end(), [](bool b) { return b; });
     std::array<IvSet, 4> local;
-    SegBuf buf, tmp;
+    SegBuf buf, met, tmp;
     for (int j = ra; j <= rb; ++j) {
         const double y = g.Cy(j);
         for (int i = ca; i <= cb; ++i) {
@@ -404,7 +404,13 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
             bool colChanged = false;
             // Each part meets what the parts before it left. A turning insert's
             // back edges come first: they sweep only where they lead the move,
-            // what they are the first of the tool to reach.
+            // what they are the first of the tool to reach. What a part before
+            // it took off by no more than the cut tolerance the column keeps
+            // (a tool running over its own surface leaves it as it is), but a
+            // part after it does not meet it there: that part is measured
+            // against the column less the whole sweep of the parts before (a
+            // holder flush with the insert's edge runs where the edge cuts).
+            met = buf;
             static constexpr int kInOrder[4] = {0, 1, 2, 3}, kBackEdgesFirst[4] = {1, 0, 2, 3};
             for (int grp : m.kind == PreparedMove::Turning ? kBackEdgesFirst : kInOrder) {
                 const IvSet& s = (*sets)[grp];
@@ -426,8 +432,8 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
                     // slivers a feed leaves standing, each within the cut
                     // tolerance (a drill's way back along the wall it cut, the
                     // wall seen across the grid's columns), it leaves too.
-                    const double ov = removesOnly ? Overlap(buf.data(), buf.size(), s, where, r.cutTol, true)
-                                                  : Overlap(buf.data(), buf.size(), s, where, r.touch[grp] ? 0.0 : r.cutTol);
+                    const double ov = removesOnly ? Overlap(met.data(), met.size(), s, where, r.cutTol, true)
+                                                  : Overlap(met.data(), met.size(), s, where, r.touch[grp] ? 0.0 : r.cutTol);
                     if (ov > least) {
                         out.code |= 1 << grp;
                         if (ov > out.best[grp + 1].depth)
@@ -441,10 +447,13 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
                         }
                     }
                 }
-                if (r.removes[grp] && !r.touch[grp] && Remove(buf, s, r.tag, r.cutTol, tmp)) {
-                    std::swap(buf, tmp);
-                    colChanged = true;
-                    out.changed = true;
+                if (r.removes[grp] && !r.touch[grp]) {
+                    if (Remove(buf, s, r.tag, r.cutTol, tmp)) {
+                        std::swap(buf, tmp);
+                        colChanged = true;
+                        out.changed = true;
+                    }
+                    if (Remove(met, s, r.tag, 0.0, tmp)) std::swap(met, tmp);
                 }
             }
             if (colChanged) {

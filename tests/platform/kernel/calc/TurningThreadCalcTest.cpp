@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,52 @@ TEST(TurningThreadCalc, AnInsideThreadIsCutFromItsCrestsToItsNominalDiameter) {
     const std::vector<double> depths{0.25, 0.353553, 0.433013, 0.5, 0.559017, 0.612372, 0.662372, 0.761899, 0.811899};
     ASSERT_EQ(reach.size(), depths.size());
     for (std::size_t k = 0; k < reach.size(); ++k) EXPECT_NEAR(reach[k], 10 - 0.811899 + depths[k], 1e-6) << k;
+}
+
+}  // namespace KAVRI_UNIT_ID
+
+namespace KAVRI_UNIT_ID {
+
+// A 60-degree V (its tip at the contour's origin, its body away from the
+// axis) whose reference point the conversion sets off the tip, as a fixed
+// trace point or another tracking point does: the tip cuts the thread where
+// it is asked, so the path, which carries the reference point, stands off
+// the tip's path by as much.
+TEST(TurningThreadCalc, TheInsertsTipRunsAlongTheThreadWhereverItsReferencePointLies) {
+    const auto withInsert = [](double referenceX, double referenceZ) {
+        mwGeoLib geo = ThreadGeo();
+        cadcam::mw2dContour<double> v;
+        const double flank = 5 * std::tan(std::numbers::pi / 6);
+        v.AddLine({0, 0}, {flank, -5});
+        v.AddLine({flank, -5}, {flank, -15});
+        v.AddLine({flank, -15}, {-flank, -15});
+        v.AddLine({-flank, -15}, {-flank, -5});
+        v.AddLine({-flank, -5}, {0, 0});
+        geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new cadcam::mwContourTurningTool({}, v, 12, 0)));
+        auto& t = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+        t.SetToolTiltAngle(90);
+        t.SetReferencePoint(2);
+        t.SetCustomReferencePoint(P(referenceX, 0, referenceZ));
+        return geo;
+    };
+    mwGeoLib atTip = withInsert(0, 0);
+    const std::vector<Pass> tip = Passes(atTip);
+    ASSERT_FALSE(tip.empty());
+    // The reference point along the axis from the tip, and nearer the axis.
+    const struct {
+        double x, z;
+    } cases[] = {{0, 0.2}, {-0.5, 0.2}, {-0.3, -0.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reference point " << c.x << ", " << c.z << " off the tip");
+        mwGeoLib geo = withInsert(c.x, c.z);
+        const std::vector<Pass> off = Passes(geo);
+        ASSERT_EQ(off.size(), tip.size());
+        for (std::size_t k = 0; k < tip.size(); ++k) {
+            EXPECT_NEAR(off[k].startZ, tip[k].startZ + c.z, 1e-9) << k;
+            EXPECT_NEAR(off[k].endZ, tip[k].endZ + c.z, 1e-9) << k;
+            EXPECT_NEAR(off[k].depth, tip[k].depth - c.x, 1e-9) << k;
+        }
+    }
 }
 
 }  // namespace KAVRI_UNIT_ID

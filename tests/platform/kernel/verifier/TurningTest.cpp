@@ -255,3 +255,52 @@ TEST(VerifierTurning, RemovedVolumesAreTheRevolvedSections) {
 }
 
 }  // namespace KAVRI_UNIT_ID
+
+namespace KAVRI_UNIT_ID {
+
+// A sharp insert whose main edge leans 3 degrees off the radial, held by a
+// holder whose corner lies 3 mm out along that edge (`proud` mm beyond it)
+// and whose bottom rises 10 degrees from there, fed down onto a bar's end so
+// that the holder's corner ends 0.005 mm below it. There the edge takes off
+// no more than the cut tolerance, which the columns keep as they were: a
+// holder flush with the edge runs where the edge cuts and meets nothing; one
+// 0.02 mm proud of it reaches 0.02 mm beyond what the edge took.
+TEST(VerifierTurning, AHolderFlushWithTheInsertsEdgeMeetsNothingTheEdgeCuts) {
+    const double lean = std::tan(3 * std::numbers::pi / 180), rise = std::tan(10 * std::numbers::pi / 180);
+    // (radius, axial) offsets from the tip, in the tool's frame (u axial, v towards the axis).
+    const auto contour = [](std::initializer_list<std::pair<double, double>> points) {
+        cadcam::mw2dContour<double> c;
+        std::vector<std::pair<double, double>> p(points);
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const auto& a = p[i];
+            const auto& b = p[(i + 1) % p.size()];
+            c.AddLine({a.second, -a.first}, {b.second, -b.first});
+        }
+        return c;
+    };
+    const struct {
+        double proud;
+        bool meets;
+    } cases[] = {{0, false}, {0.02, true}};
+    for (float precision : {0.5f, 0.1f})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "cell " << precision << ", the holder " << c.proud << " mm proud");
+            const double corner = 3 * lean - c.proud;
+            const auto insert = contour({{0, 0}, {12, 12 * lean}, {6, 6}});
+            const auto holder = contour({{3, corner}, {20, corner + 17 * rise}, {20, 20}, {3, 20}});
+            auto tool = Tool(new mwContourTurningTool(
+                cadcam::mwHolderDefinition<double>{cadcam::mwContourTurningSolidDefinition<double>(holder, 40, 1, 0, 1)},
+                insert, 10, 0));
+            mwvToolSettings settings;
+            for (int group : {0, 3}) settings.groups[group][mwvToolSettings::Removes] = 1;
+            settings.groups[3][mwvToolSettings::Reports] = 1;
+            auto v = Make(precision, {Bar(22.5f, 0, 100, 256)}, tool, settings);
+            v->SetTurningAxis(mwMachSimVerifier::AxisZ, mwvPoint(0, 0, 0));
+            // The tip at radius 19, the holder's corner at 22, 0.5 mm inside the bar's edge.
+            const double end = 100 - 3 * lean - 0.005;
+            v->MoveLine(At(19, 0, end + 0.05), At(19, 0, end));
+            EXPECT_EQ((v->GetLastMoveResult().contactCode & 8) != 0, c.meets);
+        }
+}
+
+}  // namespace KAVRI_UNIT_ID
