@@ -140,6 +140,10 @@ struct AdaptivePlan {
     // loop's arc there; into the corner it would take what the loops left
     // there (a sliver along the tool's edge) at far more than their engagement.
     std::vector<AdaptiveCornerArc> cornerArcs;
+    // The corners where the run along the walls cuts more than 1.1 times the
+    // straight cut's engagement (channels narrowing to a point, too narrow
+    // for loops to go into).
+    std::vector<poly::P2> overBound;
 };
 
 // The passes that clear `material` with the tool's centre kept inside `travel`.
