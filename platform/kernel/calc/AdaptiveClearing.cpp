@@ -349,6 +349,11 @@ private:
         target_ = aim(kPassSlack);
         cornerTarget_ = aim(kRasterSlack);
         fineCornerTarget_ = std::max(1.1 * straight - kFineSlack, straight / 2);
+        // The slivers the loops into a corner take lie along the tool's edge
+        // over a wide angle, thinning to nothing at its ends: the corner's
+        // raster misses the thinnest of them and reads the engagement low by
+        // up to about a tenth of the straight cut's at large stepovers.
+        cornerLoopTarget_ = std::max(1.1 * straight - std::max(kFineSlack, kSliverShare * straight), straight / 2);
         targetCount_ = EdgeCount(target_);
     }
 
@@ -1437,8 +1442,9 @@ private:
         // way: the level's raster reads up to kRasterSlack more there. The
         // corner's finer one, read as far out as the level's (a sliver a
         // hair outside the edge counts, as on a coarser raster), keeps within
-        // kFineSlack of 1.1 times the straight cut's engagement.
-        const std::size_t coarseMost = EdgeCount(cornerTarget_ - kRasterSlack), fineMost = EdgeCount(fineCornerTarget_);
+        // kFineSlack of 1.1 times the straight cut's engagement, or a tenth
+        // of the straight cut's where that is more (see Side).
+        const std::size_t coarseMost = EdgeCount(cornerTarget_ - kRasterSlack), fineMost = EdgeCount(cornerLoopTarget_);
         const double cell = grid.Cell();
         for (std::size_t i = 1; i < way.size(); ++i) {
             const P2 a = way[i - 1], b = way[i];
@@ -1846,6 +1852,7 @@ private:
     static constexpr double kMaxAway = 2 * std::numbers::pi / 3;
     static constexpr double kRasterSlack = 6 * std::numbers::pi / 180;
     static constexpr double kFineSlack = 1.5 * std::numbers::pi / 180;
+    static constexpr double kSliverShare = 0.1;
     static constexpr double kPassSlack = 7 * std::numbers::pi / 180;
     static constexpr double kSideSliver = 5 * std::numbers::pi / 180;
     // A loop turning by more than this within a short way has a corner
@@ -1867,7 +1874,8 @@ private:
     Area target_material_, material_;
     // The travel area less a cell: where the raster allows the tool's centre.
     Area inner_;
-    double r_ = 0, h_ = 0, step_ = 0, target_ = 0, cornerTarget_ = 0, fineCornerTarget_ = 0, rho_ = 0, turn_ = 1;
+    double r_ = 0, h_ = 0, step_ = 0, target_ = 0, cornerTarget_ = 0, fineCornerTarget_ = 0, cornerLoopTarget_ = 0, rho_ = 0,
+           turn_ = 1;
     // Directions of the front half of the tool's edge (cosine and sine from the travel).
     std::vector<P2> edge_;
     // The most samples in material within the target.

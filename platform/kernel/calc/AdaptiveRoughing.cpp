@@ -460,22 +460,33 @@ Area Reach(const AdaptiveAreas& a, const AdaptiveSettings& s) {
     return poly::Intersection(a.material, poly::Offset(a.walls, s.toolRadius, s.tolerance / 4));
 }
 
+// The runs along the walls a level's path ends with, and what the tool's
+// disc sweeps along them where the clearing left material (a band round a
+// closed run is a ring: its hole, the middle of a room no pass reached,
+// stays out of what is swept).
+struct WallSweep {
+    std::vector<std::pair<Polyline, bool>> runs;
+    Area sweep;
+};
+
+WallSweep SweepOf(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveSettings& s) {
+    WallSweep w{WallRuns(areas, plan.left, plan.cornerArcs, s), {}};
+    if (!plan.left.Empty())
+        for (const auto& [run, closed] : w.runs)
+            w.sweep = poly::Union(w.sweep, poly::Band(run, closed, s.toolRadius, s.tolerance / 4));
+    return w;
+}
+
 // The floor a level's path leaves uncut: what the clearing left (beyond the
 // tolerance) that the runs along the walls do not sweep either; and at each
 // corner the loops took, the tip between the last loop's arc and what the
 // tool reaches from the corner itself (nothing goes nearer), where it is
 // thicker than the tolerance.
-Area Uncut(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveSettings& s) {
+Area Uncut(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveSettings& s, const WallSweep& walls) {
     const double r = s.toolRadius, tol = s.tolerance;
-    const auto runs = WallRuns(areas, plan.left, plan.cornerArcs, s);
+    const auto& runs = walls.runs;
     Area uncut;
-    if (!plan.left.Empty()) {
-        // (A band round a closed run is a ring: its hole, the middle of a
-        // room no pass reached, stays out of what is swept.)
-        Area sweep;
-        for (const auto& [run, closed] : runs) sweep = poly::Union(sweep, poly::Band(run, closed, r, tol / 4));
-        uncut = poly::Difference(plan.left, sweep);
-    }
+    if (!plan.left.Empty()) uncut = poly::Difference(plan.left, walls.sweep);
     if (areas.finish) return uncut;
     // Round each corner, what the tool reaches from the corner itself ends on
     // an arc of its radius about it. Where no way of the level's path passes
@@ -546,7 +557,7 @@ Area Uncut(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveS
 // each piece grown back by that half width; and the tool's disc at each
 // corner where the run takes more than that (a channel narrowing to a
 // point, too narrow for loops to go into).
-Area OverBound(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveSettings& s) {
+Area OverBound(const AdaptivePlan& plan, const AdaptiveSettings& s, const WallSweep& walls) {
     const double r = s.toolRadius, tol = s.tolerance;
     const double bound = 1.1 * StraightCutEngagement(std::min(s.stepover, 2 * r), r);
     if (!(bound < std::numbers::pi)) return {};
@@ -559,10 +570,7 @@ Area OverBound(const AdaptivePlan& plan, const AdaptiveAreas& areas, const Adapt
     if (plan.left.Empty()) return over;
     // The width whose straight cut engages the bound.
     const double widest = r * (1 - std::cos(bound));
-    Area sweep;
-    for (const auto& [run, closed] : WallRuns(areas, plan.left, plan.cornerArcs, s))
-        sweep = poly::Union(sweep, poly::Band(run, closed, r, tol / 4));
-    const Area thick = poly::Offset(poly::Intersection(plan.left, sweep), -widest / 2, tol / 4);
+    const Area thick = poly::Offset(poly::Intersection(plan.left, walls.sweep), -widest / 2, tol / 4);
     return thick.Empty() ? over : poly::Union(over, poly::Offset(thick, widest / 2, tol / 4));
 }
 
@@ -595,15 +603,16 @@ void WarnUncut(CalcContext& ctx, const AdaptiveRoughingJob& job, const std::vect
     for (const auto& [z, index] : job.levels) {
         if (told[index]) continue;
         told[index] = true;
+        const WallSweep walls = SweepOf(plans[index], job.areas[index], job.settings);
         std::wstring places;
-        if (NamePlaces(Uncut(plans[index], job.areas[index], job.settings), job.settings.tolerance, places) > 0)
+        if (NamePlaces(Uncut(plans[index], job.areas[index], job.settings, walls), job.settings.tolerance, places) > 0)
             ctx.Report().AddCollision(L"Adaptive clearing: at Z = " + Millimetres(z) + L" mm the floor is left uncut " +
                                       places +
                                       L": no pass reaches there within the engagement the stepover allows (a neck or "
                                       L"corner narrower than the tool turns in); clear it with a smaller tool, or rough "
                                       L"it in offsets.");
         places.clear();
-        if (NamePlaces(OverBound(plans[index], job.areas[index], job.settings), job.settings.tolerance, places) > 0)
+        if (NamePlaces(OverBound(plans[index], job.settings, walls), job.settings.tolerance, places) > 0)
             ctx.Report().AddCollision(L"Adaptive clearing: at Z = " + Millimetres(z) +
                                       L" mm the tool cuts wider than the stepover allows " + places +
                                       L": a channel there is too narrow for the tool to turn in, and the run along the "
