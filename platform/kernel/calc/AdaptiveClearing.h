@@ -35,7 +35,9 @@
 // as the engagement allows, down to the arc that leaves the tolerance (in a
 // pocket little wider than the tool, along the half of each side next to the
 // corner). Where they stop short of a sharp corner, the plan says on what
-// arc a run along the walls keeps the engagement there. A corner at the
+// arc a run along the walls keeps the engagement there; where that run takes
+// more than 1.1 times the straight cut's engagement even so (a channel
+// narrowing to an end too narrow for loops), the plan names the corner. A corner at the
 // closed end of a band along a wall across an open side, its side there too
 // short for loops, is taken in layers up that side and on along the wall.
 // The plan depends on its inputs only (no threads, no clock).
