@@ -1742,10 +1742,13 @@ private:
     // for loops to go into), the place is kept for the warning.
     void JudgeWallRun(const Corner& corner, const std::vector<AdaptivePass>& passes) {
         const double straight = StraightCutEngagement(std::min(s_.stepover, 2 * r_), r_);
-        if (1.1 * straight >= std::numbers::pi) return;
         const Corner k = HalfSides(corner);
-        const auto arc = std::find_if(cornerArcs_.begin(), cornerArcs_.end(), [&](const AdaptiveCornerArc& a) { return Near(a.at, k.at, 1e-6); });
+        auto arc = std::find_if(cornerArcs_.begin(), cornerArcs_.end(), [&](const AdaptiveCornerArc& a) { return Near(a.at, k.at, 1e-6); });
+        // A sharp corner the loops stopped short of with no arc for the run:
+        // what they left at its tip is judged too (see AdaptivePlan::cornerArcs).
+        if (arc == cornerArcs_.end() && k.round <= 0) arc = cornerArcs_.insert(cornerArcs_.end(), {k.at, 0});
         const double q = arc == cornerArcs_.end() ? k.round : arc->radius;
+        if (1.1 * straight >= std::numbers::pi) return;
         const double slope = std::tan(k.turn / 2);
         const MaterialGrid fine = CornerGrid(k.at, 2 * r_ + 2 * q * slope + step_, passes);
         const std::size_t most = EdgeCount(1.1 * straight);

@@ -141,6 +141,10 @@ struct AdaptivePlan {
     // The corners loops took: a run along the walls goes round the last
     // loop's arc there; into the corner it would take what the loops left
     // there (a sliver along the tool's edge) at far more than their engagement.
+    // A sharp corner the loops stopped short of with no need of an arc (of
+    // radius 0): the run goes into it where the clearing left material near,
+    // and what is left at the tip is named where it is thicker than the
+    // tolerance (the raster may tell none).
     std::vector<AdaptiveCornerArc> cornerArcs;
     // The corners where the run along the walls cuts more than 1.1 times the
     // straight cut's engagement (channels narrowing to a point, too narrow
