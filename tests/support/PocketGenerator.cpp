@@ -146,28 +146,6 @@ double ShortestEdge(const std::vector<P2>& loop) {
     return shortest;
 }
 
-double DistanceToLoops(const std::vector<std::vector<P2>>& loops, P2 q) {
-    double best = 1e300;
-    for (const auto& loop : loops)
-        for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-            const P2 a = loop[j], b = loop[i];
-            const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-            const double t = len2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
-            best = std::min(best, std::hypot(a.x + dx * t - q.x, a.y + dy * t - q.y));
-        }
-    return best;
-}
-
-bool InsideLoops(const std::vector<std::vector<P2>>& loops, P2 q) {
-    bool in = false;
-    for (const auto& loop : loops)
-        for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-            const P2 a = loop[j], b = loop[i];
-            if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x)) in = !in;
-        }
-    return in;
-}
-
 // A loop whose vertices lie at rising angles about a centre (so simple),
 // at radii between lo and hi; corners between 25 and 335 degrees, edges at
 // least `edge` long. Drawn again until one holds.
@@ -296,18 +274,6 @@ GeneratedPocket GenerateOutline(unsigned seed, double toolDiameter) {
     name << " at " << pocket.stepoverShare * 100 << " % (outline seed " << seed << ")";
     pocket.name = name.str();
     return pocket;
-}
-
-double WidthNear(const std::vector<std::vector<P2>>& loops, P2 at, double reach) {
-    double widest = 0;
-    const int n = 8;
-    for (int i = -n; i <= n; ++i)
-        for (int j = -n; j <= n; ++j) {
-            const P2 c{at.x + reach * i / n, at.y + reach * j / n};
-            if (std::hypot(c.x - at.x, c.y - at.y) > reach || !InsideLoops(loops, c)) continue;
-            widest = std::max(widest, 2 * DistanceToLoops(loops, c));
-        }
-    return widest;
 }
 
 std::vector<P2> ClipToConvex(const std::vector<P2>& polygon, const std::vector<P2>& clip) {

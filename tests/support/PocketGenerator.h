@@ -39,11 +39,6 @@ GeneratedPocket GeneratePocket(unsigned seed, double toolDiameter);
 // of 5 to 40 %. The stock surrounds them; no drafts.
 GeneratedPocket GenerateOutline(unsigned seed, double toolDiameter);
 
-// How wide the pocket is about a point of the tool centre's way: the
-// diameter of the widest circle inside the loops (even-odd) whose centre
-// lies within `reach` of the point. A narrow channel reads its width.
-double WidthNear(const std::vector<std::vector<P2>>& loops, P2 at, double reach);
-
 // The polygon clipped to the convex polygon `clip` (both counter-clockwise).
 std::vector<P2> ClipToConvex(const std::vector<P2>& polygon, const std::vector<P2>& clip);
 

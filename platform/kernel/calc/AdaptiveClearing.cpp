@@ -303,7 +303,7 @@ public:
             });
             const Corner corner = *next;
             corners.erase(next);
-            ClearCorner(corner, passes, at);
+            if (!ClearCorner(corner, passes, at)) JudgeWallRun(corner, passes);
         }
         return passes;
     }
@@ -349,6 +349,11 @@ private:
         target_ = aim(kPassSlack);
         cornerTarget_ = aim(kRasterSlack);
         fineCornerTarget_ = std::max(1.1 * straight - kFineSlack, straight / 2);
+        // The slivers the loops into a corner take lie along the tool's edge
+        // over a wide angle, thinning to nothing at its ends: the corner's
+        // raster misses the thinnest of them and reads the engagement low by
+        // up to about a tenth of the straight cut's at large stepovers.
+        cornerLoopTarget_ = std::max(1.1 * straight - std::max(kFineSlack, kSliverShare * straight), straight / 2);
         targetCount_ = EdgeCount(target_);
     }
 
@@ -1437,8 +1442,9 @@ private:
         // way: the level's raster reads up to kRasterSlack more there. The
         // corner's finer one, read as far out as the level's (a sliver a
         // hair outside the edge counts, as on a coarser raster), keeps within
-        // kFineSlack of 1.1 times the straight cut's engagement.
-        const std::size_t coarseMost = EdgeCount(cornerTarget_ - kRasterSlack), fineMost = EdgeCount(fineCornerTarget_);
+        // kFineSlack of 1.1 times the straight cut's engagement, or a tenth
+        // of the straight cut's where that is more (see Side).
+        const std::size_t coarseMost = EdgeCount(cornerTarget_ - kRasterSlack), fineMost = EdgeCount(cornerLoopTarget_);
         const double cell = grid.Cell();
         for (std::size_t i = 1; i < way.size(); ++i) {
             const P2 a = way[i - 1], b = way[i];
@@ -1515,13 +1521,16 @@ private:
     // into the corner meets the ends of what its sides hold across its
     // front. Where even the widest arc takes too much, or no smaller arc
     // keeps the engagement, the rest is left to the run along the walls.
-    void ClearCorner(const Corner& corner, std::vector<AdaptivePass>& passes, std::optional<P2>& at) {
+    // Answers whether the corner is known to keep the engagement: the loops
+    // went down to that smallest arc, or the run along the walls takes what
+    // the passes left there within the loops' aim.
+    bool ClearCorner(const Corner& corner, std::vector<AdaptivePass>& passes, std::optional<P2>& at) {
         const Corner k = HalfSides(corner);
         // How far the arc's middle lies from the corner, per unit of radius.
         const double leaves = 1 / std::cos(k.turn / 2) - 1, slope = std::tan(k.turn / 2);
         const double smallest = std::max(0.9 * s_.tolerance / leaves, k.round);
         double rho = std::min(2 * r_, std::min(k.before, k.after) / slope);
-        if (!(rho > smallest)) return;
+        if (!(rho > smallest)) return false;
         // The finer raster once the level's cannot tell: the arcs lie a few
         // of its cells apart at the corner, or it finds no smaller arc, or
         // (at narrow stepovers) it reads the bands the passes left along the
@@ -1536,17 +1545,17 @@ private:
         // go round only where that would take more than the loops' engagement.
         if (!k.standing) {
             refine();
-            if (Keeps(*fine, AlongWalls(k, k.round))) return;
+            if (Keeps(*fine, AlongWalls(k, k.round))) return true;
         }
         // The first arc: the smallest that keeps the engagement (the largest
         // must, or the corner holds more than loops round it can take).
         const Polyline widest = RoundCorner(k, rho);
-        if (widest.size() < 2) return;
+        if (widest.size() < 2) return false;
         if (!Keeps(cells_, widest)) {
             refine();
             if (!Keeps(*fine, widest)) {
                 ClearBandEnd(corner, *fine, passes, at);
-                return;
+                return false;
             }
         }
         rho = NextArc(fine ? *fine : cells_, k, rho, smallest);
@@ -1575,7 +1584,7 @@ private:
                     // Else coming down onto material (what other corners keep
                     // within the tool's reach in a pocket little wider than the
                     // tool): no loops; the run along the walls takes the corner.
-                    if (!from || cells_.AnyWithin(*from, r_ + h_, kSolid)) return;
+                    if (!from || cells_.AnyWithin(*from, r_ + h_, kSolid)) return false;
                     way.insert(way.begin(), *from);
                     linkWay.clear();
                     link = at ? Link(*at, way.front(), linkWay) : AdaptiveLink::Up;
@@ -1597,7 +1606,7 @@ private:
                 at = pass.points.back();
                 passes.push_back(std::move(pass));
             }
-            if (rho <= smallest) return;
+            if (rho <= smallest) return true;
             if (rho * leaves < 4 * h_ && rho * slope <= r_) refine();
             double next = NextArc(fine ? *fine : cells_, k, rho, smallest);
             // (Also where the arcs still stand wider than the tool: the first
@@ -1609,11 +1618,11 @@ private:
             }
             if (next > 0.97 * rho) {
                 if (k.round <= 0 && last) refine(), SettleWallArc(k, rho, *fine);
-                return;
+                return false;
             }
             way = RoundCorner(k, next, rho);
             rho = next;
-            if (way.size() < 2) return;
+            if (way.size() < 2) return false;
         }
     }
 
@@ -1726,6 +1735,46 @@ private:
         cornerArcs_.push_back({k.at, hi});
     }
 
+    // Where the loops stop short of a corner (or take none there), the run
+    // along the walls takes the rest: judged on the corner's finer raster
+    // against 1.1 times the straight cut's engagement, round the arc it takes
+    // there. Where it takes more (a channel narrowing to a point, too narrow
+    // for loops to go into), the place is kept for the warning.
+    void JudgeWallRun(const Corner& corner, const std::vector<AdaptivePass>& passes) {
+        const double straight = StraightCutEngagement(std::min(s_.stepover, 2 * r_), r_);
+        const Corner k = HalfSides(corner);
+        auto arc = std::find_if(cornerArcs_.begin(), cornerArcs_.end(), [&](const AdaptiveCornerArc& a) { return Near(a.at, k.at, 1e-6); });
+        // A sharp corner the loops stopped short of with no arc for the run:
+        // what they left at its tip is judged too (see AdaptivePlan::cornerArcs).
+        if (arc == cornerArcs_.end() && k.round <= 0) arc = cornerArcs_.insert(cornerArcs_.end(), {k.at, 0});
+        const double q = arc == cornerArcs_.end() ? k.round : arc->radius;
+        if (1.1 * straight >= std::numbers::pi) return;
+        const double slope = std::tan(k.turn / 2);
+        const MaterialGrid fine = CornerGrid(k.at, 2 * r_ + 2 * q * slope + step_, passes);
+        const std::size_t most = EdgeCount(1.1 * straight);
+        const Polyline way = AlongWalls(k, q);
+        const double cell = fine.Cell();
+        for (std::size_t i = 1; i < way.size(); ++i) {
+            const P2 a = way[i - 1], b = way[i];
+            const double len = poly::Dist(a, b);
+            if (len < 1e-12) continue;
+            const P2 u = (b - a) * (1 / len);
+            for (double d = std::min(cell, len);; d = std::min(d + cell, len)) {
+                const P2 p = a + u * d;
+                // (Where the tool's edge leaves the corner's raster, the level's judges it.)
+                const MaterialGrid& g = Reaches(fine, p, r_ + 2 * cell, true) ? fine : cells_;
+                const double rho = ReadAt(g);
+                // (Along the sides the way lies on the area's edge; beyond a short side, off it.)
+                const bool in = cells_.At(p, kAllowed) || poly::BoundaryDistance(travel_, p) <= s_.tolerance;
+                if (in && g.CountAt(p, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most) {
+                    overBound_.push_back(k.at);
+                    return;
+                }
+                if (d >= len) break;
+            }
+        }
+    }
+
     // The run along the walls round a corner on an arc of radius q (none: into
     // it), a tool radius along each side, at points at most a step apart.
     Polyline AlongWalls(const Corner& k, double q) const {
@@ -1806,6 +1855,7 @@ private:
     static constexpr double kMaxAway = 2 * std::numbers::pi / 3;
     static constexpr double kRasterSlack = 6 * std::numbers::pi / 180;
     static constexpr double kFineSlack = 1.5 * std::numbers::pi / 180;
+    static constexpr double kSliverShare = 0.1;
     static constexpr double kPassSlack = 7 * std::numbers::pi / 180;
     static constexpr double kSideSliver = 5 * std::numbers::pi / 180;
     // A loop turning by more than this within a short way has a corner
@@ -1827,7 +1877,8 @@ private:
     Area target_material_, material_;
     // The travel area less a cell: where the raster allows the tool's centre.
     Area inner_;
-    double r_ = 0, h_ = 0, step_ = 0, target_ = 0, cornerTarget_ = 0, fineCornerTarget_ = 0, rho_ = 0, turn_ = 1;
+    double r_ = 0, h_ = 0, step_ = 0, target_ = 0, cornerTarget_ = 0, fineCornerTarget_ = 0, cornerLoopTarget_ = 0, rho_ = 0,
+           turn_ = 1;
     // Directions of the front half of the tool's edge (cosine and sine from the travel).
     std::vector<P2> edge_;
     // The most samples in material within the target.
@@ -1860,6 +1911,8 @@ private:
     std::vector<std::pair<P2, P2>> channelsTried_;
     int revived_ = 0;
     std::vector<AdaptiveCornerArc> cornerArcs_;
+    // The corners where the run along the walls cuts more than the bound.
+    std::vector<P2> overBound_;
     // The material round the round ends on finer rasters (see RoundEnds).
     std::vector<MaterialGrid> patches_;
     // The material ahead of a trochoid along a channel on a finer raster, while it runs.
@@ -1867,6 +1920,7 @@ private:
 
 public:
     const std::vector<AdaptiveCornerArc>& CornerArcs() const { return cornerArcs_; }
+    const std::vector<P2>& OverBound() const { return overBound_; }
 };
 
 }  // namespace
@@ -1886,6 +1940,7 @@ AdaptivePlan PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& ma
     plan.passes = planner.Run(progress);
     plan.left = planner.Left();
     plan.cornerArcs = planner.CornerArcs();
+    plan.overBound = planner.OverBound();
     return plan;
 }
 

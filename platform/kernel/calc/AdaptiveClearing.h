@@ -35,7 +35,9 @@
 // as the engagement allows, down to the arc that leaves the tolerance (in a
 // pocket little wider than the tool, along the half of each side next to the
 // corner). Where they stop short of a sharp corner, the plan says on what
-// arc a run along the walls keeps the engagement there. A corner at the
+// arc a run along the walls keeps the engagement there; where that run takes
+// more than 1.1 times the straight cut's engagement even so (a channel
+// narrowing to an end too narrow for loops), the plan names the corner. A corner at the
 // closed end of a band along a wall across an open side, its side there too
 // short for loops, is taken in layers up that side and on along the wall.
 // The plan depends on its inputs only (no threads, no clock).
@@ -139,7 +141,15 @@ struct AdaptivePlan {
     // The corners loops took: a run along the walls goes round the last
     // loop's arc there; into the corner it would take what the loops left
     // there (a sliver along the tool's edge) at far more than their engagement.
+    // A sharp corner the loops stopped short of with no need of an arc (of
+    // radius 0): the run goes into it where the clearing left material near,
+    // and what is left at the tip is named where it is thicker than the
+    // tolerance (the raster may tell none).
     std::vector<AdaptiveCornerArc> cornerArcs;
+    // The corners where the run along the walls cuts more than 1.1 times the
+    // straight cut's engagement (channels narrowing to a point, too narrow
+    // for loops to go into).
+    std::vector<poly::P2> overBound;
 };
 
 // The passes that clear `material` with the tool's centre kept inside `travel`.

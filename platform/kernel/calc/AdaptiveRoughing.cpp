@@ -460,22 +460,33 @@ Area Reach(const AdaptiveAreas& a, const AdaptiveSettings& s) {
     return poly::Intersection(a.material, poly::Offset(a.walls, s.toolRadius, s.tolerance / 4));
 }
 
+// The runs along the walls a level's path ends with, and what the tool's
+// disc sweeps along them where the clearing left material (a band round a
+// closed run is a ring: its hole, the middle of a room no pass reached,
+// stays out of what is swept).
+struct WallSweep {
+    std::vector<std::pair<Polyline, bool>> runs;
+    Area sweep;
+};
+
+WallSweep SweepOf(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveSettings& s) {
+    WallSweep w{WallRuns(areas, plan.left, plan.cornerArcs, s), {}};
+    if (!plan.left.Empty())
+        for (const auto& [run, closed] : w.runs)
+            w.sweep = poly::Union(w.sweep, poly::Band(run, closed, s.toolRadius, s.tolerance / 4));
+    return w;
+}
+
 // The floor a level's path leaves uncut: what the clearing left (beyond the
 // tolerance) that the runs along the walls do not sweep either; and at each
 // corner the loops took, the tip between the last loop's arc and what the
 // tool reaches from the corner itself (nothing goes nearer), where it is
 // thicker than the tolerance.
-Area Uncut(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveSettings& s) {
+Area Uncut(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveSettings& s, const WallSweep& walls) {
     const double r = s.toolRadius, tol = s.tolerance;
-    const auto runs = WallRuns(areas, plan.left, plan.cornerArcs, s);
+    const auto& runs = walls.runs;
     Area uncut;
-    if (!plan.left.Empty()) {
-        // (A band round a closed run is a ring: its hole, the middle of a
-        // room no pass reached, stays out of what is swept.)
-        Area sweep;
-        for (const auto& [run, closed] : runs) sweep = poly::Union(sweep, poly::Band(run, closed, r, tol / 4));
-        uncut = poly::Difference(plan.left, sweep);
-    }
+    if (!plan.left.Empty()) uncut = poly::Difference(plan.left, walls.sweep);
     if (areas.finish) return uncut;
     // Round each corner, what the tool reaches from the corner itself ends on
     // an arc of its radius about it. Where no way of the level's path passes
@@ -539,34 +550,74 @@ Area Uncut(const AdaptivePlan& plan, const AdaptiveAreas& areas, const AdaptiveS
     return uncut;
 }
 
+// What the runs along the walls take wider than the stepover allows: what
+// the clearing left that they sweep and that is thicker than the widest band
+// a run along a wall takes within 1.1 times a straight cut's engagement (a
+// channel too narrow for a pass or a loop to turn in, cut at full width),
+// each piece grown back by that half width; and the tool's disc at each
+// corner where the run takes more than that (a channel narrowing to a
+// point, too narrow for loops to go into).
+Area OverBound(const AdaptivePlan& plan, const AdaptiveSettings& s, const WallSweep& walls) {
+    const double r = s.toolRadius, tol = s.tolerance;
+    const double bound = 1.1 * StraightCutEngagement(std::min(s.stepover, 2 * r), r);
+    if (!(bound < std::numbers::pi)) return {};
+    Area over;
+    for (const P2 c : plan.overBound) {
+        Polyline disc;
+        for (int i = 0; i < 32; ++i) disc.push_back(c + poly::Rotate({r, 0}, 2 * std::numbers::pi * i / 32));
+        over = poly::Union(over, Area{{poly::Shape{disc, {}}}});
+    }
+    if (plan.left.Empty()) return over;
+    // The width whose straight cut engages the bound.
+    const double widest = r * (1 - std::cos(bound));
+    const Area thick = poly::Offset(poly::Intersection(plan.left, walls.sweep), -widest / 2, tol / 4);
+    return thick.Empty() ? over : poly::Union(over, poly::Offset(thick, widest / 2, tol / 4));
+}
+
+// Each piece of the area as "round X = .. mm, Y = .. mm (.. mm across)",
+// the first eight, then how many more; the count of pieces wider than `least`.
+int NamePlaces(const Area& area, double least, std::wstring& places) {
+    using turning::Millimetres;
+    int count = 0;
+    for (const poly::Shape& piece : area.shapes) {
+        double x0 = piece.outer.front().x, x1 = x0, y0 = piece.outer.front().y, y1 = y0;
+        for (const P2 p : piece.outer) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        const double across = std::hypot(x1 - x0, y1 - y0);
+        if (!(across > least)) continue;
+        if (++count > 8) continue;
+        places += (places.empty() ? L"" : L"; ") + std::wstring(L"round X = ") + Millimetres((x0 + x1) / 2) + L" mm, Y = " +
+                  Millimetres((y0 + y1) / 2) + L" mm (" + Millimetres(across) + L" mm across)";
+    }
+    if (count > 8) places += L"; and in " + std::to_wstring(count - 8) + L" more places";
+    return count;
+}
+
 // Where the levels leave floor uncut (a room past a neck no pass gets
 // through within the engagement, the tip of a sharp corner the loops stop
-// short of): a line a plan, at its first level, naming each place and how far across it is.
+// short of), and where they cut wider than the stepover allows (channels the
+// tool cannot turn in): a line each a plan, at its first level, naming each
+// place and how far across it is.
 void WarnUncut(CalcContext& ctx, const AdaptiveRoughingJob& job, const std::vector<AdaptivePlan>& plans) {
     using turning::Millimetres;
     std::vector<bool> told(plans.size(), false);
     for (const auto& [z, index] : job.levels) {
         if (told[index]) continue;
         told[index] = true;
-        const Area uncut = Uncut(plans[index], job.areas[index], job.settings);
+        const WallSweep walls = SweepOf(plans[index], job.areas[index], job.settings);
         std::wstring places;
-        int count = 0;
-        for (const poly::Shape& piece : uncut.shapes) {
-            double x0 = piece.outer.front().x, x1 = x0, y0 = piece.outer.front().y, y1 = y0;
-            for (const P2 p : piece.outer) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-            const double across = std::hypot(x1 - x0, y1 - y0);
-            if (!(across > job.settings.tolerance)) continue;
-            if (++count > 8) continue;
-            places += (places.empty() ? L"" : L"; ") + std::wstring(L"round X = ") + Millimetres((x0 + x1) / 2) +
-                      L" mm, Y = " + Millimetres((y0 + y1) / 2) + L" mm (" + Millimetres(across) + L" mm across)";
-        }
-        if (count == 0) continue;
-        if (count > 8) places += L"; and in " + std::to_wstring(count - 8) + L" more places";
-        ctx.Report().AddCollision(L"Adaptive clearing: at Z = " + Millimetres(z) + L" mm the floor is left uncut " +
-                                  places +
-                                  L": no pass reaches there within the engagement the stepover allows (a neck or "
-                                  L"corner narrower than the tool turns in); clear it with a smaller tool, or rough "
-                                  L"it in offsets.");
+        if (NamePlaces(Uncut(plans[index], job.areas[index], job.settings, walls), job.settings.tolerance, places) > 0)
+            ctx.Report().AddCollision(L"Adaptive clearing: at Z = " + Millimetres(z) + L" mm the floor is left uncut " +
+                                      places +
+                                      L": no pass reaches there within the engagement the stepover allows (a neck or "
+                                      L"corner narrower than the tool turns in); clear it with a smaller tool, or rough "
+                                      L"it in offsets.");
+        places.clear();
+        if (NamePlaces(OverBound(plans[index], job.settings, walls), job.settings.tolerance, places) > 0)
+            ctx.Report().AddCollision(L"Adaptive clearing: at Z = " + Millimetres(z) +
+                                      L" mm the tool cuts wider than the stepover allows " + places +
+                                      L": a channel there is too narrow for the tool to turn in, and the run along the "
+                                      L"walls cuts it at up to full width; clear it with a tool narrower than the "
+                                      L"channel, or rough it in offsets.");
     }
 }
 

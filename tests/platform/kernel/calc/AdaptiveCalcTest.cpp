@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "Fixtures2D.h"
@@ -288,6 +289,60 @@ TEST(TwoAxisAdaptive, ARoomPastANeckNoPassGetsThroughIsEnteredOnItsOwn) {
     std::vector<UncutPlace> named;
     EXPECT_EQ(JudgeOutline(pocket, 0.1, true, nullptr, &named), "");
     for (const UncutPlace& u : named) EXPECT_GT(std::hypot(u.x - 39, u.y - 12.5), 4) << "left uncut round " << u.x << ", " << u.y;
+}
+
+// A channel narrowing to an end cut off short: from a round back (the arc
+// from its last point round to its first) along two sides to a short edge
+// between them, its corners 4.5 mm apart.
+std::vector<P2> NarrowingChannel() {
+    const P2 a{8.82, -16.576}, d{18.67, 2.541}, m{(a.x + d.x) / 2, (a.y + d.y) / 2};
+    std::vector<P2> out{a, {28.099, -15.785}, {27.355, -11.306}, d};
+    const double r = std::hypot(d.x - m.x, d.y - m.y), from = std::atan2(d.y - m.y, d.x - m.x);
+    for (int i = 1; i < 48; ++i) {
+        const double t = from + std::numbers::pi * i / 48;
+        out.push_back({std::round((m.x + r * std::cos(t)) * 1000) / 1000, std::round((m.y + r * std::sin(t)) * 1000) / 1000});
+    }
+    return out;
+}
+
+// Where the tool cannot keep the bound, the warning says where it cuts wider
+// than the stepover allows, and the judge accepts bites there only: a neck a
+// little over 1.1 tool diameters that the loops stop at the mouths of, cut
+// at full width by the run along the walls; a channel narrowing to an end
+// too narrow for loops, which the run along the walls takes across the
+// tool's front. The square corners of a rectangle at a large stepover are
+// taken within the bound, named nowhere: the last loops into them take
+// slivers along the tool's edge that the planner's raster reads low.
+TEST(TwoAxisAdaptive, TheBoundIsKeptOrTheWarningSaysWhere) {
+    struct Case {
+        const char* name;
+        std::vector<P2> outline;
+        double stepoverShare;
+        std::optional<P2> named;  // where the warning names a place
+    };
+    const Case cases[] = {
+        {"rooms 21 x 24 and 20 x 20 joined by a neck 7 mm wide, 8 long at 32 %",
+         {{0, 0}, {21, 0}, {21, 8.5}, {29, 8.5}, {29, 2}, {49, 2}, {49, 22}, {29, 22}, {29, 15.5}, {21, 15.5}, {21, 24}, {0, 24}},
+         0.32, P2{25, 12}},
+        {"a channel narrowing to an end 4.5 mm across at 35 %", NarrowingChannel(), 0.35, P2{25, -13}},
+        {"a rectangle 64.6 x 47.8 at 28 %", {{0, 0}, {64.6, 0}, {64.6, 47.8}, {0, 47.8}}, 0.28, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kavri::Testing::GeneratedPocket pocket;
+        pocket.name = c.name;
+        pocket.stepoverShare = c.stepoverShare;
+        pocket.loops = {c.outline};
+        std::vector<UncutPlace> wide;
+        EXPECT_EQ(JudgeOutline(pocket, 0.1, true, nullptr, nullptr, &wide), "");
+        if (!c.named) {
+            EXPECT_TRUE(wide.empty()) << wide.size() << " places named, the first round " << wide[0].x << ", " << wide[0].y;
+            continue;
+        }
+        EXPECT_TRUE(std::any_of(wide.begin(), wide.end(), [&](const UncutPlace& u) {
+            return std::hypot(u.x - c.named->x, u.y - c.named->y) <= u.across / 2 + 3;
+        })) << "no place named near " << c.named->x << ", " << c.named->y;
+    }
 }
 
 // Zig-zag: where no climbing pass starts, a conventional one does, at its own

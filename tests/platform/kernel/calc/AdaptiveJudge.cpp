@@ -180,10 +180,10 @@ std::string JudgeGeneratedPocket(unsigned seed) {
     return verdict;
 }
 
-std::vector<UncutPlace> UncutPlaces(const std::vector<std::wstring>& warnings) {
+std::vector<UncutPlace> NamedPlaces(const std::vector<std::wstring>& warnings, const std::wstring& what) {
     std::vector<UncutPlace> places;
     for (const std::wstring& w : warnings) {
-        if (w.find(L"the floor is left uncut") == std::wstring::npos) continue;
+        if (w.find(what) == std::wstring::npos) continue;
         for (std::size_t at = w.find(L"round X = "); at != std::wstring::npos; at = w.find(L"round X = ", at + 1)) {
             UncutPlace u;
             if (std::swscanf(w.c_str() + at, L"round X = %lf mm, Y = %lf mm (%lf mm across)", &u.x, &u.y, &u.across) == 3)
@@ -194,12 +194,16 @@ std::vector<UncutPlace> UncutPlaces(const std::vector<std::wstring>& warnings) {
     return places;
 }
 
+std::vector<UncutPlace> UncutPlaces(const std::vector<std::wstring>& warnings) {
+    return NamedPlaces(warnings, L"the floor is left uncut");
+}
+
 std::string JudgeGeneratedOutline(unsigned seed, double step, bool all, double* worstShare) {
     return JudgeOutline(GenerateOutline(seed, Inputs{}.toolDiameter), step, all, worstShare);
 }
 
 std::string JudgeOutline(const GeneratedPocket& generated, double step, bool all, double* worstShare,
-                         std::vector<UncutPlace>* namedPlaces) {
+                         std::vector<UncutPlace>* namedPlaces, std::vector<UncutPlace>* widePlaces) {
     Inputs inputs;
     inputs.pattern = 1;
     inputs.bottom = -4;
@@ -231,10 +235,16 @@ std::string JudgeOutline(const GeneratedPocket& generated, double step, bool all
     e.step = step;
     const ExactEngagementReport report = MeasureExactEngagement(stages, e);
     const double bound = 1.1 * StraightCutAngleDeg(shape.inputs.stepover, e.toolRadius);
+    const std::vector<UncutPlace> wide = NamedPlaces(warnings, L"cuts wider than the stepover allows");
+    if (widePlaces) *widePlaces = wide;
     double worst = 0;
     for (const ExactEngagementPlace& place : report.WorstStretches(bound)) {
-        // A channel too narrow for a loop is cut at full width (the README says so).
-        if (WidthNear(shape.loops, {place.at.x, place.at.y}, e.toolRadius / 2) < 1.1 * inputs.toolDiameter) continue;
+        // A channel too narrow for a loop is cut at up to full width where a
+        // warning names the place (the tool's disc reaching it).
+        if (std::any_of(wide.begin(), wide.end(), [&](const UncutPlace& u) {
+                return u.more || std::hypot(place.at.x - u.x, place.at.y - u.y) <= u.across / 2 + e.toolRadius;
+            }))
+            continue;
         worst = std::max(worst, place.angleDeg / bound);
         out << "bites " << place.angleDeg << " deg (bound " << bound << ") at stage " << place.stage << " ("
             << place.at.x << ", " << place.at.y << ")\n";

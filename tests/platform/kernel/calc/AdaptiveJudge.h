@@ -80,20 +80,24 @@ struct UncutPlace {
     bool more = false;
 };
 std::vector<UncutPlace> UncutPlaces(const std::vector<std::wstring>& warnings);
+// The same for the places the warnings containing `what` name.
+std::vector<UncutPlace> NamedPlaces(const std::vector<std::wstring>& warnings, const std::wstring& what);
 
 // The adaptive clearing of the outline made up from the seed (6 mm tool, the
 // floor 4 mm down in one level, at the seed's stepover), judged with the
 // engagement measured exactly, every `step` mm along the path: within the
-// walls, climbing; no place over 1.1 times the straight cut's angle but in
-// channels under 1.1 tool diameters wide; with `all`, also every floor the
+// walls, climbing; no place over 1.1 times the straight cut's angle but
+// where a warning says the tool cuts wider than the stepover allows (the
+// tool's disc reaching the place it names); with `all`, also every floor the
 // tool reaches covered but where a warning names the place, and no link
 // cutting more than the bound. Each line
 // names the outline; empty when it holds. `worstShare` (if given) is set to
-// the worst engagement outside the channels as a share of its bound.
+// the worst engagement outside the places so named as a share of its bound.
 std::string JudgeGeneratedOutline(unsigned seed, double step, bool all, double* worstShare = nullptr);
 // The same for an outline made otherwise (its tool of 6 mm, as the generator's);
-// `named` (if given) is set to the places the warnings say are left uncut.
+// `named` (if given) is set to the places the warnings say are left uncut,
+// `wide` to those they say are cut wider than the stepover allows.
 std::string JudgeOutline(const Kavri::Testing::GeneratedPocket& outline, double step, bool all, double* worstShare = nullptr,
-                         std::vector<UncutPlace>* named = nullptr);
+                         std::vector<UncutPlace>* named = nullptr, std::vector<UncutPlace>* wide = nullptr);
 
 }  // namespace Calc2D
