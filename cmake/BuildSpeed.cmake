@@ -17,6 +17,67 @@ add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 # the optimizer's data flow (-Wmaybe-uninitialized).
 set(KAVRI_TEST_OPTIMIZATION $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 
+# Start-up: a shared library of ours binds its calls to its own functions
+# (and the virtual functions its vtables name) when it is linked, not by a
+# lookup through every loaded library each time a program starts; kavricam
+# starts for every command a test runs. Data keeps one definition across the
+# libraries (a singleton's object is found as before).
+add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic-functions>)
+
+# Start-up: each library a program loads at start binds its symbols then
+# (Debian builds OpenCASCADE and Coin with BIND_NOW), each looked up through
+# the loaded libraries in the order the program names them, a filter checked
+# for each library until one defines it. A program that loads them anyway
+# names first those that define the most of what is looked up (counted with
+# LD_DEBUG=bindings on `kavricam strategies`): the lookups end sooner.
+set(KAVRI_BIND_FIRST
+  Coin::Coin TKSTEPBase TKXSBase kv_geometry TKMath TKGeomAlgo TKSTEPAttr TKSTEP TKGeomBase TKBool TKernel
+  TKG3d TKBO stdc++ TKTopAlgo TKHLR TKOffset TKBRep TKMesh TKShHealing TKFillet TKSTEP209 c)
+
+# Names first, of KAVRI_BIND_FIRST, the libraries `target` loads at start
+# anyway (those listed after LOADED, kavri_occt for the OpenCASCADE ones),
+# ahead of everything else it links (the options come before the objects on
+# the link line, and are kept as needed whatever their objects use).
+function(kavri_bind_first target)
+  cmake_parse_arguments(B "" "" "LOADED" ${ARGN})
+  set(first)
+  foreach(lib IN LISTS KAVRI_BIND_FIRST)
+    if(lib MATCHES "^(stdc\\+\\+|c)$")
+      list(APPEND first -l${lib})
+    elseif(TARGET ${lib} AND (lib IN_LIST B_LOADED OR (lib MATCHES "^TK" AND "kavri_occt" IN_LIST B_LOADED)))
+      list(APPEND first $<TARGET_FILE:${lib}>)
+    endif()
+  endforeach()
+  target_link_options(${target} PRIVATE LINKER:--push-state,--no-as-needed ${first} LINKER:--pop-state)
+endfunction()
+
+# The libraries `target` links, directly or through the libraries it links
+# (targets only), into `out`.
+function(kavri_linked_targets target out)
+  set(seen)
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo current)
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(imported ${current} IMPORTED)
+    set(links)
+    if(NOT imported)
+      get_target_property(links ${current} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    foreach(link IN LISTS links interface)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(link AND NOT link MATCHES "NOTFOUND$" AND TARGET ${link})
+        list(APPEND todo ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
 option(KAVRI_UNITY "Compile the sources of a target in batches (unity build)" ON)
 option(KAVRI_PCH "Precompile the standard and GoogleTest headers" ON)
 

@@ -550,7 +550,7 @@ const std::vector<SampleRow> kSampleRows = {
     SampleRow{"occ/Motor-c.brep", MotorJob, "rough", std::nullopt},
     SampleRow{"occ/Motor-c.brep", MotorJob, "band", std::nullopt},
     SampleRow{"occ/Bottom.brep", BottomJob, "rough", std::nullopt},
-    SampleRow{"occ/Bottom.brep", BottomJob, "lines", std::nullopt},
+    SampleRow{"occ/Bottom.brep", BottomJob, "lines", std::nullopt, nullptr, false, true},
     SampleRow{"occ/Bottom.brep", BottomFlangeJob, "flange", std::nullopt},
     SampleRow{"occ/Bottom.brep", BottomFlangeJob, "picked", std::nullopt},
     SampleRow{"occ/bottle.brep", BottleJob, "neck", ToolShape::Flat(10)},

@@ -6,9 +6,11 @@
 #include <tbb/global_control.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -193,12 +195,50 @@ std::vector<Shape> Shapes() {
 // The adaptive clearing of a shape holds every rule (see JudgeAdaptiveClearing).
 void ExpectAdaptiveClearingHolds(const Shape& shape) { EXPECT_EQ(JudgeAdaptiveClearing(shape), ""); }
 
-TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
-    for (const Shape& shape : Shapes()) {
-        SCOPED_TRACE(shape.name);
-        ExpectAdaptiveClearingHolds(shape);
+// Each shape a case of its own, named after it. The suite leaves out a few
+// shapes another shows at a second stepover; `make sweep` runs them all
+// (tests/support/Sweeps.h).
+const std::set<std::string> kSweepOnlyShapes = {
+    "the bench pocket at a stepover of 10 %",
+    "a T 60 by 40, its stem 16 wide at a stepover of 5 %",
+    "a slot 9 mm wide at a stepover of 5 %",
+    "an L-shaped slot 1.25 tool diameters wide at a stepover of 10 %",
+    "a slot 7 mm wide at a stepover of 10 %",
+};
+
+std::string ShapeCaseName(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+        else if (!out.empty() && out.back() != '_') out += '_';
     }
+    while (!out.empty() && out.back() == '_') out.pop_back();
+    return out;
 }
+
+// The shapes' places in Shapes(): those the suite runs, or all of them.
+std::vector<std::size_t> ShapeCases(bool all) {
+    const std::vector<Shape> shapes = Shapes();
+    std::vector<std::size_t> cases;
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (all || !kSweepOnlyShapes.contains(shapes[i].name)) cases.push_back(i);
+    return cases;
+}
+
+class AdaptiveShape : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(AdaptiveShape, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
+    const Shape shape = Shapes().at(GetParam());
+    SCOPED_TRACE(shape.name);
+    ExpectAdaptiveClearingHolds(shape);
+}
+
+std::string AdaptiveShapeName(const ::testing::TestParamInfo<std::size_t>& info) {
+    return ShapeCaseName(Shapes().at(info.param).name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, AdaptiveShape, ::testing::ValuesIn(ShapeCases(false)), AdaptiveShapeName);
+INSTANTIATE_TEST_SUITE_P(Sweep, AdaptiveShape, ::testing::ValuesIn(SweepOnly(ShapeCases(true))), AdaptiveShapeName);
 
 // Pockets made up from fixed seeds (rectangles with square and round
 // corners, round islands, slots 1.1 to 2 tool diameters wide, L and T
