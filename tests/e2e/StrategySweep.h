@@ -91,6 +91,12 @@ Property NoAreaElements();
 Property WholePartWithoutHolder();
 // No move of the path reaches the movement level's Z.
 Property BelowTheClearancePlane(const std::string& level);
+// The movement level under `level` (".../MovementLevel/") has its Z typed in
+// the document and follows no safety zone or element, and the first entry
+// and last exit under `approach` (".../ApproachRetract/") are the start-and-
+// end point: what only works the level's height out from the model (whether
+// it is inherited, its safety gaps) and the automatic heights have nothing to act on.
+Property LevelTypedAndPlacedByNothing(const std::string& level, const std::string& approach);
 // The first entry (below `entryExit`, ".../EntryAndExit/") is automatic, or
 // from the start point at its inherited height.
 Property ExitsAsItEnters(const std::string& entryExit);

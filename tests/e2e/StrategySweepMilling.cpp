@@ -322,7 +322,19 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          return set;
      }(),
      "tilted_level", {},
-     {{"Geometry/ShapeBorder", StockOfBoxes()}, {"Strategy/AutomaticOrientation", PassesAlongTheLongerSide()}}},
+     [] {
+         // The level typed: whether it is inherited and the gaps it is worked
+         // out with have nothing to act on.
+         const std::string level = "AuxiliaryTransformation/MovementLevel/";
+         const Property typed =
+             LevelTypedAndPlacedByNothing(level, "AuxiliaryTransformation/EntryAndExit/ApproachRetract/");
+         return std::vector<Unseen>{ExitAsEntry("AuxiliaryTransformation"),
+                                    {level + "InheritedZ", typed},
+                                    {level + "SafetyMovementGap", typed},
+                                    {level + "SafetyZoneGap", typed},
+                                    {"Geometry/ShapeBorder", StockOfBoxes()},
+                                    {"Strategy/AutomaticOrientation", PassesAlongTheLongerSide()}};
+     }()},
     {"milling", "pocket-offsets", FromStartPosition("AuxiliaryTransformations"), "start_position",
      {"*/EntryAndExit/ApproachRetract/"}},
     {"milling", "face-stock", FromStartPosition("AuxiliaryTransformation"), "start_position",

@@ -189,6 +189,25 @@ Property BelowTheClearancePlane(const std::string& level) {
             }};
 }
 
+Property LevelTypedAndPlacedByNothing(const std::string& level, const std::string& approach) {
+    return {"the movement level's Z is typed in the document, no safety zone or element places or tilts it, and the "
+            "path starts and ends at the start-and-end point: nothing works the level out from the model and its gaps, "
+            "and no automatic height above the material is reached",
+            [level, approach](const Shown& s) {
+                const nlohmann::json& parameters =
+                    s.document["machinings"][0].value("parameters", nlohmann::json::object());
+                const auto typed = parameters.find(level + "Z");
+                const auto element = parameters.find(level + "Element");
+                const bool noZone = !s.document.contains("safetyZones") || s.document["safetyZones"].empty();
+                return typed != parameters.end() && typed->is_number() && NumberOf(s, level + "Z") &&
+                       std::abs(*NumberOf(s, level + "Z") - typed->get<double>()) < 1e-9 &&
+                       (element == parameters.end() || element->is_null()) && noZone &&
+                       Is(s, level + "SafetyZoneUse", "false") &&
+                       Is(s, approach + "FirstEntry", "3 (StartEndPoint)") &&
+                       (Is(s, approach + "LastExit", "0 (AsEntry)") || Is(s, approach + "LastExit", "3 (StartEndPoint)"));
+            }};
+}
+
 Property ExitsAsItEnters(const std::string& entryExit) {
     return {"the first entry is automatic, or from the start point at its inherited height: the automatic last exit "
             "ends where the exit as the entry does",

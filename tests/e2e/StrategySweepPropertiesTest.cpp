@@ -82,6 +82,14 @@ struct Case {
     bool holds;
 };
 
+Property LevelTyped() { return LevelTypedAndPlacedByNothing(kLevel, kApproach); }
+
+// The level's Z typed in the document, as `defaults` then lists it, on no safety zone.
+void TypeTheLevel(Path& p) {
+    p.document["machinings"][0]["parameters"][kLevel + "Z"] = 22;
+    p.values[kLevel + "SafetyZoneUse"] = "false";
+}
+
 TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
     const auto none = [](Path&) {};
     const Case cases[] = {
@@ -107,6 +115,26 @@ TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
          [](Path& p) { p.values[kLevel + "Z"] = "15 mm"; }, false},
         {"links rising past the rapid gap", [] { return LinksRiseByTheRapidGapUnderTheLevel(kLevel); },
          [](Path& p) { p.rapidGap = 21; }, false},
+        {"the level typed", LevelTyped, TypeTheLevel, true},
+        {"the level worked out from the model", LevelTyped, none, false},
+        {"the typed level on a safety zone", LevelTyped,
+         [](Path& p) {
+             TypeTheLevel(p);
+             p.document["safetyZones"] = json::array({{{"id", "zone"}, {"kind", "plane"}}});
+         },
+         false},
+        {"the typed level placed by an element", LevelTyped,
+         [](Path& p) {
+             TypeTheLevel(p);
+             p.document["machinings"][0]["parameters"][kLevel + "Element"] = {{"object", "plane"}};
+         },
+         false},
+        {"the typed level left for the automatic exit", LevelTyped,
+         [](Path& p) {
+             TypeTheLevel(p);
+             p.values[kApproach + "LastExit"] = "1 (Auto)";
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,7 +17,8 @@
 // pass spacing apart, top first, the last at the drive curves' height plus the
 // stock remain. A link to the next pass of a layer (the small move along the
 // cut) or to the next layer (the small move between passes) rises by the
-// rapid gap, or up to the clearance plane, where its action says so; else
+// rapid gap (above the clearance plane too), or up to the clearance plane,
+// where its action says so; else
 // zig-zag passes link along the area and one-way passes over it.
 
 #include "calc/FacePasses.h"
@@ -315,6 +316,9 @@ cadcam::mwToolPath FacePasses(CalcContext& ctx) {
             // the rapid gap over it; a link at the clearance plane leaves for it.
             if (action == kLinkAtClearancePlane) w.Retract();
             const bool alongTheArea = zigzag && action != kLinkAtRapidGap;
+            // The start-and-end point's link rises by the rapid gap wherever
+            // that lies, above the clearance plane too: it is not the plane's.
+            w.SetGapAboveThePlane(action == kLinkAtRapidGap);
             w.MoveTo(in ? Xy(in->front().start) : start, in ? in->front().start.z() : z, alongTheArea ? &centre : nullptr,
                      &centre, above, !in);
             if (in) {

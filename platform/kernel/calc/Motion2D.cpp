@@ -636,15 +636,15 @@ P2 PassWriter::TowardsMiddle(P2 p, const poly::Area* area) {
 
 // A link that rises by the rapid gap only: over the area the tool comes down
 // into (its material no higher than the layer before), clear of the check
-// meshes, and below the clearance plane; elsewhere the tool goes up to the
-// plane.
+// meshes, and below the clearance plane (unless told to rise by it above the
+// plane too); elsewhere the tool goes up to the plane.
 bool PassWriter::LinkAtGap(P2 p, double z, double enteredFrom, const poly::Area* rampArea, P2 towards) {
     if (!(s_.linkGap > 0) || !rampArea || !started_) return false;
     const Point cur = b_.Current();
     const double top = std::max(z, enteredFrom);
     const double h = (s_.gapFromCurrentLayer ? z : enteredFrom) + s_.linkGap;
     if (h <= std::max(top, cur.z()) + 1e-9) return false;
-    if (h >= std::min(s_.SafeAt(cur.x(), cur.y()), s_.SafeAt(p.x, p.y)) - 1e-9) return false;
+    if (!gapAboveThePlane_ && h >= std::min(s_.SafeAt(cur.x(), cur.y()), s_.SafeAt(p.x, p.y)) - 1e-9) return false;
     if (!poly::SegmentInside(*rampArea, Xy(cur), p) || !FreeOfChecks(Xy(cur), p, h)) return false;
     LinkOver(p, z, h, enteredFrom, rampArea, towards);
     return true;

@@ -226,6 +226,10 @@ public:
     std::optional<Element> LeadArc(poly::P2 at, poly::P2 tangent, bool freeLeft, bool in, double z,
                                    const poly::Area* free) const;
     bool InCut() const { return inCut_; }
+    // Whether a link at the rapid gap rises by it where that lies at or above
+    // the clearance plane too (a start-and-end point link names its own
+    // height), in place of going up to the plane.
+    void SetGapAboveThePlane(bool on) { gapAboveThePlane_ = on; }
     // Pieces for calculators that plan their own moves: a new section (-1 a
     // working one, else a mwTPLinkSection type), and an element (a helix turn)
     // at the feed, after which the tool counts as down in the material.
@@ -261,6 +265,7 @@ private:
 
     Motion2DSettings s_;
     LeadSource leads_;
+    bool gapAboveThePlane_ = false;
     PathBuilder b_;
     bool inCut_ = false;  // the tool is down in the material
     bool started_ = false;

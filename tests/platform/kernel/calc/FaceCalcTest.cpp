@@ -219,6 +219,39 @@ TEST(FacePasses, LinksRiseAsTheirActionsSay) {
     }
 }
 
+// A rapid gap reaching above the clearance plane: the start-and-end point's
+// link still rises by it (from the layer above), another link takes the plane.
+TEST(FacePasses, AGapLinkRisesByItsGapAboveTheClearancePlane) {
+    struct Case {
+        const char* what;
+        int along, between;
+        double highest;
+    };
+    const Case cases[] = {
+        {"passes by the gap", 5, 0, 2 + 40},
+        {"layers by the gap", 0, 5, 1 + 40},
+        {"layers to the clearance plane", 0, 2, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mwGeoLib geo = Face();
+        auto& links = geo.GetMachParam().GetLinkParams();
+        links.SetClearancePlaneHeight(30);
+        links.SetRetractPlaneIncremental(40);
+        links.GetGapsAlongCut().GetSmallMoveHandling().SetAction(c.along);
+        links.GetLinkBetweenPasses().GetSmallMoveHandling().SetAction(c.between);
+        const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+        double highest = -1e9;
+        bool inside = false;
+        for (const auto& s : list.stages) {
+            if (s.kind == "SectionBegin") inside = s.section == 5;  // links between cuts
+            if (s.kind == "SectionEnd") inside = false;
+            if (inside && s.kind == "Line3D") highest = std::max(highest, s.point.z);
+        }
+        EXPECT_NEAR(highest, c.highest, 1e-6);
+    }
+}
+
 TEST(FacePasses, StartCornersAndSinglePass) {
     struct Case {
         int corner;
