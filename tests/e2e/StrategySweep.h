@@ -41,11 +41,11 @@ struct Unseen {
 };
 
 // The properties the tables name.
-// Every face of the part and of the stock crossing the heights between the
-// face the section level below `level` ("Geometry/SectionLevel/") is offset
-// from and twice its offset above that face stands upright: the section is
-// one at any level between.
-Property SectionAlikeUpToTwiceTheOffset(const std::string& level);
+// The pockets the part's section encloses (its loops inside its outline)
+// are the same just over the face the section level below `level`
+// ("Geometry/SectionLevel/") is offset from, at the level and at twice its
+// offset above that face: the walls round them stand upright over the band.
+Property PocketsAlikeUpToTwiceTheOffset(const std::string& level);
 // The picked profiles, the source, bound what the part leaves open of the
 // stock just under the section level below `level`: the part's own section
 // gives the same contours.

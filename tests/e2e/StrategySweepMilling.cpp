@@ -260,7 +260,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
                                        EntryUnderThePath("AuxiliaryTransformations"), TotalModeOf("Geometry/MinZ/"),
                                        TotalModeOf("Geometry/SectionLevel/"),
                                        {"Geometry/CollisionControl", CutterAloneKeptOffThePart()},
-                                       {"Geometry/SectionLevel/Numeric", SectionAlikeUpToTwiceTheOffset("Geometry/SectionLevel/")}};
+                                       {"Geometry/SectionLevel/Numeric", PocketsAlikeUpToTwiceTheOffset("Geometry/SectionLevel/")}};
          for (Unseen& u : PocketPassesAndLinksUnseen()) unseen.push_back(std::move(u));
          return unseen;
      }()},

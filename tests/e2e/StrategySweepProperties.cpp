@@ -7,6 +7,7 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRep_Tool.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBndLib.hxx>
@@ -17,6 +18,8 @@
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
 #include <STEPControl_Reader.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopTools_HSequenceOfShape.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -991,22 +994,6 @@ std::optional<TopoDS_Shape> ModelOf(const Shown& s, const std::string& one, cons
     return TopoDS_Shape(all);
 }
 
-// Whether the face's normal lies flat (no Z) all over it, sampled on a grid.
-bool Upright(const TopoDS_Face& face) {
-    const BRepAdaptor_Surface surface(face);
-    double u0, u1, v0, v1;
-    BRepTools::UVBounds(face, u0, u1, v0, v1);
-    for (int i = 0; i <= 4; ++i)
-        for (int j = 0; j <= 4; ++j) {
-            gp_Pnt p;
-            gp_Vec du, dv;
-            surface.D1(u0 + (u1 - u0) * i / 4, v0 + (v1 - v0) * j / 4, p, du, dv);
-            const gp_Vec n = du.Crossed(dv);
-            if (n.Magnitude() < 1e-12 || std::abs(n.Z()) > 1e-6 * n.Magnitude()) return false;
-        }
-    return true;
-}
-
 // The height of the flat face a limit's pick (`group` + "Geometry", a body's
 // face counted from 0 in the order of its faces) names, where it is level.
 std::optional<double> PickedFaceHeight(const Shown& s, const std::string& group) {
@@ -1028,7 +1015,12 @@ std::optional<double> PickedFaceHeight(const Shown& s, const std::string& group)
 // The section level's height: its total where that counts, else the picked
 // face's height and the offset.
 std::optional<double> SectionHeight(const Shown& s, const std::string& level) {
-    if (Is(s, level + "TotalOffsetMode", "true")) return NumberOf(s, level + "TotalOffset");
+    if (Is(s, level + "TotalOffsetMode", "true")) {
+        const auto total = NumberOf(s, level + "TotalOffset");
+        const auto origin = McsOrigin(s);
+        if (!total || !origin) return std::nullopt;
+        return *total + origin->z;
+    }
     const auto face = PickedFaceHeight(s, level), offset = NumberOf(s, level + "Numeric");
     if (!face || !offset) return std::nullopt;
     return *face + *offset;
@@ -1082,24 +1074,73 @@ double PlanDistance(const P3& p, const std::vector<std::vector<P3>>& loops) {
 
 }  // namespace
 
-Property SectionAlikeUpToTwiceTheOffset(const std::string& level) {
-    return {"the part's and the stock's faces stand upright from the section level's face up to twice its offset "
-            "above it: a level anywhere between cuts the same section",
+namespace {
+
+// The edges of the part's section at height z that lie inside its outline:
+// the pockets it encloses and their islands. None where the section is not
+// closed loops, one of them round all the others.
+std::optional<TopoDS_Shape> PocketsOfTheSection(const TopoDS_Shape& part, double z) {
+    BRepAlgoAPI_Section section(part, gp_Pln(gp_Pnt(0, 0, z), gp::DZ()));
+    if (!section.IsDone()) return std::nullopt;
+    Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape, wires;
+    for (TopExp_Explorer e(section.Shape(), TopAbs_EDGE); e.More(); e.Next()) edges->Append(e.Current());
+    if (edges->IsEmpty()) return std::nullopt;
+    ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-6, false, wires);
+    std::vector<std::pair<Bnd_Box, TopoDS_Shape>> loops;
+    for (int i = 1; i <= wires->Length(); ++i) {
+        if (!BRep_Tool::IsClosed(wires->Value(i))) return std::nullopt;
+        Bnd_Box box;
+        BRepBndLib::Add(wires->Value(i), box);
+        loops.push_back({box, wires->Value(i)});
+    }
+    const auto outline = std::max_element(loops.begin(), loops.end(), [](const auto& a, const auto& b) {
+        return a.first.SquareExtent() < b.first.SquareExtent();
+    });
+    BRep_Builder builder;
+    TopoDS_Compound inside;
+    builder.MakeCompound(inside);
+    for (auto l = loops.begin(); l != loops.end(); ++l) {
+        if (l == outline) continue;
+        double x0, y0, z0, x1, y1, z1, X0, Y0, Z0, X1, Y1, Z1;
+        l->first.Get(x0, y0, z0, x1, y1, z1);
+        outline->first.Get(X0, Y0, Z0, X1, Y1, Z1);
+        if (x0 < X0 || y0 < Y0 || x1 > X1 || y1 > Y1) return std::nullopt;
+        builder.Add(inside, l->second);
+    }
+    return TopoDS_Shape(inside);
+}
+
+// Whether every edge of `a`, sampled, lies within `within` of `b` in plan,
+// `b` lying flat at height `zb`.
+bool EdgesNear(const TopoDS_Shape& a, const TopoDS_Shape& b, double zb, double within) {
+    for (TopExp_Explorer e(a, TopAbs_EDGE); e.More(); e.Next()) {
+        const BRepAdaptor_Curve curve(TopoDS::Edge(e.Current()));
+        for (int i = 0; i <= 8; ++i) {
+            const gp_Pnt p = curve.Value(curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * i / 8);
+            BRepExtrema_DistShapeShape distance(BRepBuilderAPI_MakeVertex(gp_Pnt(p.X(), p.Y(), zb)).Shape(), b);
+            if (!distance.IsDone() || distance.Value() > within) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Property PocketsAlikeUpToTwiceTheOffset(const std::string& level) {
+    return {"the pockets the part's section encloses are the same from just over the section level's face up to twice "
+            "its offset above it: a level anywhere between cuts the same contours",
             [level](const Shown& s) {
                 const auto face = PickedFaceHeight(s, level), offset = NumberOf(s, level + "Numeric");
-                if (!Is(s, level + "TotalOffsetMode", "false") || !face || !offset || *offset <= 0) return false;
-                const double low = *face, high = *face + 2 * *offset;
-                for (const auto& model : {ModelOf(s, "part", "parts"), ModelOf(s, "stock", "stocks")}) {
-                    if (!model) return false;
-                    for (TopExp_Explorer e(*model, TopAbs_FACE); e.More(); e.Next()) {
-                        const TopoDS_Face& f = TopoDS::Face(e.Current());
-                        Bnd_Box box;
-                        BRepBndLib::AddOptimal(f, box, false, false);
-                        double x0, y0, z0, x1, y1, z1;
-                        box.Get(x0, y0, z0, x1, y1, z1);
-                        if (z1 <= low + 1e-6 || z0 >= high - 1e-6) continue;
-                        if (!Upright(f)) return false;
-                    }
+                const auto part = ModelOf(s, "part", "parts");
+                if (!Is(s, level + "TotalOffsetMode", "false") || !face || !offset || *offset <= 0 || !part) return false;
+                constexpr double kOver = 1e-3, kWithin = 1e-3;
+                const double at = *face + *offset;
+                const auto pockets = PocketsOfTheSection(*part, at);
+                if (!pockets || !TopExp_Explorer(*pockets, TopAbs_EDGE).More()) return false;
+                for (const double z : {*face + kOver, *face + 2 * *offset - kOver}) {
+                    const auto other = PocketsOfTheSection(*part, z);
+                    if (!other || !EdgesNear(*pockets, *other, z, kWithin) || !EdgesNear(*other, *pockets, at, kWithin))
+                        return false;
                 }
                 return true;
             }};

@@ -167,7 +167,7 @@ struct PocketedBlock {
 
 TEST(PocketSectionProperties, HoldWhereThePartIsSoAndNowhereElse) {
     const std::string level = "Geometry/SectionLevel/";
-    const auto alike = [&] { return SectionAlikeUpToTwiceTheOffset(level); };
+    const auto alike = [&] { return PocketsAlikeUpToTwiceTheOffset(level); };
     const auto picked = [&] { return PickedProfilesAreThePartsSection(level); };
     const auto byTotal = [](PocketedBlock& b) { b.values["Geometry/SectionLevel/TotalOffsetMode"] = "true"; };
     struct Case {
@@ -177,13 +177,19 @@ TEST(PocketSectionProperties, HoldWhereThePartIsSoAndNowhereElse) {
         bool holds;
     };
     const Case cases[] = {
-        {"upright walls over the floor", alike, [](PocketedBlock&) {}, true},
+        {"upright pocket walls over the floor", alike, [](PocketedBlock&) {}, true},
         {"a ledge 1.5 mm over the floor",
          alike,
          [](PocketedBlock& b) {
              b.cavity = BRepAlgoAPI_Fuse(b.cavity, BRepPrimAPI_MakeBox(gp_Pnt(8, 8, 13.5), gp_Pnt(32, 22, 21)).Shape()).Shape();
          },
          false},
+        {"a notch in the block's side from 1.5 mm over the floor",
+         alike,
+         [](PocketedBlock& b) {
+             b.cavity = BRepAlgoAPI_Fuse(b.cavity, BRepPrimAPI_MakeBox(gp_Pnt(35, -1, 13.5), gp_Pnt(41, 5, 21)).Shape()).Shape();
+         },
+         true},
         {"twice the offset reaching the top", alike, [](PocketedBlock& b) { b.values["Geometry/SectionLevel/Numeric"] = "5 mm"; },
          false},
         {"the level by its total", alike, byTotal, false},
