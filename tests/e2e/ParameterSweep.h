@@ -124,6 +124,8 @@ public:
           base_(of.base_) {}
 
     const nlohmann::json& Base() const { return base_; }
+    // Where the document is written, its files beside it.
+    std::filesystem::path Folder() const { return source_.parent_path(); }
     std::map<std::string, Listed> Defaults() const { return Defaults(base_); }
     std::map<std::string, Listed> Defaults(const nlohmann::json& document) const {
         const Outcome run = Run(document, "defaults", "--machining " + machining_);

@@ -851,7 +851,8 @@ TEST_P(StrategyParameterSweepOn, EachValueInUseChangesThePathAndEachOutOfUseNoth
     const Shown shown{basePath->at("stages"), base, values, [&]() -> const json& {
                           if (!checked) checked = sweep->Checked(base);
                           return *checked;
-                      }};
+                      },
+                      sweep->Folder()};
     // A value that changes nothing is excused by what its row says of the
     // document only where that holds of it.
     const auto excuse = [&](const std::string& path) -> const Unseen* {

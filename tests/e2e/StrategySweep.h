@@ -22,6 +22,8 @@ struct Shown {
     // `kavricam simulate --check --report` of the document's path, run once
     // when first asked: the report, or null where it wrote none.
     std::function<const nlohmann::json&()> checked;
+    // The folder the document's files (its bodies' models) are named from.
+    std::filesystem::path folder = {};
 };
 
 // What a document's own path or model is, that a value in use may change
@@ -39,6 +41,15 @@ struct Unseen {
 };
 
 // The properties the tables name.
+// The pockets the part's section encloses (its loops inside its outline)
+// are the same just over the face the section level below `level`
+// ("Geometry/SectionLevel/") is offset from, at the level and at twice its
+// offset above that face: the walls round them stand upright over the band.
+Property PocketsAlikeUpToTwiceTheOffset(const std::string& level);
+// The picked profiles, the source, bound what the part leaves open of the
+// stock just under the section level below `level`: the part's own section
+// gives the same contours.
+Property PickedProfilesAreThePartsSection(const std::string& level);
 Property NoFixture();  // the machining keeps off no fixture
 // A limit's number and its total offset are one value (`group` ends in "/"):
 // which of them counts changes nothing.

@@ -259,7 +259,8 @@ std::vector<StrategySweepCase> MillingSweepCases() {
          std::vector<Unseen> unseen = {LevelMode("AuxiliaryTransformations"), ExitAsEntry("AuxiliaryTransformations"),
                                        EntryUnderThePath("AuxiliaryTransformations"), TotalModeOf("Geometry/MinZ/"),
                                        TotalModeOf("Geometry/SectionLevel/"),
-                                       {"Geometry/CollisionControl", CutterAloneKeptOffThePart()}};
+                                       {"Geometry/CollisionControl", CutterAloneKeptOffThePart()},
+                                       {"Geometry/SectionLevel/Numeric", PocketsAlikeUpToTwiceTheOffset("Geometry/SectionLevel/")}};
          for (Unseen& u : PocketPassesAndLinksUnseen()) unseen.push_back(std::move(u));
          return unseen;
      }()},
@@ -839,7 +840,9 @@ std::vector<GeneratedSweepDocument> MillingGeneratedDocuments() {
                                                                {"Geometry/CollisionControl", CutterAloneKeptOffThePart()},
                                                                {"Geometry/GougeCheck", LevelsAlikeInPlan()},
                                                                {"Geometry/GoingBeyondStock", ContoursWithinTheStock()},
-                                                               {"Geometry/SectionLevel/TotalOffset", ContoursBetweenTypedLimits()}};
+                                                               {"Geometry/SectionLevel/TotalOffset", ContoursBetweenTypedLimits()},
+                                                               {"Geometry/SourceGeometry",
+                                                                PickedProfilesAreThePartsSection("Geometry/SectionLevel/")}};
                                  for (Unseen& u : PocketPassesAndLinksUnseen()) unseen.push_back(std::move(u));
                                  return unseen;
                              }(),

@@ -5,6 +5,27 @@
 #include "PathChecker.h"
 #include "StrategySweep.h"
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRep_Tool.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <STEPControl_Reader.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopTools_HSequenceOfShape.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Pln.hxx>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -937,6 +958,250 @@ Property LayerLinksTheDirectWay(const std::string& transition) {
             [transition](const Shown& s) {
                 return Is(s, transition + "LayerTransitionType", "2 (WorkPlane)") &&
                        Is(s, transition + "LayerMovementType", "1 (Direct)");
+            }};
+}
+
+namespace {
+
+// A body of the document as OpenCASCADE reads it: a box, or the model file
+// named beside the document. None where the body is placed elsewhere or
+// its file cannot be read.
+std::optional<TopoDS_Shape> BodyShape(const Shown& s, const std::string& id) {
+    for (const nlohmann::json& body : s.document.value("bodies", nlohmann::json::array())) {
+        if (body.value("id", "") != id || body.contains("placement")) continue;
+        if (body.contains("box")) {
+            const nlohmann::json &lo = body["box"]["min"], &hi = body["box"]["max"];
+            return BRepPrimAPI_MakeBox(gp_Pnt(lo[0].get<double>(), lo[1].get<double>(), lo[2].get<double>()),
+                                       gp_Pnt(hi[0].get<double>(), hi[1].get<double>(), hi[2].get<double>()))
+                .Shape();
+        }
+        const std::filesystem::path file = s.folder / body.value("file", "");
+        if (s.folder.empty() || !std::filesystem::is_regular_file(file)) return std::nullopt;
+        TopoDS_Shape shape;
+        const std::string ext = file.extension().string();
+        if (ext == ".brep") {
+            BRep_Builder builder;
+            if (!BRepTools::Read(shape, file.c_str(), builder)) return std::nullopt;
+        } else if (ext == ".step" || ext == ".stp") {
+            STEPControl_Reader reader;
+            if (reader.ReadFile(file.c_str()) != IFSelect_RetDone || reader.TransferRoots() == 0) return std::nullopt;
+            shape = reader.OneShape();
+        }
+        if (shape.IsNull()) return std::nullopt;
+        return shape;
+    }
+    return std::nullopt;
+}
+
+// The bodies of the document's one part ("part", "parts") or stock ("stock",
+// "stocks") as one compound.
+std::optional<TopoDS_Shape> ModelOf(const Shown& s, const std::string& one, const std::string& many) {
+    const nlohmann::json& d = s.document;
+    const nlohmann::json models = d.contains(many) ? d[many] : d.contains(one) ? nlohmann::json::array({d[one]}) : nlohmann::json::array();
+    if (models.size() != 1) return std::nullopt;
+    BRep_Builder builder;
+    TopoDS_Compound all;
+    builder.MakeCompound(all);
+    bool any = false;
+    for (const nlohmann::json& id : models[0].value("bodies", nlohmann::json::array())) {
+        const auto body = BodyShape(s, id.get<std::string>());
+        if (!body) return std::nullopt;
+        builder.Add(all, *body);
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    return TopoDS_Shape(all);
+}
+
+// The height of the flat face a limit's pick (`group` + "Geometry", a body's
+// face counted from 0 in the order of its faces) names, where it is level.
+std::optional<double> PickedFaceHeight(const Shown& s, const std::string& group) {
+    const nlohmann::json& parameters = s.document["machinings"][0].value("parameters", nlohmann::json::object());
+    const auto pick = parameters.find(group + "Geometry");
+    if (pick == parameters.end() || !pick->is_object() || !pick->contains("face")) return std::nullopt;
+    const auto body = BodyShape(s, pick->value("body", ""));
+    if (!body) return std::nullopt;
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(*body, TopAbs_FACE, faces);
+    const int index = (*pick)["face"].get<int>() + 1;
+    if (index < 1 || index > faces.Extent()) return std::nullopt;
+    const BRepAdaptor_Surface surface(TopoDS::Face(faces(index)));
+    if (surface.GetType() != GeomAbs_Plane || !surface.Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-9))
+        return std::nullopt;
+    return surface.Plane().Location().Z();
+}
+
+// The section level's height: its total where that counts, else the picked
+// face's height and the offset.
+std::optional<double> SectionHeight(const Shown& s, const std::string& level) {
+    if (Is(s, level + "TotalOffsetMode", "true")) {
+        const auto total = NumberOf(s, level + "TotalOffset");
+        const auto origin = McsOrigin(s);
+        if (!total || !origin) return std::nullopt;
+        return *total + origin->z;
+    }
+    const auto face = PickedFaceHeight(s, level), offset = NumberOf(s, level + "Numeric");
+    if (!face || !offset) return std::nullopt;
+    return *face + *offset;
+}
+
+// The picked profiles' closed polylines in the document's frame, each as
+// its points in turn; none where a profile is not so drawn on a plane
+// parallel to the XY plane.
+std::optional<std::vector<std::vector<P3>>> PickedLoops(const Shown& s) {
+    const nlohmann::json& d = s.document;
+    const nlohmann::json& parameters = d["machinings"][0].value("parameters", nlohmann::json::object());
+    const auto elements = parameters.find("Geometry/Elements");
+    if (elements == parameters.end() || !elements->is_array() || elements->empty()) return std::nullopt;
+    std::vector<std::vector<P3>> loops;
+    for (const nlohmann::json& element : *elements) {
+        const std::string id = element.value("object", "");
+        const nlohmann::json profiles = d.value("profiles", nlohmann::json::array()),
+                             planes = d.value("workplanes", nlohmann::json::array());
+        const auto profile = std::find_if(profiles.begin(), profiles.end(), [&](const nlohmann::json& p) { return p.value("id", "") == id; });
+        if (profile == profiles.end()) return std::nullopt;
+        const auto plane = std::find_if(planes.begin(), planes.end(), [&](const nlohmann::json& w) {
+            return w.value("id", "") == profile->value("plane", "");
+        });
+        if (plane == planes.end() || (*plane)["xAxis"] != nlohmann::json{1, 0, 0} || (*plane)["zAxis"] != nlohmann::json{0, 0, 1})
+            return std::nullopt;
+        const nlohmann::json& o = (*plane)["origin"];
+        for (const nlohmann::json& curve : profile->value("curves", nlohmann::json::array())) {
+            if (!curve.contains("polyline") || !curve.value("closed", false)) return std::nullopt;
+            std::vector<P3> loop;
+            for (const nlohmann::json& p : curve["polyline"])
+                loop.push_back({o[0].get<double>() + p[0].get<double>(), o[1].get<double>() + p[1].get<double>(), o[2].get<double>()});
+            if (loop.size() < 3) return std::nullopt;
+            loops.push_back(std::move(loop));
+        }
+    }
+    return loops;
+}
+
+// The plan distance from a point to the nearest side of the loops.
+double PlanDistance(const P3& p, const std::vector<std::vector<P3>>& loops) {
+    double nearest = 1e300;
+    for (const std::vector<P3>& loop : loops)
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const P3 &a = loop[i], &b = loop[(i + 1) % loop.size()];
+            const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+            const double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+            nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+        }
+    return nearest;
+}
+
+}  // namespace
+
+namespace {
+
+// The edges of the part's section at height z that lie inside its outline:
+// the pockets it encloses and their islands. None where the section is not
+// closed loops, one of them round all the others.
+std::optional<TopoDS_Shape> PocketsOfTheSection(const TopoDS_Shape& part, double z) {
+    BRepAlgoAPI_Section section(part, gp_Pln(gp_Pnt(0, 0, z), gp::DZ()));
+    if (!section.IsDone()) return std::nullopt;
+    Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape, wires;
+    for (TopExp_Explorer e(section.Shape(), TopAbs_EDGE); e.More(); e.Next()) edges->Append(e.Current());
+    if (edges->IsEmpty()) return std::nullopt;
+    ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-6, false, wires);
+    std::vector<std::pair<Bnd_Box, TopoDS_Shape>> loops;
+    for (int i = 1; i <= wires->Length(); ++i) {
+        if (!BRep_Tool::IsClosed(wires->Value(i))) return std::nullopt;
+        Bnd_Box box;
+        BRepBndLib::Add(wires->Value(i), box);
+        loops.push_back({box, wires->Value(i)});
+    }
+    const auto outline = std::max_element(loops.begin(), loops.end(), [](const auto& a, const auto& b) {
+        return a.first.SquareExtent() < b.first.SquareExtent();
+    });
+    BRep_Builder builder;
+    TopoDS_Compound inside;
+    builder.MakeCompound(inside);
+    for (auto l = loops.begin(); l != loops.end(); ++l) {
+        if (l == outline) continue;
+        double x0, y0, z0, x1, y1, z1, X0, Y0, Z0, X1, Y1, Z1;
+        l->first.Get(x0, y0, z0, x1, y1, z1);
+        outline->first.Get(X0, Y0, Z0, X1, Y1, Z1);
+        if (x0 < X0 || y0 < Y0 || x1 > X1 || y1 > Y1) return std::nullopt;
+        builder.Add(inside, l->second);
+    }
+    return TopoDS_Shape(inside);
+}
+
+// Whether every edge of `a`, sampled, lies within `within` of `b` in plan,
+// `b` lying flat at height `zb`.
+bool EdgesNear(const TopoDS_Shape& a, const TopoDS_Shape& b, double zb, double within) {
+    for (TopExp_Explorer e(a, TopAbs_EDGE); e.More(); e.Next()) {
+        const BRepAdaptor_Curve curve(TopoDS::Edge(e.Current()));
+        for (int i = 0; i <= 8; ++i) {
+            const gp_Pnt p = curve.Value(curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * i / 8);
+            BRepExtrema_DistShapeShape distance(BRepBuilderAPI_MakeVertex(gp_Pnt(p.X(), p.Y(), zb)).Shape(), b);
+            if (!distance.IsDone() || distance.Value() > within) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Property PocketsAlikeUpToTwiceTheOffset(const std::string& level) {
+    return {"the pockets the part's section encloses are the same from just over the section level's face up to twice "
+            "its offset above it: a level anywhere between cuts the same contours",
+            [level](const Shown& s) {
+                const auto face = PickedFaceHeight(s, level), offset = NumberOf(s, level + "Numeric");
+                const auto part = ModelOf(s, "part", "parts");
+                if (!Is(s, level + "TotalOffsetMode", "false") || !face || !offset || *offset <= 0 || !part) return false;
+                constexpr double kOver = 1e-3, kWithin = 1e-3;
+                const double at = *face + *offset;
+                const auto pockets = PocketsOfTheSection(*part, at);
+                if (!pockets || !TopExp_Explorer(*pockets, TopAbs_EDGE).More()) return false;
+                for (const double z : {*face + kOver, *face + 2 * *offset - kOver}) {
+                    const auto other = PocketsOfTheSection(*part, z);
+                    if (!other || !EdgesNear(*pockets, *other, z, kWithin) || !EdgesNear(*other, *pockets, at, kWithin))
+                        return false;
+                }
+                return true;
+            }};
+}
+
+Property PickedProfilesAreThePartsSection(const std::string& level) {
+    return {"the picked profiles bound what the part leaves open of the stock just under the section level: the "
+            "part's own section there gives the same contours",
+            [level](const Shown& s) {
+                constexpr double kUnder = 1e-3, kWithin = 1e-2;
+                const auto height = SectionHeight(s, level);
+                const auto loops = PickedLoops(s);
+                const auto part = ModelOf(s, "part", "parts"), stock = ModelOf(s, "stock", "stocks");
+                if (!Is(s, "Geometry/SourceGeometry", "2 (UserDefined)") || !height || !loops || !part || !stock) return false;
+                const double z = *height - kUnder;
+                BRepAlgoAPI_Cut open(*stock, *part);
+                if (!open.IsDone()) return false;
+                BRepAlgoAPI_Section section(open.Shape(), gp_Pln(gp_Pnt(0, 0, z), gp::DZ()));
+                if (!section.IsDone()) return false;
+                // Each edge of the open section on the profiles' sides...
+                bool any = false;
+                for (TopExp_Explorer e(section.Shape(), TopAbs_EDGE); e.More(); e.Next()) {
+                    const BRepAdaptor_Curve curve(TopoDS::Edge(e.Current()));
+                    for (int i = 0; i <= 16; ++i) {
+                        const gp_Pnt p = curve.Value(curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * i / 16);
+                        if (PlanDistance({p.X(), p.Y(), p.Z()}, *loops) > kWithin) return false;
+                    }
+                    any = true;
+                }
+                if (!any) return false;
+                // ... and each side of the profiles, at its ends and middle, on the section.
+                for (const std::vector<P3>& loop : *loops)
+                    for (size_t i = 0; i < loop.size(); ++i) {
+                        const P3 &a = loop[i], &b = loop[(i + 1) % loop.size()];
+                        for (const double t : {0.0, 0.5}) {
+                            BRepExtrema_DistShapeShape distance(
+                                BRepBuilderAPI_MakeVertex(gp_Pnt(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), z)).Shape(),
+                                section.Shape());
+                            if (!distance.IsDone() || distance.Value() > kWithin) return false;
+                        }
+                    }
+                return true;
             }};
 }
 

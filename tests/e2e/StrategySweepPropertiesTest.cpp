@@ -3,8 +3,17 @@
 // in two layers 2 mm apart of two passes 3 mm apart, each link rising by a
 // 20 mm rapid gap, the level 22 mm above the machining's origin 30 mm up.
 
+#include "ScratchFolder.h"
 #include "StrategySweep.h"
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -143,6 +152,102 @@ TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
         const json stages = path.Stages();
         const json none = nullptr;
         const Shown shown{stages, path.document, path.values, [&]() -> const json& { return none; }};
+        EXPECT_EQ(c.property().holds(shown), c.holds);
+    }
+}
+
+// A block 40 x 30 x 20 with a pocket 20 x 10 from its floor at 12 to the
+// top, its rim picked at the top, the stock the block's box 1 mm higher; the
+// section level 1 mm over the floor, or at the top by its total.
+struct PocketedBlock {
+    ScratchFolder folder{"properties", "pocketed-block"};
+    TopoDS_Shape cavity = BRepPrimAPI_MakeBox(gp_Pnt(10, 10, 12), gp_Pnt(30, 20, 21)).Shape();
+    json stockMax = {40, 30, 21};
+    json rim = {{10, 10}, {30, 10}, {30, 20}, {10, 20}};
+    std::map<std::string, std::string> values = {
+        {"Geometry/SourceGeometry", "2 (UserDefined)"}, {"Geometry/SectionLevel/TotalOffsetMode", "false"},
+        {"Geometry/SectionLevel/Numeric", "1 mm"},      {"Geometry/SectionLevel/TotalOffset", "20 mm"}};
+
+    json Document() const {
+        const TopoDS_Shape part = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(40, 30, 20)).Shape(), cavity).Shape();
+        BRepTools::Write(part, (folder.Folder() / "block.brep").c_str());
+        // The level's face: the part's flat face at the floor's height.
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(part, TopAbs_FACE, faces);
+        int floor = -1;
+        for (int i = 1; i <= faces.Extent(); ++i) {
+            const BRepAdaptor_Surface surface(TopoDS::Face(faces(i)));
+            if (surface.GetType() == GeomAbs_Plane && surface.Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-9) &&
+                std::abs(surface.Plane().Location().Z() - 12) < 1e-9)
+                floor = i - 1;
+        }
+        return {{"bodies", {{{"id", "block"}, {"file", "block.brep"}}, {{"id", "raw"}, {"box", {{"min", {0, 0, 0}}, {"max", stockMax}}}}}},
+                {"parts", {{{"id", "part"}, {"bodies", {"block"}}}}},
+                {"stocks", {{{"id", "stock"}, {"bodies", {"raw"}}}}},
+                {"workplanes", {{{"id", "top"}, {"origin", {0, 0, 20}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 0, 1}}}}},
+                {"profiles", {{{"id", "rim"}, {"plane", "top"}, {"curves", {{{"polyline", rim}, {"closed", true}}}}}}},
+                {"machinings",
+                 {{{"parameters",
+                    {{"Geometry/Elements", {{{"object", "rim"}}}},
+                     {"Geometry/SectionLevel/Geometry", {{"body", "block"}, {"face", floor}}}}}}}}};
+    }
+};
+
+TEST(PocketSectionProperties, HoldWhereThePartIsSoAndNowhereElse) {
+    const std::string level = "Geometry/SectionLevel/";
+    const auto alike = [&] { return PocketsAlikeUpToTwiceTheOffset(level); };
+    const auto picked = [&] { return PickedProfilesAreThePartsSection(level); };
+    const auto byTotal = [](PocketedBlock& b) { b.values["Geometry/SectionLevel/TotalOffsetMode"] = "true"; };
+    struct Case {
+        const char* name;
+        std::function<Property()> property;
+        std::function<void(PocketedBlock&)> change;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"upright pocket walls over the floor", alike, [](PocketedBlock&) {}, true},
+        {"a ledge 1.5 mm over the floor",
+         alike,
+         [](PocketedBlock& b) {
+             b.cavity = BRepAlgoAPI_Fuse(b.cavity, BRepPrimAPI_MakeBox(gp_Pnt(8, 8, 13.5), gp_Pnt(32, 22, 21)).Shape()).Shape();
+         },
+         false},
+        {"a notch in the block's side from 1.5 mm over the floor",
+         alike,
+         [](PocketedBlock& b) {
+             b.cavity = BRepAlgoAPI_Fuse(b.cavity, BRepPrimAPI_MakeBox(gp_Pnt(35, -1, 13.5), gp_Pnt(41, 5, 21)).Shape()).Shape();
+         },
+         true},
+        {"twice the offset reaching the top", alike, [](PocketedBlock& b) { b.values["Geometry/SectionLevel/Numeric"] = "5 mm"; },
+         false},
+        {"the level by its total", alike, byTotal, false},
+        {"the rim is the section at the top", picked, byTotal, true},
+        {"the rim at the floor's level offset", picked, [](PocketedBlock&) {}, true},
+        {"the rim 1 mm off the pocket's side", picked,
+         [&](PocketedBlock& b) {
+             byTotal(b);
+             b.rim[1] = {31, 10};
+         },
+         false},
+        {"the stock wider than the block", picked,
+         [&](PocketedBlock& b) {
+             byTotal(b);
+             b.stockMax = {45, 30, 21};
+         },
+         false},
+        {"the part itself the source", picked,
+         [&](PocketedBlock& b) {
+             byTotal(b);
+             b.values["Geometry/SourceGeometry"] = "0 (Part)";
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PocketedBlock block;
+        c.change(block);
+        const json document = block.Document(), stages = json::array(), none = nullptr;
+        const Shown shown{stages, document, block.values, [&]() -> const json& { return none; }, block.folder.Folder()};
         EXPECT_EQ(c.property().holds(shown), c.holds);
     }
 }
