@@ -14,8 +14,14 @@ add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 # -O1 in the optimized builds: at -O2 the optimizer took two thirds of a test
 # unit's compile time, while a test's run time goes to the libraries it calls,
 # which keep the build type's optimization. -O1 keeps the warnings that need
-# the optimizer's data flow (-Wmaybe-uninitialized).
+# the optimizer's data flow (-Wmaybe-uninitialized). Nor does it carry line
+# tables (a fifth of its compile time): a failed check names its own file and
+# line, and the libraries it calls keep theirs; a sanitized build keeps them
+# for its reports.
 set(KAVRI_TEST_OPTIMIZATION $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+if(NOT KAVRI_SANITIZE)
+  list(APPEND KAVRI_TEST_OPTIMIZATION $<$<CONFIG:RelWithDebInfo>:-g0>)
+endif()
 
 # Start-up: a shared library of ours binds its calls to its own functions
 # (and the virtual functions its vtables name) when it is linked, not by a
