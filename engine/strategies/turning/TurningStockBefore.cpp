@@ -30,6 +30,7 @@ namespace {
 
 using Conversion = bool (*)(ToolPathTaskContext&, mwGeoLib&, CString&);
 
+// Facing and parting off give no reason for a refusal.
 template <bool (*Convert)(ToolPathTaskContext&, mwGeoLib&)>
 bool WithoutReason(ToolPathTaskContext& context, mwGeoLib& geo, CString&) {
     return Convert(context, geo);
@@ -37,11 +38,10 @@ bool WithoutReason(ToolPathTaskContext& context, mwGeoLib& geo, CString&) {
 
 // The conversion of a turning strategy; none for the others.
 Conversion TurningConversionOf(const UniqueIdentifier& strategy) {
-    using Full = Conversion;
-    if (strategy == StrategyIds::TurningRough) return Full(&RoughConverter::ConvertOptions);
-    if (strategy == StrategyIds::TurningProfile) return Full(&ProfileConverter::ConvertOptions);
-    if (strategy == StrategyIds::TurningGroove) return Full(&GrooveConverter::ConvertOptions);
-    if (strategy == StrategyIds::TurningThreading) return Full(&ThreadingConverter::ConvertOptions);
+    if (strategy == StrategyIds::TurningRough) return Conversion(&RoughConverter::ConvertOptions);
+    if (strategy == StrategyIds::TurningProfile) return Conversion(&ProfileConverter::ConvertOptions);
+    if (strategy == StrategyIds::TurningGroove) return Conversion(&GrooveConverter::ConvertOptions);
+    if (strategy == StrategyIds::TurningThreading) return Conversion(&ThreadingConverter::ConvertOptions);
     if (strategy == StrategyIds::TurningFace) return &WithoutReason<&FaceConverter::ConvertOptions>;
     if (strategy == StrategyIds::TurningCutOff) return &WithoutReason<&CutOffConverter::ConvertOptions>;
     return nullptr;

@@ -55,6 +55,14 @@ private:
          [] { return std::make_unique<ProfileStrategy>(); }}};
 };
 
+// The shaft example, its first three machinings typed.
+LoadedDocument LoadShaft() {
+    static const ShaftCatalog catalog;
+    DocumentLoadOptions options;
+    options.strategies = &catalog;
+    return LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
+}
+
 Machining& MachiningOf(LoadedDocument& loaded, const std::string& id) {
     for (const auto& m : loaded.document->GetMachinings())
         if (loaded.IdOf(m.get()) == id) return *m;
@@ -124,10 +132,7 @@ Extent ExtentOf(const mwCurvArray& loops) {
 }  // namespace
 
 TEST(TurningStockBefore, TheStockHandedOnFollowsEveryChangeOfTheMachiningsBefore) {
-    const ShaftCatalog catalog;
-    DocumentLoadOptions options;
-    options.strategies = &catalog;
-    LoadedDocument loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
+    LoadedDocument loaded = LoadShaft();
     Machining& rough = MachiningOf(loaded, "rough");
     Machining& finish = MachiningOf(loaded, "finish");
     const std::string first = FinishInput(finish);
@@ -148,10 +153,7 @@ TEST(TurningStockBefore, TheStockHandedOnFollowsEveryChangeOfTheMachiningsBefore
 // still handed what the rough leaves of the changed face's stock, not what
 // it left before.
 TEST(TurningStockBefore, AChangeTwoMachiningsBeforeReachesTheStockHandedOnWhicheverIsAskedFirst) {
-    const ShaftCatalog catalog;
-    DocumentLoadOptions options;
-    options.strategies = &catalog;
-    LoadedDocument loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
+    LoadedDocument loaded = LoadShaft();
     Machining& face = MachiningOf(loaded, "face");
     Machining& rough = MachiningOf(loaded, "rough");
     Machining& finish = MachiningOf(loaded, "finish");
