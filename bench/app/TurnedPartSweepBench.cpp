@@ -13,15 +13,18 @@
 // Times: each machining of the parts validated and generated alone, one
 // kavricam run each stopped after a minute, over the seeds' parts and the
 // parts drawn by hand (HandDrawnTurnedParts); a line per machining to stderr
-// (wall and processor seconds), and the slowest validate, generate and
-// refusal by processor time (less swayed by other work on the machine than
-// wall time) as counters, with the slowest wall time of any.
+// (wall and processor seconds) and a line per kind of machining (median and
+// worst by processor time, those over the goals); as counters the slowest
+// validate, generate and refusal by processor time (less swayed by other
+// work on the machine than wall time), with the slowest wall time of any,
+// the medians, and the machinings over 10 s and refusals over 1 s.
 #include <benchmark/benchmark.h>
 
 #include "TurnedPartSweep.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,11 +59,34 @@ void Sweep(benchmark::State& state) {
     state.counters["left"] = worst;
 }
 
-// The machinings' times of the parts; prints a line per machining.
+// The median of the figures; 0 for none.
+double Median(std::vector<double> figures) {
+    if (figures.empty()) return 0;
+    std::sort(figures.begin(), figures.end());
+    const std::size_t n = figures.size();
+    return n % 2 ? figures[n / 2] : (figures[n / 2 - 1] + figures[n / 2]) / 2;
+}
+
+// The goals: a machining validated and generated within 10 s of processor,
+// a refusal within 1 s.
+constexpr double kMachiningGoal = 10, kRefusalGoal = 1;
+
+// The times of one kind of machining (its id: rough-outside, thread-inside …).
+struct KindTimes {
+    std::vector<double> validate, generate;
+    int refused = 0, over = 0, slowRefusals = 0;
+};
+
+// The machinings' times of the parts; prints a line per machining and, at
+// the end, per kind of machining its count, its median and worst times of
+// validate and generate by processor time, those over 10 s and its
+// refusals, those over 1 s.
 void Time(benchmark::State& state, const std::vector<TurnedPart>& parts) {
     constexpr int kLimit = 60;
     double validate = 0, generate = 0, refusal = 0, wall = 0;
-    int machinings = 0, refused = 0, over = 0;
+    int machinings = 0, refused = 0, over = 0, overGoal = 0, slowRefusals = 0;
+    std::vector<double> validates, generates;
+    std::map<std::string, KindTimes> kinds;
     for (auto _ : state) {
         for (const TurnedPart& t : parts) {
             const ScratchFolder scratch("bench-turned-times", std::to_string(t.seed));
@@ -72,15 +98,37 @@ void Time(benchmark::State& state, const std::vector<TurnedPart>& parts) {
                 slowest = std::max(slowest, m.validateCpu);
                 generate = std::max(generate, m.generateCpu);
                 wall = std::max({wall, m.validate, m.generate});
+                KindTimes& kind = kinds[m.id];
+                kind.validate.push_back(m.validateCpu);
+                validates.push_back(m.validateCpu);
+                const bool slow = m.overLimit || std::max(m.validateCpu, m.generateCpu) > kMachiningGoal;
+                const bool slowRefusal = m.refused && m.validateCpu > kRefusalGoal;
+                kind.over += slow ? 1 : 0;
+                overGoal += slow ? 1 : 0;
+                kind.slowRefusals += slowRefusal ? 1 : 0;
+                slowRefusals += slowRefusal ? 1 : 0;
+                if (m.refused) ++kind.refused;
+                else generates.push_back(m.generateCpu), kind.generate.push_back(m.generateCpu);
                 std::fprintf(stderr, "part %u %s %-15s validate %6.2f s (cpu %6.2f s)  generate %6.2f s (cpu %6.2f s)%s%s\n",
                              t.seed, m.job.c_str(), m.id.c_str(), m.validate, m.validateCpu, m.generate, m.generateCpu,
                              m.refused ? "  refused" : "", m.overLimit ? "  over the limit" : "");
             }
         }
     }
+    for (const auto& [id, kind] : kinds) {
+        const auto worst = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
+        std::fprintf(stderr, "kind %-15s %4zu  validate median %5.2f worst %5.2f  generate median %5.2f worst %5.2f  "
+                             "over 10 s %d  refused %d, over 1 s %d\n",
+                     id.c_str(), kind.validate.size(), Median(kind.validate), worst(kind.validate), Median(kind.generate),
+                     worst(kind.generate), kind.over, kind.refused, kind.slowRefusals);
+    }
     state.counters["machinings"] = machinings;
     state.counters["refused"] = refused;
     state.counters["overLimit"] = over;
+    state.counters["over10s"] = overGoal;
+    state.counters["refusalsOver1s"] = slowRefusals;
+    state.counters["medianValidate"] = Median(validates);
+    state.counters["medianGenerate"] = Median(generates);
     state.counters["slowestValidate"] = validate;
     state.counters["slowestGenerate"] = generate;
     state.counters["slowestRefusal"] = refusal;

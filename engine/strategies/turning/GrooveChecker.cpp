@@ -86,7 +86,7 @@ void GrooveValidator::validateGrooveCut(BaseValidityChecker& checker) const {
     CString refusal;
     std::wstring left;
     std::wstring why =
-        AskConverted<GrooveConverter>(
+        AskConverted(
             machining, [&left](const mwGeoLib& geo) { return cadcam::TurningGrooveRefusal(geo, &left); }, &refusal)
             .value_or(std::wstring());
     if (why.empty() && !refusal.IsEmpty() && machining.GetTool().GetReferencedTool())

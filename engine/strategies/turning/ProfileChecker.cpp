@@ -93,7 +93,7 @@ bool ProfileValidator::Validate(BaseValidityChecker& checker) const {
 // work in the bore: refused as generating refuses it, on the cutting side.
 void ProfileValidator::refuseBoreItCannotWorkIn(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
-    const std::wstring why = AskConverted<ProfileConverter>(machining, [](const mwGeoLib& geo) {
+    const std::wstring why = AskConverted(machining, [](const mwGeoLib& geo) {
                                  std::wstring why = cadcam::TurningInsideWithoutBore(geo, L"Turning profile");
                                  return why.empty() ? cadcam::TurningToolInBore(geo, L"Turning profile") : why;
                              }).value_or(std::wstring());
@@ -109,7 +109,7 @@ void ProfileValidator::refuseBoreItCannotWorkIn(BaseValidityChecker& checker) co
 void ProfileValidator::warnOfStockLeft(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
     const std::vector<cadcam::mwTurningStockLeft> lines =
-        AskConverted<ProfileConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningProfileStockLeft(geo); })
+        AskConverted(machining, [](const mwGeoLib& geo) { return cadcam::TurningProfileStockLeft(geo); })
             .value_or(std::vector<cadcam::mwTurningStockLeft>());
     ReportTurningStockLeft(checker, lines);
 }

@@ -150,7 +150,7 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
 void RoughValidator::validateToolInBore(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
     const std::wstring why =
-        AskConverted<RoughConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningToolInBore(geo); })
+        AskConverted(machining, [](const mwGeoLib& geo) { return cadcam::TurningToolInBore(geo); })
             .value_or(std::wstring());
     if (why.empty()) return;
     auto root = GetRoughParameters(machining);
@@ -167,7 +167,7 @@ void RoughValidator::warnOfStockLeft(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
     CString unconverted;
     const cadcam::mwTurningRoughReports reports =
-        AskConverted<RoughConverter>(machining, [](const mwGeoLib& geo) { return cadcam::TurningRoughReports(geo); },
+        AskConverted(machining, [](const mwGeoLib& geo) { return cadcam::TurningRoughReports(geo); },
                                      &unconverted)
             .value_or(cadcam::mwTurningRoughReports());
     // Why the conversion cannot hand the rough over (limits that leave no

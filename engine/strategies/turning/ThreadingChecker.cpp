@@ -1,14 +1,13 @@
 #include "engine/strategies/turning/ThreadingChecker.h"
 
 #include "engine/framework/UnitHelpers.h"
+#include "engine/strategies/turning/AskConverted.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
 #include "engine/strategies/turning/ThreadCutterRules.h"
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
 #include "engine/strategies/turning/ThreadingStrategy.h"
 
-#include "engine/framework/ToolPathTaskContext.h"
-#include "engine/strategies/turning/ThreadingConverter.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Text.h"
 #include "kavri/host/UsedValue.h"
@@ -173,22 +172,14 @@ void ThreadingValidator::validateInsertCutsThread(BaseValidityChecker& checker) 
 // finish's holder could not reach) is cut by the thread's passes.
 void ThreadingValidator::warnOfStockBefore(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
-    cadcam::mwTurningStockMet met;
-    try {
-        ToolPathTaskContext context(machining);
-        mwGeoLib geo;
-        CString reason;
-        if (!ThreadingConverter::ConvertOptions(context, geo, reason)) return;
-        met = cadcam::TurningStockMetBeyondPart(geo);
-    } catch (const std::exception&) {
-        return;
-    }
-    if (met.area <= 0) return;
+    const std::optional<cadcam::mwTurningStockMet> met =
+        AskConverted(machining, [](const mwGeoLib& geo) { return cadcam::TurningStockMetBeyondPart(geo); });
+    if (!met || met->area <= 0) return;
     auto warning = checker.Warning();
     checker.ExpectTrue(false, FormatString(L"The thread's passes cut %.1f mm\u00b2 of stock the machinings before it "
                                            L"left beyond the part, out to \u00d8%.3f mm between Z %.3f and %.3f mm; "
                                            L"finish the thread's face before threading it",
-                                           met.area, 2.0 * met.outerRadius, met.zFrom, met.zTo));
+                                           met->area, 2.0 * met->outerRadius, met->zFrom, met->zTo));
 }
 
 // The passes run parallel to the axis: on a conical face the thread comes out
@@ -218,17 +209,11 @@ void ThreadingValidator::warnOfConicalFace(BaseValidityChecker& checker) const {
 // with the same words.
 void ThreadingValidator::validateInsertClearOfPart(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
-    mwGeoLib geo;
-    cadcam::mwThreadInsertInPart room;
-    try {
-        ToolPathTaskContext context(machining);
-        CString reason;
-        if (!ThreadingConverter::ConvertOptions(context, geo, reason)) return;
-        room = cadcam::ThreadInsertInPart(geo);
-    } catch (const std::exception&) {
-        return;  // what the conversion or the calculation cannot take, generating reports
-    }
-    if (room.text.empty()) return;
+    // What the conversion or the calculation cannot take, generating reports.
+    const std::optional<cadcam::mwThreadInsertInPart> found =
+        AskConverted(machining, [](const mwGeoLib& geo) { return cadcam::ThreadInsertInPart(geo); });
+    if (!found || found->text.empty()) return;
+    const cadcam::mwThreadInsertInPart& room = *found;
     auto root = GetThreadingParameters(machining);
     auto& strategy = *root.Strategy.Get();
     auto path = checker.WithParametersPath({&root.Strategy});

@@ -21,21 +21,29 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace Kavri::Cam::MW::Turning {
 
 namespace {
 
-using Conversion = bool (*)(ToolPathTaskContext&, mwGeoLib&);
+using Conversion = bool (*)(ToolPathTaskContext&, mwGeoLib&, CString&);
+
+// Facing and parting off give no reason for a refusal.
+template <bool (*Convert)(ToolPathTaskContext&, mwGeoLib&)>
+bool WithoutReason(ToolPathTaskContext& context, mwGeoLib& geo, CString&) {
+    return Convert(context, geo);
+}
 
 // The conversion of a turning strategy; none for the others.
 Conversion TurningConversionOf(const UniqueIdentifier& strategy) {
-    if (strategy == StrategyIds::TurningRough) return &RoughConverter::ConvertOptions;
-    if (strategy == StrategyIds::TurningProfile) return &ProfileConverter::ConvertOptions;
-    if (strategy == StrategyIds::TurningGroove) return &GrooveConverter::ConvertOptions;
-    if (strategy == StrategyIds::TurningThreading) return &ThreadingConverter::ConvertOptions;
-    if (strategy == StrategyIds::TurningFace) return &FaceConverter::ConvertOptions;
-    if (strategy == StrategyIds::TurningCutOff) return &CutOffConverter::ConvertOptions;
+    if (strategy == StrategyIds::TurningRough) return Conversion(&RoughConverter::ConvertOptions);
+    if (strategy == StrategyIds::TurningProfile) return Conversion(&ProfileConverter::ConvertOptions);
+    if (strategy == StrategyIds::TurningGroove) return Conversion(&GrooveConverter::ConvertOptions);
+    if (strategy == StrategyIds::TurningThreading) return Conversion(&ThreadingConverter::ConvertOptions);
+    if (strategy == StrategyIds::TurningFace) return &WithoutReason<&FaceConverter::ConvertOptions>;
+    if (strategy == StrategyIds::TurningCutOff) return &WithoutReason<&CutOffConverter::ConvertOptions>;
     return nullptr;
 }
 
@@ -80,62 +88,88 @@ mwCurvArray StockBefore(ToolPathTaskContext& context, const std::optional<Double
     return before ? StockAfter(*before) : StockOutline(context, tolerance);
 }
 
-// The stock a machining leaves, as worked out last, and what it was worked
-// out from: its parameters, its tool's, its stock and the machining before
-// it. Each
-// machining's check and calculation ask for the stock of every turning
-// machining before it; worked out afresh each time, a job of n machinings
-// would compute its paths n times over.
-struct WorkedStock {
-    std::unique_ptr<AggregateValue> parameters, toolParameters;
-    const Tool* tool = nullptr;
-    const Machining* before = nullptr;
-    const Stock* bar = nullptr;
-    mwCurvArray stock;
-};
-
-class StockMemo {
+// What a machining's turning work was worked out from: for it and each
+// turning machining before it on its stock, down to the first, the
+// machining, its parameters, its tool and the tool's parameters; and the
+// stock and coordinate system they work on.
+class WorkedFrom {
 public:
-    // The stock last worked out for the machining, when nothing it came
-    // from has changed since, down to the first turning machining.
-    std::optional<mwCurvArray> Find(Machining& machining) {
-        std::lock_guard lock(mutex_);
-        return Fresh(machining) ? std::optional(worked_.at(&machining).stock) : std::nullopt;
-    }
-    void Keep(Machining& machining, const mwCurvArray& stock) {
-        std::lock_guard lock(mutex_);
-        WorkedStock& entry = worked_[&machining];
-        entry.parameters = std::make_unique<AggregateValue>(machining.GetParameters());
-        entry.tool = ToolOf(machining);
-        entry.toolParameters = entry.tool ? std::make_unique<AggregateValue>(entry.tool->GetParameters()) : nullptr;
+    explicit WorkedFrom(Machining& machining) {
         ToolPathTaskContext context(machining);
-        entry.before = TurningMachiningBefore(context);
-        entry.bar = context.GetStock();
-        entry.stock = stock;
+        bar_ = context.GetStock();
+        mcs_ = context.GetMCS();
+        for (Machining* m = &machining; m;) {
+            Link& link = chain_.emplace_back();
+            link.machining = m;
+            link.parameters = std::make_unique<AggregateValue>(m->GetParameters());
+            link.tool = ToolOf(*m);
+            link.toolParameters = link.tool ? std::make_unique<AggregateValue>(link.tool->GetParameters()) : nullptr;
+            ToolPathTaskContext its(*m);
+            m = TurningMachiningBefore(its);
+        }
+    }
+
+    // Whether the machining and those before it stand as they did.
+    bool Holds(Machining& machining) const {
+        ToolPathTaskContext context(machining);
+        if (context.GetStock() != bar_ || context.GetMCS() != mcs_) return false;
+        Machining* m = &machining;
+        for (const Link& link : chain_) {
+            if (m != link.machining) return false;
+            const Tool* tool = ToolOf(*m);
+            if (tool != link.tool || !link.parameters->IsEqualTo(AggregateValue(m->GetParameters()))) return false;
+            if (tool && !link.toolParameters->IsEqualTo(AggregateValue(tool->GetParameters()))) return false;
+            ToolPathTaskContext its(*m);
+            m = TurningMachiningBefore(its);
+        }
+        return m == nullptr;
     }
 
 private:
+    struct Link {
+        const Machining* machining = nullptr;
+        std::unique_ptr<AggregateValue> parameters, toolParameters;
+        const Tool* tool = nullptr;
+    };
     static const Tool* ToolOf(const Machining& machining) { return machining.GetTool().GetReferencedTool(); }
 
-    bool Fresh(Machining& machining) const {
-        const auto found = worked_.find(&machining);
-        if (found == worked_.end()) return false;
-        const WorkedStock& entry = found->second;
-        const Tool* tool = ToolOf(machining);
-        if (tool != entry.tool || !entry.parameters->IsEqualTo(AggregateValue(machining.GetParameters()))) return false;
-        if (tool && !entry.toolParameters->IsEqualTo(AggregateValue(tool->GetParameters()))) return false;
-        ToolPathTaskContext context(machining);
-        if (context.GetStock() != entry.bar) return false;
-        Machining* before = TurningMachiningBefore(context);
-        return before == entry.before && (!before || Fresh(*before));
-    }
-
-    std::mutex mutex_;
-    std::map<const Machining*, WorkedStock> worked_;
+    std::vector<Link> chain_;
+    const Stock* bar_ = nullptr;
+    const MCS* mcs_ = nullptr;
 };
 
-StockMemo& Memo() {
-    static StockMemo memo;
+// What was last worked out for each machining, while the machining and those
+// before it stand as they did. Each machining's checks and calculation ask
+// for the stock of every turning machining before it, and each of those for
+// its conversion; worked out afresh each time, a job of n machinings would
+// compute its paths n times over.
+template <class Value>
+class WorkedMemo {
+public:
+    std::optional<Value> Find(Machining& machining) {
+        std::lock_guard lock(mutex_);
+        const auto found = worked_.find(&machining);
+        if (found == worked_.end() || !found->second.first.Holds(machining)) return std::nullopt;
+        return found->second.second;
+    }
+    void Keep(Machining& machining, Value value) {
+        WorkedFrom from(machining);
+        std::lock_guard lock(mutex_);
+        worked_.insert_or_assign(&machining, std::pair{std::move(from), std::move(value)});
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<const Machining*, std::pair<WorkedFrom, Value>> worked_;
+};
+
+WorkedMemo<mwCurvArray>& StocksAfter() {
+    static WorkedMemo<mwCurvArray> memo;
+    return memo;
+}
+
+WorkedMemo<std::shared_ptr<const CheckedConversion>>& Conversions() {
+    static WorkedMemo<std::shared_ptr<const CheckedConversion>> memo;
     return memo;
 }
 
@@ -158,16 +192,15 @@ bool PassesItsChecks(Machining& machining) {
 mwCurvArray WorkOutStockAfter(Machining& machining) {
     ToolPathTaskContext context(machining);
     if (!PassesItsChecks(machining)) return StockBefore(context);
-    const Conversion convert = TurningConversionOf(machining.GetStrategyId());
-    mwGeoLib geo;
-    bool converted = false;
+    std::shared_ptr<const CheckedConversion> conversion;
     try {
-        converted = convert && convert(context, geo);
+        conversion = ConvertForChecks(machining);
     } catch (const std::exception&) {
-        converted = false;
+        conversion = nullptr;
     }
     // A machining that cannot be converted cuts nothing.
-    if (!converted) return StockBefore(context);
+    if (!conversion || !conversion->converted) return StockBefore(context);
+    const mwGeoLib& geo = conversion->geo;
     // The conversions that take the stock before them have it at hand.
     const mwCurvArray before =
         geo.GetRemainingStock2d().IsEmpty() ? StockBefore(context) : geo.GetRemainingStock2d();
@@ -175,13 +208,23 @@ mwCurvArray WorkOutStockAfter(Machining& machining) {
 }
 
 mwCurvArray StockAfter(Machining& machining) {
-    if (std::optional<mwCurvArray> known = Memo().Find(machining)) return *std::move(known);
+    if (std::optional<mwCurvArray> known = StocksAfter().Find(machining)) return *std::move(known);
     mwCurvArray stock = WorkOutStockAfter(machining);
-    Memo().Keep(machining, stock);
+    StocksAfter().Keep(machining, stock);
     return stock;
 }
 
 }  // namespace
+
+std::shared_ptr<const CheckedConversion> ConvertForChecks(Machining& machining) {
+    if (std::optional<std::shared_ptr<const CheckedConversion>> known = Conversions().Find(machining)) return *known;
+    auto conversion = std::make_shared<CheckedConversion>();
+    ToolPathTaskContext context(machining);
+    const Conversion convert = TurningConversionOf(machining.GetStrategyId());
+    conversion->converted = convert && convert(context, conversion->geo, conversion->reason);
+    Conversions().Keep(machining, conversion);
+    return conversion;
+}
 
 void SetStockBefore(ToolPathTaskContext& context, mwGeoLib& geoLib) {
     Machining* before = TurningMachiningBefore(context);

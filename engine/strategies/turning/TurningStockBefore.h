@@ -7,6 +7,7 @@
 #include "kavri/host/Values.h"
 #include "kavri/kernel/mwGeoLib.h"
 
+#include <memory>
 #include <optional>
 
 namespace Kavri::Cam::MW::Turning {
@@ -21,5 +22,17 @@ void SetStockBefore(ToolPathTaskContext& context, mwGeoLib& geoLib);
 // stock containment is), else at a fixed one.
 void SetStockAsItStands(ToolPathTaskContext& context, mwGeoLib& geoLib,
                         const std::optional<DoubleValue>& tolerance = std::nullopt);
+
+// A turning machining as its conversion hands it to the calculation, or the
+// conversion's refusal (its reason where it gives one).
+struct CheckedConversion {
+    bool converted = false;
+    CString reason;
+    mwGeoLib geo;
+};
+// The machining's conversion on a context of its own, as its checks and the
+// stock after it ask for it: worked out once while the machining and those
+// before it stand as they are. Throws what the conversion throws.
+std::shared_ptr<const CheckedConversion> ConvertForChecks(Machining& machining);
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -9,10 +9,12 @@
 #include <TopoDS_TShape.hxx>
 #include <gp_Trsf.hxx>
 
+#include "kavri/math/LCSystem.h"
 #include "kavri/win/RecentResults.h"
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace kvgeom {
 
@@ -33,6 +35,20 @@ struct PlacedShapeKey {
   bool operator==(const PlacedShapeKey& o) const {
     return shape == o.shape && placement == o.placement && orientation == o.orientation;
   }
+};
+
+// Placed shapes seen in a frame: what a measure of them there is taken of.
+struct ShapesInFrameKey {
+  std::vector<PlacedShapeKey> shapes;
+  std::array<double, 12> frame{};
+
+  ShapesInFrameKey(const std::vector<TopoDS_Shape>& placed, const LCSystem& system) {
+    for (const TopoDS_Shape& shape : placed) shapes.push_back(PlacedShapeKey::Of(shape));
+    std::size_t i = 0;
+    for (const KVM::SSE::Vector3d* v : {&system.origin, &system.xAxis, &system.yAxis, &system.zAxis})
+      for (const double c : {v->x, v->y, v->z}) frame[i++] = c;
+  }
+  bool operator==(const ShapesInFrameKey&) const = default;
 };
 
 using Kavri::Win::RecentResults;

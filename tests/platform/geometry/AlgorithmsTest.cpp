@@ -143,6 +143,25 @@ TEST(Radius, LargestAndSmallestAboutTheZAxis) {
   EXPECT_NEAR(GetMaxRadiusOnZAxis({ball.get()}, {}, LCSystem::GLOBAL), 0.06, 1e-9);
 }
 
+// The radii are kept for the next question about the same bodies: asked of
+// the same body placed elsewhere, or seen from another frame, they are
+// measured there, and asked again as at first they are the first answers.
+TEST(Radius, TheSameBodyPlacedOrSeenOtherwiseIsMeasuredThere) {
+  kvpk::UniqueEntityPtr<int> box(G::MakeBox({1, 0, 0}, 1, 1, 1));
+  const Matrix4d shift = Matrix4d::Translation({1, 0, 0});
+  kvpk::Transf moved(&shift, true);
+  const LCSystem frame({0.5, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_NEAR(GetMaxRadiusOnZAxis({box.get()}, {}, LCSystem::GLOBAL), std::hypot(2.0, 1.0), 1e-9) << round;
+    EXPECT_NEAR(GetMinRadiusOnZAxis({box.get()}, {}, LCSystem::GLOBAL), 1.0, 1e-9) << round;
+    EXPECT_NEAR(GetMaxRadiusOnZAxis({box.get()}, {moved.GetPkTransfPtr()}, LCSystem::GLOBAL), std::hypot(3.0, 1.0), 1e-9)
+        << round;
+    EXPECT_NEAR(GetMinRadiusOnZAxis({box.get()}, {moved.GetPkTransfPtr()}, LCSystem::GLOBAL), 2.0, 1e-9) << round;
+    EXPECT_NEAR(GetMaxRadiusOnZAxis({box.get()}, {}, frame), std::hypot(1.5, 1.0), 1e-9) << round;
+    EXPECT_NEAR(GetMinRadiusOnZAxis({box.get()}, {}, frame), 0.5, 1e-9) << round;
+  }
+}
+
 TEST(CircleGeometryHelper, CirclesOfEdgesWiresAndCones) {
   Plate plate;
   int circles = 0;

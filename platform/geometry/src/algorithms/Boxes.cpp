@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Placement.h"
+#include "RecentResults.h"
 #include "Session.h"
 #include "Shapes.h"
 #include "Topol.h"
@@ -138,30 +140,44 @@ PK_NABOX_sf_t Get(const std::vector<int>& bodies, const std::vector<int>& transf
 
 namespace {
 
-// The shapes of the bodies in the system's coordinates, and their box there.
-bool LocalShape(const std::vector<int>& bodies, const std::vector<int>& transforms, const LCSystem& system,
-                const char* fn, TopoDS_Shape& local, Bnd_Box& box) {
-  const auto shapes = PlacedShapes(bodies, transforms, fn);
-  if (shapes.empty()) return false;
-  local = InSystem(Combine(shapes), system);
-  if (local.IsNull()) return false;
-  box = ExactBox(local);
-  return !box.IsVoid();
+// What a radius about the axis is measured of: the placed bodies in the
+// system, and which of the two radii.
+struct RadiusKey {
+  ShapesInFrameKey placed;
+  bool largest = false;
+  bool operator==(const RadiusKey&) const = default;
+};
+
+// A turning machining's conversion, checks and defaults ask for the radii of
+// the same part and stock again and again, and each is a distance search
+// over all their faces.
+RecentResults<RadiusKey, double, 32>& Radii() {
+  static RecentResults<RadiusKey, double, 32> radii;
+  return radii;
 }
 
 // A radius measured on the bodies in the system's coordinates (x0..z1: their
 // box there), in a guarded kernel call of that name; 0 without a shape.
 template <class Measure>
 double RadiusOnZAxis(const std::vector<int>& bodies, const std::vector<int>& transforms, const LCSystem& system,
-                     const char* fn, Measure measure) {
+                     const char* fn, bool largest, Measure measure) {
   double r = 0;
   Guarded(fn, [&] {
-    TopoDS_Shape local;
-    Bnd_Box box;
-    if (!LocalShape(bodies, transforms, system, fn, local, box)) return PK_ERROR_no_errors;
+    const auto shapes = PlacedShapes(bodies, transforms, fn);
+    if (shapes.empty()) return PK_ERROR_no_errors;
+    RadiusKey key{ShapesInFrameKey(shapes, system), largest};
+    if (const std::optional<double> known = Radii().Find(key)) {
+      r = *known;
+      return PK_ERROR_no_errors;
+    }
+    const TopoDS_Shape local = InSystem(Combine(shapes), system);
+    if (local.IsNull()) return PK_ERROR_no_errors;
+    const Bnd_Box box = ExactBox(local);
+    if (box.IsVoid()) return PK_ERROR_no_errors;
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);
     r = measure(local, x0, y0, z0, x1, y1, z1);
+    Radii().Keep(std::move(key), r);
     return PK_ERROR_no_errors;
   });
   return r;
@@ -171,7 +187,7 @@ double RadiusOnZAxis(const std::vector<int>& bodies, const std::vector<int>& tra
 
 double GetMaxRadiusOnZAxis(const std::vector<int>& bodies, const std::vector<int>& transforms,
                            const LCSystem& system) {
-  return RadiusOnZAxis(bodies, transforms, system, "GetMaxRadiusOnZAxis",
+  return RadiusOnZAxis(bodies, transforms, system, "GetMaxRadiusOnZAxis", true,
                        [](const TopoDS_Shape& local, double x0, double y0, double z0, double x1, double y1, double z1) {
     // The distance to a coaxial cylinder surely around the bodies is R0 - rmax.
     const double reach = std::max({std::abs(x0), std::abs(x1), std::abs(y0), std::abs(y1)});
@@ -191,7 +207,7 @@ double GetMaxRadiusOnZAxis(const std::vector<int>& bodies, const std::vector<int
 
 double GetMinRadiusOnZAxis(const std::vector<int>& bodies, const std::vector<int>& transforms,
                            const LCSystem& system) {
-  return RadiusOnZAxis(bodies, transforms, system, "GetMinRadiusOnZAxis",
+  return RadiusOnZAxis(bodies, transforms, system, "GetMinRadiusOnZAxis", false,
                        [](const TopoDS_Shape& local, double, double, double z0, double, double, double z1) {
     const TopoDS_Edge axis = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, z0 - 1.0), gp_Pnt(0, 0, z1 + 1.0)).Edge();
     BRepExtrema_DistShapeShape d(local, axis, 1e-10, Extrema_ExtFlag_MIN);

@@ -186,13 +186,19 @@ bool TurnedAboutZ(const TopoDS_Shape& solid) {
   return any;
 }
 
+// Not fuzzy to the tolerance: that would snap the sections onto each
+// other's edges, and what each round gains back onto the edges before.
+constexpr double kFineFuse = 1e-7;
+
 }  // namespace
+
+bool RegionAtAnyTolerance(const std::vector<TopoDS_Shape>& solids, double tolerance) {
+  return tolerance >= kFineFuse && !solids.empty() &&
+         std::all_of(solids.begin(), solids.end(), [](const TopoDS_Shape& solid) { return TurnedAboutZ(solid); });
+}
 
 std::optional<TopoDS_Shape> TurnedRegion(const std::vector<TopoDS_Shape>& solids, double tolerance, int samples,
                                          double reach, double z0, double z1) {
-  // Not fuzzy to the tolerance: that would snap the sections onto each
-  // other's edges, and what each round gains back onto the edges before.
-  constexpr double kFineFuse = 1e-7;
   // Solids turned about the axis give their section at any angle; the
   // others are sampled.
   std::vector<TopoDS_Shape> turned, sampled;

@@ -23,6 +23,11 @@ std::optional<TopoDS_Shape> UniteRegions(const std::vector<TopoDS_Shape>& region
 // `reach` bounds the solids' distance from the axis, [z0, z1] their extent
 // along it. Nullopt when the modeller fails; an empty shape when the solids
 // have no section.
+// Whether the solids' region is the same at every tolerance (from the
+// fine fuse of the sections up) and number of samples: solids turned about
+// Z are cut once, whatever either says.
+bool RegionAtAnyTolerance(const std::vector<TopoDS_Shape>& solids, double tolerance);
+
 std::optional<TopoDS_Shape> TurnedRegion(const std::vector<TopoDS_Shape>& solids, double tolerance, int samples,
                                          double reach, double z0, double z1);
 

@@ -167,18 +167,12 @@ namespace {
 // What a spun outline is made of: the placed bodies, the turning frame and
 // how finely the bodies are cut.
 struct SpunOutlineKey {
-  std::vector<kvgeom::PlacedShapeKey> shapes;
-  std::array<double, 12> frame{};
+  kvgeom::ShapesInFrameKey placed;
   double tolerance = 0;
   int samples = 0;
 
-  SpunOutlineKey(const std::vector<TopoDS_Shape>& placed, const LCSystem& system, double tol, int n)
-      : tolerance(tol), samples(n) {
-    for (const TopoDS_Shape& shape : placed) shapes.push_back(kvgeom::PlacedShapeKey::Of(shape));
-    std::size_t i = 0;
-    for (const KVM::SSE::Vector3d* v : {&system.origin, &system.xAxis, &system.yAxis, &system.zAxis})
-      for (const double c : {v->x, v->y, v->z}) frame[i++] = c;
-  }
+  SpunOutlineKey(const std::vector<TopoDS_Shape>& shapes, const LCSystem& system, double tol, int n)
+      : placed(shapes, system), tolerance(tol), samples(n) {}
   bool operator==(const SpunOutlineKey&) const = default;
 };
 
@@ -201,10 +195,11 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::ve
     if (shapes.empty()) return Fail(PK_ERROR_bad_value, fn, "no bodies");
     SpunOutlineKey key(shapes, system, tolerance, samples);
     // The body handed out is a copy: its owner may move or change it.
-    if (const std::optional<TopoDS_Shape> known = SpunOutlines().Find(key)) {
-      out = Session::Get().AddBody(BRepBuilderAPI_Copy(*known, Standard_True, Standard_False).Shape());
+    const auto handOut = [&](const TopoDS_Shape& known) {
+      out = Session::Get().AddBody(BRepBuilderAPI_Copy(known, Standard_True, Standard_False).Shape());
       return PK_ERROR_no_errors;
-    }
+    };
+    if (const std::optional<TopoDS_Shape> known = SpunOutlines().Find(key)) return handOut(*known);
     const TopoDS_Shape local = InSystem(Combine(shapes), system);
     const Bnd_Box box = ExactBox(local);
     if (local.IsNull() || box.IsVoid()) return Fail(PK_ERROR_bad_value, fn, "nothing to turn");
@@ -218,6 +213,12 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::ve
     std::vector<TopoDS_Shape> pieces;
     for (TopExp_Explorer ex(local, TopAbs_SOLID); ex.More(); ex.Next()) pieces.push_back(ex.Current());
     if (pieces.empty()) pieces.push_back(local);
+    // A part's outline is asked for at the stock's tolerance and the
+    // machining's: where they give the same region it is kept once for all.
+    if (RegionAtAnyTolerance(pieces, tolerance)) {
+      key = SpunOutlineKey(shapes, system, 0, 0);
+      if (const std::optional<TopoDS_Shape> known = SpunOutlines().Find(key)) return handOut(*known);
+    }
     const std::optional<TopoDS_Shape> united = TurnedRegion(pieces, tolerance, samples, reach, z0 - m, z1 + m);
     if (!united) return Fail(PK_ERROR_modelling_failed, fn, "cannot unite the sections");
     if (united->IsNull()) return Fail(PK_ERROR_no_solution, fn, "the bodies have no turned section");

@@ -5,6 +5,7 @@
 #include "engine/strategies/turning/FaceStrategy.h"
 #include "engine/strategies/turning/ProfileConverter.h"
 #include "engine/strategies/turning/ProfileStrategy.h"
+#include "engine/strategies/turning/RoughConverter.h"
 #include "engine/strategies/turning/RoughStrategy.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -53,6 +54,14 @@ private:
         {ProfileStrategy::UID, CString(L"profile"), ProfileParametersAccessor::GetType(),
          [] { return std::make_unique<ProfileStrategy>(); }}};
 };
+
+// The shaft example, its first three machinings typed.
+LoadedDocument LoadShaft() {
+    static const ShaftCatalog catalog;
+    DocumentLoadOptions options;
+    options.strategies = &catalog;
+    return LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
+}
 
 Machining& MachiningOf(LoadedDocument& loaded, const std::string& id) {
     for (const auto& m : loaded.document->GetMachinings())
@@ -123,10 +132,7 @@ Extent ExtentOf(const mwCurvArray& loops) {
 }  // namespace
 
 TEST(TurningStockBefore, TheStockHandedOnFollowsEveryChangeOfTheMachiningsBefore) {
-    const ShaftCatalog catalog;
-    DocumentLoadOptions options;
-    options.strategies = &catalog;
-    LoadedDocument loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
+    LoadedDocument loaded = LoadShaft();
     Machining& rough = MachiningOf(loaded, "rough");
     Machining& finish = MachiningOf(loaded, "finish");
     const std::string first = FinishInput(finish);
@@ -140,6 +146,33 @@ TEST(TurningStockBefore, TheStockHandedOnFollowsEveryChangeOfTheMachiningsBefore
 
     roughRoot.Geometry->GlobalOffset.SetValue(offset);
     EXPECT_EQ(FinishInput(finish), first);
+}
+
+// The face two machinings before the finish changes, and the rough between
+// them is converted first, working the face's stock out anew: the finish is
+// still handed what the rough leaves of the changed face's stock, not what
+// it left before.
+TEST(TurningStockBefore, AChangeTwoMachiningsBeforeReachesTheStockHandedOnWhicheverIsAskedFirst) {
+    LoadedDocument loaded = LoadShaft();
+    Machining& face = MachiningOf(loaded, "face");
+    Machining& rough = MachiningOf(loaded, "rough");
+    Machining& finish = MachiningOf(loaded, "finish");
+    const std::string first = FinishInput(finish);
+
+    FaceParametersAccessor faceRoot(&face.GetParameters());
+    faceRoot.Geometry->AxialOffset.SetValue(DoubleValue(1.0, KVUnits::Millimeter));
+    {
+        mwGeoLib geo;
+        CString reason;
+        ToolPathTaskContext context(rough);
+        ASSERT_TRUE(RoughConverter::ConvertOptions(context, geo, reason)) << reason.ToUtf8();
+    }
+    const std::string faceLeavesMore = FinishInput(finish);
+    // (Compared as a truth: the dumps run to hundreds of kilobytes.)
+    EXPECT_TRUE(faceLeavesMore != first) << "the face leaves 1 mm more on the end, and the rough does not cut it";
+
+    faceRoot.Geometry->AxialOffset.SetValue(DoubleValue(0.0, KVUnits::Millimeter));
+    EXPECT_TRUE(FinishInput(finish) == first);
 }
 
 // The same job measured in inches hands the finish the same stock: the
