@@ -267,10 +267,10 @@ INSTANTIATE_TEST_SUITE_P(Sweep, GeneratedPocket, ::testing::ValuesIn(SweepOnly(S
 // Outlines no rectangle makes (random polygons with reflex corners, stars,
 // polygon islands, necks between rooms, islands near a wall, outlines of
 // arcs, at stepovers of 5 to 40 %): within the walls, every floor the tool
-// reaches covered, the engagement measured exactly within the bound but in
-// channels under 1.1 tool diameters, links within it too; floor left uncut
-// only where a warning names the place. The suite runs a score of seeds that
-// hold; `make sweep` runs the 200 (bench/README.md has what they still break).
+// reaches covered, the engagement measured exactly within the bound but
+// where a warning says the tool cuts wider than the stepover allows, links
+// within it too; floor left uncut only where a warning names the place. The suite runs a score of seeds that
+// hold; `make sweep` runs the 200 (bench/README.md has their figures).
 class GeneratedOutline : public ::testing::TestWithParam<unsigned> {};
 
 const std::vector<unsigned> kSuiteOutlines = {1, 4, 5, 6, 8, 11, 12, 14, 15, 16, 18, 20, 21, 22, 23, 24, 25, 51, 52, 55, 59};
