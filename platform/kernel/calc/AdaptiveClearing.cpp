@@ -67,7 +67,7 @@ P2 DeepestPoint(const poly::Shape& shape, double step, double arcTolerance, doub
 
 class Planner {
 public:
-    Planner(const Area& travel, const Area& material, const AdaptiveSettings& s)
+    Planner(const Area& travel, const Area& material, const Area& standing, const AdaptiveSettings& s)
         : travel_(travel), s_(s), cells_(Grid(travel, s)) {
         r_ = s.toolRadius;
         h_ = cells_.Cell();
@@ -93,8 +93,13 @@ public:
         cells_.Paint(inner_, kAllowed);
         target_material_ = poly::Intersection(material, poly::Offset(inner_, r_, s.tolerance / 4));
         material_ = material;
+        // The material the tool's edge meets: what it reaches, and a rim of
+        // what stands beyond (the tip of a square corner): the edge is read a
+        // little outside itself, and where it runs along the end of its reach
+        // the sliver between the two is read there.
+        solid_ = poly::Intersection(standing, poly::Offset(material, 2 * h_, s.tolerance / 4));
         cells_.Paint(target_material_, kTarget);
-        cells_.Paint(material, kSolid);
+        cells_.Paint(solid_, kSolid);
         // Where a tool's disc holds none of the material: beyond its open
         // sides (a stock's edge across a pocket), the edge of the travel area
         // is no wall, and passes run along it either way round. Off the walls
@@ -140,7 +145,7 @@ public:
             b.Add(Area{{poly::Shape{end, {}}}});
             const double m = r_ + 2 * h_;
             patches_.emplace_back(b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m, FineCell());
-            patches_.back().Paint(material, kSolid);
+            patches_.back().Paint(solid_, kSolid);
         }
         shortPass_ = static_cast<std::size_t>(r_ * std::min(s.stepover, 2 * r_) / (h_ * h_));
         crumbs_ = static_cast<std::size_t>(3 * step_ * std::min(s.stepover, 2 * r_) / (h_ * h_));
@@ -1272,6 +1277,8 @@ private:
         bool standing = true;
         // Whether a side ends bending away from the area (no corner there).
         bool bentBefore = false, bentAfter = false;
+        // How far back along the side it comes in by a loop's lead may start.
+        double leadRoom = std::numeric_limits<double>::infinity();
     };
 
     // The runs of points of a loop turning left one after the other a short
@@ -1408,7 +1415,8 @@ private:
         if (k.before - t < -slack || k.after - t < -slack) return {};
         const double leadOut = std::clamp(k.after - t, 0.0, lead);
         double leadIn = std::clamp(k.before - t, 0.0, lead);
-        while (leadIn + step_ <= k.before - t && cells_.AnyWithin(k.at - k.in * (t + leadIn), r_ + h_, kTarget))
+        while (leadIn + step_ <= std::min(k.before, k.leadRoom) - t &&
+               cells_.AnyWithin(k.at - k.in * (t + leadIn), r_ + h_, kTarget))
             leadIn += step_;
         Polyline out;
         const auto line = [&](P2 a, P2 b) {
@@ -1475,7 +1483,7 @@ private:
     // the passes took (and their helices and ramps, with `entries`).
     MaterialGrid FineGrid(P2 lo, P2 hi, const std::vector<AdaptivePass>& passes, bool entries, double cell) const {
         MaterialGrid grid(lo.x, lo.y, hi.x, hi.y, cell);
-        grid.Paint(material_, kSolid);
+        grid.Paint(solid_, kSolid);
         const auto cut = [&](const Polyline& way) {
             std::optional<P2> before;
             for (const P2 p : way) {
@@ -1706,17 +1714,25 @@ private:
     // Sides shorter than two tool diameters (a pocket little wider than the
     // tool): the loops round a corner keep to the half of each side next to
     // it, off what the next corner holds (a run into that would take it
-    // across the tool's front).
+    // across the tool's front). Along a longer side they come in by, their
+    // lead starts no farther off than its middle: where the passes left a
+    // band all along the side, it would start by the next corner, and the
+    // way onto it run into that corner's material.
     Corner HalfSides(Corner k) const {
-        if (std::min(k.before, k.after) >= 4 * r_) return k;
         // (A side ending where the area meets an open side of the material,
         // the tool's disc there only touching it, meets no other corner.)
         const auto open = [&](P2 end) {
             return !poly::Contains(material_, end) && poly::BoundaryDistance(material_, end) >= r_ - s_.tolerance / 2;
         };
         // (Nor one bending away from the area.)
-        if (!k.bentBefore && !open(k.at - k.in * k.before)) k.before /= 2;
+        const bool cornerBefore = !k.bentBefore && !open(k.at - k.in * k.before);
+        if (std::min(k.before, k.after) >= 4 * r_) {
+            k.leadRoom = cornerBefore ? k.before / 2 : k.before;
+            return k;
+        }
+        if (cornerBefore) k.before /= 2;
         if (!k.bentAfter && !open(k.at + k.out * k.after)) k.after /= 2;
+        k.leadRoom = k.before;
         return k;
     }
 
@@ -1874,7 +1890,7 @@ private:
     ClearWays ways_{cells_, kSolid, kAllowed, s_.toolRadius + s_.linkClearance + 2 * cells_.Cell()};
     // Ways over the material: the tool's centre in its area only.
     ClearWays overWays_{cells_, -1, kAllowed, s_.toolRadius};
-    Area target_material_, material_;
+    Area target_material_, material_, solid_;
     // The travel area less a cell: where the raster allows the tool's centre.
     Area inner_;
     double r_ = 0, h_ = 0, step_ = 0, target_ = 0, cornerTarget_ = 0, fineCornerTarget_ = 0, cornerLoopTarget_ = 0, rho_ = 0,
@@ -1932,10 +1948,10 @@ double StraightCutEngagement(double width, double r) {
     return std::acos(std::clamp(1.0 - width / r, -1.0, 1.0));
 }
 
-AdaptivePlan PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& material, const AdaptiveSettings& s,
-                                  const std::function<void(double)>& progress) {
+AdaptivePlan PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& material, const poly::Area& standing,
+                                  const AdaptiveSettings& s, const std::function<void(double)>& progress) {
     if (travel.Empty() || material.Empty() || !(s.toolRadius > 0) || !(s.stepover > 0)) return {};
-    Planner planner(travel, material, s);
+    Planner planner(travel, material, standing, s);
     AdaptivePlan plan;
     plan.passes = planner.Run(progress);
     plan.left = planner.Left();

@@ -152,9 +152,11 @@ struct AdaptivePlan {
     std::vector<poly::P2> overBound;
 };
 
-// The passes that clear `material` with the tool's centre kept inside `travel`.
+// The passes that clear `material` with the tool's centre kept inside `travel`;
+// `standing` is all the material at the level, beyond the tool's reach too
+// (the tips of square corners), which its edge meets there.
 // `progress` hears the share of the material removed (0 to 1) after each pass.
-AdaptivePlan PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& material, const AdaptiveSettings& s,
-                                  const std::function<void(double)>& progress = {});
+AdaptivePlan PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& material, const poly::Area& standing,
+                                  const AdaptiveSettings& s, const std::function<void(double)>& progress = {});
 
 }  // namespace kvmw::calc

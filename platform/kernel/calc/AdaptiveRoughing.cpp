@@ -743,14 +743,16 @@ cadcam::mwToolPath AdaptiveRoughing(CalcContext& ctx, const AdaptiveRoughingJob&
     }
     if (plans.size() == 1) {
         int reported = -1;
-        plans[0] = PlanAdaptiveClearing(job.areas[0].travel, Reach(job.areas[0], each[0]), each[0], [&](double done) {
+        const AdaptiveAreas& a = job.areas[0];
+        plans[0] = PlanAdaptiveClearing(a.travel, Reach(a, each[0]), a.material, each[0], [&](double done) {
             const int percent = 5 + static_cast<int>(85 * done);
             if (percent != reported) ctx.Progress(reported = percent, job.operation);
         });
     } else {
         // Each plan depends on its own areas only: the same plans whatever the threads.
         tbb::parallel_for(std::size_t(0), plans.size(), [&](std::size_t i) {
-            plans[i] = PlanAdaptiveClearing(job.areas[i].travel, Reach(job.areas[i], each[i]), each[i]);
+            const AdaptiveAreas& a = job.areas[i];
+            plans[i] = PlanAdaptiveClearing(a.travel, Reach(a, each[i]), a.material, each[i]);
         });
     }
     ctx.Progress(90, job.operation);

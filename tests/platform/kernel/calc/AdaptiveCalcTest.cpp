@@ -267,10 +267,10 @@ INSTANTIATE_TEST_SUITE_P(Sweep, GeneratedPocket, ::testing::ValuesIn(SweepOnly(S
 // Outlines no rectangle makes (random polygons with reflex corners, stars,
 // polygon islands, necks between rooms, islands near a wall, outlines of
 // arcs, at stepovers of 5 to 40 %): within the walls, every floor the tool
-// reaches covered, the engagement measured exactly within the bound but in
-// channels under 1.1 tool diameters, links within it too; floor left uncut
-// only where a warning names the place. The suite runs a score of seeds that
-// hold; `make sweep` runs the 200 (bench/README.md has what they still break).
+// reaches covered, the engagement measured exactly within the bound but
+// where a warning says the tool cuts wider than the stepover allows, links
+// within it too; floor left uncut only where a warning names the place. The suite runs a score of seeds that
+// hold; `make sweep` runs the 200 (bench/README.md has their figures).
 class GeneratedOutline : public ::testing::TestWithParam<unsigned> {};
 
 const std::vector<unsigned> kSuiteOutlines = {1, 4, 5, 6, 8, 11, 12, 14, 15, 16, 18, 20, 21, 22, 23, 24, 25, 51, 52, 55, 59};
@@ -352,27 +352,41 @@ std::vector<P2> NarrowingChannel() {
 // too narrow for loops, which the run along the walls takes across the
 // tool's front. The square corners of a rectangle at a large stepover are
 // taken within the bound, named nowhere: the last loops into them take
-// slivers along the tool's edge that the planner's raster reads low.
+// slivers along the tool's edge that the planner's raster reads low; beside
+// an island at 35 %, the last loop into a corner takes the sliver between
+// the tool's edge and the end of its reach (once read beyond it, on nothing:
+// 82 degrees against 79.8); beside one at 23 %, the passes leave a band all
+// along a wall, and the loops into the corner at its top once came in along
+// it from the corner at its foot, along the bottom wall into that corner
+// (92 degrees against 63).
 TEST(TwoAxisAdaptive, TheBoundIsKeptOrTheWarningSaysWhere) {
     struct Case {
         const char* name;
-        std::vector<P2> outline;
+        std::vector<std::vector<P2>> loops;
         double stepoverShare;
         std::optional<P2> named;  // where the warning names a place
     };
+    const std::vector<P2> island{{29.544, 16.364}, {19.489, 16.705}, {19.227, 10.726},
+                                 {23.585, 6.787},  {26.456, 7.873},  {30.306, 13.199}};
     const Case cases[] = {
         {"rooms 21 x 24 and 20 x 20 joined by a neck 7 mm wide, 8 long at 32 %",
-         {{0, 0}, {21, 0}, {21, 8.5}, {29, 8.5}, {29, 2}, {49, 2}, {49, 22}, {29, 22}, {29, 15.5}, {21, 15.5}, {21, 24}, {0, 24}},
+         {{{0, 0}, {21, 0}, {21, 8.5}, {29, 8.5}, {29, 2}, {49, 2}, {49, 22}, {29, 22}, {29, 15.5}, {21, 15.5}, {21, 24}, {0, 24}}},
          0.32, P2{25, 12}},
-        {"a channel narrowing to an end 4.5 mm across at 35 %", NarrowingChannel(), 0.35, P2{25, -13}},
-        {"a rectangle 64.6 x 47.8 at 28 %", {{0, 0}, {64.6, 0}, {64.6, 47.8}, {0, 47.8}}, 0.28, std::nullopt},
+        {"a channel narrowing to an end 4.5 mm across at 35 %", {NarrowingChannel()}, 0.35, P2{25, -13}},
+        {"a rectangle 64.6 x 47.8 at 28 %", {{{0, 0}, {64.6, 0}, {64.6, 47.8}, {0, 47.8}}}, 0.28, std::nullopt},
+        {"a rectangle 48.46 x 30.11 round a hexagonal island at 35 %",
+         {{{0, 0}, {48.464, 0}, {48.464, 30.11}, {0, 30.11}}, island}, 0.35, std::nullopt},
+        {"a rectangle 43.39 x 41.38 round a hexagonal island at 23 %",
+         {{{0, 0}, {43.39, 0}, {43.39, 41.379}, {0, 41.379}},
+          {{27.389, 14.568}, {25.111, 18.341}, {20.394, 18.969}, {16.996, 16.053}, {21.173, 8.857}, {25.17, 9.226}}},
+         0.23, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Kavri::Testing::GeneratedPocket pocket;
         pocket.name = c.name;
         pocket.stepoverShare = c.stepoverShare;
-        pocket.loops = {c.outline};
+        pocket.loops = c.loops;
         std::vector<UncutPlace> wide;
         EXPECT_EQ(JudgeOutline(pocket, 0.1, true, nullptr, nullptr, &wide), "");
         if (!c.named) {

@@ -237,15 +237,15 @@ std::string JudgeOutline(const GeneratedPocket& generated, double step, bool all
     const double bound = 1.1 * StraightCutAngleDeg(shape.inputs.stepover, e.toolRadius);
     const std::vector<UncutPlace> wide = NamedPlaces(warnings, L"cuts wider than the stepover allows");
     if (widePlaces) *widePlaces = wide;
-    double worst = 0;
+    // A channel too narrow for a loop is cut at up to full width where a
+    // warning names the place (the tool's disc reaching it).
+    const auto excused = [&](const P3& at) {
+        return std::any_of(wide.begin(), wide.end(), [&](const UncutPlace& u) {
+            return u.more || std::hypot(at.x - u.x, at.y - u.y) <= u.across / 2 + e.toolRadius;
+        });
+    };
     for (const ExactEngagementPlace& place : report.WorstStretches(bound)) {
-        // A channel too narrow for a loop is cut at up to full width where a
-        // warning names the place (the tool's disc reaching it).
-        if (std::any_of(wide.begin(), wide.end(), [&](const UncutPlace& u) {
-                return u.more || std::hypot(place.at.x - u.x, place.at.y - u.y) <= u.across / 2 + e.toolRadius;
-            }))
-            continue;
-        worst = std::max(worst, place.angleDeg / bound);
+        if (excused(place.at)) continue;
         out << "bites " << place.angleDeg << " deg (bound " << bound << ") at stage " << place.stage << " ("
             << place.at.x << ", " << place.at.y << ")\n";
     }
@@ -255,7 +255,11 @@ std::string JudgeOutline(const GeneratedPocket& generated, double step, bool all
     if (all && report.worstLink.angleDeg > bound)
         out << "a link cuts " << report.worstLink.angleDeg << " deg at stage " << report.worstLink.stage << " ("
             << report.worstLink.at.x << ", " << report.worstLink.at.y << ")\n";
-    if (worstShare) *worstShare = std::max(worst, std::min(1.0, report.worst.angleDeg / bound));
+    if (worstShare) {
+        *worstShare = 0;
+        for (const ExactEngagementPlace& place : report.places)
+            if (place.angleDeg / bound > *worstShare && !excused(place.at)) *worstShare = place.angleDeg / bound;
+    }
     const std::string verdict = out.str();
     return verdict.empty() ? verdict : generated.name + ", adaptive: " + verdict;
 }
