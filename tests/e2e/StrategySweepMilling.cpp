@@ -659,10 +659,20 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // The section level's total typed 8 mm above its height: which of the two counts shows.
     {"mould", "plunge-rough", {{"Geometry/SectionLevel/TotalOffset", 30}}, "section_level_by_its_total",
      {"Geometry/SectionLevel/TotalOffsetMode"}},
-    // The 1.6 mm link from one pass to the next counted large (past a gap of
-    // 1 mm), and up to the clearance plane past 1.4 mm: the large link and
-    // the gap it is counted by show.
-    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 10}}, "passes_linked_large", {"*/Transition/"}},
+    // Every link from one plunge to the next, the 1.6 mm one from one pass
+    // to the next among them, longer than a gap of 0.1 mm: the pass links
+    // count large, and the large link's kind shows. The small and the large
+    // link are of one kind, so the gap that tells them apart cannot show
+    // here (it shows below, where they differ).
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 1}}, "passes_linked_large", {"*/Transition/"},
+     [] {
+         const std::string transition = "AuxiliaryTransformation/Transition/";
+         std::vector<Unseen> unseen = PlungePassAndLayerLinksUnseen();
+         std::erase_if(unseen, [&](const Unseen& u) { return u.prefix == transition + "AreaLarge"; });
+         unseen.push_back({transition + "AreaSmall", LinksLongerThanTheGap(transition + "AreaLargeExtMinDistance")});
+         unseen.push_back({transition + "AreaLargeExtMinDistance", AreaLinksAlike(transition)});
+         return unseen;
+     }()},
     {"mould", "plunge-rough",
      {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 14},
       {"AuxiliaryTransformation/Transition/AreaLargeTransitionType", 4},

@@ -99,6 +99,16 @@ void TypeTheLevel(Path& p) {
     p.values[kLevel + "SafetyZoneUse"] = "false";
 }
 
+// The links between areas listed: the large one to the clearance plane, the
+// small one of the kind given, both moving horizontally.
+std::function<void(Path&)> SetAreaLinks(std::string small) {
+    return [small](Path& p) {
+        p.values[kTransition + "AreaSmallTransitionType"] = small;
+        p.values[kTransition + "AreaLargeTransitionType"] = "4 (ClearancePlane)";
+        p.values[kTransition + "AreaSmallMovementType"] = p.values[kTransition + "AreaLargeMovementType"] = "0 (Horizontal)";
+    };
+}
+
 TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
     const auto none = [](Path&) {};
     const Case cases[] = {
@@ -109,6 +119,19 @@ TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
         {"layer links pass by pass stay in their group",
          [] { return LayerLinksLongerThanTheGap(kTransition + "LayerOutGroupMinDistance"); },
          [](Path& p) { p.values["Strategy/OrderPasses"] = "1 (Regions)"; }, false},
+        {"every link longer than the gap", [] { return LinksLongerThanTheGap(kTransition + "LayerOutGroupMinDistance"); }, none, true},
+        {"every link within a wider gap", [] { return LinksLongerThanTheGap(kTransition + "LayerOutGroupMinDistance"); },
+         [](Path& p) { p.values[kTransition + "LayerOutGroupMinDistancePercent"] = "300"; }, false},
+        {"a link within the gap by its value", [] { return LinksLongerThanTheGap(kTransition + "LayerOutGroupMinDistance"); },
+         [](Path& p) {
+             p.values[kTransition + "LayerOutGroupMinDistanceParams"] = "1 (Value)";
+             p.values[kTransition + "LayerOutGroupMinDistanceValue"] = "20.3 mm";
+         },
+         false},
+        {"the links between areas alike", [] { return AreaLinksAlike(kTransition); }, SetAreaLinks("4 (ClearancePlane)"), true},
+        {"the small link between areas of another kind", [] { return AreaLinksAlike(kTransition); },
+         SetAreaLinks("3 (StartEndPoint)"), false},
+        {"the links between areas left unlisted", [] { return AreaLinksAlike(kTransition); }, none, false},
         {"a layer's passes one group", PassesOfALayerOneGroup, none, true},
         {"a cut more than passes times layers", PassesOfALayerOneGroup,
          [](Path& p) { p.cuts.push_back(p.cuts.back()); }, false},
