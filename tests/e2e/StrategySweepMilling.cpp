@@ -209,6 +209,19 @@ std::vector<Unseen> PlungePassAndLayerLinksUnseen() {
             {transition + "LayerTransitionType", StartsAtTheLevel(aux + "MovementLevel/")}};
 }
 
+// The plunge's links as above, every link from one plunge to the next longer
+// than the gap between areas: no pass link counts small (the cases set the
+// gap so that the sweep's change of its share leaves them so).
+std::vector<Unseen> PlungePassLinksLargeUnseen() {
+    const std::string transition = "AuxiliaryTransformation/Transition/";
+    std::vector<Unseen> unseen = PlungePassAndLayerLinksUnseen();
+    std::erase_if(unseen, [&](const Unseen& u) { return u.prefix == transition + "AreaLarge"; });
+    const Property longer = LinksLongerThanTheGap(transition + "AreaLargeExtMinDistance");
+    unseen.push_back({transition + "AreaSmall", longer});
+    unseen.push_back({transition + "AreaLargeExtMinDistancePercent", longer});
+    return unseen;
+}
+
 // What of the mould's machinings, as the example has them, keeps values in
 // use from showing: the whole part roughed or finished without area elements
 // by a tool without a holder, the level flat and never reached, one region a
@@ -660,24 +673,31 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "plunge-rough", {{"Geometry/SectionLevel/TotalOffset", 30}}, "section_level_by_its_total",
      {"Geometry/SectionLevel/TotalOffsetMode"}},
     // Every link from one plunge to the next, the 1.6 mm one from one pass
-    // to the next among them, longer than a gap of 0.1 mm: the pass links
+    // to the next among them, longer than a gap of 0.12 mm: the pass links
     // count large, and the large link's kind shows. The small and the large
-    // link are of one kind, so the gap that tells them apart cannot show
-    // here (it shows below, where they differ).
-    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 1}}, "passes_linked_large", {"*/Transition/"},
+    // link are of one kind, so the gap's mode cannot show here.
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 1.2}}, "passes_linked_large", {"*/Transition/"},
      [] {
-         const std::string transition = "AuxiliaryTransformation/Transition/";
-         std::vector<Unseen> unseen = PlungePassAndLayerLinksUnseen();
-         std::erase_if(unseen, [&](const Unseen& u) { return u.prefix == transition + "AreaLarge"; });
-         unseen.push_back({transition + "AreaSmall", LinksLongerThanTheGap(transition + "AreaLargeExtMinDistance")});
-         unseen.push_back({transition + "AreaLargeExtMinDistance", AreaLinksAlike(transition)});
+         std::vector<Unseen> unseen = PlungePassLinksLargeUnseen();
+         unseen.push_back({"AuxiliaryTransformation/Transition/AreaLargeExtMinDistance",
+                           AreaLinksAlike("AuxiliaryTransformation/Transition/")});
          return unseen;
      }()},
+    // The same links, the large ones up to the clearance plane, the gap by
+    // its value 1,000 mm: counted by that value every pass link is small and
+    // rises by the rapid gap, so the gap's mode shows. On a level plane the
+    // clearance area is the clearance plane.
     {"mould", "plunge-rough",
-     {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 14},
+     {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 1.2},
       {"AuxiliaryTransformation/Transition/AreaLargeTransitionType", 4},
       {"AuxiliaryTransformation/Transition/AreaLargeExtMinDistanceValue", 1000}},
-     "passes_linked_by_their_gap", {"*/Transition/"}},
+     "passes_linked_by_their_gap", {"*/Transition/"},
+     [] {
+         std::vector<Unseen> unseen = PlungePassLinksLargeUnseen();
+         unseen.push_back({"AuxiliaryTransformation/Transition/AreaLargeTransitionType",
+                           LevelNotTilted("AuxiliaryTransformation/MovementLevel/")});
+         return unseen;
+     }()},
     // The plunge's limits and tilted level as above, its links from one pass
     // to the next up to the clearance plane: the level's plane or point shows.
     {"mould", "plunge-rough", [] {
