@@ -200,12 +200,16 @@ std::vector<Unseen> AreaLeadsOfOneRegion() {
 }
 
 // The plunge's links all short of the gaps between groups and to another
-// pass (where they are), and its layer links from the start point's height, which is
-// the movement level's.
+// pass (where they are), or the plunges along a pass closer than the gap
+// between groups, and the small and the large link to another pass of one
+// kind; and its layer links from the start point's height, which is the
+// movement level's.
 std::vector<Unseen> PlungePassAndLayerLinksUnseen() {
     const std::string aux = "AuxiliaryTransformation/", transition = aux + "Transition/";
     return {{transition + "AreaLarge", LinksShorterThanTheGap(transition + "AreaLargeExtMinDistance")},
+            {transition + "AreaLargeExtMinDistance", AreaLinksAlike(transition)},
             {transition + "OutGroup", LinksShorterThanTheGap(transition + "OutGroupMinDistance")},
+            {transition + "OutGroup", StepWithinTheGap("Strategy/StepAlongTrajectory", transition + "OutGroupMinDistance")},
             {transition + "LayerTransitionType", StartsAtTheLevel(aux + "MovementLevel/")}};
 }
 
@@ -677,12 +681,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // count large, and the large link's kind shows. The small and the large
     // link are of one kind, so the gap's mode cannot show here.
     {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 1.2}}, "passes_linked_large", {"*/Transition/"},
-     [] {
-         std::vector<Unseen> unseen = PlungePassLinksLargeUnseen();
-         unseen.push_back({"AuxiliaryTransformation/Transition/AreaLargeExtMinDistance",
-                           AreaLinksAlike("AuxiliaryTransformation/Transition/")});
-         return unseen;
-     }()},
+     PlungePassLinksLargeUnseen()},
     // The same links, the large ones up to the clearance plane, the gap by
     // its value 1,000 mm: counted by that value every pass link is small and
     // rises by the rapid gap, so the gap's mode shows. On a level plane the

@@ -344,6 +344,18 @@ Property LinksLongerThanTheGap(const std::string& gap) {
             }};
 }
 
+Property StepWithinTheGap(const std::string& step, const std::string& gap) {
+    return {"the plunges along a pass lie at most the step " + step + " apart, less than the gap " + gap +
+                " gives by share and by value: no link along a pass counts as the long one",
+            [step, gap](const Shown& s) {
+                const nlohmann::json* tool = ToolOf(s);
+                const auto along = NumberOf(s, step), percent = NumberOf(s, gap + "Percent"), value = NumberOf(s, gap + "Value");
+                if (!tool || !along || !percent || !value || Runs(s, kWorking).empty()) return false;
+                const double byShare = *percent / 100 * (*tool)["parameters"].value("Diameter", 0.0);
+                return *along > 0 && *along < std::min(byShare, *value);
+            }};
+}
+
 namespace {
 
 // The links of two kinds below `transition` (".../Transition/", the kinds'

@@ -109,6 +109,16 @@ std::function<void(Path&)> SetAreaLinks(std::string small) {
     };
 }
 
+// A step between plunges along a pass, the gap between groups 20 mm by
+// share and 15 mm by value.
+std::function<void(Path&)> SetPlungeStep(std::string step) {
+    return [step](Path& p) {
+        p.values["Strategy/StepAlongTrajectory"] = step;
+        p.values[kTransition + "OutGroupMinDistancePercent"] = "200";
+        p.values[kTransition + "OutGroupMinDistanceValue"] = "15 mm";
+    };
+}
+
 TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
     const auto none = [](Path&) {};
     const Case cases[] = {
@@ -128,6 +138,10 @@ TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
              p.values[kTransition + "LayerOutGroupMinDistanceValue"] = "20.3 mm";
          },
          false},
+        {"plunges closer than the gap between groups", [] { return StepWithinTheGap("Strategy/StepAlongTrajectory", kTransition + "OutGroupMinDistance"); },
+         SetPlungeStep("4 mm"), true},
+        {"plunges as far apart as the gap's value", [] { return StepWithinTheGap("Strategy/StepAlongTrajectory", kTransition + "OutGroupMinDistance"); },
+         SetPlungeStep("15 mm"), false},
         {"the links between areas alike", [] { return AreaLinksAlike(kTransition); }, SetAreaLinks("4 (ClearancePlane)"), true},
         {"the small link between areas of another kind", [] { return AreaLinksAlike(kTransition); },
          SetAreaLinks("3 (StartEndPoint)"), false},
