@@ -127,9 +127,20 @@ Property LayersInTurnLinkedFar(const std::string& layers, const std::string& val
 // another raster line (another Y) longer in plan than the gap `gap` gives
 // (".../OutGroupMinDistance", by its mode): none counts as the small one.
 Property OneWayRasterLinkedFar(const std::string& gap);
+// Every link between working sections is longer in plan than the gap `gap`
+// gives ("<...>MinDistance", by its mode): none counts as the small one.
+Property LinksLongerThanTheGap(const std::string& gap);
+// The plunges along a pass lie at most the step `step` ("Strategy/
+// StepAlongTrajectory") apart, less than the gap `gap` (".../OutGroupMinDistance")
+// gives by its share of the tool's diameter and by its value: no link along a
+// pass counts as the long one.
+Property StepWithinTheGap(const std::string& step, const std::string& gap);
 // The in-group and out-of-group transition and movement types below
 // `transition` (".../Transition/") are the same.
 Property GroupsLinkedAlike(const std::string& transition);
+// The small and the large area's transition and movement types below
+// `transition` (".../Transition/") are the same.
+Property AreaLinksAlike(const std::string& transition);
 // Each level's working sections are closed loops nested one in the next.
 Property OneRegionALevel();
 // The lead lengths below `leads` (".../LeadInOut/") are above zero and the

@@ -200,13 +200,30 @@ std::vector<Unseen> AreaLeadsOfOneRegion() {
 }
 
 // The plunge's links all short of the gaps between groups and to another
-// pass (where they are), and its layer links from the start point's height, which is
-// the movement level's.
+// pass (where they are), or the plunges along a pass closer than the gap
+// between groups, and the small and the large link to another pass of one
+// kind; and its layer links from the start point's height, which is the
+// movement level's.
 std::vector<Unseen> PlungePassAndLayerLinksUnseen() {
     const std::string aux = "AuxiliaryTransformation/", transition = aux + "Transition/";
     return {{transition + "AreaLarge", LinksShorterThanTheGap(transition + "AreaLargeExtMinDistance")},
+            {transition + "AreaLargeExtMinDistance", AreaLinksAlike(transition)},
             {transition + "OutGroup", LinksShorterThanTheGap(transition + "OutGroupMinDistance")},
+            {transition + "OutGroup", StepWithinTheGap("Strategy/StepAlongTrajectory", transition + "OutGroupMinDistance")},
             {transition + "LayerTransitionType", StartsAtTheLevel(aux + "MovementLevel/")}};
+}
+
+// The plunge's links as above, every link from one plunge to the next longer
+// than the gap between areas: no pass link counts small (the cases set the
+// gap so that the sweep's change of its share leaves them so).
+std::vector<Unseen> PlungePassLinksLargeUnseen() {
+    const std::string transition = "AuxiliaryTransformation/Transition/";
+    std::vector<Unseen> unseen = PlungePassAndLayerLinksUnseen();
+    std::erase_if(unseen, [&](const Unseen& u) { return u.prefix == transition + "AreaLarge"; });
+    const Property longer = LinksLongerThanTheGap(transition + "AreaLargeExtMinDistance");
+    unseen.push_back({transition + "AreaSmall", longer});
+    unseen.push_back({transition + "AreaLargeExtMinDistancePercent", longer});
+    return unseen;
 }
 
 // What of the mould's machinings, as the example has them, keeps values in
@@ -659,15 +676,27 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // The section level's total typed 8 mm above its height: which of the two counts shows.
     {"mould", "plunge-rough", {{"Geometry/SectionLevel/TotalOffset", 30}}, "section_level_by_its_total",
      {"Geometry/SectionLevel/TotalOffsetMode"}},
-    // The 1.6 mm link from one pass to the next counted large (past a gap of
-    // 1 mm), and up to the clearance plane past 1.4 mm: the large link and
-    // the gap it is counted by show.
-    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 10}}, "passes_linked_large", {"*/Transition/"}},
+    // Every link from one plunge to the next, the 1.6 mm one from one pass
+    // to the next among them, longer than a gap of 0.12 mm: the pass links
+    // count large, and the large link's kind shows. The small and the large
+    // link are of one kind, so the gap's mode cannot show here.
+    {"mould", "plunge-rough", {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 1.2}}, "passes_linked_large", {"*/Transition/"},
+     PlungePassLinksLargeUnseen()},
+    // The same links, the large ones up to the clearance plane, the gap by
+    // its value 1,000 mm: counted by that value every pass link is small and
+    // rises by the rapid gap, so the gap's mode shows. On a level plane the
+    // clearance area is the clearance plane.
     {"mould", "plunge-rough",
-     {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 14},
+     {{"AuxiliaryTransformation/Transition/AreaLargeExtMinDistancePercent", 1.2},
       {"AuxiliaryTransformation/Transition/AreaLargeTransitionType", 4},
       {"AuxiliaryTransformation/Transition/AreaLargeExtMinDistanceValue", 1000}},
-     "passes_linked_by_their_gap", {"*/Transition/"}},
+     "passes_linked_by_their_gap", {"*/Transition/"},
+     [] {
+         std::vector<Unseen> unseen = PlungePassLinksLargeUnseen();
+         unseen.push_back({"AuxiliaryTransformation/Transition/AreaLargeTransitionType",
+                           LevelNotTilted("AuxiliaryTransformation/MovementLevel/")});
+         return unseen;
+     }()},
     // The plunge's limits and tilted level as above, its links from one pass
     // to the next up to the clearance plane: the level's plane or point shows.
     {"mould", "plunge-rough", [] {

@@ -332,16 +332,52 @@ Property LayersInTurnLinkedFar(const std::string& layers, const std::string& val
             }};
 }
 
+Property LinksLongerThanTheGap(const std::string& gap) {
+    return {"every link from one cut to the next is longer than the gap " + gap + " gives: none counts as the small one",
+            [gap](const Shown& s) {
+                const auto size = GapOf(s, gap);
+                const std::vector<std::vector<P3>> cuts = Runs(s, kWorking);
+                if (!size || cuts.size() < 2) return false;
+                for (size_t i = 1; i < cuts.size(); ++i)
+                    if (!(Plan(cuts[i - 1].back(), cuts[i].front()) > *size)) return false;
+                return true;
+            }};
+}
+
+Property StepWithinTheGap(const std::string& step, const std::string& gap) {
+    return {"the plunges along a pass lie at most the step " + step + " apart, less than the gap " + gap +
+                " gives by share and by value: no link along a pass counts as the long one",
+            [step, gap](const Shown& s) {
+                const nlohmann::json* tool = ToolOf(s);
+                const auto along = NumberOf(s, step), percent = NumberOf(s, gap + "Percent"), value = NumberOf(s, gap + "Value");
+                if (!tool || !along || !percent || !value || Runs(s, kWorking).empty()) return false;
+                const double byShare = *percent / 100 * (*tool)["parameters"].value("Diameter", 0.0);
+                return *along > 0 && *along < std::min(byShare, *value);
+            }};
+}
+
+namespace {
+
+// The links of two kinds below `transition` (".../Transition/", the kinds'
+// prefixes `a` and `b`) are set alike: of one transition and movement type.
+bool KindsAlike(const Shown& s, const std::string& transition, const std::string& a, const std::string& b) {
+    const auto same = [&](const char* what) {
+        const auto x = s.values.find(transition + a + what), y = s.values.find(transition + b + what);
+        return x != s.values.end() && y != s.values.end() && x->second == y->second;
+    };
+    return same("TransitionType") && same("MovementType");
+}
+
+}  // namespace
+
 Property GroupsLinkedAlike(const std::string& transition) {
     return {"the links within a group and those between groups are of one kind: which a link counts as changes nothing",
-            [transition](const Shown& s) {
-                const auto same = [&](const char* a, const char* b) {
-                    const auto x = s.values.find(transition + a), y = s.values.find(transition + b);
-                    return x != s.values.end() && y != s.values.end() && x->second == y->second;
-                };
-                return same("InGroupTransitionType", "OutGroupTransitionType") &&
-                       same("InGroupMovementType", "OutGroupMovementType");
-            }};
+            [transition](const Shown& s) { return KindsAlike(s, transition, "InGroup", "OutGroup"); }};
+}
+
+Property AreaLinksAlike(const std::string& transition) {
+    return {"the small and the large links between areas are of one kind: which a link counts as changes nothing",
+            [transition](const Shown& s) { return KindsAlike(s, transition, "AreaSmall", "AreaLarge"); }};
 }
 
 Property OneRegionALevel() {

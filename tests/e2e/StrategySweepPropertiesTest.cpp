@@ -99,6 +99,26 @@ void TypeTheLevel(Path& p) {
     p.values[kLevel + "SafetyZoneUse"] = "false";
 }
 
+// The links between areas listed: the large one to the clearance plane, the
+// small one of the kind given, both moving horizontally.
+std::function<void(Path&)> SetAreaLinks(std::string small) {
+    return [small](Path& p) {
+        p.values[kTransition + "AreaSmallTransitionType"] = small;
+        p.values[kTransition + "AreaLargeTransitionType"] = "4 (ClearancePlane)";
+        p.values[kTransition + "AreaSmallMovementType"] = p.values[kTransition + "AreaLargeMovementType"] = "0 (Horizontal)";
+    };
+}
+
+// A step between plunges along a pass, the gap between groups 20 mm by
+// share and 15 mm by value.
+std::function<void(Path&)> SetPlungeStep(std::string step) {
+    return [step](Path& p) {
+        p.values["Strategy/StepAlongTrajectory"] = step;
+        p.values[kTransition + "OutGroupMinDistancePercent"] = "200";
+        p.values[kTransition + "OutGroupMinDistanceValue"] = "15 mm";
+    };
+}
+
 TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
     const auto none = [](Path&) {};
     const Case cases[] = {
@@ -109,6 +129,23 @@ TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
         {"layer links pass by pass stay in their group",
          [] { return LayerLinksLongerThanTheGap(kTransition + "LayerOutGroupMinDistance"); },
          [](Path& p) { p.values["Strategy/OrderPasses"] = "1 (Regions)"; }, false},
+        {"every link longer than the gap", [] { return LinksLongerThanTheGap(kTransition + "LayerOutGroupMinDistance"); }, none, true},
+        {"every link within a wider gap", [] { return LinksLongerThanTheGap(kTransition + "LayerOutGroupMinDistance"); },
+         [](Path& p) { p.values[kTransition + "LayerOutGroupMinDistancePercent"] = "300"; }, false},
+        {"a link within the gap by its value", [] { return LinksLongerThanTheGap(kTransition + "LayerOutGroupMinDistance"); },
+         [](Path& p) {
+             p.values[kTransition + "LayerOutGroupMinDistanceParams"] = "1 (Value)";
+             p.values[kTransition + "LayerOutGroupMinDistanceValue"] = "20.3 mm";
+         },
+         false},
+        {"plunges closer than the gap between groups", [] { return StepWithinTheGap("Strategy/StepAlongTrajectory", kTransition + "OutGroupMinDistance"); },
+         SetPlungeStep("4 mm"), true},
+        {"plunges as far apart as the gap's value", [] { return StepWithinTheGap("Strategy/StepAlongTrajectory", kTransition + "OutGroupMinDistance"); },
+         SetPlungeStep("15 mm"), false},
+        {"the links between areas alike", [] { return AreaLinksAlike(kTransition); }, SetAreaLinks("4 (ClearancePlane)"), true},
+        {"the small link between areas of another kind", [] { return AreaLinksAlike(kTransition); },
+         SetAreaLinks("3 (StartEndPoint)"), false},
+        {"the links between areas left unlisted", [] { return AreaLinksAlike(kTransition); }, none, false},
         {"a layer's passes one group", PassesOfALayerOneGroup, none, true},
         {"a cut more than passes times layers", PassesOfALayerOneGroup,
          [](Path& p) { p.cuts.push_back(p.cuts.back()); }, false},
