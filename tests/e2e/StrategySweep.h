@@ -223,6 +223,11 @@ Property NoLinkRisesByAGap(const std::string& level);
 // The machining's one picked profile is one convex closed polyline and,
 // below `tolerances`, arcs are fitted.
 Property ConvexPocketOfStraightLines(const std::string& tolerances);
+// The machining's area elements are loops apart, and every link from one cut
+// to the next either stays in one of them shorter than the out-of-group gap
+// below `transition` (".../Transition/") or runs to another farther than its
+// large area gap: no link between groups, none to a near area.
+Property LinksInAnAreaShortAndToAnotherFar(const std::string& transition);
 // The layer links below `transition` (".../Transition/") are the work
 // plane's, the direct way.
 Property LayerLinksTheDirectWay(const std::string& transition);

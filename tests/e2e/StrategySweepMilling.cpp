@@ -351,9 +351,20 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // The mould's two ends as the machined area (see FurnishTheExample):
     // each offset level falls apart into a loop at either end, and the links
     // between them, longer than the tool's diameter, leave the surface: the
-    // large area's leads and the rapid gap and clearance plane they cross at show.
+    // large area's leads and the rapid gap they cross at show. The links stay
+    // under the clearance plane, and none runs between groups or to a near area.
     {"mould", "finish-cusp-offsets",
-     {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")}}, "links_over_the_part", {"*/ExtLeadInOut/", "*/MovementLevel/"}},
+     {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")}}, "links_over_the_part", {"*/ExtLeadInOut/", "*/MovementLevel/"},
+     [] {
+         const std::string aux = "AuxiliaryTransformation/", level = aux + "MovementLevel/", leads = aux + "ExtLeadInOut/";
+         const Property apart = LinksInAnAreaShortAndToAnotherFar(aux + "Transition/");
+         return std::vector<Unseen>{{leads + "IsBetweenGroupsLead", apart},
+                                    {leads + "IsSmallAreaLead", apart},
+                                    {leads + "SmallAreaLead", apart},
+                                    {level + "SafetyMovementGap", BelowTheClearancePlane(level)},
+                                    {level + "SafetyZoneGap", BelowTheClearancePlane(level)},
+                                    {level + "SafetyZoneMode", LevelNotTilted(level)}};
+     }()},
     // The raster in two layers: the large links between layers leave the
     // surface and take their own leads; the link to the next layer, across
     // the mould, is never the small one.
