@@ -427,13 +427,17 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // The mould's machinings with a common area border round the mould, the
     // limits' totals typed apart from their offsets and the movement level
     // tilted (as the pocket's above).
-    {"mould", "rough-offsets", MouldAreaLimitsAndLevel(), "area_limits_tilted_level", kAreaLimitsAndLevel},
+    // Their links rise by the rapid gap and stay under the level, 100 mm high:
+    // whether it is a plane or a point shows on none of them.
+    {"mould", "rough-offsets", MouldAreaLimitsAndLevel(), "area_limits_tilted_level", kAreaLimitsAndLevel,
+     {{"AuxiliaryTransformation/MovementLevel/SafetyZoneMode", BelowTheClearancePlane("AuxiliaryTransformation/MovementLevel/")}}},
     {"mould", "finish-cusp-offsets", [] {
          json set = MouldAreaLimitsAndLevel();
          set["Strategy/MaxStepover"] = 4;
          return set;
      }(),
-     "area_limits_tilted_level", kAreaLimitsAndLevel},
+     "area_limits_tilted_level", kAreaLimitsAndLevel,
+     {{"AuxiliaryTransformation/MovementLevel/SafetyZoneMode", BelowTheClearancePlane("AuxiliaryTransformation/MovementLevel/")}}},
     // The plunge's limits count by their totals, typed apart from the offsets.
     {"mould", "plunge-rough", [] {
          json set = MouldAreaLimitsAndLevel();
