@@ -225,9 +225,10 @@ Property NoLinkRisesByAGap(const std::string& level);
 Property ConvexPocketOfStraightLines(const std::string& tolerances);
 // The machining's area elements are loops apart, and every link from one cut
 // to the next either stays in one of them shorter than the out-of-group gap
-// below `transition` (".../Transition/") or runs to another farther than its
-// large area gap: no link between groups, none to a near area.
-Property LinksInAnAreaShortAndToAnotherFar(const std::string& transition);
+// below `transition` (".../Transition/") or runs to another, farther than its
+// large area gap (`far`) or no farther: no link between groups, and every
+// link to another area the large (or the small) one.
+Property LinksInAnAreaShortAndToAnother(const std::string& transition, bool far);
 // The layer links below `transition` (".../Transition/") are the work
 // plane's, the direct way.
 Property LayerLinksTheDirectWay(const std::string& transition);

@@ -357,7 +357,7 @@ std::vector<StrategySweepCase> MillingSweepCases() {
      {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")}}, "links_over_the_part", {"*/ExtLeadInOut/", "*/MovementLevel/"},
      [] {
          const std::string aux = "AuxiliaryTransformation/", level = aux + "MovementLevel/", leads = aux + "ExtLeadInOut/";
-         const Property apart = LinksInAnAreaShortAndToAnotherFar(aux + "Transition/");
+         const Property apart = LinksInAnAreaShortAndToAnother(aux + "Transition/", true);
          return std::vector<Unseen>{{leads + "IsBetweenGroupsLead", apart},
                                     {leads + "IsSmallAreaLead", apart},
                                     {leads + "SmallAreaLead", apart},
@@ -508,7 +508,12 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")},
       {"AuxiliaryTransformation/Transition/AreaLargeMinDistanceValue", 200}},
-     "links_between_near_areas", {"*/ExtLeadInOut/"}},
+     "links_between_near_areas", {"*/ExtLeadInOut/"},
+     [] {
+         const std::string leads = "AuxiliaryTransformation/ExtLeadInOut/";
+         const Property near = LinksInAnAreaShortAndToAnother("AuxiliaryTransformation/Transition/", false);
+         return std::vector<Unseen>{{leads + "IsBetweenGroupsLead", near}, {leads + "IsLargeAreaLead", near}, {leads + "LargeAreaLead", near}};
+     }()},
     // Links from one offset level to the next longer than a tenth of the
     // tool's diameter count between groups: their leads show (within a group
     // on the example).

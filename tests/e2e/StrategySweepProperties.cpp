@@ -982,16 +982,18 @@ std::optional<std::vector<std::vector<P3>>> AreaLoops(const Shown& s) {
 
 }  // namespace
 
-Property LinksInAnAreaShortAndToAnotherFar(const std::string& transition) {
+Property LinksInAnAreaShortAndToAnother(const std::string& transition, bool far) {
+    const std::string large = transition + "AreaLargeMinDistanceValue";
     return {"every link from one cut to the next either stays in one loop of the machined area, shorter than the gap " +
-                transition + "OutGroupMinDistance gives (within its group), or runs to another loop farther than " +
-                transition + "AreaLargeMinDistanceValue (a large one): no link runs between groups or to a near area",
-            [transition](const Shown& s) {
+                transition + "OutGroupMinDistance gives (within its group), or runs to another loop " +
+                (far ? "farther than " + large + " (a large one): no link runs between groups or to a near area"
+                     : "no farther than " + large + " (a small one): no link runs between groups or to a far area"),
+            [transition, large, far](const Shown& s) {
                 const auto loops = AreaLoops(s);
                 const auto inGroup = GapOf(s, transition + "OutGroupMinDistance");
-                const auto large = NumberOf(s, transition + "AreaLargeMinDistanceValue");
+                const auto size = NumberOf(s, large);
                 const std::vector<std::vector<P3>> cuts = Runs(s, kWorking);
-                if (!loops || loops->size() < 2 || !inGroup || !large || cuts.size() < 2) return false;
+                if (!loops || loops->size() < 2 || !inGroup || !size || cuts.size() < 2) return false;
                 const auto loopOf = [&](const P3& p) {
                     for (size_t i = 0; i < loops->size(); ++i)
                         if (Inside(p, (*loops)[i])) return static_cast<int>(i);
@@ -1003,7 +1005,7 @@ Property LinksInAnAreaShortAndToAnotherFar(const std::string& transition) {
                     const int a = loopOf(from), b = loopOf(to);
                     if (a < 0 || b < 0) return false;
                     const double length = Plan(from, to);
-                    if (a == b ? !(length < *inGroup) : !(length > *large)) return false;
+                    if (a == b ? !(length < *inGroup) : far != (length > *size)) return false;
                     across = across || a != b;
                 }
                 return across;

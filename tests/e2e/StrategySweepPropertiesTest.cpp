@@ -99,7 +99,8 @@ void TypeTheLevel(Path& p) {
     p.values[kLevel + "SafetyZoneUse"] = "false";
 }
 
-Property LinksApart() { return LinksInAnAreaShortAndToAnotherFar(kTransition); }
+Property LinksApart() { return LinksInAnAreaShortAndToAnother(kTransition, true); }
+Property LinksNear() { return LinksInAnAreaShortAndToAnother(kTransition, false); }
 
 // A closed loop over the cuts' length, from y0 to y1.
 json Loop(double y0, double y1) { return {{"polyline", {{150, y0}, {180, y0}, {180, y1}, {150, y1}}}, {"closed", true}}; }
@@ -163,6 +164,8 @@ TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
          false},
         {"each link to the other area, far", LinksApart, [](Path& p) { TwoAreas(p, "8 mm"); }, true},
         {"each link to a near area", LinksApart, [](Path& p) { TwoAreas(p, "30 mm"); }, false},
+        {"each link to a near area, near", LinksNear, [](Path& p) { TwoAreas(p, "30 mm"); }, true},
+        {"each link to the other area, near", LinksNear, [](Path& p) { TwoAreas(p, "8 mm"); }, false},
         {"links between groups in one area", LinksApart,
          [](Path& p) {
              TwoAreas(p, "8 mm");
