@@ -115,6 +115,10 @@ Property ExitsAsItEnters(const std::string& entryExit);
 // `gap` gives ("<...>/OutGroupMinDistance": its Percent of the tool's
 // diameter and its Value).
 Property LinksShorterThanTheGap(const std::string& gap);
+// Every link between working sections is longer in plan than half as much
+// again as the gap `gap` gives (".../OutGroupMinDistance", by its mode): all
+// count as the long ones, and a gap moved by a fifth keeps them so.
+Property LinksFarPastTheGap(const std::string& gap);
 // Every link between working sections is no longer in plan than the gap
 // `value` gives (".../LayerOutGroupExtMinDistanceValue"): each counts as
 // the small one where that gap tells small from large.

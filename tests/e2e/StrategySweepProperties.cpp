@@ -303,6 +303,19 @@ Property LinksShorterThanTheGap(const std::string& gap) {
             }};
 }
 
+Property LinksFarPastTheGap(const std::string& gap) {
+    return {"every link from one cut to the next is longer than half as much again as the gap " + gap +
+                " gives (by its mode): a gap a fifth lower or higher counts each link as it did",
+            [gap](const Shown& s) {
+                const auto size = GapOf(s, gap);
+                const std::vector<std::vector<P3>> cuts = Runs(s, kWorking);
+                if (!size || cuts.size() < 2) return false;
+                for (size_t i = 1; i < cuts.size(); ++i)
+                    if (!(Plan(cuts[i - 1].back(), cuts[i].front()) > 1.5 * *size)) return false;
+                return true;
+            }};
+}
+
 Property LinksWithinTheGap(const std::string& value) {
     return {"every link from one cut to the next is no longer than the gap " + value + " gives: each counts as the small one",
             [value](const Shown& s) {

@@ -100,6 +100,7 @@ void TypeTheLevel(Path& p) {
 }
 
 Property LinksApart() { return LinksInAnAreaShortAndToAnother(kTransition, true); }
+Property LinksFarPast() { return LinksFarPastTheGap(kTransition + "OutGroupMinDistance"); }
 Property LinksNear() { return LinksInAnAreaShortAndToAnother(kTransition, false); }
 
 // A closed loop over the cuts' length, from y0 to y1.
@@ -162,6 +163,13 @@ TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
              p.values[kApproach + "LastExit"] = "1 (Auto)";
          },
          false},
+        {"links far past a gap of 10 mm", LinksFarPast,
+         [](Path& p) {
+             TwoAreas(p, "8 mm");
+             p.values[kTransition + "OutGroupMinDistancePercent"] = "100";
+         },
+         true},
+        {"links 20.2 mm long past a gap of 20 mm", LinksFarPast, [](Path& p) { TwoAreas(p, "8 mm"); }, false},
         {"each link to the other area, far", LinksApart, [](Path& p) { TwoAreas(p, "8 mm"); }, true},
         {"each link to a near area", LinksApart, [](Path& p) { TwoAreas(p, "30 mm"); }, false},
         {"each link to a near area, near", LinksNear, [](Path& p) { TwoAreas(p, "30 mm"); }, true},
