@@ -437,7 +437,9 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     // keep off it by the safe gap, the groove's level (taken from the part,
     // the stock and the fixture) clears it.
     {"shaft", "rough", Chucked(), "chucked", kFixture},
-    {"shaft", "finish", Chucked(), "chucked", kFixture},
+    // The finish's limitations taken from the part bound the chuck's area: the
+    // limits offset widens them without the stock.
+    {"shaft", "finish", Chucked(), "chucked", {"Geometry/UseFixture", "Geometry/SafeGap", "Geometry/LimitsOffset"}},
     {"shaft", "groove", Chucked(LinkedAtTheLevel()), "chucked", kFixture},
     // The face's position typed half a millimetre proud of the end, its total
     // offset on the end itself: which of the two counts shows.
