@@ -485,7 +485,7 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          return set;
      }(),
      "axial_limit_offsets",
-     {"Geometry/FirstAxialLimitation/TotalOffsetMode", "Geometry/SecondAxialLimitation/TotalOffsetMode"}},
+     {"Geometry/FirstAxialLimitation/TotalOffsetMode", "Geometry/SecondAxialLimitation/TotalOffsetMode", "Geometry/LimitsOffset"}},
     {"shaft", "finish",
      [] {
          json set = TurningLinked();
@@ -496,7 +496,7 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          return set;
      }(),
      "radial_limit_offsets",
-     {"Geometry/FirstRadialLimitation/TotalOffsetMode", "Geometry/SecondRadialLimitation/TotalOffsetMode"}},
+     {"Geometry/FirstRadialLimitation/TotalOffsetMode", "Geometry/SecondRadialLimitation/TotalOffsetMode", "Geometry/LimitsOffset"}},
     // Allowances along and across the axis apart from the global one: the
     // kind of allowance shows.
     {"shaft", "finish", {{"Geometry/RadialOffset", 0.2}, {"Geometry/AxialOffset", 0.1}}, "part_allowance",

@@ -157,6 +157,9 @@ TEST(ProfileUsage, SwitchesBringTheirValuesIntoUse) {
         {"fixture: gap", [&] { g.UseFixture.SetValue(true); }, g.SafeGap, true},
         // The limitations from the model carry the offset into the fixture's area.
         {"fixture, no stock: limits offset", [&] { g.UseStock.SetValue(false); }, g.LimitsOffset, true},
+        {"no fixture, limitations from the model: limits offset", [&] { g.UseFixture.SetValue(false); }, g.LimitsOffset,
+         false},
+        {"one limitation typed: limits offset", [&] { Set(g.FirstRadialLimitation, 34); }, g.LimitsOffset, true},
         {"fixture, limitations typed: limits offset",
          [&] {
              for (auto* limitation : {&g.FirstAxialLimitation, &g.SecondAxialLimitation, &g.FirstRadialLimitation,
