@@ -439,15 +439,32 @@ const FormDriven* FormDrivenValue(const json& base, const std::string& path) {
 struct Variant {
     std::string path;  // an orientation's group
     std::string what;
-    json changes;      // the values changed, by their paths (below the machining's parameters)
+    json changes;      // the values changed, by their paths (below the machining's parameters); null: left out
     std::optional<json> machining = std::nullopt;  // in place of the changes: the machining as the form saves it
     json Document(const json& base) const {
         json document = base;
         if (machining) document["machinings"][0] = *machining;
-        for (const auto& [path, value] : changes.items()) document["machinings"][0]["parameters"][path] = value;
+        json& parameters = document["machinings"][0]["parameters"];
+        for (const auto& [path, value] : changes.items())
+            if (value.is_null())
+                parameters.erase(path);
+            else
+                parameters[path] = value;
         return document;
     }
 };
+
+// A regime's switch between its percentage and its total, changed as the
+// form changes it: the side the switch leaves no longer counts, so a value
+// the document typed for it goes (a document keeping it contradicts itself).
+json SwitchedChanges(const json& base, const std::string& path, const json& other) {
+    json changes = {{path, other}};
+    if (!path.starts_with("MachiningRegimes/") || !path.ends_with("/IsTotal") || !other.is_boolean()) return changes;
+    const std::string left = path.substr(0, path.size() - 7) + (other.get<bool>() ? "Percentage" : "Total");
+    const json& parameters = base["machinings"][0].value("parameters", json::object());
+    if (parameters.contains(left)) changes[left] = nullptr;
+    return changes;
+}
 
 // One variant per parameter with a typed value (an orientation's nine as
 // one), those listed in use or those listed out of use (`inUse`); in use,
@@ -501,7 +518,7 @@ std::vector<Variant> Variants(const Sweep& sweep, const json& base, const std::m
                                 json::object(), *played});
             continue;
         }
-        variants.push_back({path, path + " from " + entry.value + " to " + other->dump(), {{path, *other}}});
+        variants.push_back({path, path + " from " + entry.value + " to " + other->dump(), SwitchedChanges(base, path, *other)});
     }
     for (const auto& [why, count] : notTried) std::cout << "not tried: " << count << listedAs << why << "\n";
     return variants;

@@ -115,6 +115,10 @@ Property ExitsAsItEnters(const std::string& entryExit);
 // `gap` gives ("<...>/OutGroupMinDistance": its Percent of the tool's
 // diameter and its Value).
 Property LinksShorterThanTheGap(const std::string& gap);
+// Every link between working sections is longer in plan than half as much
+// again as the gap `gap` gives (".../OutGroupMinDistance", by its mode): all
+// count as the long ones, and a gap moved by a fifth keeps them so.
+Property LinksFarPastTheGap(const std::string& gap);
 // Every link between working sections is no longer in plan than the gap
 // `value` gives (".../LayerOutGroupExtMinDistanceValue"): each counts as
 // the small one where that gap tells small from large.
@@ -234,6 +238,12 @@ Property NoLinkRisesByAGap(const std::string& level);
 // The machining's one picked profile is one convex closed polyline and,
 // below `tolerances`, arcs are fitted.
 Property ConvexPocketOfStraightLines(const std::string& tolerances);
+// The machining's area elements are loops apart, and every link from one cut
+// to the next either stays in one of them shorter than the out-of-group gap
+// below `transition` (".../Transition/") or runs to another, farther than its
+// large area gap (`far`) or no farther: no link between groups, and every
+// link to another area the large (or the small) one.
+Property LinksInAnAreaShortAndToAnother(const std::string& transition, bool far);
 // The layer links below `transition` (".../Transition/") are the work
 // plane's, the direct way.
 Property LayerLinksTheDirectWay(const std::string& transition);

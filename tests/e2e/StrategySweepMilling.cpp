@@ -368,9 +368,20 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // The mould's two ends as the machined area (see FurnishTheExample):
     // each offset level falls apart into a loop at either end, and the links
     // between them, longer than the tool's diameter, leave the surface: the
-    // large area's leads and the rapid gap and clearance plane they cross at show.
+    // large area's leads and the rapid gap they cross at show. The links stay
+    // under the clearance plane, and none runs between groups or to a near area.
     {"mould", "finish-cusp-offsets",
-     {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")}}, "links_over_the_part", {"*/ExtLeadInOut/", "*/MovementLevel/"}},
+     {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")}}, "links_over_the_part", {"*/ExtLeadInOut/", "*/MovementLevel/"},
+     [] {
+         const std::string aux = "AuxiliaryTransformation/", level = aux + "MovementLevel/", leads = aux + "ExtLeadInOut/";
+         const Property apart = LinksInAnAreaShortAndToAnother(aux + "Transition/", true);
+         return std::vector<Unseen>{{leads + "IsBetweenGroupsLead", apart},
+                                    {leads + "IsSmallAreaLead", apart},
+                                    {leads + "SmallAreaLead", apart},
+                                    {level + "SafetyMovementGap", BelowTheClearancePlane(level)},
+                                    {level + "SafetyZoneGap", BelowTheClearancePlane(level)},
+                                    {level + "SafetyZoneMode", LevelNotTilted(level)}};
+     }()},
     // The raster in two layers: the large links between layers leave the
     // surface and take their own leads; the link to the next layer, across
     // the mould, is never the small one.
@@ -433,13 +444,17 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // The mould's machinings with a common area border round the mould, the
     // limits' totals typed apart from their offsets and the movement level
     // tilted (as the pocket's above).
-    {"mould", "rough-offsets", MouldAreaLimitsAndLevel(), "area_limits_tilted_level", kAreaLimitsAndLevel},
+    // Their links rise by the rapid gap and stay under the level, 100 mm high:
+    // whether it is a plane or a point shows on none of them.
+    {"mould", "rough-offsets", MouldAreaLimitsAndLevel(), "area_limits_tilted_level", kAreaLimitsAndLevel,
+     {{"AuxiliaryTransformation/MovementLevel/SafetyZoneMode", BelowTheClearancePlane("AuxiliaryTransformation/MovementLevel/")}}},
     {"mould", "finish-cusp-offsets", [] {
          json set = MouldAreaLimitsAndLevel();
          set["Strategy/MaxStepover"] = 4;
          return set;
      }(),
-     "area_limits_tilted_level", kAreaLimitsAndLevel},
+     "area_limits_tilted_level", kAreaLimitsAndLevel,
+     {{"AuxiliaryTransformation/MovementLevel/SafetyZoneMode", BelowTheClearancePlane("AuxiliaryTransformation/MovementLevel/")}}},
     // The plunge's limits count by their totals, typed apart from the offsets.
     {"mould", "plunge-rough", [] {
          json set = MouldAreaLimitsAndLevel();
@@ -510,7 +525,12 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "finish-cusp-offsets",
      {{"Strategy/MaxStepover", 4}, {"Geometry/AreaElements", CommonArea("mould-ends")},
       {"AuxiliaryTransformation/Transition/AreaLargeMinDistanceValue", 200}},
-     "links_between_near_areas", {"*/ExtLeadInOut/"}},
+     "links_between_near_areas", {"*/ExtLeadInOut/"},
+     [] {
+         const std::string leads = "AuxiliaryTransformation/ExtLeadInOut/";
+         const Property near = LinksInAnAreaShortAndToAnother("AuxiliaryTransformation/Transition/", false);
+         return std::vector<Unseen>{{leads + "IsBetweenGroupsLead", near}, {leads + "IsLargeAreaLead", near}, {leads + "LargeAreaLead", near}};
+     }()},
     // Links from one offset level to the next longer than a tenth of the
     // tool's diameter count between groups: their leads show (within a group
     // on the example).
@@ -755,7 +775,9 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     {"mould", "rough-offsets",
      {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 10},
       {"AuxiliaryTransformation/Transition/OutGroupMovementType", 4}},
-     "links_between_groups", {"*/Transition/OutGroup"}},
+     "links_between_groups", {"*/Transition/OutGroup"},
+     {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent",
+       LinksFarPastTheGap("AuxiliaryTransformation/Transition/OutGroupMinDistance")}}},
     {"mould", "rough-offsets",
      {{"AuxiliaryTransformation/Transition/OutGroupMinDistancePercent", 45},
       {"AuxiliaryTransformation/Transition/OutGroupMovementType", 4}},

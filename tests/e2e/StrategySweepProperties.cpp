@@ -303,6 +303,19 @@ Property LinksShorterThanTheGap(const std::string& gap) {
             }};
 }
 
+Property LinksFarPastTheGap(const std::string& gap) {
+    return {"every link from one cut to the next is longer than half as much again as the gap " + gap +
+                " gives (by its mode): a gap a fifth lower or higher counts each link as it did",
+            [gap](const Shown& s) {
+                const auto size = GapOf(s, gap);
+                const std::vector<std::vector<P3>> cuts = Runs(s, kWorking);
+                if (!size || cuts.size() < 2) return false;
+                for (size_t i = 1; i < cuts.size(); ++i)
+                    if (!(Plan(cuts[i - 1].back(), cuts[i].front()) > 1.5 * *size)) return false;
+                return true;
+            }};
+}
+
 Property LinksWithinTheGap(const std::string& value) {
     return {"every link from one cut to the next is no longer than the gap " + value + " gives: each counts as the small one",
             [value](const Shown& s) {
@@ -976,6 +989,77 @@ bool Convex(const std::vector<P3>& loop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The loops of the profiles the machining's area elements name, in the frame
+// of the stages, where each lies in a plane (a work plane or a coordinate
+// system) square to Z with the document's axes.
+std::optional<std::vector<std::vector<P3>>> AreaLoops(const Shown& s) {
+    const nlohmann::json& d = s.document;
+    const nlohmann::json& parameters = d["machinings"][0].value("parameters", nlohmann::json::object());
+    const auto elements = parameters.find("Geometry/AreaElements");
+    if (elements == parameters.end() || !elements->is_array() || !d.contains("profiles")) return std::nullopt;
+    const auto origin = [&](const std::string& plane) -> std::optional<P3> {
+        for (const char* kind : {"workplanes", "coordinateSystems"})
+            for (const nlohmann::json& w : d.value(kind, nlohmann::json::array()))
+                if (w.value("id", "") == plane) {
+                    if (w["xAxis"] != nlohmann::json{1, 0, 0} || w["zAxis"] != nlohmann::json{0, 0, 1}) return std::nullopt;
+                    return P3{w["origin"][0].get<double>(), w["origin"][1].get<double>(), w["origin"][2].get<double>()};
+                }
+        return std::nullopt;
+    };
+    std::vector<std::vector<P3>> loops;
+    for (const nlohmann::json& element : *elements) {
+        const std::string id = element.value("Element", nlohmann::json::object()).value("object", "");
+        const auto profile = std::find_if(d["profiles"].begin(), d["profiles"].end(),
+                                          [&](const nlohmann::json& p) { return p.value("id", "") == id; });
+        if (profile == d["profiles"].end()) return std::nullopt;
+        const auto o = origin(profile->value("plane", ""));
+        if (!o) return std::nullopt;
+        for (const nlohmann::json& curve : (*profile)["curves"]) {
+            if (!curve.contains("polyline") || !curve.value("closed", false)) return std::nullopt;
+            std::vector<P3> loop;
+            for (const nlohmann::json& p : curve["polyline"])
+                loop.push_back({o->x + p[0].get<double>(), o->y + p[1].get<double>(), 0});
+            loops.push_back(loop);
+        }
+    }
+    if (loops.empty()) return std::nullopt;
+    return loops;
+}
+
+}  // namespace
+
+Property LinksInAnAreaShortAndToAnother(const std::string& transition, bool far) {
+    const std::string large = transition + "AreaLargeMinDistanceValue";
+    return {"every link from one cut to the next either stays in one loop of the machined area, shorter than the gap " +
+                transition + "OutGroupMinDistance gives (within its group), or runs to another loop " +
+                (far ? "farther than " + large + " (a large one): no link runs between groups or to a near area"
+                     : "no farther than " + large + " (a small one): no link runs between groups or to a far area"),
+            [transition, large, far](const Shown& s) {
+                const auto loops = AreaLoops(s);
+                const auto inGroup = GapOf(s, transition + "OutGroupMinDistance");
+                const auto size = NumberOf(s, large);
+                const std::vector<std::vector<P3>> cuts = Runs(s, kWorking);
+                if (!loops || loops->size() < 2 || !inGroup || !size || cuts.size() < 2) return false;
+                const auto loopOf = [&](const P3& p) {
+                    for (size_t i = 0; i < loops->size(); ++i)
+                        if (Inside(p, (*loops)[i])) return static_cast<int>(i);
+                    return -1;
+                };
+                bool across = false;
+                for (size_t i = 1; i < cuts.size(); ++i) {
+                    const P3 &from = cuts[i - 1].back(), &to = cuts[i].front();
+                    const int a = loopOf(from), b = loopOf(to);
+                    if (a < 0 || b < 0) return false;
+                    const double length = Plan(from, to);
+                    if (a == b ? !(length < *inGroup) : far != (length > *size)) return false;
+                    across = across || a != b;
+                }
+                return across;
+            }};
+}
 
 Property ConvexPocketOfStraightLines(const std::string& tolerances) {
     return {"the pocket is one convex loop drawn in straight lines and arcs are fitted: its offsets are polygons of "

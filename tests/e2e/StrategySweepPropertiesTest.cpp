@@ -119,6 +119,25 @@ std::function<void(Path&)> SetPlungeStep(std::string step) {
     };
 }
 
+Property LinksApart() { return LinksInAnAreaShortAndToAnother(kTransition, true); }
+Property LinksFarPast() { return LinksFarPastTheGap(kTransition + "OutGroupMinDistance"); }
+Property LinksNear() { return LinksInAnAreaShortAndToAnother(kTransition, false); }
+
+// A closed loop over the cuts' length, from y0 to y1.
+json Loop(double y0, double y1) { return {{"polyline", {{150, y0}, {180, y0}, {180, y1}, {150, y1}}}, {"closed", true}}; }
+
+// Each pass's cuts in an area of their own (the passes 3 mm apart, the links
+// between them 20.2 mm long, the gap between groups 20 mm), the gap telling a
+// large link to another area from a small one `large`.
+void TwoAreas(Path& p, const std::string& large) {
+    p.document["profiles"] = json::array({{{"id", "areas"}, {"plane", "mcs"}, {"curves", {Loop(-9, -6.5), Loop(-6.5, -4)}}}});
+    p.document["machinings"][0]["parameters"]["Geometry/AreaElements"] = {{{"Element", {{"object", "areas"}}}, {"IsCommon", true}}};
+    p.values[kTransition + "OutGroupMinDistanceParams"] = "0 (ToolDiameterPercent)";
+    p.values[kTransition + "OutGroupMinDistancePercent"] = "200";
+    p.values[kTransition + "OutGroupMinDistanceValue"] = "20 mm";
+    p.values[kTransition + "AreaLargeMinDistanceValue"] = large;
+}
+
 TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
     const auto none = [](Path&) {};
     const Case cases[] = {
@@ -179,6 +198,23 @@ TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
          [](Path& p) {
              TypeTheLevel(p);
              p.values[kApproach + "LastExit"] = "1 (Auto)";
+         },
+         false},
+        {"links far past a gap of 10 mm", LinksFarPast,
+         [](Path& p) {
+             TwoAreas(p, "8 mm");
+             p.values[kTransition + "OutGroupMinDistancePercent"] = "100";
+         },
+         true},
+        {"links 20.2 mm long past a gap of 20 mm", LinksFarPast, [](Path& p) { TwoAreas(p, "8 mm"); }, false},
+        {"each link to the other area, far", LinksApart, [](Path& p) { TwoAreas(p, "8 mm"); }, true},
+        {"each link to a near area", LinksApart, [](Path& p) { TwoAreas(p, "30 mm"); }, false},
+        {"each link to a near area, near", LinksNear, [](Path& p) { TwoAreas(p, "30 mm"); }, true},
+        {"each link to the other area, near", LinksNear, [](Path& p) { TwoAreas(p, "8 mm"); }, false},
+        {"links between groups in one area", LinksApart,
+         [](Path& p) {
+             TwoAreas(p, "8 mm");
+             p.document["profiles"][0]["curves"] = json::array({Loop(-9, -4), Loop(-30, -20)});
          },
          false},
     };

@@ -437,7 +437,9 @@ std::vector<StrategySweepCase> TurningSweepCases() {
     // keep off it by the safe gap, the groove's level (taken from the part,
     // the stock and the fixture) clears it.
     {"shaft", "rough", Chucked(), "chucked", kFixture},
-    {"shaft", "finish", Chucked(), "chucked", kFixture},
+    // The finish's limitations taken from the part bound the chuck's area: the
+    // limits offset widens them without the stock.
+    {"shaft", "finish", Chucked(), "chucked", {"Geometry/UseFixture", "Geometry/SafeGap", "Geometry/LimitsOffset"}},
     {"shaft", "groove", Chucked(LinkedAtTheLevel()), "chucked", kFixture},
     // The face's position typed half a millimetre proud of the end, its total
     // offset on the end itself: which of the two counts shows.
@@ -483,7 +485,7 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          return set;
      }(),
      "axial_limit_offsets",
-     {"Geometry/FirstAxialLimitation/TotalOffsetMode", "Geometry/SecondAxialLimitation/TotalOffsetMode"}},
+     {"Geometry/FirstAxialLimitation/TotalOffsetMode", "Geometry/SecondAxialLimitation/TotalOffsetMode", "Geometry/LimitsOffset"}},
     {"shaft", "finish",
      [] {
          json set = TurningLinked();
@@ -494,7 +496,7 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          return set;
      }(),
      "radial_limit_offsets",
-     {"Geometry/FirstRadialLimitation/TotalOffsetMode", "Geometry/SecondRadialLimitation/TotalOffsetMode"}},
+     {"Geometry/FirstRadialLimitation/TotalOffsetMode", "Geometry/SecondRadialLimitation/TotalOffsetMode", "Geometry/LimitsOffset"}},
     // Allowances along and across the axis apart from the global one: the
     // kind of allowance shows.
     {"shaft", "finish", {{"Geometry/RadialOffset", 0.2}, {"Geometry/AxialOffset", 0.1}}, "part_allowance",

@@ -23,7 +23,16 @@ bool ProfileChecker::Check(BaseParameterAccessor parameter) {
     auto& geometry = *root.Geometry.Get();
     auto& strategy = *root.Strategy.Get();
     const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
-    if (is(geometry.LimitsOffset)) return geometry.UseStock.GetValue();
+    // The offset grows the stock that bounds the passes and the limitations
+    // taken from the model. Those bound the passes where another limitation
+    // is typed (the passes are held in the limitations' range) and the
+    // fixture's area where the passes keep off a fixture, with or without the stock.
+    if (is(geometry.LimitsOffset)) {
+        const auto fromModel = [](auto& limitation) { return limitation->Numeric.GetValue().IsFromSource(); };
+        const int modelled = fromModel(geometry.FirstAxialLimitation) + fromModel(geometry.SecondAxialLimitation) +
+                             fromModel(geometry.FirstRadialLimitation) + fromModel(geometry.SecondRadialLimitation);
+        return geometry.UseStock.GetValue() || (modelled > 0 && (modelled < 4 || geometry.UseFixture.GetValue()));
+    }
     if (is(geometry.GlobalOffset)) return geometry.PartAllowance.GetValue() == 0;
     if (is(geometry.RadialOffset) || is(geometry.AxialOffset)) return geometry.PartAllowance.GetValue() == 1;
     if (is(strategy.StepBetweenPasses) || is(strategy.MultiPassesNumber)) return strategy.MultiPasses.GetValue();

@@ -155,6 +155,18 @@ TEST(ProfileUsage, SwitchesBringTheirValuesIntoUse) {
         {"no arcs: arc fit", [&] { s.ArcInterpolation.SetValue(false); }, s.ArcFitTolerance, false},
         {"no fixture: gap", [] {}, g.SafeGap, false},
         {"fixture: gap", [&] { g.UseFixture.SetValue(true); }, g.SafeGap, true},
+        // The limitations from the model carry the offset into the fixture's area.
+        {"fixture, no stock: limits offset", [&] { g.UseStock.SetValue(false); }, g.LimitsOffset, true},
+        {"no fixture, limitations from the model: limits offset", [&] { g.UseFixture.SetValue(false); }, g.LimitsOffset,
+         false},
+        {"one limitation typed: limits offset", [&] { Set(g.FirstRadialLimitation, 34); }, g.LimitsOffset, true},
+        {"fixture, limitations typed: limits offset",
+         [&] {
+             for (auto* limitation : {&g.FirstAxialLimitation, &g.SecondAxialLimitation, &g.FirstRadialLimitation,
+                                      &g.SecondRadialLimitation})
+                 Set(*limitation, 5);
+         },
+         g.LimitsOffset, false},
         {"radial-axial: radial offset", [&] { g.PartAllowance.SetValue(1); }, g.RadialOffset, true},
         {"radial-axial: global offset", [] {}, g.GlobalOffset, false},
     };
