@@ -244,7 +244,8 @@ TEST(TurningEndToEnd, ARoundInsertFacingATubeLeavesNothingByTheBore) {
         EXPECT_EQ(validate.out.find(left), std::string::npos) << validate.out;
         // The pass at the face: from where it starts to where it ends inside.
         double inner = 1e9, outer = -1e9;
-        for (const PathMove& m : WalkMoves(ReadStagesJson(scratch.Folder() / "out" / "face.stages.json")))
+        const StageList facing = ReadStagesJson(scratch.Folder() / "out" / "face.stages.json");
+        for (const PathMove& m : WalkMoves(facing))
             if (!m.rapid && std::abs(m.start.z - kEnd) < 1e-6 && std::abs(m.source->point.z - kEnd) < 1e-6)
                 for (const double x : {std::abs(m.start.x), std::abs(m.source->point.x)})
                     inner = std::min(inner, x), outer = std::max(outer, x);

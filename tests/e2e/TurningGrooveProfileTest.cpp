@@ -127,7 +127,8 @@ TEST(TurningEndToEnd, TheFinishsLastRetractRisesClearOfARingLeftByTheChuck) {
     std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
     const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
     ASSERT_EQ(generate.exitCode, 0) << generate.err;
-    const std::vector<PathMove> moves = WalkMoves(ReadStagesJson(scratch.Folder() / "out" / "finish.stages.json"));
+    const StageList finish = ReadStagesJson(scratch.Folder() / "out" / "finish.stages.json");
+    const std::vector<PathMove> moves = WalkMoves(finish);
     std::size_t lastCut = 0;
     for (std::size_t i = 0; i < moves.size(); ++i)
         if (!moves[i].rapid) lastCut = i;

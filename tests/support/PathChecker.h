@@ -78,6 +78,8 @@ struct PathMove {
 
 // The moves of a path in order; "MoveFrom3D" places the tool without a move.
 std::vector<PathMove> WalkMoves(const StageList& path);
+// The moves point into the path: a path that ends with the call would leave them pointing at nothing.
+std::vector<PathMove> WalkMoves(StageList&& path) = delete;
 
 // Reads the stages of a `generate` JSON file; std::runtime_error says what is
 // wrong and where (a feed whose unit does not match its mode among it: a
