@@ -91,13 +91,17 @@ bool InsideLoops(const FlatOutline& loops, double x, double y) {
 }
 
 double DistanceTo(const FlatOutline& pieces, double x, double y) {
-    double best = std::numeric_limits<double>::infinity();
+    // Called for every sample of a section against every piece of an outline:
+    // the nearest piece is found by the square of the distance, and only its
+    // distance is taken (std::hypot, guarding against overflow, is slow).
+    double best = std::numeric_limits<double>::infinity(), bestDx = best, bestDy = best;
     for (const FlatSegment& s : pieces) {
         const double dx = s.x1 - s.x0, dy = s.y1 - s.y0, len2 = dx * dx + dy * dy;
         const double t = len2 > 0 ? std::clamp(((x - s.x0) * dx + (y - s.y0) * dy) / len2, 0.0, 1.0) : 0.0;
-        best = std::min(best, std::hypot(s.x0 + dx * t - x, s.y0 + dy * t - y));
+        const double ex = s.x0 + dx * t - x, ey = s.y0 + dy * t - y, d2 = ex * ex + ey * ey;
+        if (d2 < best) best = d2, bestDx = ex, bestDy = ey;
     }
-    return best;
+    return pieces.empty() ? best : std::hypot(bestDx, bestDy);
 }
 
 bool CircleFitsInside(const FlatOutline& loops, double radius) {

@@ -19,17 +19,14 @@
 #include <iostream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include <unistd.h>
 
-#if KAVRICAM_FORM_VIEW
-#include "kavri/forms/qt/FormView.h"
+#include "ViewLibrary.h"
 
-#include <QApplication>
-#endif
 #if KAVRICAM_SCENE
 #include "kavri/scene/DocumentScene.h"
-#include "kavri/scene/coin/SceneRenderer.h"
 #endif
 
 namespace Kavri::Cam::App {
@@ -91,7 +88,16 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
         if (!script) return UsageError(err, kFormUsage, "the script " + Printable(*file) + " cannot be read");
     }
 #if KAVRICAM_FORM_VIEW
-    if (interactive && !UI::QtView::HasDisplay())
+    // The drawing library, where the form or the scene is drawn.
+    const ViewLibrary* views = nullptr;
+    if (interactive || line.Option("--png") || line.Option("--scene-png")) {
+        std::string why;
+        if (!(views = Views(why))) {
+            err << "kavricam: " << Printable(why) << '\n';
+            return 1;
+        }
+    }
+    if (interactive && !views->HasDisplay())
         return UsageError(err, kFormUsage, "--interactive needs a display (DISPLAY or WAYLAND_DISPLAY); write a picture with --png instead");
 #else
     if (interactive || line.Option("--png"))
@@ -170,8 +176,8 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
         dump["parameters"] = ParametersOf(document, machining);
     }
 #if KAVRICAM_FORM_VIEW
-    std::unique_ptr<UI::QtView::FormView> view;
-    if (line.Option("--png") || interactive) view = std::make_unique<UI::QtView::FormView>(*host.GetForm(), user);
+    std::unique_ptr<FormWindow> view;
+    if (line.Option("--png") || interactive) view = views->Open(*host.GetForm(), user);
     if (auto file = line.Option("--png")) {
         step.Step("drawing " + Printable(*file));
         std::string error;
@@ -194,8 +200,10 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
         step.Step("drawing " + Printable(*file));
         if (!scene.FitView(Kavri::Scene::ViewKind::Iso)) err << "kavricam: note: the document shows nothing with an extent\n";
         try {
-            Kavri::Scene::Coin::SceneRenderer renderer(scene);
-            if (auto error = Kavri::Scene::Coin::SavePng(*file, renderer.Render(width, height))) {
+            std::string why;
+            const ViewLibrary* drawing = Views(why);
+            if (!drawing) throw std::runtime_error(why);
+            if (auto error = drawing->Draw(scene)->SavePng(*file, width, height)) {
                 err << "kavricam: " << Printable(*error) << '\n';
                 return 1;
             }
@@ -221,7 +229,7 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
     if (interactive) {
         step.Step("");
         view->Show();
-        UI::QtView::Application().exec();
+        views->RunWindows();
     }
 #endif
     return 0;

@@ -36,8 +36,10 @@
 #include <unistd.h>
 
 #if KAVRICAM_SCENE
+#include "ViewLibrary.h"
 #include "kavri/scene/DocumentScene.h"
-#include "kavri/scene/coin/SceneRenderer.h"
+
+#include <stdexcept>
 #endif
 
 namespace Kavri::Cam::App {
@@ -792,9 +794,10 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
             strategy->AddToScene(scene, *owner);
             strategy->UpdateInScene(scene, *owner);
             scene.FitView(Kavri::Scene::ViewKind::Iso);
-            Kavri::Scene::Coin::SceneRenderer renderer(scene);
-            const Kavri::Scene::Coin::Image picture = renderer.Render(1280, 960);
-            if (auto problem = Kavri::Scene::Coin::SavePng(*png, picture)) {
+            std::string why;
+            const ViewLibrary* views = Views(why);
+            if (!views) throw std::runtime_error(why);
+            if (auto problem = views->Draw(scene)->SavePng(*png, 1280, 960)) {
                 err << "kavricam: " << Printable(*problem) << '\n';
                 failed = 1;
             } else {

@@ -21,7 +21,8 @@
 #include "kavri/kvpk/Error.h"
 #include "kavri/pk/pk.h"
 #include "kavri/scene/DocumentScene.h"
-#include "kavri/scene/coin/SceneRenderer.h"
+
+#include "ViewLibrary.h"
 #endif
 
 namespace Kavri::Cam::App {
@@ -238,15 +239,20 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
     step.Step("drawing " + Printable(*png));
     if (!scene.FitView(view)) err << "kavricam: note: the document shows nothing with an extent\n";
     try {
-        Kavri::Scene::Coin::SceneRenderer renderer(scene);
-        const Kavri::Scene::Coin::Image picture = renderer.Render(width, height);
-        if (auto error = Kavri::Scene::Coin::SavePng(*png, picture)) {
+        std::string why;
+        const ViewLibrary* views = Views(why);
+        if (!views) {
+            err << "kavricam: " << Printable(why) << '\n';
+            return 1;
+        }
+        const std::unique_ptr<SceneDrawing> renderer = views->Draw(scene);
+        if (auto error = renderer->SavePng(*png, width, height)) {
             err << "kavricam: " << Printable(*error) << '\n';
             return 1;
         }
         out << "wrote " << Printable(*png) << " (" << width << "x" << height << ")\n";
         if (pick) {
-            SelectableObject* face = renderer.PickFace(pick->first, pick->second, width, height);
+            SelectableObject* face = renderer->PickFace(pick->first, pick->second, width, height);
             out << pick->first << "," << pick->second << ": "
                 << (face ? Printable(scene.NameOf(face)) + SurfaceWord(face) : std::string("nothing")) << '\n';
         }

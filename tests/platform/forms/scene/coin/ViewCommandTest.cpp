@@ -187,4 +187,30 @@ TEST(ViewCommand, WrongArgumentsExitTwoAndUnreadableDocumentsOne) {
     EXPECT_NE(unwritable.err.find("/nonexistent-folder/a.png"), std::string::npos) << unwritable.err;
 }
 
+// The drawing is a library beside the program, loaded only by the commands
+// that draw: a program whose folder lacks it still validates, and each
+// drawing command says what is missing and what to build.
+TEST(ViewCommand, WithoutTheDrawingLibraryOnlyTheDrawingCommandsFailAndSayWhatToBuild) {
+    Scratch s;
+    const fs::path bin = s / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(BinFolder() / "kavricam", bin / "kavricam");
+    for (const char* plugin : {"libKavriCAM.DIRA.so", "libKavriCAM.PDM.so"})
+        if (fs::exists(BinFolder() / plugin)) fs::create_symlink(BinFolder() / plugin, bin / plugin);
+    const auto run = [&](const std::string& arguments) {
+        const std::string command = "cd '" + s.Folder().string() + "' && timeout 120 '" + (bin / "kavricam").string() + "' " + arguments;
+        return RunCommand(command, s / "stdout", s / "stderr");
+    };
+    const Outcome validated = run("validate '" + kPlate + "' --machining pocket");
+    EXPECT_EQ(validated.exitCode, 0) << validated.err;
+    for (const std::string& drawing : {"view '" + kPlate + "' --png a.png --size 40x30",
+                                       "form '" + kPlate + "' --machining pocket --png a.png"}) {
+        const Outcome drawn = run(drawing);
+        EXPECT_EQ(drawn.exitCode, 1) << drawing << "\n" << drawn.err;
+        EXPECT_NE(drawn.err.find("libkavricam_views.so is missing; build the target kavricam_views"), std::string::npos)
+            << drawing << "\n" << drawn.err;
+        EXPECT_FALSE(fs::exists(s / "a.png")) << drawing;
+    }
+}
+
 }  // namespace KAVRI_UNIT_ID
