@@ -339,6 +339,12 @@ EngagementReport MeasureEngagement(const StageList& path, const EngagementOption
         return material(p.x + at * d.x, p.y + at * d.y) && material(p.x + (at + o.cell) * d.x, p.y + (at + o.cell) * d.y);
     };
     const int edge = 180;
+    // The directions about the edge, the same at every place.
+    std::vector<P2> around(edge);
+    for (int j = 0; j < edge; ++j) {
+        const double phi = -kPi / 2 + kPi * (j + 0.5) / edge;
+        around[static_cast<std::size_t>(j)] = {std::cos(phi), std::sin(phi)};
+    }
     // Just outside the tool's edge: what it touches there is no cut.
     const double rho = r + 1e-4;
     int layer = -1;
@@ -373,8 +379,7 @@ EngagementReport MeasureEngagement(const StageList& path, const EngagementOption
             // Links are judged a cell inside the tool's edge: grazing the material is no cut.
             const double at = b.section == 5 ? r - o.cell : rho;
             int in = 0;
-            for (int j = 0; j < edge; ++j) {
-                const double phi = -kPi / 2 + kPi * (j + 0.5) / edge, c = std::cos(phi), s = std::sin(phi);
+            for (const auto& [c, s] : around) {
                 const P2 d{ux * c - uy * s, uy * c + ux * s};
                 in += solid(b.p, d, at);
             }
