@@ -153,6 +153,11 @@ HeightField::HeightField(const std::vector<std::pair<const mwMeshArray*, double>
                 tri.maxX = std::max({tri.a.x(), tri.b.x(), tri.c.x()});
                 tri.minY = std::min({tri.a.y(), tri.b.y(), tri.c.y()});
                 tri.maxY = std::max({tri.a.y(), tri.b.y(), tri.c.y()});
+                const Point n = (tri.b - tri.a).Cross(tri.c - tri.a);
+                if ((tri.sloped = std::abs(n.z()) > 1e-12)) {
+                    tri.gx = -n.x() / n.z(), tri.gy = -n.y() / n.z();
+                    tri.g = std::hypot(tri.gx, tri.gy);
+                }
                 tris_.push_back(tri);
             }
         }
@@ -177,9 +182,10 @@ void HeightField::Index() {
     ny_ = static_cast<int>((maxY - minY) / cell_) + 1;
     grid_.assign(static_cast<size_t>(nx_) * ny_, {});
     for (int i = 0; i < static_cast<int>(tris_.size()); ++i) {
-        const auto& t = tris_[i];
+        auto& t = tris_[i];
         int ix0 = static_cast<int>((t.minX - x0_) / cell_), ix1 = static_cast<int>((t.maxX - x0_) / cell_);
         int iy0 = static_cast<int>((t.minY - y0_) / cell_), iy1 = static_cast<int>((t.maxY - y0_) / cell_);
+        t.cellX = std::max(0, ix0), t.cellY = std::max(0, iy0);
         for (int ix = std::max(0, ix0); ix <= std::min(nx_ - 1, ix1); ++ix)
             for (int iy = std::max(0, iy0); iy <= std::min(ny_ - 1, iy1); ++iy)
                 grid_[static_cast<size_t>(ix) * ny_ + iy].push_back(i);
@@ -214,10 +220,8 @@ double HeightField::TriTop(const Tri& t, double x, double y) const {
     }
     // The plane's highest point on the disc, when it lies inside the triangle (also
     // the centre itself for a zero radius or a horizontal triangle).
-    Point n = (t.b - t.a).Cross(t.c - t.a);
-    if (std::abs(n.z()) > 1e-12) {
-        double gx = -n.x() / n.z(), gy = -n.y() / n.z();  // dz/dx, dz/dy
-        double g = std::hypot(gx, gy);
+    if (t.sloped) {
+        const double gx = t.gx, gy = t.gy, g = t.g;  // dz/dx, dz/dy
         double px = x, py = y;
         if (g > 1e-15) {
             px += r * gx / g;
@@ -245,12 +249,13 @@ double HeightField::TopAt(double x, double y) const {
     iy0 = std::max(iy0, 0);
     ix1 = std::min(ix1, nx_ - 1);
     iy1 = std::min(iy1, ny_ - 1);
-    std::vector<char> seen;
     for (int ix = ix0; ix <= ix1; ++ix)
         for (int iy = iy0; iy <= iy1; ++iy)
             for (int i : grid_[static_cast<size_t>(ix) * ny_ + iy]) {
                 const Tri& t = tris_[i];
                 if (t.maxX < x - radius_ || t.minX > x + radius_ || t.maxY < y - radius_ || t.minY > y + radius_) continue;
+                // A triangle over several cells of the disc is met once, in the first.
+                if (ix != std::max(ix0, t.cellX) || iy != std::max(iy0, t.cellY)) continue;
                 best = std::max(best, TriTop(t, x, y));
             }
     return best;

@@ -60,6 +60,12 @@ private:
         Point a, b, c;
         double minX, minY, maxX, maxY;
         double radius;
+        // The plane's slope (dz/dx, dz/dy and its length), where the triangle
+        // is not seen edge-on from above.
+        bool sloped = false;
+        double gx = 0, gy = 0, g = 0;
+        // The first cell of the grid it is listed in.
+        int cellX = 0, cellY = 0;
     };
     void Index();
     double TriTop(const Tri& t, double x, double y) const;
