@@ -861,6 +861,26 @@ TEST(MeshRoughLinks, EachLinkTakesTheWayOfItsMoveHandling) {
     }
 }
 
+// The path of a flat mill 6 mm across checked against the part (its walls
+// upright, the tool running along them) below a clearance plane at 40 mm,
+// and the moves from its first cut to its last.
+std::vector<PathMove> CheckedMovesBetweenTheCuts(const Kavri::Testing::StageList& stages, const Kavri::Testing::Mesh& part) {
+    Kavri::Testing::CheckOptions o;
+    o.tool = Kavri::Testing::ToolShape::Flat(6);
+    o.tolerance = 0.02;
+    o.part = &part;
+    o.partAllowance = -0.02;
+    o.clearanceHeight = 40;
+    const auto faults = Kavri::Testing::CheckPath(stages, o);
+    EXPECT_TRUE(faults.empty()) << Kavri::Testing::DescribeFaults(faults);
+    const std::vector<PathMove> moves = Kavri::Testing::WalkMoves(stages);
+    std::size_t first = moves.size(), last = 0;
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        if (moves[i].section == 4) first = std::min(first, i), last = i;
+    if (first >= last) return {};
+    return {moves.begin() + static_cast<std::ptrdiff_t>(first), moves.begin() + static_cast<std::ptrdiff_t>(last)};
+}
+
 // Two towers in a box of stock 20 mm high, the taller standing 30 mm out of
 // its floor: every link goes by the rapid gap. Where a link's straight way
 // leaves the level's area (across a tower, to the next level or to the next
@@ -888,22 +908,10 @@ TEST(MeshRoughLinks, LinksByTheRapidGapAcrossThePartRiseOverIt) {
             link->GetLargeMoveHandling().SetAction(action);
         }
         const auto stages = Calc2D::Stages(Calc2D::Calc(geo));
-
-        Kavri::Testing::CheckOptions o;
-        o.tool = Kavri::Testing::ToolShape::Flat(6);
-        o.tolerance = 0.02;
-        o.part = &towers.check;
-        o.partAllowance = -0.02;
-        o.clearanceHeight = 40;
-        const auto faults = Kavri::Testing::CheckPath(stages, o);
-        EXPECT_TRUE(faults.empty()) << Kavri::Testing::DescribeFaults(faults);
-        const auto moves = Kavri::Testing::WalkMoves(stages);
-        std::size_t first = moves.size(), last = 0;
-        for (std::size_t i = 0; i < moves.size(); ++i)
-            if (moves[i].section == 4) first = std::min(first, i), last = i;
-        ASSERT_LT(first, last);
+        const std::vector<PathMove> between = CheckedMovesBetweenTheCuts(stages, towers.check);
+        ASSERT_FALSE(between.empty());
         double highest = -1e9;
-        for (std::size_t i = first; i < last; ++i) highest = std::max(highest, moves[i].source->point.z);
+        for (const PathMove& m : between) highest = std::max(highest, m.source->point.z);
         if (action == 5) {
             EXPECT_GE(highest, 20 + 2 - 1e-6);  // over the stock's top at least once
             EXPECT_LE(highest, 30 + 2 + 1e-6);  // the taller tower's top and the rapid gap
@@ -937,25 +945,13 @@ TEST(MeshRoughLinks, RegionsApartAreLinkedOverTheStockAtTheRapidGap) {
         mp.GetLinkParams().SetRetractPlaneIncremental(2);
         mp.GetLinkParams().GetLinkBetweenPasses().GetSmallMoveHandling().SetAction(action);
         const auto stages = Calc2D::Stages(Calc2D::Calc(geo));
-
-        Kavri::Testing::CheckOptions o;
-        o.tool = Kavri::Testing::ToolShape::Flat(6);
-        o.tolerance = 0.02;
-        o.part = &part.check;
-        o.partAllowance = -0.02;
-        o.clearanceHeight = 40;
-        const auto faults = Kavri::Testing::CheckPath(stages, o);
-        EXPECT_TRUE(faults.empty()) << Kavri::Testing::DescribeFaults(faults);
         // The highest the tool goes between its first and its last cut.
-        const auto moves = Kavri::Testing::WalkMoves(stages);
-        std::size_t first = moves.size(), last = 0;
-        for (std::size_t i = 0; i < moves.size(); ++i)
-            if (moves[i].section == 4) first = std::min(first, i), last = i;
-        ASSERT_LT(first, last);
+        const std::vector<PathMove> between = CheckedMovesBetweenTheCuts(stages, part.check);
+        ASSERT_FALSE(between.empty());
         double highest = -1e9, crossings = 0;
-        for (std::size_t i = first; i < last; ++i) {
-            highest = std::max(highest, moves[i].source->point.z);
-            crossings += moves[i].rapid && std::abs(moves[i].start.x - moves[i].source->point.x) > 5;
+        for (const PathMove& m : between) {
+            highest = std::max(highest, m.source->point.z);
+            crossings += m.rapid && std::abs(m.start.x - m.source->point.x) > 5;
         }
         EXPECT_GE(crossings, 1);
         if (action == 5)
