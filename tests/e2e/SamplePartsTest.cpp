@@ -426,8 +426,8 @@ nlohmann::json HousingPlungeJob() { return PlungeRoughJob("sh2.stl", {-159, -40,
 // A layered rough of the triangulated turbine blade (an STL, 506 x 500 mm,
 // 320.5 mm high) in a box of stock round it, by a bull-nose mill whose flutes
 // reach 120 mm and whose holder, wider than it, stands 200 mm above its tip:
-// the rough keeps the shank and the holder off the part and off the stock
-// its levels leave beside the blade's walls.
+// checked for collisions, the rough keeps the shank and the holder off the
+// part and off the stock its levels leave beside the blade's walls.
 nlohmann::json BladeRoughJob() {
     const nlohmann::json bodies = {{{"id", "blade"}, {"file", "TR12J_OCC.stl"}},
                                    {{"id", "box"}, {"box", {{"min", {-250, -262, 0}}, {"max", {268, 251, 325}}}}}};
@@ -440,7 +440,8 @@ nlohmann::json BladeRoughJob() {
           {"elements", {{{"name", "body"}, {"bottomDiameter", 50}, {"topDiameter", 63}, {"length", 60}}}}}},
         {"toolHeight", 200}};
     const nlohmann::json rough = {{"Strategy/Strategies", "Rough"}, {"Strategy/PassForm", "Equidistant"},
-                                  {"Strategy/CalculateByDepth", true}, {"Strategy/DepthStep", 20}};
+                                  {"Strategy/CalculateByDepth", true}, {"Strategy/DepthStep", 20},
+                                  {"Geometry/CollisionControl", true}};
     return Document(bodies, "blade", "box", nlohmann::json::array({bull}),
                     {{{"id", "rough"}, {"strategy", "6FC33699-69FB-4C42-9E21-BBD2BD67E909"}, {"tool", "bull25"},
                       {"parameters", rough}}});
@@ -970,8 +971,9 @@ TEST(SamplePartsDraft, ContoursWhoseArcEndsLieAMicronOffTheirCirclesAreClosed) {
 // thick, roughed from a box of stock 2 mm above it by a D10 mill whose flutes
 // reach 20 mm: with a holder three times as wide 35 mm above its tip, without
 // one on a tool 40 mm long, and on a tool long enough. Validate names how far
-// the tool reaches and how far it must; the rough with the holder keeps it
-// off the boss and the stock beside it, judged by `simulate --check`.
+// the tool reaches and how far it must; the rough with the holder, checked
+// for collisions, keeps it off the boss and the stock beside it, judged by
+// `simulate --check`.
 TEST(SamplePartsDraft, BesideATallBossValidateSaysHowFarTheToolMustReachAndTheHolderKeepsOff) {
     const ScratchFolder scratch("samples", "tall-boss");
     WriteHeightFieldStl(scratch.Folder() / "boss.stl", 50, 100,
@@ -997,7 +999,8 @@ TEST(SamplePartsDraft, BesideATallBossValidateSaysHowFarTheToolMustReachAndTheHo
                               {"tool", tool},
                               {"parameters",
                                {{"Strategy/Strategies", "Rough"}, {"Strategy/PassForm", "Equidistant"},
-                                {"Strategy/CalculateByDepth", true}, {"Strategy/DepthStep", 8}}}});
+                                {"Strategy/CalculateByDepth", true}, {"Strategy/DepthStep", 8},
+                                {"Geometry/CollisionControl", true}}}});
     std::ofstream(scratch.Folder() / "job.kcam.json")
         << Document(bodies, "boss", "box", {held, bare("short", 40), bare("long", 110)}, machinings).dump(1);
 

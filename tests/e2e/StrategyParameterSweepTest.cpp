@@ -361,20 +361,39 @@ struct FormHidden {
     const char* strategy;
     const char* path;
     int entry;
+    // Where set, hidden only while the machining's parameters are so.
+    bool (*when)(const json& parameters) = nullptr;
 };
+// The mesh rough's own sub-strategy, Rough, set or left to its default.
+bool Roughing(const json& parameters) {
+    const auto s = parameters.find("Strategy/Strategies");
+    return s == parameters.end() || *s == "Rough" || *s == 0;
+}
+constexpr const char* kMeshRough = "6FC33699-69FB-4C42-9E21-BBD2BD67E909";
 const FormHidden kFormHidden[] = {
     // The transition page offers no arc for the links within a group of the
     // constant cusp and the plunge.
     {"B7007174-9868-47C4-B90A-CBC53E2B0BEE", "AuxiliaryTransformation/Transition/InGroupMovementType", 2},
     {"276F80A4-B315-4EA0-895F-AACD15739C6F", "AuxiliaryTransformation/Transition/InGroupMovementType", 2},
+    // The mesh rough's page offers no step for any link, and no move along
+    // the surface within or between groups while it roughs.
+    {kMeshRough, "AuxiliaryTransformation/Transition/InGroupMovementType", 5},
+    {kMeshRough, "AuxiliaryTransformation/Transition/OutGroupMovementType", 5},
+    {kMeshRough, "AuxiliaryTransformation/Transition/LayerInGroupMovementType", 5},
+    {kMeshRough, "AuxiliaryTransformation/Transition/LayerOutGroupMovementType", 5},
+    {kMeshRough, "AuxiliaryTransformation/Transition/AreaSmallMovementType", 5},
+    {kMeshRough, "AuxiliaryTransformation/Transition/AreaLargeMovementType", 5},
+    {kMeshRough, "AuxiliaryTransformation/Transition/InGroupMovementType", 3, Roughing},
+    {kMeshRough, "AuxiliaryTransformation/Transition/OutGroupMovementType", 3, Roughing},
 };
 
 bool HiddenByTheForm(const json& base, const std::string& path, int entry) {
     std::string strategy;
     for (char c : base["machinings"][0].value("strategy", std::string()))
         if (c != '{' && c != '}') strategy += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const json& parameters = base["machinings"][0].value("parameters", json::object());
     return std::any_of(std::begin(kFormHidden), std::end(kFormHidden), [&](const FormHidden& h) {
-        return strategy == h.strategy && path == h.path && entry == h.entry;
+        return strategy == h.strategy && path == h.path && entry == h.entry && (!h.when || h.when(parameters));
     });
 }
 

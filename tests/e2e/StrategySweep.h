@@ -100,6 +100,9 @@ Property HolesClearOfPartAndFixture(const std::string& example);
 Property NoAreaElements();
 // The source is the whole part and the tool has no holder.
 Property WholePartWithoutHolder();
+// The source is the whole part, none of it excluded: no face besides those
+// machined for a gouge check to keep the tool off.
+Property WholePartMachined();
 // No move of the path reaches the movement level's Z.
 Property BelowTheClearancePlane(const std::string& level);
 // The movement level under `level` (".../MovementLevel/") has its Z typed in

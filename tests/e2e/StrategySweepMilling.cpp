@@ -244,6 +244,15 @@ std::vector<Unseen> MouldExampleUnseen(const std::string& machining) {
     const auto add = [&unseen](std::vector<Unseen> more) { unseen.insert(unseen.end(), more.begin(), more.end()); };
     if (machining != "finish-cusp-offsets")
         add({{"Geometry/GougeCheck", WholePartWithoutHolder()}, {"Geometry/CollisionControl", WholePartWithoutHolder()}});
+    // The reliefs: one area a level, whose rings are linked alike within and
+    // between groups; the holder checked, where it comes near nothing the
+    // check changes nothing.
+    if (machining == "rough-offsets")
+        add({{transition + "AreaTransitionType", OneAreaALevel()},
+             {"Strategy/MachiningPriority", OneAreaALevel()},
+             {transition + "OutGroupMinDistance", GroupsLinkedAlike(transition)},
+             {"Geometry/GougeCheck", WholePartMachined()},
+             {"Geometry/CollisionControl", ToolAboveItsFlutesMeetsNothing()}});
     if (machining == "rough-offsets")
         add({{"Geometry/PointContact", NoAreaElements()},
              {level + "SafetyZoneGap", BelowTheClearancePlane(level)},

@@ -187,6 +187,14 @@ Property WholePartWithoutHolder() {
             }};
 }
 
+Property WholePartMachined() {
+    return {"the whole part is machined, none of it excluded: no face besides those machined for the gouge check to "
+            "keep the tool off",
+            [](const Shown& s) {
+                return Is(s, "Geometry/SourceGeometry", "0 (Part)") && Is(s, "Geometry/ExcludedGeometries", "\"\"");
+            }};
+}
+
 Property BelowTheClearancePlane(const std::string& level) {
     return {"the path keeps below the movement level: no entry, link or exit runs at the clearance plane",
             [level](const Shown& s) {

@@ -119,6 +119,14 @@ std::function<void(Path&)> SetPlungeStep(std::string step) {
     };
 }
 
+// The whole part as the source, the bodies named excluded.
+std::function<void(Path&)> WholePart(std::string excluded) {
+    return [excluded](Path& p) {
+        p.values["Geometry/SourceGeometry"] = "0 (Part)";
+        p.values["Geometry/ExcludedGeometries"] = "\"" + excluded + "\"";
+    };
+}
+
 Property LinksApart() { return LinksInAnAreaShortAndToAnother(kTransition, true); }
 Property LinksFarPast() { return LinksFarPastTheGap(kTransition + "OutGroupMinDistance"); }
 Property LinksNear() { return LinksInAnAreaShortAndToAnother(kTransition, false); }
@@ -180,6 +188,9 @@ TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
          [](Path& p) { p.values[kLevel + "Z"] = "15 mm"; }, false},
         {"links rising past the rapid gap", [] { return LinksRiseByTheRapidGapUnderTheLevel(kLevel); },
          [](Path& p) { p.rapidGap = 21; }, false},
+        {"the whole part machined", WholePartMachined, WholePart(""), true},
+        {"picked elements machined", WholePartMachined, none, false},
+        {"the part machined but a body", WholePartMachined, WholePart("relief"), false},
         {"the level typed", LevelTyped, TypeTheLevel, true},
         {"the level worked out from the model", LevelTyped, none, false},
         {"the typed level on a safety zone", LevelTyped,

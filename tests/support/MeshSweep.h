@@ -41,7 +41,8 @@ inline const std::vector<MeshSweepRun>& MeshSweepRuns() {
 
 // The document: the relief "relief.stl" in its box of stock; flutes of 25 mm
 // on the rough's bull-nose mill and its holder, twice as wide, 40 mm above its
-// tip: both lower than the tallest blocks.
+// tip: both lower than the tallest blocks, so the rough checks the tool's
+// body for collisions.
 // A tool held in a holder of one diameter, `height` above its tip.
 inline nlohmann::json WithHolder(nlohmann::json tool, double diameter, double height) {
     tool["holder"] = {{"name", "chuck"},
@@ -89,7 +90,7 @@ inline nlohmann::json MeshSweepDocument(double stockTop) {
                {"tool", "bull12"},
                {"parameters",
                 {{"Strategy/Strategies", "Rough"}, {"Strategy/PassForm", "Equidistant"},
-                 {"Strategy/CalculateByDepth", true}, {"Strategy/DepthStep", 8}}}},
+                 {"Strategy/CalculateByDepth", true}, {"Strategy/DepthStep", 8}, {"Geometry/CollisionControl", true}}}},
               plunge("plunge-first", "FirstLayer"), plunge("plunge-each", "EachLayer"),
               {{"id", "cusp"},
                {"strategy", "B7007174-9868-47C4-B90A-CBC53E2B0BEE"},

@@ -115,8 +115,8 @@ void WarnWhereToolIsTooShort(BaseValidityChecker& checker, Machining& machining,
         L"KavriCAM:MW.TriangleBased.RoughGeometry.MinZ.ToolTooShort",
         L"The tool reaches %ls mm from its tip to its first part wider than its flutes (its shank or holder, else "
         L"the spindle above its top), but the part stands %ls mm above the lowest level, Z %ls mm: beside taller "
-        L"walls that part of the tool meets the part, or the rough keeps it off and leaves stock there. Use a tool "
-        L"that reaches at least %ls mm.");
+        L"walls that part of the tool meets the part unless the collision control keeps it off, which leaves stock "
+        L"there. Use a tool that reaches at least %ls mm.");
     auto path = checker.WithParametersPath({&root.Geometry, &root.Geometry->MinZ});
     auto asserted = checker.ForceAssertedParameter(root.Geometry->MinZ->Numeric);
     auto warning = checker.Warning();

@@ -20,8 +20,9 @@
 // kept the tool radius plus their allowance away. The tool's paths never come
 // nearer, so nothing of the part within its allowance is cut. Above its flutes
 // the tool's shank, arbor and holder are kept, each by its radius and a
-// clearance, off the part and fixtures above their bottoms, and in the roughing
-// pattern off the stock the levels above leave beside them as well.
+// clearance, off fixtures above their bottoms; off the part, and in the
+// roughing pattern off the stock the levels above leave beside them, only
+// where the part's collision operation (0) checks those parts of the tool.
 //
 // Clearing: rough type 2 clears adaptively (AdaptiveRoughing); type 0 cuts offsets of the
 // centre's area by the max stepover, from the inside out (or the outside in
@@ -45,8 +46,9 @@
 // The tool moves on to the next cut as the link's move handling says (see
 // RoughLinkHandling): in the work plane at the feed, straight, along a
 // tangent arc or a tangent spline, where that way cuts no wider than a
-// stepover; else up by the rapid gap, or up to the clearance plane, across
-// and down, ramping (helix or zig-zag) into the area.
+// stepover; else up by the rapid gap (over what stands beneath where the way
+// leaves the level's area), or up to the clearance plane, across and down,
+// ramping (helix or zig-zag) into the area.
 // An empty area at every level gives an empty path. The areas of all levels
 // are computed in parallel.
 
@@ -61,6 +63,7 @@
 
 #include "calc/AdaptiveRoughing.h"
 #include "calc/CalcRegistry.h"
+#include "calc/DropCutter.h"
 #include "calc/Geom.h"
 #include "calc/Levels.h"
 #include "calc/MeshOutline.h"
@@ -99,8 +102,10 @@ struct MeshRoughJob {
     double fixtureRemain = 0;
     double stepover = 0;
     // Above the flutes the tool does not cut: its shank, arbor and holder,
-    // from the flutes' top up.
+    // from the flutes' top up; kept off the part and the stock left only
+    // where the part's collision check asks for it.
     std::vector<ToolBodyBand> body;
+    bool bodyChecked = false;
     // How far up from the tip the flutes cut.
     double fluteLength = 0;
     bool climb = true;
@@ -148,8 +153,10 @@ MeshRoughJob PrepareMeshRough(const mwGeoLib& geo) {
     if (j.part.Empty()) Refuse(L"Layered roughing: there are no part meshes to rough around; pick the part or its faces");
     // With the part checked (collision operation 0), the levels keep the
     // allowance off its other faces as off those they rough.
-    if (const auto& ops = mp.GetCollisionControlOperations(); !ops.empty() && ops[0].GetInUseFlg())
+    if (const auto& ops = mp.GetCollisionControlOperations(); !ops.empty() && ops[0].GetInUseFlg()) {
         j.part.Add(geo.GetCheckSurfArray1());
+        j.bodyChecked = ChecksToolBody(ops[0]);
+    }
     for (const auto& fixture : geo.GetFixtureSurfaces()) j.fixtures.Add(fixture);
     j.fixtures.Add(geo.GetPartSupportSurfaces());
     for (const auto& remain : mp.GetFixtureStockRemainParams())
@@ -221,16 +228,17 @@ Area CentreAreaAt(const MeshRoughJob& j, double z, Area& material) {
         }
     }
     // Beside a wall taller than the flutes reach the shank, arbor or holder
-    // would stand against the part or the allowance left on it: there the tool
-    // keeps each of them, by its radius, the allowance and a clearance, off
-    // what stands above that part's bottom, so that the level goes no nearer
-    // the wall than the flutes cut it and what is above them clears it.
+    // would stand against the part or the allowance left on it: where the
+    // collision check asks for it the tool keeps each of them, by its radius,
+    // the allowance and a clearance, off what stands above that part's bottom,
+    // so that the level goes no nearer the wall than the flutes cut it and
+    // what is above them clears it.
     const auto keepBodyOff = [&](const TriangleSet& mesh, double remain) {
         for (const ToolBodyBand& b : j.body)
             kept = poly::Union(kept, poly::Offset(mesh.OutlineAbove(z + b.bottom + kTouch),
                                                   b.radius + std::max(0.0, remain) + kShankClearance, j.arcTolerance));
     };
-    keepBodyOff(j.part, j.radialRemain);
+    if (j.bodyChecked) keepBodyOff(j.part, j.radialRemain);
     if (!j.fixtures.Empty()) {
         kept = poly::Union(kept, poly::Offset(j.fixtures.OutlineAbove(z), j.radius + j.fixtureRemain, j.arcTolerance));
         keepBodyOff(j.fixtures, j.fixtureRemain);
@@ -251,8 +259,8 @@ struct StockLeft {
 // rounding there, the part and the fixtures above a level standing above the
 // one below too). Beside a wall the levels above leave stock the flutes
 // cannot take (the allowance, inside corners, what a wider holder kept them
-// from): each level keeps the shank, arbor and holder off the stock left above
-// their bottoms as well, as it keeps them off the part.
+// from): where the collision check keeps the shank, arbor and holder off the
+// part, each level keeps them off the stock left above their bottoms as well.
 void FollowTheLevelsAbove(const MeshRoughJob& j, double top, const std::vector<double>& levels,
                           const std::vector<Area>& materials, std::vector<Area>& areas) {
     std::vector<StockLeft> slabs;
@@ -260,7 +268,7 @@ void FollowTheLevelsAbove(const MeshRoughJob& j, double top, const std::vector<d
         const double z = levels[li];
         if (li > 0 && !areas[li].Empty())
             areas[li] = poly::Difference(areas[li], poly::Difference(materials[li - 1], areas[li - 1]));
-        if (j.body.empty()) continue;
+        if (j.body.empty() || !j.bodyChecked) continue;
         Area blocked;
         for (const ToolBodyBand& b : j.body) {
             Area above;
@@ -794,12 +802,15 @@ void CutLevels(CalcContext& ctx, const MeshRoughJob& j, const std::vector<double
                     w.Retract();
                     w.MoveTo(pts.front(), z, nullptr, &area, above);
                 } else if (action == kLinkStartEndPoint) {
-                    // To another shape: over what stands between them, the
-                    // rapid gap above it (and above the level before), where
-                    // that stays below the clearance plane.
+                    // Up by the rapid gap: where the straight way stays in the
+                    // level's area, over what the level before cleared; where
+                    // it leaves the area (to another shape of it, or across
+                    // the part down to the next level), over what stands
+                    // between the two, the rapid gap above it (and above the
+                    // level before), where that stays below the clearance plane.
                     bool over = false;
                     const double gap = j.motion.linkGap;
-                    if (!first && to != region && gap > 0) {
+                    if (gap > 0 && !poly::SegmentInside(area, *at, pts.front())) {
                         if (!obstacles) obstacles.emplace(Obstacles(j));
                         const P2 p = pts.front();
                         const double under = obstacles->TopAlong(At(*at, z), At(p, z), j.radius / 4);

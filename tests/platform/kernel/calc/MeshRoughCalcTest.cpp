@@ -563,11 +563,26 @@ TEST(MeshRoughLevels, CountModeSharesTheDepthDownToTheLowestStockToClear) {
 
 namespace KAVRI_UNIT_ID {
 
+namespace {
+
+// The part's collision operation as the conversion writes it with the
+// collision control on: the parts of the tool that do not cut are checked.
+void CheckTheToolsBody(mwGeoLib& geo) {
+    mwCollCtrlOpParams& op = geo.GetMachParam().GetCollisionControlOperations()[0];
+    op.SetInUseFlg(true);
+    op.SetToolPartFlgB(true);
+    op.SetShankFlg(true);
+    op.SetHolderOrExtensionFlg(true);
+}
+
+}  // namespace
+
 // A tower 20 x 20 mm, 80 mm tall, in a box of stock, roughed with a mill whose
 // flutes reach 20 mm of its 100: down to 20 mm below the tower's top the
-// levels clear up to its walls, lower down the tool keeps a clearance off
-// them (the shank beside the wall above the flutes), all the way down.
-TEST(MeshRoughLevels, BesideAWallTallerThanTheFlutesTheShankKeepsOffIt) {
+// levels clear up to its walls; lower down, with the tool's body checked, the
+// tool keeps a clearance off them (the shank beside the wall above the
+// flutes), all the way down, and without the check it cuts up to them there too.
+TEST(MeshRoughLevels, BesideAWallTallerThanTheFlutesTheCheckedShankKeepsOffIt) {
     Quads tower;
     const double a = 20, b = 40, h = 80;
     tower.Quad({a, a, 0}, {b, a, 0}, {b, a, h}, {a, a, h});
@@ -576,25 +591,29 @@ TEST(MeshRoughLevels, BesideAWallTallerThanTheFlutesTheShankKeepsOffIt) {
     tower.Quad({a, b, 0}, {a, a, 0}, {a, a, h}, {a, b, h});
     tower.Quad({a, a, h}, {b, a, h}, {b, b, h}, {a, b, h});
     const Case c{"flat", Kavri::Testing::ToolShape::Flat(10), 0, 0, 0};
-    mwGeoLib geo = Make(c, tower, h, 10, 10);
-    geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new mwEndMill(10, {}, 20, 100, {}, 1)));
-    geo.SetStockDefinition(KernelTests::BoxMeshes({0, 0, 0}, {60, 60, h}));
-    std::map<double, double> nearest;  // level -> the nearest cut to the tower's walls
-    for (const P& p : Calc2D::FeedPoints(Calc2D::Calc(geo))) {
-        const double dx = std::max({a - p.x(), 0.0, p.x() - b}), dy = std::max({a - p.y(), 0.0, p.y() - b});
-        const double z = std::round(p.z() * 1e3) / 1e3;
-        if (std::abs(z / 10 - std::round(z / 10)) > 1e-6) continue;  // ramps between the levels
-        const double d = std::hypot(dx, dy);
-        nearest[z] = nearest.count(z) ? std::min(nearest[z], d) : d;
-    }
-    ASSERT_GE(nearest.size(), 6u);
-    for (const auto& [z, d] : nearest) {
-        SCOPED_TRACE(z);
-        EXPECT_GE(d, 5 - 0.01);
-        if (z >= h - 20 && z < h) {
-            EXPECT_LT(d, 5.02);
-        } else if (z < h - 20) {
-            EXPECT_GE(d, 5.04);
+    for (const bool checked : {true, false}) {
+        SCOPED_TRACE(checked ? "checked" : "not checked");
+        mwGeoLib geo = Make(c, tower, h, 10, 10);
+        geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new mwEndMill(10, {}, 20, 100, {}, 1)));
+        geo.SetStockDefinition(KernelTests::BoxMeshes({0, 0, 0}, {60, 60, h}));
+        if (checked) CheckTheToolsBody(geo);
+        std::map<double, double> nearest;  // level -> the nearest cut to the tower's walls
+        for (const P& p : Calc2D::FeedPoints(Calc2D::Calc(geo))) {
+            const double dx = std::max({a - p.x(), 0.0, p.x() - b}), dy = std::max({a - p.y(), 0.0, p.y() - b});
+            const double z = std::round(p.z() * 1e3) / 1e3;
+            if (std::abs(z / 10 - std::round(z / 10)) > 1e-6) continue;  // ramps between the levels
+            const double d = std::hypot(dx, dy);
+            nearest[z] = nearest.count(z) ? std::min(nearest[z], d) : d;
+        }
+        ASSERT_GE(nearest.size(), 6u);
+        for (const auto& [z, d] : nearest) {
+            SCOPED_TRACE(z);
+            EXPECT_GE(d, 5 - 0.01);
+            if (z < h && (z >= h - 20 || !checked)) {
+                EXPECT_LT(d, 5.02);
+            } else if (z < h - 20) {
+                EXPECT_GE(d, 5.04);
+            }
         }
     }
 }
@@ -709,12 +728,13 @@ cadcam::Holder HolderAt(double radius, double height, double length) {
 
 // A tower 20 x 20 mm, 80 mm tall, in a box of stock, roughed with a mill whose
 // flutes reach 20 mm and whose holder, three times as wide, stands 35 mm above
-// its tip. Judged by stock columns the path is played over: neither the shank
-// nor the holder meets the part or the stock the levels above leave beside
-// it (down there the holder keeps off the uncut stock too, so the rough
-// leaves steps round the tower), and where nothing keeps it off the tool
-// reaches the tower's walls.
-TEST(MeshRoughLevels, BesideAWallTallerThanTheToolReachesTheHolderKeepsOffThePartAndTheStockLeft) {
+// its tip, the tool's body checked. Judged by stock columns the path is played
+// over: neither the shank nor the holder meets the part or the stock the
+// levels above leave beside it (down there the holder keeps off the uncut
+// stock too, so the rough leaves steps round the tower), and where nothing
+// keeps it off the tool reaches the tower's walls. Unchecked, the holder is
+// played into the tower.
+TEST(MeshRoughLevels, BesideAWallTallerThanTheToolReachesTheCheckedHolderKeepsOffThePartAndTheStockLeft) {
     Quads tower;
     const double a = 20, b = 40, h = 80, flutes = 20, holderHeight = 35, holderRadius = 15;
     tower.Quad({a, a, 0}, {b, a, 0}, {b, a, h}, {a, a, h});
@@ -727,10 +747,14 @@ TEST(MeshRoughLevels, BesideAWallTallerThanTheToolReachesTheHolderKeepsOffThePar
     geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(
         new mwEndMill(10, HolderAt(holderRadius, holderHeight, 60), flutes, 60, {}, 1)));
     geo.SetStockDefinition(KernelTests::BoxMeshes({0, 0, 0}, {60, 60, h}));
+    const auto played = [&](const cadcam::mwToolPath& path) {
+        StockColumns stock(60, h, [&](double x, double y) { return x >= a && x <= b && y >= a && y <= b ? h : -1e9; });
+        return stock.Play(Calc2D::Stages(path), 5, flutes, {{flutes, 5}, {holderHeight, holderRadius}});
+    };
+    EXPECT_GT(played(Calc2D::Calc(geo)), 0);
+    CheckTheToolsBody(geo);
     const cadcam::mwToolPath path = Calc2D::Calc(geo);
-
-    StockColumns stock(60, h, [&](double x, double y) { return x >= a && x <= b && y >= a && y <= b ? h : -1e9; });
-    EXPECT_EQ(stock.Play(Calc2D::Stages(path), 5, flutes, {{flutes, 5}, {holderHeight, holderRadius}}), 0);
+    EXPECT_EQ(played(path), 0);
 
     std::map<double, double> nearest;  // level -> the nearest cut to the tower's walls
     for (const P& p : Calc2D::FeedPoints(path)) {
@@ -837,6 +861,66 @@ TEST(MeshRoughLinks, EachLinkTakesTheWayOfItsMoveHandling) {
     }
 }
 
+// The path of a flat mill 6 mm across checked against the part (its walls
+// upright, the tool running along them) below a clearance plane at 40 mm,
+// and the moves from its first cut to its last.
+std::vector<PathMove> CheckedMovesBetweenTheCuts(const Kavri::Testing::StageList& stages, const Kavri::Testing::Mesh& part) {
+    Kavri::Testing::CheckOptions o;
+    o.tool = Kavri::Testing::ToolShape::Flat(6);
+    o.tolerance = 0.02;
+    o.part = &part;
+    o.partAllowance = -0.02;
+    o.clearanceHeight = 40;
+    const auto faults = Kavri::Testing::CheckPath(stages, o);
+    EXPECT_TRUE(faults.empty()) << Kavri::Testing::DescribeFaults(faults);
+    const std::vector<PathMove> moves = Kavri::Testing::WalkMoves(stages);
+    std::size_t first = moves.size(), last = 0;
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        if (moves[i].section == 4) first = std::min(first, i), last = i;
+    if (first >= last) return {};
+    return {moves.begin() + static_cast<std::ptrdiff_t>(first), moves.begin() + static_cast<std::ptrdiff_t>(last)};
+}
+
+// Two towers in a box of stock 20 mm high, the taller standing 30 mm out of
+// its floor: every link goes by the rapid gap. Where a link's straight way
+// leaves the level's area (across a tower, to the next level or to the next
+// ring) it rises over what stands beneath, the rapid gap above the stock's
+// top or the tower's, and stays below the clearance plane; by the clearance
+// area the links go up to it.
+TEST(MeshRoughLinks, LinksByTheRapidGapAcrossThePartRiseOverIt) {
+    Quads towers;
+    for (const auto& [x0, h] : {std::pair{12.0, 30.0}, std::pair{36.0, 16.0}}) {
+        const double x1 = x0 + 12, y0 = 14, y1 = 26;
+        towers.Quad({x0, y0, 0}, {x1, y0, 0}, {x1, y0, h}, {x0, y0, h});
+        towers.Quad({x1, y0, 0}, {x1, y1, 0}, {x1, y1, h}, {x1, y0, h});
+        towers.Quad({x1, y1, 0}, {x0, y1, 0}, {x0, y1, h}, {x1, y1, h});
+        towers.Quad({x0, y1, 0}, {x0, y0, 0}, {x0, y0, h}, {x0, y1, h});
+        towers.Quad({x0, y0, h}, {x1, y0, h}, {x1, y1, h}, {x0, y1, h});
+    }
+    for (const int action : {5, 2}) {
+        SCOPED_TRACE(action);
+        mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0}, towers, 20, 4, 8);
+        geo.SetStockDefinition(KernelTests::BoxMeshes({0, 0, 0}, {60, 40, 20}));
+        auto& links = geo.GetMachParam().GetLinkParams();
+        links.SetRetractPlaneIncremental(2);
+        for (mwInterlinkHandeler* link : {&links.GetGapsAlongCut(), &links.GetLinkBetweenSlices(), &links.GetLinkBetweenPasses()}) {
+            link->GetSmallMoveHandling().SetAction(action);
+            link->GetLargeMoveHandling().SetAction(action);
+        }
+        const auto stages = Calc2D::Stages(Calc2D::Calc(geo));
+        const std::vector<PathMove> between = CheckedMovesBetweenTheCuts(stages, towers.check);
+        ASSERT_FALSE(between.empty());
+        double highest = -1e9;
+        for (const PathMove& m : between) highest = std::max(highest, m.source->point.z);
+        if (action == 5) {
+            EXPECT_GE(highest, 20 + 2 - 1e-6);  // over the stock's top at least once
+            EXPECT_LE(highest, 30 + 2 + 1e-6);  // the taller tower's top and the rapid gap
+        } else {
+            EXPECT_NEAR(highest, 40, 1e-6);
+        }
+    }
+}
+
 // The cavity cleared in two regions apart (a containment of two strips):
 // a link between them at the rapid gap crosses over the stock beside it,
 // below the clearance plane; one by the clearance area goes up to it.
@@ -861,25 +945,13 @@ TEST(MeshRoughLinks, RegionsApartAreLinkedOverTheStockAtTheRapidGap) {
         mp.GetLinkParams().SetRetractPlaneIncremental(2);
         mp.GetLinkParams().GetLinkBetweenPasses().GetSmallMoveHandling().SetAction(action);
         const auto stages = Calc2D::Stages(Calc2D::Calc(geo));
-
-        Kavri::Testing::CheckOptions o;
-        o.tool = Kavri::Testing::ToolShape::Flat(6);
-        o.tolerance = 0.02;
-        o.part = &part.check;
-        o.partAllowance = -0.02;
-        o.clearanceHeight = 40;
-        const auto faults = Kavri::Testing::CheckPath(stages, o);
-        EXPECT_TRUE(faults.empty()) << Kavri::Testing::DescribeFaults(faults);
         // The highest the tool goes between its first and its last cut.
-        const auto moves = Kavri::Testing::WalkMoves(stages);
-        std::size_t first = moves.size(), last = 0;
-        for (std::size_t i = 0; i < moves.size(); ++i)
-            if (moves[i].section == 4) first = std::min(first, i), last = i;
-        ASSERT_LT(first, last);
+        const std::vector<PathMove> between = CheckedMovesBetweenTheCuts(stages, part.check);
+        ASSERT_FALSE(between.empty());
         double highest = -1e9, crossings = 0;
-        for (std::size_t i = first; i < last; ++i) {
-            highest = std::max(highest, moves[i].source->point.z);
-            crossings += moves[i].rapid && std::abs(moves[i].start.x - moves[i].source->point.x) > 5;
+        for (const PathMove& m : between) {
+            highest = std::max(highest, m.source->point.z);
+            crossings += m.rapid && std::abs(m.start.x - m.source->point.x) > 5;
         }
         EXPECT_GE(crossings, 1);
         if (action == 5)
