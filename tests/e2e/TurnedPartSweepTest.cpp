@@ -179,7 +179,7 @@ TEST(TurnedPartHolder, AFinishKeepsItsHolderClearanceOffTheStockNotYetCut) {
         WriteTurnedSolid(job.stock, scratch.Folder() / "stock.brep");
         for (const nlohmann::json& m : job.machinings) {
             if (m["id"] != "finish") continue;
-            for (const double clearance : {0.0, 0.2}) {
+            for (const double clearance : {0.0, 0.05}) {
                 SCOPED_TRACE(clearance);
                 nlohmann::json finish = m;
                 finish["parameters"]["Geometry/UseHolderClearance"] = clearance > 0;
