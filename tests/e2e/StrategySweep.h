@@ -160,6 +160,22 @@ Property ArcsWithinTheCutTolerance(const std::string& tolerances);
 // The global allowance is the radial and the axial one: which kind the part
 // is left by changes nothing.
 Property OneAllowanceEitherWay();
+// The holder clearance listed is 0 mm: whether it is kept changes nothing.
+Property NoHolderClearanceKept();
+// A part-off's blade reaches out of its holder (its tool's CutterExtension)
+// farther than its plunges go deep (the working moves' span across the
+// axis) by more than 1 mm and more than twice the holder clearance listed: a
+// clearance moved within that keeps the holder off with the blade still
+// reaching.
+Property BladeReachesPastItsPlunges();
+// Every point a turning path's working moves go to lies inside the first
+// (outer) radial limitation and outside the second (inner) one, off both:
+// they bound no pass, and widened (by the limits offset) neither.
+Property PassesOffTheRadialLimits();
+// A turning rough's first cut spans every other cut along the axis: what it
+// clears below is one region, so level after level and region after region
+// are one order.
+Property OneRegionUnderTheFirstCut();
 // No part of the tool above its flutes (the non-cutting part, the shank, an
 // extension, the holder) meets or touches the stock, the part or a fixture
 // along the path, as the simulation's check judges it: keeping them off the

@@ -482,6 +482,78 @@ Property HolderMeetsNoStock() {
                        [](const std::string& part) { return part.find("holder") != std::string::npos; });
 }
 
+Property NoHolderClearanceKept() {
+    return {"the holder clearance is 0 mm: kept or not, the holder keeps no farther off", [](const Shown& s) {
+                const auto clearance = NumberOf(s, "Geometry/HolderClearance");
+                return clearance && *clearance == 0.0;
+            }};
+}
+
+namespace {
+
+// How far a point lies from the spindle axis, the world's Z through its
+// origin, as the turned documents hold the part.
+double FromTheAxis(const P3& p) { return std::hypot(p.x, p.y); }
+
+}  // namespace
+
+Property BladeReachesPastItsPlunges() {
+    return {"the blade reaches out of its holder past its plunges' depth by more than 1 mm and twice the holder clearance",
+            [](const Shown& s) {
+                const nlohmann::json* tool = ToolOf(s);
+                const auto clearance = NumberOf(s, "Geometry/HolderClearance");
+                if (!tool || !clearance || !(*tool)["parameters"].contains("CutterExtension")) return false;
+                double lo = 1e300, hi = -1e300;
+                for (const std::vector<P3>& run : Runs(s, kWorking))
+                    for (const P3& p : run) lo = std::min(lo, FromTheAxis(p)), hi = std::max(hi, FromTheAxis(p));
+                if (lo > hi) return false;
+                const double spare = (*tool)["parameters"]["CutterExtension"].get<double>() - (hi - lo);
+                return spare > std::max(1.0, 2 * *clearance);
+            }};
+}
+
+Property PassesOffTheRadialLimits() {
+    return {"the passes keep inside both radial limitations, off them: widened, they bound none", [](const Shown& s) {
+                // A limitation's diameter: its total offset, or its number where that counts.
+                const auto diameter = [&](const std::string& limit) {
+                    const std::string group = "Geometry/" + limit + "/";
+                    return NumberOf(s, group + (Is(s, group + "TotalOffsetMode", "false") ? "Numeric" : "TotalOffset"));
+                };
+                const auto outer = diameter("FirstRadialLimitation"), inner = diameter("SecondRadialLimitation");
+                constexpr double kOff = 0.01;
+                // Where the working moves go: each pass begins where its
+                // approach left the tool, off the stock, beyond any limit.
+                bool any = false;
+                StageList list;
+                for (const PathMove& m : MovesOf(s, list)) {
+                    if (m.section != kWorking) continue;
+                    const double r = FromTheAxis(m.source->point);
+                    any = true;
+                    if (!outer || !inner || r > *outer / 2 - kOff || r < *inner / 2 + kOff) return false;
+                }
+                return any;
+            }};
+}
+
+Property OneRegionUnderTheFirstCut() {
+    return {"the first cut spans every other along the axis: what the rough clears below it is one region",
+            [](const Shown& s) {
+                const std::vector<std::vector<P3>> runs = Runs(s, kWorking);
+                if (runs.empty()) return false;
+                const auto span = [](const std::vector<P3>& run) {
+                    const auto [lo, hi] = std::minmax_element(run.begin(), run.end(),
+                                                              [](const P3& a, const P3& b) { return a.z < b.z; });
+                    return std::pair{lo->z, hi->z};
+                };
+                const auto [from, to] = span(runs.front());
+                constexpr double kOn = 1e-6;
+                return std::all_of(runs.begin(), runs.end(), [&](const std::vector<P3>& run) {
+                    const auto [lo, hi] = span(run);
+                    return lo >= from - kOn && hi <= to + kOn;
+                });
+            }};
+}
+
 Property ToolAboveItsFlutesMeetsNothing() {
     return NoEventWith("no part of the tool above its flutes meets or touches the stock, the part or a fixture along the "
                        "path (simulate --check)",

@@ -336,4 +336,89 @@ TEST(PocketSectionProperties, HoldWhereThePartIsSoAndNowhereElse) {
     }
 }
 
+// A turning path in the plane XZ about the world's Z: a Ø42 bar roughed from
+// Z 70 to 0 at radius 20, then down to 17 over Z 30..70 and over Z 0..8 (two
+// stretches either side of a collar), or parted off from radius 21 to the
+// axis with a blade 30 mm out of its holder; the limits and clearance as
+// `defaults` would list them.
+struct TurnedPath {
+    std::vector<std::vector<std::vector<double>>> cuts = {
+        {{20, 0, 70}, {20, 0, 0}}, {{17, 0, 70}, {17, 0, 30}}, {{17, 0, 8}, {17, 0, 0}}};
+    json document = {{"tools", {{{"id", "blade"}, {"parameters", {{"CutterExtension", 30}}}}}},
+                     {"machinings", {{{"tool", "blade"}}}}};
+    std::map<std::string, std::string> values = {
+        {"Geometry/HolderClearance", "0 mm"},
+        {"Geometry/FirstRadialLimitation/TotalOffsetMode", "true"}, {"Geometry/FirstRadialLimitation/TotalOffset", "42 mm"},
+        {"Geometry/SecondRadialLimitation/TotalOffsetMode", "true"}, {"Geometry/SecondRadialLimitation/TotalOffset", "0 mm"}};
+
+    json Stages() const {
+        json stages = json::array();
+        for (const auto& cut : cuts) {
+            stages.push_back({{"kind", "SectionBegin"}, {"section", 1}});
+            stages.push_back({{"kind", "Line3D"}, {"point", cut.front()}});
+            stages.push_back({{"kind", "SectionEnd"}});
+            stages.push_back({{"kind", "SectionBegin"}, {"section", 4}});
+            for (std::size_t i = 1; i < cut.size(); ++i) stages.push_back({{"kind", "Line3D"}, {"point", cut[i]}});
+            stages.push_back({{"kind", "SectionEnd"}});
+        }
+        return stages;
+    }
+};
+
+TEST(TurnedPathProperties, HoldWhereThePathIsSoAndNowhereElse) {
+    struct TurnedCase {
+        const char* name;
+        std::function<Property()> property;
+        std::function<void(TurnedPath&)> change;
+        bool holds;
+    };
+    const auto none = [](TurnedPath&) {};
+    const auto partOff = [](TurnedPath& p) { p.cuts = {{{21, 0, -3}, {0, 0, -3}}}; };
+    const TurnedCase cases[] = {
+        {"no holder clearance", NoHolderClearanceKept, none, true},
+        {"a holder clearance", NoHolderClearanceKept, [](TurnedPath& p) { p.values["Geometry/HolderClearance"] = "0.5 mm"; }, false},
+        {"a blade 9 mm longer than the cut", BladeReachesPastItsPlunges, partOff, true},
+        {"a blade half a millimetre longer than the cut", BladeReachesPastItsPlunges,
+         [&](TurnedPath& p) {
+             partOff(p);
+             p.document["tools"][0]["parameters"]["CutterExtension"] = 21.5;
+         },
+         false},
+        {"a clearance over half the blade's spare", BladeReachesPastItsPlunges,
+         [&](TurnedPath& p) {
+             partOff(p);
+             p.values["Geometry/HolderClearance"] = "5 mm";
+         },
+         false},
+        {"a blade of no reach given", BladeReachesPastItsPlunges,
+         [&](TurnedPath& p) {
+             partOff(p);
+             p.document["tools"][0]["parameters"].erase("CutterExtension");
+         },
+         false},
+        {"the passes inside the limits", PassesOffTheRadialLimits, none, true},
+        {"the passes inside limits their approaches reach past", PassesOffTheRadialLimits,
+         [](TurnedPath& p) { p.cuts[0].front()[0] = 21.5; }, true},
+        {"a pass on the outer limit", PassesOffTheRadialLimits,
+         [](TurnedPath& p) { p.values["Geometry/FirstRadialLimitation/TotalOffset"] = "40 mm"; }, false},
+        {"a pass on the inner limit, counted by its number", PassesOffTheRadialLimits,
+         [](TurnedPath& p) {
+             p.values["Geometry/SecondRadialLimitation/TotalOffsetMode"] = "false";
+             p.values["Geometry/SecondRadialLimitation/Numeric"] = "34 mm";
+         },
+         false},
+        {"the stretches under the first cut", OneRegionUnderTheFirstCut, none, true},
+        {"a stretch beyond the first cut", OneRegionUnderTheFirstCut,
+         [](TurnedPath& p) { p.cuts.push_back({{17, 0, 75}, {17, 0, 71}}); }, false},
+    };
+    for (const TurnedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TurnedPath path;
+        c.change(path);
+        const json stages = path.Stages(), nothing = nullptr;
+        const Shown shown{stages, path.document, path.values, [&]() -> const json& { return nothing; }};
+        EXPECT_EQ(c.property().holds(shown), c.holds);
+    }
+}
+
 }  // namespace

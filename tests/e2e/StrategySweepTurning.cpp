@@ -283,27 +283,13 @@ bool BarOverTheShaft(const Shown& s) {
     return false;
 }
 
-// The part-off's blade reaches out of its holder (CutterExtension) more than
-// twice as far as it parts off: a clearance within the spare keeps the
-// holder off with the blade still reaching.
-Property BladeReachesWithRoomToSpare() {
-    return {"the blade reaches out of its holder more than twice as far as it parts off", [](const Shown& s) {
-                const json& m = s.document["machinings"][0];
-                const auto outer = Listed(s, "Geometry/OuterDiameter/TotalOffset"),
-                           inside = Listed(s, "Geometry/InsideDiameter/TotalOffset");
-                for (const json& tool : s.document["tools"])
-                    if (tool["id"] == m["tool"] && tool["parameters"].contains("CutterExtension"))
-                        return outer && inside && tool["parameters"]["CutterExtension"].get<double>() > *outer - *inside;
-                return false;
-            }};
-}
-
 // What each turning machining's values in use leave unseen on any of its
 // documents, by what the document is; `oneRegion` and `groove` judge the
 // document's own stock and groove.
 std::vector<Unseen> TurningUnseen(const std::string& machining, std::function<bool(const Shown&)> oneRegion,
                                   std::optional<GrooveWalls> groove) {
-    std::vector<Unseen> unseen = {{"Geometry/UseHolderClearance", HolderMeetsNoStock()}};
+    std::vector<Unseen> unseen = {{"Geometry/UseHolderClearance", HolderMeetsNoStock()},
+                                  {"Geometry/UseHolderClearance", NoHolderClearanceKept()}};
     for (const char* limit : {"FirstAxialLimitation/", "SecondAxialLimitation/", "FirstRadialLimitation/",
                               "SecondRadialLimitation/", "Axis/", "OuterDiameter/", "InsideDiameter/"}) {
         const std::string group = std::string("Geometry/") + limit;
@@ -311,9 +297,12 @@ std::vector<Unseen> TurningUnseen(const std::string& machining, std::function<bo
     }
     if (machining == "face" || machining == "part-off") unseen.push_back({"Geometry/SourceGeometry", NothingFromTheSource()});
     if (machining == "face") unseen.push_back({"Geometry/MaterialSide", FacedRightwards()});
-    if (machining == "part-off") unseen.push_back({"Geometry/HolderClearance", BladeReachesWithRoomToSpare()});
+    if (machining == "part-off") unseen.push_back({"Geometry/HolderClearance", BladeReachesPastItsPlunges()});
     if (machining == "rough" || machining == "finish") unseen.push_back({"Strategy/ArcFitTolerance", CutToleranceHoldsTheArcs()});
-    if (machining == "rough") unseen.push_back({"Strategy/MachiningPriority", OneRegionToRough(std::move(oneRegion))});
+    if (machining == "rough") {
+        unseen.push_back({"Strategy/MachiningPriority", OneRegionToRough(std::move(oneRegion))});
+        unseen.push_back({"Strategy/MachiningPriority", OneRegionUnderTheFirstCut()});
+    }
     if (machining == "finish" || machining == "groove") {
         unseen.push_back({"Geometry/PartAllowance", OneAllowanceEitherWay()});
         unseen.push_back({"Geometry/SourceGeometry", ElementsAreThePart()});
@@ -485,7 +474,10 @@ std::vector<StrategySweepCase> TurningSweepCases() {
          return set;
      }(),
      "axial_limit_offsets",
-     {"Geometry/FirstAxialLimitation/TotalOffsetMode", "Geometry/SecondAxialLimitation/TotalOffsetMode", "Geometry/LimitsOffset"}},
+     {"Geometry/FirstAxialLimitation/TotalOffsetMode", "Geometry/SecondAxialLimitation/TotalOffsetMode", "Geometry/LimitsOffset"},
+     // The radial limitations, taken from the model (Ø40 and the axis), stand
+     // off the passes between Ø30 and Ø40.
+     {{"Geometry/LimitsOffset", PassesOffTheRadialLimits()}}},
     {"shaft", "finish",
      [] {
          json set = TurningLinked();

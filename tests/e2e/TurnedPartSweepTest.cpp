@@ -163,4 +163,36 @@ TEST(TurnedPartHolder, ARoundInsertFacingASolidBarToTheAxisKeepsItsHolderOffTheS
     }
 }
 
+// A finish with its holder clearance on, on a part whose bore steps up over a
+// fillet (seed 3): coming round the fillet its insert runs beside the face
+// of stock the rough left, not yet cut; the holder keeps the clearance off
+// that stock as it keeps it off the part, where with no clearance it runs
+// within a few microns of it. Judged by the simulation's check, which finds
+// any part of the tool coming that near the stock.
+TEST(TurnedPartHolder, AFinishKeepsItsHolderClearanceOffTheStockNotYetCut) {
+    using namespace turned_sweep;
+    const TurnedPart part = DrawTurnedPart(3);
+    const ScratchFolder scratch("turning", "finish-holder-clearance");
+    WriteTurnedSolid(part.Section(true), scratch.Folder() / "part.brep");
+    for (const TurnedJob& job : TurnedPartJobs(part)) {
+        if (job.name != "finish") continue;
+        WriteTurnedSolid(job.stock, scratch.Folder() / "stock.brep");
+        for (const nlohmann::json& m : job.machinings) {
+            if (m["id"] != "finish") continue;
+            for (const double clearance : {0.0, 0.05}) {
+                SCOPED_TRACE(clearance);
+                nlohmann::json finish = m;
+                finish["parameters"]["Geometry/UseHolderClearance"] = clearance > 0;
+                finish["parameters"]["Geometry/HolderClearance"] = clearance;
+                std::ofstream(scratch.Folder() / "job.kcam.json") << Document(job.tools, {finish}).dump(1);
+                const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --check");
+                ASSERT_EQ(simulate.exitCode, 0) << simulate.out << simulate.err;
+                EXPECT_EQ(simulate.out.find("holder") == std::string::npos, clearance > 0) << simulate.out;
+            }
+            return;
+        }
+    }
+    FAIL() << "part 3 has no finish";
+}
+
 }  // namespace KAVRI_UNIT_ID

@@ -662,14 +662,10 @@ Area Obstacle(const Area& grownPart, const Polyline& insert) {
     return MinkowskiSum(grownPart, reflected);
 }
 
-namespace {
-
 double HolderClearance(const mwGeoLib& geo, double least) {
     const mwTurningTpCalcParams& t = TurningParams(geo);
     return std::max(least, t.GetHolderClearanceFlg() ? std::max(0.0, t.GetHolderClearance()) : 0.0);
 }
-
-}  // namespace
 
 double HolderReach(const mwGeoLib& geo, double least) {
     const double clearance = HolderClearance(geo, least);

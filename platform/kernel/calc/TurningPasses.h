@@ -243,6 +243,9 @@ poly::Area NoseObstacle(const poly::Area& grownPart, const Nose& nose);
 // The contours of the turning tool's holder as offsets from the reference
 // point in the radial frame, turned as the insert is; none without a holder.
 std::vector<poly::Polyline> HolderOffsets(const mwGeoLib& geo);
+// How far the holder keeps off the part and the stock: the holder clearance
+// while that is on, and `least` at least.
+double HolderClearance(const mwGeoLib& geo, double least = 0.0);
 // Where the reference point may not go so that the holder keeps off the
 // grown part, by the holder clearance too when that is on, and by `least`
 // at least; empty without a holder.

@@ -201,6 +201,10 @@ public:
         const Area nearInsert =
             poly::Offset(poly::Nest({InsertSweptOffsets(geo, L"Turning profile")}), kNearInsert, kContourTolerance);
         away_ = poly::Offset(poly::Difference(poly::UnionOfPolygons(holder_), nearInsert), kGap, kContourTolerance);
+        // With a holder clearance on, the whole holder, by its insert too,
+        // keeps that far off the stock not yet cut, as it keeps off the part.
+        const double clearance = HolderClearance(geo);
+        kept_ = clearance > 0 ? poly::Offset(poly::UnionOfPolygons(holder_), clearance, kContourTolerance).Loops() : holder_;
     }
     // Whether the holder can meet any.
     bool Active() const { return !insert_.empty(); }
@@ -262,15 +266,16 @@ public:
 private:
     static constexpr double kTouch = 0.002, kSample = 0.2, kAbout = 0.5, kStretch = 5.0;
     // The holder within kNearInsert of its insert may touch what the insert
-    // is cutting (a holder flush with the cutting edge); the rest keeps kGap
-    // off the stock. Slivers thinner than kSliver are the boolean's own.
+    // is cutting (a holder flush with the cutting edge) where no clearance
+    // is kept; the rest keeps kGap off the stock. Slivers thinner than kSliver are the boolean's own.
     static constexpr double kNearInsert = 0.1, kGap = 0.01, kSliver = 0.0005;
 
-    // What of `stock` the holder placed at the point holds, touches aside,
-    // and what lies within the gap of it away from the insert.
+    // What of `stock` the holder (grown by its clearance) placed at the
+    // point holds, touches aside, and what lies within the gap of it away
+    // from the insert.
     Area Meet(const Area& stock, P2 at) const {
         Area met;
-        for (const Polyline& loop : holder_) {
+        for (const Polyline& loop : kept_) {
             Polyline placed = loop;
             for (P2& v : placed) v = v + at;
             met = poly::Union(met, poly::Offset(poly::Intersection(stock, poly::Nest({placed})), -kTouch,
@@ -288,6 +293,7 @@ private:
     }
 
     std::vector<Polyline> holder_;
+    std::vector<Polyline> kept_;  // the holder grown by its clearance while that is on
     Area left_, hits_, away_;
     Polyline insert_;
     double reach_ = 0;  // how far from the reference point Meet and Hits look

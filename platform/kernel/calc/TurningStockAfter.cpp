@@ -78,8 +78,7 @@ std::wstring HolderInStockBefore(const mwGeoLib& geo, const std::vector<Polyline
     const bool inside = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetCuttingSide() == 1;
     if (inside) stock = poly::Union(stock, Mirrored(stock, -1.0));
     const Polyline insert = InsertSweptOffsets(geo, what);
-    const mwTurningTpCalcParams& t = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
-    const double clearance = t.GetHolderClearanceFlg() ? std::max(0.0, t.GetHolderClearance()) : 0.0;
+    const double clearance = HolderClearance(geo);
     const double reach = HolderReach(geo);
     // A holder that only touches the stock (along the allowance, at the end
     // of the stock) does not meet it.
