@@ -227,8 +227,12 @@ private:
                 if (zTo < above - 1e-9) w_.Cut3({At(p, zTo)}, job_.motion.plungeFeed);
                 return;
             }
-            Over(p, z, above, {}, zTo, std::min(job_.motion.safeHeight, std::max(above, StandingTop(from, p)) + job_.linkGap));
-            return;
+            const double over = std::max(above, StandingTop(from, p)) + job_.linkGap;
+            if (over < job_.motion.safeHeight) {
+                Over(p, z, above, {}, zTo, over);
+                w_.OpenSection(Section::APPROACH);
+                return;
+            }
         }
         if (way == LinkWay::RapidGap && RiseByTheGap(p, zTo, z, above)) return;
         w_.MoveTo(p, zTo, nullptr, nullptr, above, false);
@@ -243,7 +247,7 @@ private:
         if (!(gap > 0)) return false;
         const P2 from = w_.Where();
         const double h = std::max(job_.motion.gapFromCurrentLayer ? z : above, StandingTop(from, p)) + gap;
-        if (h >= std::min(job_.motion.SafeAt(from.x, from.y), job_.motion.SafeAt(p.x, p.y)) - 1e-9) return false;
+        if (!std::isfinite(h) || h >= std::min(job_.motion.SafeAt(from.x, from.y), job_.motion.SafeAt(p.x, p.y)) - 1e-9) return false;
         if (!w_.FreeOfChecks(from, p, h)) return false;
         w_.LinkOver(p, zTo, h, above, nullptr);
         return true;
@@ -251,13 +255,13 @@ private:
 
     // The highest the material may stand under the straight way from a to b:
     // over the levels from the top down to this one, up to the level above
-    // the first whose centre's area the way leaves (the top over the first
-    // level), the material of each level standing within that of the one
-    // below; this level where it leaves none.
+    // the first whose centre's area the way leaves (the material of each
+    // level stands within that of the one below), or up to the highest of
+    // all where it leaves the first level's; this level where it leaves none.
     double StandingTop(P2 a, P2 b) const {
         for (std::size_t k = 0; k <= level_; ++k)
             if (!poly::SegmentInside(job_.areas[job_.levels[k].second].walls, a, b))
-                return k > 0 ? job_.levels[k - 1].first : job_.top;
+                return k > 0 ? job_.levels[k - 1].first : std::max(job_.highest, job_.top);
         return job_.levels[level_].first;
     }
 
@@ -835,6 +839,10 @@ void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double toleran
         case LinkWay::RapidGap: job.longLinks = AdaptiveRoughingJob::LongLinks::RapidGap; break;
         default: job.longLinks = AdaptiveRoughingJob::LongLinks::AsPlanned; break;
     }
+    // Long links kept as planned run as the short ones do: the threshold
+    // tells nothing apart, and ways at the level are taken while they are
+    // shorter than rising.
+    if (job.longLinks == AdaptiveRoughingJob::LongLinks::AsPlanned) s.linkLengthAtLevel = 0;
 }
 
 cadcam::mwToolPath AdaptiveRoughing(CalcContext& ctx, const AdaptiveRoughingJob& job) {

@@ -10,6 +10,7 @@
 // the tool centre's area at the allowance follow, climbing (or conventional),
 // each where it touches material.
 
+#include <limits>
 #include <vector>
 
 #include "calc/AdaptiveClearing.h"
@@ -32,6 +33,10 @@ struct AdaptiveRoughingJob {
     Motion2DSettings motion;
     // The height the first level comes down from (the top of the material).
     double top = 0;
+    // The highest anything stands (the part, the stock, the fixtures) beyond
+    // the first level's area; infinite where that is not known (a contour's
+    // walls): links across it go up through the clearance plane.
+    double highest = std::numeric_limits<double>::infinity();
     // How far above the level above the links over the material run.
     double linkGap = 1;
     // The feed of the links at the level and over the material.
