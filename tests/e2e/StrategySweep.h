@@ -243,6 +243,15 @@ Property PassesAlongTheLongerSide();
 // At every level one closed working section goes round all the others of
 // that level: one area to clear a level.
 Property OneAreaALevel();
+// At every level the tool's disc along the cuts sweeps one piece: no part of
+// the level's area apart from another.
+Property OneRegionSweptALevel();
+// Every link from a level's last cut to the next level's first leaves what
+// the tool's disc swept at the level above (crosses what stands there).
+Property LevelLinksLeaveTheSweptArea();
+// The plain transition type below `transition` (".../Transition/") is the
+// work plane: an adaptive clearing's long links run as planned.
+Property LongAdaptiveLinksAsPlanned(const std::string& transition);
 // Every level is cut in one closed working section.
 Property OneCutALevel();
 // The first entry (below `approach`, ".../ApproachRetract/") is the start-

@@ -642,8 +642,14 @@ std::vector<StrategySweepCase> MillingSweepCases() {
       {"AuxiliaryTransformations/Transition/AreaTransitionType", 2}},
      "links_at_the_feed", {"*/Transition/"}},
     // The pocket cleared adaptively: the plain transition type and the
-    // adaptive links' values are taken.
-    {"milling", "pocket-offsets", {{"Strategy/PassForm", "Adaptive"}}, "adaptive", {"*/Transition/"}},
+    // adaptive links' values are taken. Its area is one piece a level, and
+    // each level ends in another room than the next begins in, across an
+    // island; the long links run as planned.
+    {"milling", "pocket-offsets", {{"Strategy/PassForm", "Adaptive"}}, "adaptive", {"*/Transition/"},
+     {{"AuxiliaryTransformations/Transition/AreaTransitionType", OneRegionSweptALevel()},
+      {"AuxiliaryTransformations/Transition/LayerTransitionType", LevelLinksLeaveTheSweptArea()},
+      {"AuxiliaryTransformations/Transition/AdaptiveMinDistancePercent",
+       LongAdaptiveLinksAsPlanned("AuxiliaryTransformations/Transition/")}}},
     // The slope's edge within a window in a plane tilted across it (see
     // FurnishTheExample), seen along Y: the top of the slope is left out,
     // seen from above the whole edge is kept; the projection axis shows.
@@ -852,7 +858,9 @@ std::vector<StrategySweepCase> MillingSweepCases() {
     // longer than the threshold rise, shorter ones stay at the level, so
     // the threshold shows.
     {"milling", "pocket-offsets",
-     {{"Strategy/PassForm", "Adaptive"}, {"AuxiliaryTransformations/Transition/TransitionType", 3}}, "adaptive_links_up_by_the_rapid_gap", {"*/Transition/"}},
+     {{"Strategy/PassForm", "Adaptive"}, {"AuxiliaryTransformations/Transition/TransitionType", 3}}, "adaptive_links_up_by_the_rapid_gap", {"*/Transition/"},
+     {{"AuxiliaryTransformations/Transition/AreaTransitionType", OneRegionSweptALevel()},
+      {"AuxiliaryTransformations/Transition/LayerTransitionType", LevelLinksLeaveTheSweptArea()}}},
     // The mould roughed adaptively a millimetre a level, links longer than
     // the tool's diameter up by the rapid gap: the kind of the long links and
     // their threshold show, and the levels close enough for some links to run

@@ -969,6 +969,125 @@ Property OneAreaALevel() {
             }};
 }
 
+namespace {
+
+// What the tool's disc sweeps along the cuts of one level, on a grid of
+// cells an eighth of its radius wide (a cell is swept where its middle lies
+// within the radius of a cut's move).
+class Swept {
+public:
+    Swept(const std::vector<std::vector<P3>>& cuts, double radius) : r_(radius), h_(radius / 8) {
+        double x1 = -1e300, y1 = -1e300;
+        x0_ = y0_ = 1e300;
+        for (const auto& cut : cuts)
+            for (const P3& p : cut) x0_ = std::min(x0_, p.x), y0_ = std::min(y0_, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        x0_ -= 2 * r_, y0_ -= 2 * r_;
+        nx_ = static_cast<int>((x1 + 2 * r_ - x0_) / h_) + 1, ny_ = static_cast<int>((y1 + 2 * r_ - y0_) / h_) + 1;
+        cells_.assign(static_cast<size_t>(nx_) * static_cast<size_t>(ny_), 0);
+        for (const auto& cut : cuts)
+            for (size_t i = 0; i + 1 < cut.size(); ++i) Mark(cut[i], cut[i + 1]);
+    }
+
+    bool At(const P3& p) const {
+        const int i = static_cast<int>((p.x - x0_) / h_), j = static_cast<int>((p.y - y0_) / h_);
+        return i >= 0 && j >= 0 && i < nx_ && j < ny_ && cells_[Index(i, j)];
+    }
+
+    // The pieces the swept cells make, side by side neighbours joined.
+    int Pieces() const {
+        std::vector<char> seen(cells_.size(), 0);
+        int pieces = 0;
+        for (size_t start = 0; start < cells_.size(); ++start) {
+            if (!cells_[start] || seen[start]) continue;
+            ++pieces;
+            std::vector<size_t> todo{start};
+            seen[start] = 1;
+            while (!todo.empty()) {
+                const size_t c = todo.back();
+                todo.pop_back();
+                const int i = static_cast<int>(c % static_cast<size_t>(nx_)), j = static_cast<int>(c / static_cast<size_t>(nx_));
+                for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int a = i + di, b = j + dj;
+                    if (a < 0 || b < 0 || a >= nx_ || b >= ny_) continue;
+                    const size_t n = Index(a, b);
+                    if (cells_[n] && !seen[n]) seen[n] = 1, todo.push_back(n);
+                }
+            }
+        }
+        return pieces;
+    }
+
+private:
+    size_t Index(int i, int j) const { return static_cast<size_t>(j) * static_cast<size_t>(nx_) + static_cast<size_t>(i); }
+
+    void Mark(const P3& a, const P3& b) {
+        const int i0 = std::max(0, static_cast<int>((std::min(a.x, b.x) - r_ - x0_) / h_));
+        const int i1 = std::min(nx_ - 1, static_cast<int>((std::max(a.x, b.x) + r_ - x0_) / h_) + 1);
+        const int j0 = std::max(0, static_cast<int>((std::min(a.y, b.y) - r_ - y0_) / h_));
+        const int j1 = std::min(ny_ - 1, static_cast<int>((std::max(a.y, b.y) + r_ - y0_) / h_) + 1);
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                const double x = x0_ + (i + 0.5) * h_, y = y0_ + (j + 0.5) * h_;
+                const double t = l2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+                if (std::hypot(x - a.x - t * dx, y - a.y - t * dy) <= r_) cells_[Index(i, j)] = 1;
+            }
+    }
+
+    double r_, h_, x0_ = 0, y0_ = 0;
+    int nx_ = 0, ny_ = 0;
+    std::vector<char> cells_;
+};
+
+std::optional<double> ToolRadius(const Shown& s) {
+    const nlohmann::json* tool = ToolOf(s);
+    const double radius = tool ? (*tool)["parameters"].value("Diameter", 0.0) / 2 : 0.0;
+    if (!(radius > 0)) return std::nullopt;
+    return radius;
+}
+
+}  // namespace
+
+Property OneRegionSweptALevel() {
+    return {"at every level the tool's disc along the cuts sweeps one piece: the area the level clears does not fall "
+            "apart, so no link runs from one part of it to another",
+            [](const Shown& s) {
+                const auto levels = CutsByLevel(s);
+                const auto radius = ToolRadius(s);
+                return levels && radius && std::all_of(levels->begin(), levels->end(), [&](const auto& cuts) {
+                           return Swept(cuts, *radius).Pieces() == 1;
+                       });
+            }};
+}
+
+Property LevelLinksLeaveTheSweptArea() {
+    return {"every link down to the next level runs across what stands at the level above: its straight way leaves "
+            "what the tool's disc swept there, and the contours tell nothing of how high it stands, so the link goes "
+            "up through the clearance plane whatever its kind",
+            [](const Shown& s) {
+                const auto levels = CutsByLevel(s);
+                const auto radius = ToolRadius(s);
+                if (!levels || !radius || levels->size() < 2) return false;
+                for (size_t k = 0; k + 1 < levels->size(); ++k) {
+                    // The path runs level by level: from the last cut of one to the first of the next.
+                    const P3 from = (*levels)[k].back().back(), to = (*levels)[k + 1].front().front();
+                    const Swept swept((*levels)[k], *radius);
+                    const int n = std::max(1, static_cast<int>(Plan(from, to) / (*radius / 8)));
+                    bool leaves = false;
+                    for (int i = 0; i <= n && !leaves; ++i)
+                        leaves = !swept.At({from.x + (to.x - from.x) * i / n, from.y + (to.y - from.y) * i / n, from.z});
+                    if (!leaves) return false;
+                }
+                return true;
+            }};
+}
+
+Property LongAdaptiveLinksAsPlanned(const std::string& transition) {
+    return {"the plain transition type is the work plane: the links longer than the threshold run as planned, as the "
+            "shorter ones do, so the threshold tells nothing apart",
+            [transition](const Shown& s) { return Is(s, transition + "TransitionType", "2 (WorkPlane)"); }};
+}
+
 Property OneCutALevel() {
     return {"every level is cut in one closed pass: no other pass of the level to order, space, run the other way, "
             "join into a spiral or lay a profile pass beside",

@@ -153,9 +153,11 @@ bool RoughChecker::Check(BaseParameterAccessor parameter) {
     if (is(s.ReverseCuttingOrder)) return !OneOf(strategies, {kConstantZ, kComplex}) && OneOf(form, {kEquidistant, kSpiral});
     if (is(s.InitialMachiningPositionZ)) return OneOf(strategies, {kConstantZ, kComplex}) && !cycloid;
     if (is(s.ClosedOffset)) return strategies == kRough && OneOf(form, {kEquidistant, kSpiral});
-    if (is(s.ClimbStepoverPercentage, s.ConventionalStepoverPercentage, regimes.AdaptiveLinkFeedRate,
-           regimes.ClimbFeedRate, regimes.ConventionalFeedRate))
+    if (is(s.ClimbStepoverPercentage, s.ConventionalStepoverPercentage, regimes.ClimbFeedRate, regimes.ConventionalFeedRate))
         return Check(s.ZigZag) && s.ZigZag.GetValue() && form == kAdaptive;
+    // The links of an adaptive rough or flat lands run at their own feed
+    // whichever way round its passes go.
+    if (is(regimes.AdaptiveLinkFeedRate)) return form == kAdaptive && (strategies == kRough || strategies == kFlatlands);
     if (is(regimes.FeedRate)) return !Check(regimes.ConventionalFeedRate);
     return true;
 }

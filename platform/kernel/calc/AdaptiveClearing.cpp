@@ -1453,6 +1453,19 @@ private:
         // kFineSlack of 1.1 times the straight cut's engagement, or a tenth
         // of the straight cut's where that is more (see Side).
         const std::size_t coarseMost = EdgeCount(cornerTarget_ - kRasterSlack), fineMost = EdgeCount(cornerLoopTarget_);
+        return WalkCells(grid, way, [&](P2 p, P2 u, const MaterialGrid& g) {
+            const std::size_t most = &g == &cells_ ? coarseMost : fineMost;
+            const double rho = ReadAt(g);
+            return g.CountAt(p, u * rho, poly::Left(u) * rho, edge_, kSolid, most) <= most;
+        });
+    }
+
+    // Walks the way a cell of `grid` at a time, from a cell along each piece
+    // to its end: `at` hears each point, the piece's direction and the raster
+    // that judges the tool there (`grid`, or the level's where the tool's
+    // edge leaves it), and stops the walk by answering false; false then.
+    template <class At>
+    bool WalkCells(const MaterialGrid& grid, const Polyline& way, At&& at) const {
         const double cell = grid.Cell();
         for (std::size_t i = 1; i < way.size(); ++i) {
             const P2 a = way[i - 1], b = way[i];
@@ -1462,9 +1475,7 @@ private:
             for (double d = std::min(cell, len);; d = std::min(d + cell, len)) {
                 const P2 p = a + u * d;
                 const MaterialGrid& g = Reaches(grid, p, r_ + 2 * cell, true) ? grid : cells_;
-                const std::size_t most = &g == &cells_ ? coarseMost : fineMost;
-                const double rho = ReadAt(g);
-                if (g.CountAt(p, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most) return false;
+                if (!at(p, u, g)) return false;
                 if (d >= len) break;
             }
         }
@@ -1768,27 +1779,13 @@ private:
         const double slope = std::tan(k.turn / 2);
         const MaterialGrid fine = CornerGrid(k.at, 2 * r_ + 2 * q * slope + step_, passes);
         const std::size_t most = EdgeCount(1.1 * straight);
-        const Polyline way = AlongWalls(k, q);
-        const double cell = fine.Cell();
-        for (std::size_t i = 1; i < way.size(); ++i) {
-            const P2 a = way[i - 1], b = way[i];
-            const double len = poly::Dist(a, b);
-            if (len < 1e-12) continue;
-            const P2 u = (b - a) * (1 / len);
-            for (double d = std::min(cell, len);; d = std::min(d + cell, len)) {
-                const P2 p = a + u * d;
-                // (Where the tool's edge leaves the corner's raster, the level's judges it.)
-                const MaterialGrid& g = Reaches(fine, p, r_ + 2 * cell, true) ? fine : cells_;
-                const double rho = ReadAt(g);
-                // (Along the sides the way lies on the area's edge; beyond a short side, off it.)
-                const bool in = cells_.At(p, kAllowed) || poly::BoundaryDistance(travel_, p) <= s_.tolerance;
-                if (in && g.CountAt(p, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most) {
-                    overBound_.push_back(k.at);
-                    return;
-                }
-                if (d >= len) break;
-            }
-        }
+        const bool kept = WalkCells(fine, AlongWalls(k, q), [&](P2 p, P2 u, const MaterialGrid& g) {
+            const double rho = ReadAt(g);
+            // (Along the sides the way lies on the area's edge; beyond a short side, off it.)
+            const bool in = cells_.At(p, kAllowed) || poly::BoundaryDistance(travel_, p) <= s_.tolerance;
+            return !in || g.CountAt(p, u * rho, poly::Left(u) * rho, edge_, kSolid, most) <= most;
+        });
+        if (!kept) overBound_.push_back(k.at);
     }
 
     // The run along the walls round a corner on an arc of radius q (none: into

@@ -105,12 +105,27 @@ class Writer {
 public:
     explicit Writer(const AdaptiveRoughingJob& job) : job_(job), w_(job.motion) {}
 
-    void Level(const AdaptivePlan& plan, const AdaptiveAreas& areas, double z, double above) {
+    // Level `li` of the job: its plan and areas.
+    void Level(const AdaptivePlan& plan, const AdaptiveAreas& areas, std::size_t li) {
         helices_.clear();
-        for (const AdaptivePass& pass : plan.passes) {
+        level_ = li;
+        areas_ = &areas;
+        const double z = job_.levels[li].first, above = li > 0 ? job_.levels[li - 1].first : job_.top;
+        aboveWalls_ = li > 0 ? &job_.areas[job_.levels[li - 1].second].walls : nullptr;
+        for (std::size_t i = 0; i < plan.passes.size(); ++i) {
+            const AdaptivePass& pass = plan.passes[i];
             const P2 start = pass.points.front();
-            if (pass.entry) Enter(*pass.entry, start, z, above, areas, pass.link, pass.linkWay);
-            else Reach(pass.link, start, z, above, pass.linkWay);
+            const bool descends = pass.entry && pass.entry->kind != AdaptiveEntry::Kind::Open && above > z + 1e-9;
+            if (i == 0 && w_.InCut()) {
+                // Down from the level above, as the links between slices say:
+                // the level above is cleared within this level's walls.
+                Leave(job_.levelLinks, start, descends ? above : z, &areas.walls);
+                if (descends) Descend(*pass.entry, start, z, above);
+            } else if (pass.entry) {
+                Enter(*pass.entry, start, z, above, areas, pass.link, pass.linkWay);
+            } else {
+                Reach(pass.link, start, z, above, pass.linkWay);
+            }
             if (pass.points.size() > 1) {
                 w_.OpenSection(-1);
                 w_.Cut(Polyline(pass.points.begin() + 1, pass.points.end()), z, pass.reverse ? job_.reverseFeed : 0.0);
@@ -162,8 +177,92 @@ private:
             Over(p, z, above, way, z);
             return;
         }
+        if (ToAnotherPart(p, z)) {
+            Leave(job_.areaLinks, p, z, aboveWalls_);
+            return;
+        }
         // p is cleared at this level: the tool comes straight down onto it.
         w_.MoveTo(p, z, nullptr, nullptr, above, false);
+    }
+
+    // Whether the tool, down at level z, goes on in another part of the area
+    // the level is cleared in (where it falls apart, at necks the clearing
+    // does not pass, between islands or walls).
+    bool ToAnotherPart(P2 p, double z) const {
+        return DownAt(z) && areas_->travel.shapes.size() > 1 && PartOf(w_.Where()) != PartOf(p);
+    }
+
+    // The part of the clearing's area holding p, or the nearest (the runs
+    // along the walls lie beyond it by the finishing spacing).
+    std::size_t PartOf(P2 p) const {
+        std::size_t nearest = 0;
+        double best = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < areas_->travel.shapes.size(); ++i) {
+            const Area part{{areas_->travel.shapes[i]}};
+            if (poly::Contains(part, p)) return i;
+            if (const double d = poly::BoundaryDistance(part, p); d < best) best = d, nearest = i;
+        }
+        return nearest;
+    }
+
+    // From where the tool is (down at the level, or at the level above after
+    // it) to p at height zTo (the level, or the level above where an entry
+    // starts) by a link that leaves the level, as `way` says. In the work
+    // plane, at the link feed: across the level above where the straight way
+    // keeps inside `cleared` there, else over the material by the link gap
+    // above what stands under the way. Up by the rapid gap above what stands
+    // under it (through the clearance plane where that reaches the plane), or
+    // up through the clearance plane.
+    void Leave(LinkWay way, P2 p, double zTo, const Area* cleared) {
+        const double z = job_.levels[level_].first, above = level_ > 0 ? job_.levels[level_ - 1].first : job_.top;
+        const P2 from = w_.Where();
+        if (way != LinkWay::RapidGap && way != LinkWay::ClearancePlane) {
+            if (cleared && above > z + 1e-9 && poly::SegmentInside(*cleared, from, p)) {
+                if (w_.Height() < above - 1e-9 || poly::Dist(from, p) > 1e-9) {
+                    w_.OpenSection(Section::LINK);
+                    if (w_.Height() < above - 1e-9) w_.Cut3({At(from, above)}, job_.linkFeed);
+                    w_.Cut({p}, above, job_.linkFeed);
+                }
+                w_.OpenSection(Section::APPROACH);
+                if (zTo < above - 1e-9) w_.Cut3({At(p, zTo)}, job_.motion.plungeFeed);
+                return;
+            }
+            const double over = std::max(above, StandingTop(from, p)) + job_.linkGap;
+            if (over < job_.motion.safeHeight) {
+                Over(p, z, above, {}, zTo, over);
+                w_.OpenSection(Section::APPROACH);
+                return;
+            }
+        }
+        if (way == LinkWay::RapidGap && RiseByTheGap(p, zTo, z, above)) return;
+        w_.MoveTo(p, zTo, nullptr, nullptr, above, false);
+    }
+
+    // Up by the rapid gap above the level above (or this level, where the gap
+    // counts from it), or above what stands higher under the straight way,
+    // across and down onto p at zTo; false, with nothing written, where that
+    // reaches the clearance plane or a check mesh.
+    bool RiseByTheGap(P2 p, double zTo, double z, double above) {
+        const double gap = job_.motion.linkGap;
+        if (!(gap > 0)) return false;
+        const P2 from = w_.Where();
+        const double h = std::max(job_.motion.gapFromCurrentLayer ? z : above, StandingTop(from, p)) + gap;
+        if (!std::isfinite(h) || h >= std::min(job_.motion.SafeAt(from.x, from.y), job_.motion.SafeAt(p.x, p.y)) - 1e-9) return false;
+        if (!w_.FreeOfChecks(from, p, h)) return false;
+        w_.LinkOver(p, zTo, h, above, nullptr);
+        return true;
+    }
+
+    // The highest the material may stand under the straight way from a to b:
+    // over the levels from the top down to this one, up to the level above
+    // the first whose centre's area the way leaves (the material of each
+    // level stands within that of the one below), or up to the highest of
+    // all where it leaves the first level's; this level where it leaves none.
+    double StandingTop(P2 a, P2 b) const {
+        for (std::size_t k = 0; k <= level_; ++k)
+            if (!poly::SegmentInside(job_.areas[job_.levels[k].second].walls, a, b))
+                return k > 0 ? job_.levels[k - 1].first : std::max(job_.highest, job_.top);
+        return job_.levels[level_].first;
     }
 
     // From the tool's place at level z over the material (the link gap above
@@ -188,6 +287,10 @@ private:
             w_.OpenSection(Section::APPROACH);
             return;
         }
+        if (ToAnotherPart(p, z)) {
+            Leave(job_.areaLinks, p, above, aboveWalls_);
+            return;
+        }
         if (DownAt(above) && poly::SegmentInside(areas.walls, w_.Where(), p)) {
             if (poly::Dist(w_.Where(), p) > 1e-9) {
                 w_.OpenSection(Section::LINK);
@@ -206,6 +309,12 @@ private:
             return;
         }
         ComeAbove(start, z, above, areas, link, way);
+        Descend(e, start, z, above);
+    }
+
+    // From above the start at the level above down into the level by the
+    // entry's helix or ramp.
+    void Descend(const AdaptiveEntry& e, P2 start, double z, double above) {
         const double drop = above - z;
         if (e.kind == AdaptiveEntry::Kind::Helix) {
             helices_.push_back(e);
@@ -450,6 +559,11 @@ private:
 
     const AdaptiveRoughingJob& job_;
     PassWriter w_;
+    // The level being written, its areas, and the walls of the level above
+    // (none over the first).
+    std::size_t level_ = 0;
+    const AdaptiveAreas* areas_ = nullptr;
+    const Area* aboveWalls_ = nullptr;
     // The helices written at this level: the bores they leave are cleared.
     std::vector<AdaptiveEntry> helices_;
 };
@@ -717,11 +831,18 @@ void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double toleran
     job.linkFeed = linkFeed > 0 ? linkFeed : job.motion.feed;
     // Links longer than the threshold run as the large gaps along the cut say;
     // an action at the feed in the work plane keeps them as planned.
-    switch (LinkWayOf(mp.GetLinkParams().GetGapsAlongCut().GetLargeMoveHandling().GetAction())) {
+    const mwLinkParams& links = mp.GetLinkParams();
+    job.levelLinks = LinkWayOf(links.GetLinkBetweenSlices().GetSmallMoveHandling().GetAction());
+    job.areaLinks = LinkWayOf(links.GetLinkBetweenPasses().GetSmallMoveHandling().GetAction());
+    switch (LinkWayOf(links.GetGapsAlongCut().GetLargeMoveHandling().GetAction())) {
         case LinkWay::ClearancePlane: job.longLinks = AdaptiveRoughingJob::LongLinks::ClearancePlane; break;
         case LinkWay::RapidGap: job.longLinks = AdaptiveRoughingJob::LongLinks::RapidGap; break;
         default: job.longLinks = AdaptiveRoughingJob::LongLinks::AsPlanned; break;
     }
+    // Long links kept as planned run as the short ones do: the threshold
+    // tells nothing apart, and ways at the level are taken while they are
+    // shorter than rising.
+    if (job.longLinks == AdaptiveRoughingJob::LongLinks::AsPlanned) s.linkLengthAtLevel = 0;
 }
 
 cadcam::mwToolPath AdaptiveRoughing(CalcContext& ctx, const AdaptiveRoughingJob& job) {
@@ -757,11 +878,9 @@ cadcam::mwToolPath AdaptiveRoughing(CalcContext& ctx, const AdaptiveRoughingJob&
     }
     ctx.Progress(90, job.operation);
     Writer w(job);
-    above = job.top;
     for (std::size_t li = 0; li < job.levels.size(); ++li) {
-        const auto [z, areas] = job.levels[li];
-        w.Level(plans[areas], job.areas[areas], z, above);
-        above = z;
+        const std::size_t areas = job.levels[li].second;
+        w.Level(plans[areas], job.areas[areas], li);
         const int n = static_cast<int>(job.levels.size());
         ctx.Progress(90 + static_cast<int>(10 * (li + 1) / job.levels.size()), job.operation, static_cast<int>(li + 1), n);
     }

@@ -10,6 +10,7 @@
 // the tool centre's area at the allowance follow, climbing (or conventional),
 // each where it touches material.
 
+#include <limits>
 #include <vector>
 
 #include "calc/AdaptiveClearing.h"
@@ -32,6 +33,10 @@ struct AdaptiveRoughingJob {
     Motion2DSettings motion;
     // The height the first level comes down from (the top of the material).
     double top = 0;
+    // The highest anything stands (the part, the stock, the fixtures) beyond
+    // the first level's area; infinite where that is not known (a contour's
+    // walls): links across it go up through the clearance plane.
+    double highest = std::numeric_limits<double>::infinity();
     // How far above the level above the links over the material run.
     double linkGap = 1;
     // The feed of the links at the level and over the material.
@@ -40,6 +45,12 @@ struct AdaptiveRoughingJob {
     // level or over the material), up by the rapid gap above the level above
     // along the same way, or up through the clearance plane.
     enum class LongLinks { AsPlanned, RapidGap, ClearancePlane } longLinks = LongLinks::AsPlanned;
+    // The links down to the next level (between slices) and to another part
+    // of the level's area (between passes), by their small move handling: at
+    // the feed in the work plane (across the level above, where that is
+    // cleared; else up by the rapid gap), up by the rapid gap above what
+    // stands under the way, or up through the clearance plane.
+    LinkWay levelLinks = LinkWay::Direct, areaLinks = LinkWay::Direct;
     // Zig-zag: the feed of the passes that run the other way round (0: the cutting feed).
     double reverseFeed = 0;
     // Entries descend by this much per unit of travel, or a helix by `helixPitch` per turn when above 0.
@@ -57,7 +68,9 @@ struct AdaptiveRoughingJob {
 
 // The stepover, entry helix or ramp and links of the kernel object (the
 // triangle-mesh parameters hold the ramps and the adaptive links, whatever the
-// method; how long links run, the large gaps along the cut). Raises
+// method; how long links run, the large gaps along the cut; how the links to
+// the next level and to another part of a level run, the small moves between
+// slices and between passes). Raises
 // misc::mwException (InvalidInput) for a stepover not above 0; `what` names
 // the calculation.
 void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double tolerance, bool climb,

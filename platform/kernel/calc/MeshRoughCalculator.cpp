@@ -907,6 +907,11 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
         a.motion = j.motion;
         ReadAdaptiveSettings(*j.geo, j.radius, j.tolerance, j.climb, L"Layered roughing", a);
         a.top = top;
+        a.highest = top;
+        for (const TriangleSet* standing : {&j.part, &j.fixtures, &j.stock}) {
+            double x0, y0, x1, y1, z0, z1;
+            if (standing->Box(x0, y0, x1, y1, z0, z1)) a.highest = std::max(a.highest, z1);
+        }
         a.operation = 1;
         for (std::size_t li = 0; li < levels.size(); ++li) {
             if (areas[li].Empty()) continue;

@@ -238,6 +238,8 @@ public:
         b_.Follow(e, feed);
         inCut_ = true;
     }
+    // Whether the tool at height z keeps off the check meshes along a to b.
+    bool FreeOfChecks(poly::P2 a, poly::P2 b, double z) const;
     poly::P2 Where() const { return {b_.Current().x(), b_.Current().y()}; }
     double Height() const { return b_.Current().z(); }
     cadcam::mwToolPath Take() { return b_.Take(); }
@@ -258,9 +260,8 @@ private:
     void FollowLead(const std::vector<Element>& lead, int section, double feed);
     void Line3(const Point& p, double feed);
     double Lift(double x, double y, double z) const;
-    // Whether the tool at height z keeps off the check meshes along a to b,
-    // or round the circle about c of radius r (a ramp's way down).
-    bool FreeOfChecks(poly::P2 a, poly::P2 b, double z) const;
+    // Whether the tool at height z keeps off the check meshes round the
+    // circle about c of radius r (a ramp's way down).
     bool CircleFreeOfChecks(poly::P2 c, double r, double z) const;
 
     Motion2DSettings s_;

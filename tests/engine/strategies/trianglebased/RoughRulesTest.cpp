@@ -92,6 +92,29 @@ TEST_F(RoughRules, TheTransitionMembersAreInUseAsTheLinksSendThem) {
     expect({&t.LayerTransitionType}, {&t.LayerMovementType, &t.InGroupTransitionType, &t.LayerInGroupTransitionType});
 }
 
+// The adaptive links' feed is in use wherever a rough or flat lands clears
+// adaptively, zig-zag or not; the climbing and conventional feeds and
+// stepovers only zig-zag.
+TEST_F(RoughRules, TheAdaptiveLinkFeedIsInUseWithAdaptivePassesEitherWayRound) {
+    auto root = Root();
+    auto& s = *root.Strategy.Get();
+    auto& regimes = *root.MachiningRegimes.Get();
+    struct Row {
+        int strategies, form;
+        bool zigzag, linkFeed, climbFeed;
+    };
+    for (const Row& row : {Row{0, 4, false, true, false}, Row{0, 4, true, true, true}, Row{2, 4, false, true, false},
+                           Row{0, 1, false, false, false}, Row{1, 4, false, false, false}}) {
+        s.Strategies.SetValue(row.strategies);
+        s.PassForm.SetValue(row.form);
+        s.ZigZag.SetValue(row.zigzag);
+        RoughChecker checker(machining);
+        SCOPED_TRACE(testing::Message() << "strategies " << row.strategies << ", pass form " << row.form << ", zig-zag " << row.zigzag);
+        EXPECT_EQ(checker(regimes.AdaptiveLinkFeedRate), row.linkFeed);
+        EXPECT_EQ(checker(regimes.ClimbFeedRate), row.climbFeed);
+    }
+}
+
 TEST_F(RoughRules, LengthsFromTheToolAndTheCutToleranceLimit) {
     auto root = Root();
     auto& s = *root.Strategy.Get();

@@ -254,6 +254,89 @@ TEST(MeshRoughAdaptive, LongLinksRunAsTheirActionSays) {
     EXPECT_GT(rapid.lifted, planned.lifted);
 }
 
+// A 60 x 40 x 20 mm block with two upright cavities 20 x 24 mm and 10 mm
+// deep, a wall 10 mm thick between them.
+Quads TwoCavities() {
+    Quads q;
+    const double X = 60, Y = 40, Z = 20, fz = 10, y0 = 8, y1 = 32;
+    const double xs[4] = {5, 25, 35, 55};
+    q.Quad({0, 0, 0}, {X, 0, 0}, {X, Y, 0}, {0, Y, 0});
+    q.Quad({0, 0, 0}, {X, 0, 0}, {X, 0, Z}, {0, 0, Z});
+    q.Quad({X, 0, 0}, {X, Y, 0}, {X, Y, Z}, {X, 0, Z});
+    q.Quad({X, Y, 0}, {0, Y, 0}, {0, Y, Z}, {X, Y, Z});
+    q.Quad({0, Y, 0}, {0, 0, 0}, {0, 0, Z}, {0, Y, Z});
+    // The top round the openings: along both long sides, then the three
+    // pieces between and beside the openings.
+    q.Quad({0, 0, Z}, {X, 0, Z}, {X, y0, Z}, {0, y0, Z});
+    q.Quad({0, y1, Z}, {X, y1, Z}, {X, Y, Z}, {0, Y, Z});
+    for (const auto& [a, b] : {std::pair{0.0, xs[0]}, {xs[1], xs[2]}, {xs[3], X}})
+        q.Quad({a, y0, Z}, {b, y0, Z}, {b, y1, Z}, {a, y1, Z});
+    for (int c = 0; c < 2; ++c) {
+        const double a = xs[2 * c], b = xs[2 * c + 1];
+        q.Quad({a, y0, Z}, {b, y0, Z}, {b, y0, fz}, {a, y0, fz});
+        q.Quad({b, y0, Z}, {b, y1, Z}, {b, y1, fz}, {b, y0, fz});
+        q.Quad({b, y1, Z}, {a, y1, Z}, {a, y1, fz}, {b, y1, fz});
+        q.Quad({a, y1, Z}, {a, y0, Z}, {a, y0, fz}, {a, y1, fz});
+        q.Quad({a, y0, fz}, {b, y0, fz}, {b, y1, fz}, {a, y1, fz});
+    }
+    return q;
+}
+
+// Two cavities a wall apart, cleared adaptively at two levels: the links from
+// one to the other (to another part of a level, and down to the next level
+// where it ends in the other) run as the links between passes and between
+// slices say, each kind apart: at the feed over the wall, up by the rapid gap
+// over the stock (under the clearance plane here), or up to the clearance
+// plane. Each path keeps clear of the part.
+TEST(MeshRoughAdaptive, LinksToAnotherPartAndTheNextLevelRunAsTheirActionsSay) {
+    const Quads part = TwoCavities();
+    const Case c{"", Kavri::Testing::ToolShape::Flat(6), 0, 2, 0};
+    struct Crossings {
+        int atClearance = 0, rapid = 0, feed = 0;
+    };
+    struct Row {
+        const char* name;
+        int levels, areas;
+        bool plane, rapid, feed;
+    };
+    const Row rows[] = {
+        {"both to the clearance plane", 2, 2, true, false, false},
+        {"both up by the rapid gap", 5, 5, false, true, false},
+        {"both at the feed", 1, 1, false, false, true},
+        {"to another part up by the rapid gap, to the next level at the feed", 1, 5, false, true, true},
+        {"to another part at the feed, to the next level to the clearance plane", 2, 1, true, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        mwGeoLib geo = Make(c, part, 20, 10, 5);
+        auto& links = geo.GetMachParam().GetLinkParams();
+        links.SetRetractPlaneIncremental(3);
+        links.GetLinkBetweenSlices().GetSmallMoveHandling().SetAction(row.levels);
+        links.GetLinkBetweenPasses().GetSmallMoveHandling().SetAction(row.areas);
+        const auto stages = Calc2D::Stages(Calc2D::Calc(geo));
+        // The moves across the wall, by how they run.
+        Crossings n;
+        for (const Kavri::Testing::PathMove& m : Kavri::Testing::WalkMoves(stages)) {
+            const P3 to = m.source->point;
+            if (std::min(m.start.x, to.x) > 25 || std::max(m.start.x, to.x) < 35) continue;
+            if (to.z >= 40 - 1e-6) ++n.atClearance;
+            else if (m.rapid) ++n.rapid;
+            else ++n.feed;
+        }
+        EXPECT_EQ(n.atClearance > 0, row.plane);
+        EXPECT_EQ(n.rapid > 0, row.rapid);
+        EXPECT_EQ(n.feed > 0, row.feed);
+        Kavri::Testing::CheckOptions o;
+        o.tool = c.tool;
+        o.tolerance = 0.02;
+        o.part = &part.check;
+        o.partAllowance = -0.02;
+        o.clearanceHeight = 40;
+        const auto faults = Kavri::Testing::CheckPath(stages, o);
+        EXPECT_TRUE(faults.empty()) << Kavri::Testing::DescribeFaults(faults);
+    }
+}
+
 TEST(MeshRoughLevels, AreaOutsideTheStockGivesAnEmptyPathAndABadStepIsRefused) {
     const Quads part = CavityBlock();
     const Case c{"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0};
