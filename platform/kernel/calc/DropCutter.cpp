@@ -3,7 +3,9 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -18,6 +20,20 @@ namespace {
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 constexpr double kEps = 1e-12;
+// Far more than the rounding of a height of size v, far less than any
+// tolerance: a bound must lie this much below the best height found to rule
+// a part of the mesh out.
+double Slack(double v) { return 1e-6 + 1e-12 * std::abs(v); }
+
+// The triangle the last drop of a thread rested on, and the cutter (by a
+// number no other cutter gets) whose mesh holds it: single drops one after
+// another mostly lie close together.
+std::atomic<std::uint64_t> nextCutter{1};
+struct LastRest {
+    std::uint64_t cutter = 0;
+    const MeshIndex::Triangle* triangle = nullptr;
+};
+thread_local LastRest lastRest;
 
 // The part [t0, t1] of the segment a + t (b - a), t in [0, 1], within r of (x, y) in the plane.
 bool ClipToDisc(const Point& a, const Point& b, double x, double y, double r, double& t0, double& t1) {
@@ -64,26 +80,45 @@ double Drop::SlopeDeg() const {
     return std::acos(std::clamp(normal.z(), -1.0, 1.0)) * 180.0 / std::numbers::pi;
 }
 
-DropCutter::DropCutter(const MeshIndex& mesh, CutterShape tool, double allowance) : mesh_(mesh), allowance_(allowance) {
+DropCutter::DropCutter(const MeshIndex& mesh, CutterShape tool, double allowance)
+    : mesh_(mesh), allowance_(allowance), id_(nextCutter++) {
     grown_.radius = std::max(tool.radius + allowance, 0.0);
     grown_.corner = std::clamp(tool.corner + allowance, 0.0, grown_.radius);
     ring_ = grown_.radius - grown_.corner;
+    // The tool resting on a triangle's whole plane within its disc touches it
+    // at the point facing the plane: at the plane's height at the axis plus
+    // ring tan(slope) + corner (sec(slope) - 1). Planes steeper than this
+    // bound nothing useful (and their heights far out round badly).
+    constexpr double kSteepest = 0.01;  // the normal's upward part
+    planes_.reserve(mesh.Size());
+    for (const MeshIndex::Triangle& t : mesh.Triangles()) {
+        const Point& n = t.normal;
+        if (!(n.z() >= kSteepest)) {
+            planes_.push_back({0, 0, 0, false});
+            continue;
+        }
+        const double nxy = std::sqrt(n.x() * n.x() + n.y() * n.y());
+        const double lift = ring_ * nxy / n.z() + grown_.corner * (1 / n.z() - 1);
+        planes_.push_back({t.a.z() + (n.x() * t.a.x() + n.y() * t.a.y()) / n.z() + lift, -n.x() / n.z(), -n.y() / n.z(), true});
+    }
 }
 
-double DropCutter::Profile(double d) const {
+inline double DropCutter::Profile(double d) const {
     if (d <= ring_) return 0;
     const double e = std::min(d - ring_, grown_.corner);
     return grown_.corner - std::sqrt(std::max(0.0, grown_.corner * grown_.corner - e * e));
 }
 
-double DropCutter::Rest(const MeshIndex::Triangle& t, double x, double y, Point& contact) const {
+double DropCutter::Rest(const MeshIndex::Triangle& t, double x, double y, double floor, Point& contact) const {
     const double R = grown_.radius, c = grown_.corner;
-    double best = kNone;
+    double best = floor;
     const auto take = [&](double bottom, const Point& at) {
         if (bottom > best) best = bottom, contact = at;
     };
-    // Corners.
+    // Corners. The tool's surface lies nowhere below its lowest point, so a
+    // corner no higher than the best rests no higher either.
     for (const Point* v : {&t.a, &t.b, &t.c}) {
+        if (v->z() <= best) continue;
         const double dx = v->x() - x, dy = v->y() - y, d2 = dx * dx + dy * dy;
         if (d2 <= R * R) take(v->z() - Profile(std::sqrt(d2)), *v);
     }
@@ -106,11 +141,13 @@ double DropCutter::Rest(const MeshIndex::Triangle& t, double x, double y, Point&
             take(pz + c * (n.z() - 1), Point(px, py, pz));
         }
     }
-    // Edges.
+    // Edges: no point of an edge lies above its higher end.
     const Point* corners[3] = {&t.a, &t.b, &t.c};
     for (int i = 0; i < 3; ++i) {
         const Point& a = *corners[i];
         const Point& b = *corners[(i + 1) % 3];
+        const double top = std::max(a.z(), b.z());
+        if (top + Slack(top) <= best) continue;
         double t0 = 0, t1 = 0;
         if (!ClipToDisc(a, b, x, y, R, t0, t1)) continue;
         const Point e = b - a;
@@ -157,22 +194,57 @@ double DropCutter::Rest(const MeshIndex::Triangle& t, double x, double y, Point&
 }
 
 Drop DropCutter::At(double x, double y) const {
+    const MeshIndex::Triangle* near = lastRest.cutter == id_ ? lastRest.triangle : nullptr;
+    const Drop out = Lowest(x, y, near);
+    if (near) lastRest = {id_, near};
+    return out;
+}
+
+Drop DropCutter::Lowest(double x, double y, const MeshIndex::Triangle*& near) const {
+    // The tool rests on the mesh no lower than on the triangle it rested on
+    // nearby, so the search may pass over whatever lies lower. The answer is
+    // still the first triangle of the search to reach the highest rest: the
+    // floor lies a little below the hint's rest, and a search that finds
+    // nothing above it (the hint was not under the tool) is made again.
+    double floor = kNone;
+    if (near) {
+        Point unused;
+        const double bottom = Rest(*near, x, y, kNone, unused);
+        if (bottom > kNone) floor = bottom - Slack(bottom);
+    }
+    Drop out = Search(x, y, floor, near);
+    if (!near && floor > kNone) out = Search(x, y, kNone, near);
+    return out;
+}
+
+Drop DropCutter::Search(double x, double y, double floor, const MeshIndex::Triangle*& touched) const {
     Drop out;
     out.location = Point(x, y, kNone);
     const double R = grown_.radius;
     double best = kNone;
-    const MeshIndex::Triangle* touched = nullptr;
-    mesh_.Query(x - R, y - R, x + R, y + R, best, [&](const MeshIndex::Triangle& t) {
-        // Only triangles whose box comes within the tool's disc.
-        const double bx = std::max({t.minX - x, 0.0, x - t.maxX}), by = std::max({t.minY - y, 0.0, y - t.maxY});
+    touched = nullptr;
+    // A box holds a rest above the floor only where it comes within the
+    // tool's disc and its top stands above the tool's surface at the box's
+    // nearest point to the axis.
+    const auto reach = [&](double x0, double y0, double x1, double y1, double top, double cut) {
+        const double bx = std::max({x0 - x, 0.0, x - x1}), by = std::max({y0 - y, 0.0, y - y1});
         const double d2 = bx * bx + by * by;
-        if (d2 > R * R) return best;
-        // No point of the triangle lies nearer the axis than its box: the tool rests no higher than this.
-        if (t.maxZ - Profile(std::sqrt(d2)) <= best) return best;
+        if (d2 > R * R) return false;
+        const double bound = top - Profile(std::sqrt(d2));
+        return bound + Slack(bound) > cut;
+    };
+    const MeshIndex::Triangle* first = mesh_.Triangles().data();
+    mesh_.Query(x - R, y - R, x + R, y + R, floor, reach, [&](const MeshIndex::Triangle& t) {
+        const double cut = std::max(best, floor);
+        // No higher than on the triangle's whole plane.
+        if (const Plane& p = planes_[&t - first]; p.usable) {
+            const double bound = p.top + p.dx * x + p.dy * y;
+            if (bound + Slack(bound) <= cut) return cut;
+        }
         Point contact;
-        const double bottom = Rest(t, x, y, contact);
-        if (bottom > best) best = bottom, out.contact = contact, touched = &t;
-        return best;
+        const double bottom = Rest(t, x, y, cut, contact);
+        if (bottom > cut) best = bottom, out.contact = contact, touched = &t;
+        return std::max(best, floor);
     });
     if (!touched) return out;
     out.hit = true;
@@ -193,9 +265,19 @@ Drop DropCutter::At(double x, double y) const {
 }
 
 std::vector<Drop> DropCutter::At(const std::vector<poly::P2>& points) const {
+    std::vector<const MeshIndex::Triangle*> touched;
+    return At(points, touched);
+}
+
+std::vector<Drop> DropCutter::At(const std::vector<poly::P2>& points, std::vector<const MeshIndex::Triangle*>& touched) const {
     std::vector<Drop> out(points.size());
+    touched.assign(points.size(), nullptr);
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, points.size(), 64), [&](const tbb::blocked_range<std::size_t>& r) {
-        for (std::size_t i = r.begin(); i != r.end(); ++i) out[i] = At(points[i].x, points[i].y);
+        const MeshIndex::Triangle* near = nullptr;
+        for (std::size_t i = r.begin(); i != r.end(); ++i) {
+            out[i] = Lowest(points[i].x, points[i].y, near);
+            touched[i] = near;
+        }
     });
     return out;
 }
@@ -212,25 +294,29 @@ std::vector<Drop> DropCutter::Along(const poly::Polyline& line, bool closed, dou
         for (int j = 0; j < k; ++j) samples.push_back(a + (b - a) * (static_cast<double>(j) / k));
     }
     samples.push_back(closed ? line.front() : line.back());
-    const std::vector<Drop> coarse = At(samples);
+    std::vector<const MeshIndex::Triangle*> touched;
+    const std::vector<Drop> coarse = At(samples, touched);
     if (coarse.size() < 2) return coarse;
-    // Each interval refined on its own, in parallel.
+    // Each interval refined on its own, in parallel; a sample between two
+    // starts from the triangle the first rests on.
     std::vector<std::vector<Drop>> inserted(coarse.size() - 1);
-    const auto refine = [&](auto&& self, const Drop& a, const Drop& b, int left, std::vector<Drop>& into) -> void {
+    const auto refine = [&](auto&& self, const Drop& a, const MeshIndex::Triangle* near, const Drop& b, int left,
+                            std::vector<Drop>& into) -> void {
         if (left <= 0 || !a.hit || !b.hit) return;
         const double len = std::hypot(b.location.x() - a.location.x(), b.location.y() - a.location.y());
         if (len < 1e-4) return;
-        const Drop m = At((a.location.x() + b.location.x()) / 2, (a.location.y() + b.location.y()) / 2);
+        const MeshIndex::Triangle* middle = near;
+        const Drop m = Lowest((a.location.x() + b.location.x()) / 2, (a.location.y() + b.location.y()) / 2, middle);
         // Where the height is concave between the samples (over a ridge), its
         // rise above the chord is at most twice the rise at the middle.
         const double rise = m.location.z() - (a.location.z() + b.location.z()) / 2;
         if (m.hit && rise <= kChordRise / 2 && -rise <= tolerance) return;
-        self(self, a, m, left - 1, into);
+        self(self, a, near, m, left - 1, into);
         into.push_back(m);
-        self(self, m, b, left - 1, into);
+        self(self, m, middle, b, left - 1, into);
     };
     tbb::parallel_for(std::size_t(0), coarse.size() - 1,
-                      [&](std::size_t i) { refine(refine, coarse[i], coarse[i + 1], depth, inserted[i]); });
+                      [&](std::size_t i) { refine(refine, coarse[i], touched[i], coarse[i + 1], depth, inserted[i]); });
     std::vector<Drop> out;
     for (std::size_t i = 0; i + 1 < coarse.size(); ++i) {
         out.push_back(coarse[i]);
