@@ -20,10 +20,13 @@ namespace {
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 constexpr double kEps = 1e-12;
-// Far more than the rounding of a height of size v, far less than any
-// tolerance: a bound must lie this much below the best height found to rule
-// a part of the mesh out.
-double Slack(double v) { return 1e-6 + 1e-12 * std::abs(v); }
+// Far more than the rounding of a height of size v (at the rim of a ball
+// of 4 mm, a micron off the axis moves the height by some 1e-7 mm at
+// coordinates of 100 mm), far less than any tolerance: a bound must lie this
+// much below the best height found to rule a part of the mesh out.
+double Slack(double v) { return 1e-5 + 1e-9 * std::abs(v); }
+// Steeper edges are bounded by nothing: their heights along the slope round badly.
+constexpr double kSteepEdge = 100;
 
 // The triangle the last drop of a thread rested on, and the cutter (by a
 // number no other cutter gets) whose mesh holds it: single drops one after
@@ -109,6 +112,21 @@ inline double DropCutter::Profile(double d) const {
     return grown_.corner - std::sqrt(std::max(0.0, grown_.corner * grown_.corner - e * e));
 }
 
+// The grown tool is a ball of the corner radius moved anywhere within the
+// ring: resting on the edge's line it lies no higher than such a ball moved
+// up the slope by the ring and beside the line by as much (the ball in
+// closed form: the circle where it meets the edge's vertical plane touching
+// the line). Where no such ball reaches the line, the line passes the disc
+// at most at its rim (where the tool's surface stands a corner radius up),
+// and the bound allows its points the whole radius along the slope.
+inline double DropCutter::EdgeBound(double za, double w0, double dperp2, double m, double k) const {
+    const double c = grown_.corner;
+    const double beside = std::max(0.0, std::sqrt(dperp2) - ring_);
+    const double foot = za + m * w0 + std::abs(m) * ring_;
+    if (beside >= c) return foot + std::abs(m) * c - c;
+    return foot + std::sqrt(c * c - beside * beside) * k - c;
+}
+
 double DropCutter::Rest(const MeshIndex::Triangle& t, double x, double y, double floor, Point& contact) const {
     const double R = grown_.radius, c = grown_.corner;
     double best = floor;
@@ -141,16 +159,24 @@ double DropCutter::Rest(const MeshIndex::Triangle& t, double x, double y, double
             take(pz + c * (n.z() - 1), Point(px, py, pz));
         }
     }
-    // Edges: no point of an edge lies above its higher end.
+    // Edges.
     const Point* corners[3] = {&t.a, &t.b, &t.c};
     for (int i = 0; i < 3; ++i) {
         const Point& a = *corners[i];
         const Point& b = *corners[(i + 1) % 3];
-        const double top = std::max(a.z(), b.z());
-        if (top + Slack(top) <= best) continue;
+        const Point e = b - a;
+        const double L = std::sqrt(e.x() * e.x() + e.y() * e.y());
+        // In the vertical plane of the edge: where the axis lies along it
+        // from a, how far it lies beside it, and the edge's slope.
+        double w0 = 0, dperp2 = 0, m = 0, k = 1;
+        if (c > 0 && L * L >= kEps) {
+            w0 = ((x - a.x()) * e.x() + (y - a.y()) * e.y()) / L;
+            dperp2 = std::max(0.0, (x - a.x()) * (x - a.x()) + (y - a.y()) * (y - a.y()) - w0 * w0);
+            m = e.z() / L, k = std::sqrt(1 + m * m);
+            if (std::abs(m) <= kSteepEdge && EdgeBound(a.z(), w0, dperp2, m, k) + Slack(best) <= best) continue;
+        }
         double t0 = 0, t1 = 0;
         if (!ClipToDisc(a, b, x, y, R, t0, t1)) continue;
-        const Point e = b - a;
         const auto at = [&](double s) { return a + e * s; };
         const auto height = [&](double s) {
             const Point p = at(s);
@@ -161,15 +187,11 @@ double DropCutter::Rest(const MeshIndex::Triangle& t, double x, double y, double
         take(height(t0), at(t0));
         take(height(t1), at(t1));
         if (c <= 0) continue;  // flat: the height is linear along the edge
-        const double L = std::sqrt(e.x() * e.x() + e.y() * e.y());
         if (ring_ <= 1e-12) {
             // Ball: in the vertical plane of the edge, a circle of radius s
             // touching a line of slope m.
-            const double w0 = ((x - a.x()) * e.x() + (y - a.y()) * e.y()) / L;  // along the edge, from a
-            const double dperp2 = std::max(0.0, (x - a.x()) * (x - a.x()) + (y - a.y()) * (y - a.y()) - w0 * w0);
             const double s2 = c * c - dperp2;
             if (s2 <= 0) continue;
-            const double m = e.z() / L, k = std::sqrt(1 + m * m);
             const double w = w0 + std::sqrt(s2) * m / k;
             const double s = w / L;
             if (s > t0 && s < t1) take(height(s), at(s));

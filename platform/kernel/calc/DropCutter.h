@@ -74,7 +74,11 @@ private:
     // The lowest point of the grown tool resting on one triangle where it
     // lies above `floor`; else `floor`.
     double Rest(const MeshIndex::Triangle& t, double x, double y, double floor, Point& contact) const;
-    double Profile(double d) const;  // height of the grown tool's surface above its lowest point at d from the axis
+    double Profile(double d) const;
+    // No rest on the line of an edge lies higher: its height za at a, the
+    // axis w0 along it from a and dperp2 (squared) beside it, its slope m and
+    // k = sqrt(1 + m^2).
+    double EdgeBound(double za, double w0, double dperp2, double m, double k) const;  // height of the grown tool's surface above its lowest point at d from the axis
 
     const MeshIndex& mesh_;
     CutterShape grown_;
