@@ -52,6 +52,25 @@ bool ClipToDisc(const Point& a, const Point& b, double x, double y, double r, do
     return t0 <= t1;
 }
 
+// The highest a concave function with these values at p0 < p1 < p2 < p3 can
+// reach on [p0, p3]: beyond two samples it lies below the line through them.
+// Infinity where the samples lie too close together to tell.
+double ConcaveBound(double p0, double v0, double p1, double v1, double p2, double v2, double p3, double v3) {
+    constexpr double kApart = 1e-9;
+    if (!(p1 - p0 > kApart && p2 - p1 > kApart && p3 - p2 > kApart)) return std::numeric_limits<double>::infinity();
+    const double s01 = (v1 - v0) / (p1 - p0), s12 = (v2 - v1) / (p2 - p1), s23 = (v3 - v2) / (p3 - p2);
+    // Outside [p1, p2], the line through p1 and p2; inside, the lower of the
+    // lines through p0, p1 and through p2, p3, highest where they cross.
+    double top = std::max({v0, v1, v2, v3, v1 + s12 * (p0 - p1), v2 + s12 * (p3 - p2)});
+    const double a2 = v1 + s01 * (p2 - p1), b1 = v2 + s23 * (p1 - p2);
+    top = std::max({top, std::min(v1, b1), std::min(a2, v2)});
+    if (s01 > s23) {
+        const double cross = std::clamp((v2 - v1 + s01 * p1 - s23 * p2) / (s01 - s23), p1, p2);
+        top = std::max(top, std::min(v1 + s01 * (cross - p1), v2 + s23 * (cross - p2)));
+    }
+    return top;
+}
+
 }  // namespace
 
 CutterShape CutterShapeOf(const cadcam::mwTool* tool, const wchar_t* what) {
@@ -184,8 +203,9 @@ double DropCutter::Rest(const MeshIndex::Triangle& t, double x, double y, double
             return p.z() - Profile(std::sqrt(dx * dx + dy * dy));
         };
         // The ends of the part under the disc; the interior maximum follows.
-        take(height(t0), at(t0));
-        take(height(t1), at(t1));
+        const double end0 = height(t0), end1 = height(t1);
+        take(end0, at(t0));
+        take(end1, at(t1));
         if (c <= 0) continue;  // flat: the height is linear along the edge
         if (ring_ <= 1e-12) {
             // Ball: in the vertical plane of the edge, a circle of radius s
@@ -197,18 +217,26 @@ double DropCutter::Rest(const MeshIndex::Triangle& t, double x, double y, double
             if (s > t0 && s < t1) take(height(s), at(s));
             continue;
         }
-        // Torus: golden-section search of the concave height.
+        // Torus: golden-section search of the concave height, given up where
+        // the highest the height can reach between its samples lies no
+        // higher than the best.
         const double g = (std::sqrt(5.0) - 1) / 2;
-        double lo = t0, hi = t1;
+        double lo = t0, hi = t1, hlo = end0, hhi = end1;
         double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
         double h1 = height(m1), h2 = height(m2);
+        bool below = false;
         for (int k = 0; k < 60 && (hi - lo) * std::max(L, 1.0) > 1e-10; ++k) {
+            if (ConcaveBound(lo, hlo, m1, h1, m2, h2, hi, hhi) + Slack(best) <= best) {
+                below = true;
+                break;
+            }
             if (h1 < h2) {
-                lo = m1, m1 = m2, h1 = h2, m2 = lo + g * (hi - lo), h2 = height(m2);
+                hlo = h1, lo = m1, m1 = m2, h1 = h2, m2 = lo + g * (hi - lo), h2 = height(m2);
             } else {
-                hi = m2, m2 = m1, h2 = h1, m1 = hi - g * (hi - lo), h1 = height(m1);
+                hhi = h2, hi = m2, m2 = m1, h2 = h1, m1 = hi - g * (hi - lo), h1 = height(m1);
             }
         }
+        if (below) continue;
         const double s = (lo + hi) / 2;
         take(height(s), at(s));
     }
