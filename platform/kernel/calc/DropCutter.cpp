@@ -143,7 +143,10 @@ inline double DropCutter::EdgeBound(double za, double w0, double dperp2, double 
     const double beside = std::max(0.0, std::sqrt(dperp2) - ring_);
     const double foot = za + m * w0 + std::abs(m) * ring_;
     if (beside >= c) return foot + std::abs(m) * c - c;
-    return foot + std::sqrt(c * c - beside * beside) * k - c;
+    // dperp2 rounds to some 1e-16 of w0^2: near the rim its root's error
+    // grows to the root of that.
+    const double rounding = 2e-8 * (std::abs(w0) + c + 1) * k;
+    return foot + std::sqrt(c * c - beside * beside) * k - c + rounding;
 }
 
 double DropCutter::Rest(const MeshIndex::Triangle& t, double x, double y, double floor, Point& contact) const {

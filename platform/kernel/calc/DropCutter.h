@@ -8,6 +8,16 @@
 // tool facing the plane falls inside it), along its edges (the height along
 // an edge is a concave function of the place on it: closed forms for the flat
 // and the ball, a golden-section search for the torus) and at its corners.
+//
+// The drop is the highest of these rests, the first triangle of the search
+// (the tree's order) to reach it giving the contact and the normal. The
+// search starts from the rest on the triangle the tool rested on at the drop
+// before (of a batch, of a line, or of the thread), and leaves whatever it
+// can show rests lower: branches and triangles by the tool's surface over
+// their boxes and by their planes, edges by their lines, a torus's search
+// along an edge by the concave height's bound. Each bound counts only
+// 1e-5 mm below the best rest, far beyond rounding, so the drops are the
+// same as those of a search of every triangle.
 
 #include <cstdint>
 #include <limits>
@@ -74,11 +84,11 @@ private:
     // The lowest point of the grown tool resting on one triangle where it
     // lies above `floor`; else `floor`.
     double Rest(const MeshIndex::Triangle& t, double x, double y, double floor, Point& contact) const;
-    double Profile(double d) const;
+    double Profile(double d) const;  // height of the grown tool's surface above its lowest point at d from the axis
     // No rest on the line of an edge lies higher: its height za at a, the
     // axis w0 along it from a and dperp2 (squared) beside it, its slope m and
     // k = sqrt(1 + m^2).
-    double EdgeBound(double za, double w0, double dperp2, double m, double k) const;  // height of the grown tool's surface above its lowest point at d from the axis
+    double EdgeBound(double za, double w0, double dperp2, double m, double k) const;
 
     const MeshIndex& mesh_;
     CutterShape grown_;
