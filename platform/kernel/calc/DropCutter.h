@@ -8,7 +8,18 @@
 // tool facing the plane falls inside it), along its edges (the height along
 // an edge is a concave function of the place on it: closed forms for the flat
 // and the ball, a golden-section search for the torus) and at its corners.
+//
+// The drop is the highest of these rests, the first triangle of the search
+// (the tree's order) to reach it giving the contact and the normal. The
+// search starts from the rest on the triangle the tool rested on at the drop
+// before (of a batch, of a line, or of the thread), and leaves whatever it
+// can show rests lower: branches and triangles by the tool's surface over
+// their boxes and by their planes, edges by their lines, a torus's search
+// along an edge by the concave height's bound. Each bound counts only
+// 1e-5 mm below the best rest, far beyond rounding, so the drops are the
+// same as those of a search of every triangle.
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -63,14 +74,34 @@ public:
     double Allowance() const { return allowance_; }
 
 private:
-    // The lowest point of the grown tool resting on one triangle; -inf when none.
-    double Rest(const MeshIndex::Triangle& t, double x, double y, Point& contact) const;
+    // At(x, y), starting from the triangle `near` the tool rested on nearby
+    // (none: nullptr); `near` becomes the triangle it rests on here.
+    Drop Lowest(double x, double y, const MeshIndex::Triangle*& near) const;
+    // At(points), with the triangle each rests on (nullptr where none).
+    std::vector<Drop> At(const std::vector<poly::P2>& points, std::vector<const MeshIndex::Triangle*>& touched) const;
+    // The drop where it lies above `floor`; `touched` the triangle, or nullptr.
+    Drop Search(double x, double y, double floor, const MeshIndex::Triangle*& touched) const;
+    // The lowest point of the grown tool resting on one triangle where it
+    // lies above `floor`; else `floor`.
+    double Rest(const MeshIndex::Triangle& t, double x, double y, double floor, Point& contact) const;
     double Profile(double d) const;  // height of the grown tool's surface above its lowest point at d from the axis
+    // No rest on the line of an edge lies higher: its height za at a, the
+    // axis w0 along it from a and dperp2 (squared) beside it, its slope m and
+    // k = sqrt(1 + m^2).
+    double EdgeBound(double za, double w0, double dperp2, double m, double k) const;
 
     const MeshIndex& mesh_;
     CutterShape grown_;
     double allowance_;
+    std::uint64_t id_;  // which cutter a thread's last rest belongs to
     double ring_;  // radius of the circle the torus's tube runs on
+    // Per triangle of the mesh, the height the tool rests at on its plane:
+    // top + dx x + dy y at (x, y); none for steep and degenerate triangles.
+    struct Plane {
+        double top, dx, dy;
+        bool usable;
+    };
+    std::vector<Plane> planes_;
 };
 
 // Whether a collision operation checks the parts of the tool that do not

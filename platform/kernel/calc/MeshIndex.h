@@ -34,11 +34,14 @@ public:
     bool Bounds(Point& lo, Point& hi) const;
 
     // Calls visit(triangle) for every triangle whose box in the plane meets the
-    // rectangle [x0, x1] x [y0, y1] and whose top lies above `floor`. The
-    // visitor answers the floor for the rest of the search (the best height so
-    // far, or the floor it was given).
-    template <class Visit>
-    void Query(double x0, double y0, double x1, double y1, double floor, Visit&& visit) const {
+    // rectangle [x0, x1] x [y0, y1], whose top lies above `floor` and whose
+    // box `reach(minX, minY, maxX, maxY, maxZ, floor)` says may hold something
+    // above the floor; a branch of the tree is left whole where its box does
+    // not (reach must answer false for a box only where it answers false for
+    // every box within it). The visitor answers the floor for the rest of the
+    // search (the best height so far, or the floor it was given).
+    template <class Reach, class Visit>
+    void Query(double x0, double y0, double x1, double y1, double floor, Reach&& reach, Visit&& visit) const {
         if (nodes_.empty()) return;
         std::uint32_t stack[64];
         int top = 0;
@@ -46,10 +49,12 @@ public:
         while (top > 0) {
             const Node& n = nodes_[stack[--top]];
             if (n.maxZ <= floor || n.minX > x1 || n.maxX < x0 || n.minY > y1 || n.maxY < y0) continue;
+            if (!reach(n.minX, n.minY, n.maxX, n.maxY, n.maxZ, floor)) continue;
             if (n.count > 0) {
                 for (std::uint32_t i = n.first; i < n.first + n.count; ++i) {
                     const Triangle& t = tris_[i];
                     if (t.maxZ <= floor || t.minX > x1 || t.maxX < x0 || t.minY > y1 || t.maxY < y0) continue;
+                    if (!reach(t.minX, t.minY, t.maxX, t.maxY, t.maxZ, floor)) continue;
                     floor = visit(t);
                 }
                 continue;

@@ -1,13 +1,18 @@
 // The drop-cutter against shapes whose answer is known in closed form: flat,
 // ball and bull-nose mills, with and without an allowance, resting on a
-// facet, an edge and a corner, and over a faceted sphere.
+// facet, an edge and a corner, and over a faceted sphere; and on random
+// triangles against a plain reference that rests the tool on each of them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
+#include <random>
+#include <vector>
 
 #include "calc/DropCutter.h"
 #include "kavri/kernel/mwException.h"
@@ -143,6 +148,135 @@ TEST_P(DropCutterTools, FollowsTheOffsetOfAFacetedSphereWithinItsFaceting) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DropCutterTools, ::testing::ValuesIn(kTools),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The lowest the tip of a tool (R, c) at (x, y) can rest on one triangle,
+// searched plainly: its corners, the point of its face nearest the axis
+// that the tool meets first, and along each edge within the disc a fine
+// search of the height (concave along a line).
+double ReferenceRest(const P& a, const P& b, const P& c3, double x, double y, double R, double c) {
+    double best = -std::numeric_limits<double>::infinity();
+    const auto rest = [&](const P& p) {
+        const double d = std::hypot(p.x() - x, p.y() - y);
+        if (d <= R * (1 + 1e-12)) best = std::max(best, p.z() - Profile(R, c, std::min(d, R)));
+    };
+    for (const P* v : {&a, &b, &c3}) rest(*v);
+    P n = (b - a).Cross(c3 - a);
+    if (n.Length() > 1e-12 && std::abs(n.z()) > 1e-9 * n.Length()) {
+        n = n * ((n.z() > 0 ? 1 : -1) / n.Length());
+        const double nxy = std::hypot(n.x(), n.y());
+        double px = x, py = y;
+        if (nxy > 0) px -= ((R - c) / nxy + c) * n.x(), py -= ((R - c) / nxy + c) * n.y();
+        // Inside when the three signed areas share their sign.
+        const auto side = [&](const P& u, const P& v) { return (v.x() - u.x()) * (py - u.y()) - (v.y() - u.y()) * (px - u.x()); };
+        const double s1 = side(a, b), s2 = side(b, c3), s3 = side(c3, a);
+        if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0))
+            rest(P(px, py, a.z() - (n.x() * (px - a.x()) + n.y() * (py - a.y())) / n.z()));
+    }
+    for (const auto& [u, v] : {std::pair{&a, &b}, {&b, &c3}, {&c3, &a}}) {
+        const P e = *v - *u;
+        const double qa = e.x() * e.x() + e.y() * e.y();
+        if (qa < 1e-12) continue;
+        const double qb = 2 * ((u->x() - x) * e.x() + (u->y() - y) * e.y());
+        const double qc = (u->x() - x) * (u->x() - x) + (u->y() - y) * (u->y() - y) - R * R;
+        const double disc = qb * qb - 4 * qa * qc;
+        if (disc < 0) continue;
+        double lo = std::max(0.0, (-qb - std::sqrt(disc)) / (2 * qa)), hi = std::min(1.0, (-qb + std::sqrt(disc)) / (2 * qa));
+        if (lo > hi) continue;
+        const auto h = [&](double t) {
+            const P p = *u + e * t;
+            return p.z() - Profile(R, c, std::min(std::hypot(p.x() - x, p.y() - y), R));
+        };
+        best = std::max({best, h(lo), h(hi)});
+        for (int k = 0; k < 90; ++k) {
+            const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+            (h(m1) < h(m2) ? lo : hi) = h(m1) < h(m2) ? m1 : m2;
+        }
+        best = std::max(best, h((lo + hi) / 2));
+    }
+    return best;
+}
+
+struct Soup {
+    std::vector<std::array<P, 3>> triangles;
+    MeshIndex index;
+};
+
+// A terrain of tilted facets with steep and vertical walls, slivers, and
+// triangles whose corners coincide or lie in a line.
+void Draw(std::mt19937& rng, Soup& soup) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto add = [&](const P& a, const P& b, const P& c) {
+        soup.triangles.push_back({a, b, c});
+        soup.index.Add(a, b, c);
+    };
+    constexpr int n = 5;
+    const double cell = 4, relief = 1 + 6 * unit(rng);
+    double z[n + 1][n + 1];
+    for (auto& row : z)
+        for (double& h : row) h = relief * unit(rng);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const P p00(i * cell, j * cell, z[i][j]), p10((i + 1) * cell, j * cell, z[i + 1][j]);
+            const P p01(i * cell, (j + 1) * cell, z[i][j + 1]), p11((i + 1) * cell, (j + 1) * cell, z[i + 1][j + 1]);
+            add(p00, p10, p11), add(p00, p11, p01);
+        }
+    const auto anywhere = [&] { return P(20 * unit(rng), 20 * unit(rng), 8 * unit(rng)); };
+    for (int k = 0; k < 6; ++k) {
+        const P a = anywhere(), b = anywhere(), up(0, 0, 1 + 3 * unit(rng));
+        add(a, b, b + up);                                               // a vertical wall
+        add(a, b, a + (b - a) * 0.5 + P(0.01 * unit(rng), 0, 4 * unit(rng)));  // nearly vertical
+        add(a, a + P(0.05, 0.03, 0.02), b);                              // a sliver
+        add(a, a, b);                                                    // two corners one
+        add(a, a + (b - a) * 0.3, b);                                    // corners in a line
+        add(a, anywhere(), anywhere());
+    }
+    soup.index.Build();
+}
+
+// Random tools and allowances over random triangles: every drop lies where
+// the reference rests the tool, and a drop is the same, bit for bit, whether
+// it follows drops nearby (each search starts from the triangle the last one
+// rested on), stands alone or is asked in a batch, along a line or alone.
+TEST(DropCutterAgainstReference, RestsWhereTheToolMeetsTheTrianglesFirst) {
+    std::mt19937 rng(20261230);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int trial = 0; trial < 24; ++trial) {
+        Soup soup;
+        Draw(rng, soup);
+        const double radius = 0.5 + 5 * unit(rng);
+        const int kind = trial % 3;
+        const CutterShape shape{radius, kind == 0 ? 0.0 : kind == 1 ? radius : radius * (0.1 + 0.8 * unit(rng))};
+        const double allowance = trial % 4 == 0 ? 0.0 : -0.3 * shape.radius * unit(rng) + 0.5 * unit(rng);
+        const DropCutter cutter(soup.index, shape, allowance);
+        const double R = cutter.Grown().radius, C = cutter.Grown().corner;
+        SCOPED_TRACE(testing::Message() << "trial " << trial << ": R " << R << " corner " << C << " allowance " << allowance);
+
+        std::vector<kvmw::calc::poly::P2> points;
+        for (int k = 0; k < 30; ++k) points.push_back({-2 + 24 * unit(rng), -2 + 24 * unit(rng)});
+        const kvmw::calc::poly::P2 from{-2 + 24 * unit(rng), -2 + 24 * unit(rng)}, to{-2 + 24 * unit(rng), -2 + 24 * unit(rng)};
+        for (int k = 0; k <= 40; ++k) points.push_back(from + (to - from) * (k / 40.0));
+        const auto batch = cutter.At(points);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const auto [x, y] = points[k];
+            double expected = -std::numeric_limits<double>::infinity();
+            for (const auto& t : soup.triangles) expected = std::max(expected, ReferenceRest(t[0], t[1], t[2], x, y, R, C));
+            const auto single = cutter.At(x, y);
+            ASSERT_EQ(single.hit, std::isfinite(expected)) << x << ", " << y;
+            if (single.hit) {
+                EXPECT_NEAR(single.location.z(), expected + allowance, 1e-7) << x << ", " << y;
+            }
+            EXPECT_EQ(batch[k].location.z(), single.location.z()) << x << ", " << y;
+            EXPECT_EQ(batch[k].contact.x(), single.contact.x());
+            EXPECT_EQ(batch[k].normal.z(), single.normal.z());
+        }
+        // Along a line the samples are the same as the drops at their places.
+        for (const auto& d : cutter.Along({from, to}, false, 0.7, 0.01)) {
+            const auto alone = cutter.At(d.location.x(), d.location.y());
+            EXPECT_EQ(d.location.z(), alone.location.z());
+            EXPECT_EQ(d.normal.x(), alone.normal.x());
+        }
+    }
+}
 
 TEST(DropCutter, AddsSamplesWhereTheHeightLeavesTheChord) {
     // A ball over a sphere: between two samples far apart the path bulges.
