@@ -864,6 +864,30 @@ constexpr unsigned kSweptPockets = 6, kSweptReliefs = 3, kSuitePockets = 1;
 
 namespace {
 
+// What keeps values from showing on a relief: what keeps them on the mould's
+// example, and the relief's own links. The cusp finish cuts a relief's offset
+// levels one region after another, each link to the next level within a stepover
+// or two, and retracts to reach another area: no link counts as out of group, and
+// the in-group and out-of-group links are set alike. The plunge's links to
+// another pass start so high that the rapid gap would lift them past the level.
+std::vector<Unseen> ReliefUnseen(const std::string& machining) {
+    const std::string aux = "AuxiliaryTransformation/", transition = aux + "Transition/";
+    std::vector<Unseen> unseen = MouldExampleUnseen(machining);
+    if (machining == "finish-cusp-offsets") {
+        const Property noneOut = LongLinksRetract(transition);
+        unseen.insert(unseen.end(), {{transition + "OutGroupMinDistance", GroupsLinkedAndLedAlike(transition, aux + "ExtLeadInOut/")},
+                                     {transition + "OutGroupTransitionType", noneOut},
+                                     {transition + "OutGroupMovementType", noneOut},
+                                     {aux + "ExtLeadInOut/IsBetweenGroupsLead", noneOut}});
+    }
+    if (machining == "plunge-rough") {
+        const Property atTheLevel = AreaLinksStopAtTheLevel(transition, aux + "MovementLevel/");
+        unseen.insert(unseen.end(), {{transition + "AreaLargeTransitionType", atTheLevel},
+                                     {transition + "AreaSmallTransitionType", atTheLevel}});
+    }
+    return unseen;
+}
+
 json OneMachining(json document, const std::string& id) {
     json kept = json::array();
     for (const json& m : document["machinings"])
@@ -913,7 +937,7 @@ std::vector<GeneratedSweepDocument> MillingGeneratedDocuments() {
                                      relief.WriteStl(folder / "relief.stl");
                                      return OneMachining(MeshSweepDocument(relief.Highest() + 2), id);
                                  },
-                                 MouldExampleUnseen(m.machining), true});
+                                 ReliefUnseen(m.machining), true});
         }
     return documents;
 }
