@@ -457,6 +457,37 @@ Property AreaLinksStopAtTheLevel(const std::string& transition, const std::strin
             }};
 }
 
+Property SmallAreaLinksLeaveClimbing(const std::string& transition, const std::string& leads) {
+    return {"the small area's lead-out runs level with the cut's end, and every small link to another area leaves a cut "
+            "climbing steeper than 45 degrees at its end: such a lead-out would run into the ground, and none is made",
+            [transition, leads](const Shown& s) {
+                const auto large = NumberOf(s, transition + "AreaLargeMinDistanceValue");
+                if (!large || !Is(s, leads + "IsSmallAreaLeadOut", "true") ||
+                    !Is(s, leads + "LeadOutCommon/Shape", "1 (Horizontal)") ||
+                    !Is(s, leads + "SmallAreaLeadOut/Shape", "1 (Horizontal)"))
+                    return false;
+                StageList list;
+                std::optional<P3> before, cutEnd;
+                bool retracts = false, any = false;
+                int run = -1;
+                for (const PathMove& m : MovesOf(s, list)) {
+                    if (m.section != kWorking) {
+                        retracts = retracts || m.section == kRetract;
+                        continue;
+                    }
+                    if (cutEnd && m.run != run && retracts && Plan(*cutEnd, m.start) <= *large) {
+                        any = true;
+                        if (!before || !(cutEnd->z - before->z > Plan(*before, *cutEnd))) return false;
+                    }
+                    retracts = false;
+                    before = m.start;
+                    cutEnd = m.source->point;
+                    run = m.run;
+                }
+                return any;
+            }};
+}
+
 Property OneRegionALevel() {
     return {"each level's passes are closed loops, each round the one before it or inside it: one region a level, so "
             "no link runs to another area",

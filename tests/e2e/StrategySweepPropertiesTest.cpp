@@ -150,6 +150,18 @@ std::function<void(Path&)> AreaLinksByTheRapidGap(std::string rapid) {
     };
 }
 
+// Every link a small one to another area (the large area gap 25 mm), the
+// small area's lead-outs level, each cut's last move climbing `rise` over 2 mm.
+std::function<void(Path&)> SmallAreaLinks(double rise) {
+    return [rise](Path& p) {
+        p.values[kTransition + "AreaLargeMinDistanceValue"] = "25 mm";
+        p.values[kLeads + "IsSmallAreaLeadOut"] = "true";
+        p.values[kLeads + "LeadOutCommon/Shape"] = p.values[kLeads + "SmallAreaLeadOut/Shape"] = "1 (Horizontal)";
+        for (auto& cut : p.cuts) cut.back() = {158, cut.back()[1], cut[2][2] + rise};
+    };
+}
+Property LeaveClimbing() { return SmallAreaLinksLeaveClimbing(kTransition, kLeads); }
+
 Property LinksApart() { return LinksInAnAreaShortAndToAnother(kTransition, true); }
 Property LinksFarPast() { return LinksFarPastTheGap(kTransition + "OutGroupMinDistance"); }
 Property LinksNear() { return LinksInAnAreaShortAndToAnother(kTransition, false); }
@@ -286,6 +298,20 @@ TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
          [](Path& p) {
              AreaLinksByTheRapidGap("25 mm")(p);
              p.values[kTransition + "AreaSmallTransitionType"] = "4 (ClearancePlane)";
+         },
+         false},
+        {"small area links leaving steep climbs", LeaveClimbing, SmallAreaLinks(3), true},
+        {"a small area link leaving a gentle climb", LeaveClimbing, SmallAreaLinks(1.5), false},
+        {"no small area link", LeaveClimbing,
+         [](Path& p) {
+             SmallAreaLinks(3)(p);
+             p.values[kTransition + "AreaLargeMinDistanceValue"] = "10 mm";
+         },
+         false},
+        {"the small area's own lead-out vertical", LeaveClimbing,
+         [](Path& p) {
+             SmallAreaLinks(3)(p);
+             p.values[kLeads + "SmallAreaLeadOut/Shape"] = "0 (Vertical)";
          },
          false},
         {"links between groups in one area", LinksApart,
