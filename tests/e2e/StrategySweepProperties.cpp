@@ -393,6 +393,36 @@ Property AreaLinksAlike(const std::string& transition) {
             [transition](const Shown& s) { return KindsAlike(s, transition, "AreaSmall", "AreaLarge"); }};
 }
 
+namespace {
+
+// From one cut to the next: where the cut's last move starts and ends, where
+// the next cut starts, and whether the way between retracts off the cut.
+struct CutToCut {
+    P3 lastFrom, end, next;
+    bool retracts = false;
+};
+std::vector<CutToCut> CutsLinked(const Shown& s) {
+    StageList list;
+    std::vector<CutToCut> links;
+    std::optional<CutToCut> at;
+    int run = -1;
+    for (const PathMove& m : MovesOf(s, list)) {
+        if (m.section != kWorking) {
+            if (at) at->retracts = at->retracts || m.section == kRetract;
+            continue;
+        }
+        if (at && m.run != run) {
+            at->next = m.start;
+            links.push_back(*at);
+        }
+        at = CutToCut{m.start, m.source->point, {}, false};
+        run = m.run;
+    }
+    return links;
+}
+
+}  // namespace
+
 Property GroupsLinkedAndLedAlike(const std::string& transition, const std::string& leads) {
     return {"the links within a group and those between groups are of one kind and take the same leads: which a link "
             "counts as changes nothing",
@@ -416,24 +446,10 @@ Property LongLinksRetract(const std::string& transition) {
             [transition](const Shown& s) {
                 const auto gap = GapOf(s, transition + "OutGroupMinDistance");
                 if (!gap || !Is(s, transition + "OutGroupTransitionType", "2 (WorkPlane)")) return false;
-                StageList list;
-                std::optional<P3> cutEnd;
-                bool retracts = false, any = false;
-                int run = -1;
-                for (const PathMove& m : MovesOf(s, list)) {
-                    if (m.section != kWorking) {
-                        retracts = retracts || m.section == kRetract;
-                        continue;
-                    }
-                    if (cutEnd && m.run != run) {
-                        any = true;
-                        if (Plan(*cutEnd, m.start) >= *gap && !retracts) return false;
-                    }
-                    retracts = false;
-                    cutEnd = m.source->point;
-                    run = m.run;
-                }
-                return any;
+                const std::vector<CutToCut> links = CutsLinked(s);
+                return !links.empty() && std::all_of(links.begin(), links.end(), [&](const CutToCut& l) {
+                    return l.retracts || Plan(l.end, l.next) < *gap;
+                });
             }};
 }
 
@@ -466,23 +482,11 @@ Property SmallAreaLinksLeaveClimbing(const std::string& transition, const std::s
                     !Is(s, leads + "LeadOutCommon/Shape", "1 (Horizontal)") ||
                     !Is(s, leads + "SmallAreaLeadOut/Shape", "1 (Horizontal)"))
                     return false;
-                StageList list;
-                std::optional<P3> before, cutEnd;
-                bool retracts = false, any = false;
-                int run = -1;
-                for (const PathMove& m : MovesOf(s, list)) {
-                    if (m.section != kWorking) {
-                        retracts = retracts || m.section == kRetract;
-                        continue;
-                    }
-                    if (cutEnd && m.run != run && retracts && Plan(*cutEnd, m.start) <= *large) {
-                        any = true;
-                        if (!before || !(cutEnd->z - before->z > Plan(*before, *cutEnd))) return false;
-                    }
-                    retracts = false;
-                    before = m.start;
-                    cutEnd = m.source->point;
-                    run = m.run;
+                bool any = false;
+                for (const CutToCut& l : CutsLinked(s)) {
+                    if (!l.retracts || Plan(l.end, l.next) > *large) continue;
+                    any = true;
+                    if (!(l.end.z - l.lastFrom.z > Plan(l.lastFrom, l.end))) return false;
                 }
                 return any;
             }};
