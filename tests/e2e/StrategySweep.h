@@ -160,8 +160,8 @@ Property LongLinksRetract(const std::string& transition);
 // its higher end: each that would stops at the level, so rising by the rapid
 // gap or to the level is one.
 Property AreaLinksStopAtTheLevel(const std::string& transition, const std::string& level);
-// The small area's lead-out below `leads` (".../ExtLeadInOut/"), the common
-// one or its own, runs horizontally, and every small link to another area
+// The small area's lead-out below `leads` (".../ExtLeadInOut/") is on, the
+// common lead-out and its own both run horizontally, and every small link to another area
 // (one that retracts, no longer in plan than the large area gap below
 // `transition`) leaves a cut whose last move climbs steeper than 45 degrees:
 // a lead-out level with the cut's end would run into the ground it climbs,

@@ -867,10 +867,11 @@ namespace {
 // What keeps values from showing on a relief: what keeps them on the mould's
 // example, and the relief's own links. The cusp finish cuts a relief's offset
 // levels in turn, each link to the next level within a few stepovers, and
-// retracts to reach another area of a level: no link counts as out of group, and
-// the in-group and out-of-group links are set alike; a small link to another
-// area may leave a cut climbing too steeply for a level lead-out. The plunge's links to
-// another pass start so high that the rapid gap would lift them past the level.
+// retracts to reach another area of a level: no link counts as out of group,
+// and the in-group and out-of-group links are set alike; a small link to
+// another area may leave a cut climbing too steeply for a level lead-out.
+// The plunge's links to another pass start so high that the rapid gap would
+// lift them past the level.
 std::vector<Unseen> ReliefUnseen(const std::string& machining) {
     const std::string aux = "AuxiliaryTransformation/", transition = aux + "Transition/";
     std::vector<Unseen> unseen = MouldExampleUnseen(machining);
