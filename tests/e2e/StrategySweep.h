@@ -161,11 +161,11 @@ Property LongLinksRetract(const std::string& transition);
 // gap or to the level is one.
 Property AreaLinksStopAtTheLevel(const std::string& transition, const std::string& level);
 // The small area's lead-out below `leads` (".../ExtLeadInOut/") is on, the
-// common lead-out and its own both run horizontally, and every small link to another area
-// (one that retracts, no longer in plan than the large area gap below
-// `transition`) leaves a cut whose last move climbs steeper than 45 degrees:
-// a lead-out level with the cut's end would run into the ground it climbs,
-// so none is made there.
+// common lead-out and its own both run horizontally, and every small link to
+// another area (one that retracts, no longer in plan than the large area gap
+// below `transition`) leaves a cut whose last move climbs steeper than 45
+// degrees: a lead-out level with the cut's end would run into the ground it
+// climbs, so none is made there.
 Property SmallAreaLinksLeaveClimbing(const std::string& transition, const std::string& leads);
 // Each level's working sections are closed loops nested one in the next.
 Property OneRegionALevel();
