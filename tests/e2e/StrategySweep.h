@@ -148,6 +148,28 @@ Property GroupsLinkedAlike(const std::string& transition);
 // The small and the large area's transition and movement types below
 // `transition` (".../Transition/") are the same.
 Property AreaLinksAlike(const std::string& transition);
+// As GroupsLinkedAlike, and the leads below `leads` (".../ExtLeadInOut/")
+// within a group and between groups are set alike (both off, or both on
+// and the common ones): the gap telling the links apart changes nothing.
+Property GroupsLinkedAndLedAlike(const std::string& transition, const std::string& leads);
+// The links out of group below `transition` (".../Transition/") are set to
+// the work plane, and every link between working sections at least as long
+// in plan as the out-of-group gap retracts off the cut, as no link in the
+// work plane does: no link counts as out of group.
+Property LongLinksRetract(const std::string& transition);
+// The small and the large link between areas below `transition` rise by the
+// rapid gap under `level` (".../MovementLevel/", not tilted), some link of
+// the path runs at the level's Z, and none rises by the whole rapid gap above
+// its higher end: each that would stops at the level, so rising by the rapid
+// gap or to the level is one.
+Property AreaLinksStopAtTheLevel(const std::string& transition, const std::string& level);
+// The small area's lead-out below `leads` (".../ExtLeadInOut/") is on, the
+// common lead-out and its own both run horizontally, and every small link to
+// another area (one that retracts, no longer in plan than the large area gap
+// below `transition`) leaves a cut whose last move climbs steeper than 45
+// degrees: a lead-out level with the cut's end would run into the ground it
+// climbs, so none is made there.
+Property SmallAreaLinksLeaveClimbing(const std::string& transition, const std::string& leads);
 // Each level's working sections are closed loops nested one in the next.
 Property OneRegionALevel();
 // The lead lengths below `leads` (".../LeadInOut/") are above zero and the

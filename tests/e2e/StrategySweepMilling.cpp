@@ -881,6 +881,35 @@ constexpr unsigned kSweptPockets = 6, kSweptReliefs = 3, kSuitePockets = 1;
 
 namespace {
 
+// What keeps values from showing on a relief: what keeps them on the mould's
+// example, and the relief's own links. The cusp finish cuts a relief's offset
+// levels in turn, each link to the next level within a few stepovers, and
+// retracts to reach another area of a level: no link counts as out of group,
+// and the in-group and out-of-group links are set alike; a small link to
+// another area may leave a cut climbing too steeply for a level lead-out.
+// The plunge's links to another pass start so high that the rapid gap would
+// lift them past the level.
+std::vector<Unseen> ReliefUnseen(const std::string& machining) {
+    const std::string aux = "AuxiliaryTransformation/", transition = aux + "Transition/";
+    std::vector<Unseen> unseen = MouldExampleUnseen(machining);
+    if (machining == "finish-cusp-offsets") {
+        const Property noneOut = LongLinksRetract(transition);
+        unseen.insert(unseen.end(), {{transition + "OutGroupMinDistance", GroupsLinkedAndLedAlike(transition, aux + "ExtLeadInOut/")},
+                                     {transition + "OutGroupTransitionType", noneOut},
+                                     {transition + "OutGroupMovementType", noneOut},
+                                     {aux + "ExtLeadInOut/IsBetweenGroupsLead", noneOut}});
+        const Property climbing = SmallAreaLinksLeaveClimbing(transition, aux + "ExtLeadInOut/");
+        unseen.insert(unseen.end(), {{aux + "ExtLeadInOut/IsSmallAreaLeadOut", climbing},
+                                     {aux + "ExtLeadInOut/SmallAreaLeadOutType", climbing}});
+    }
+    if (machining == "plunge-rough") {
+        const Property atTheLevel = AreaLinksStopAtTheLevel(transition, aux + "MovementLevel/");
+        unseen.insert(unseen.end(), {{transition + "AreaLargeTransitionType", atTheLevel},
+                                     {transition + "AreaSmallTransitionType", atTheLevel}});
+    }
+    return unseen;
+}
+
 json OneMachining(json document, const std::string& id) {
     json kept = json::array();
     for (const json& m : document["machinings"])
@@ -930,7 +959,7 @@ std::vector<GeneratedSweepDocument> MillingGeneratedDocuments() {
                                      relief.WriteStl(folder / "relief.stl");
                                      return OneMachining(MeshSweepDocument(relief.Highest() + 2), id);
                                  },
-                                 MouldExampleUnseen(m.machining), true});
+                                 ReliefUnseen(m.machining), true});
         }
     return documents;
 }

@@ -40,7 +40,7 @@ namespace Kavri::Testing {
 
 namespace {
 
-constexpr int kWorking = 4, kLeadIn = 2, kLeadOut = 7;
+constexpr int kWorking = 4, kLeadIn = 2, kLeadOut = 7, kRetract = 6;
 
 // The leading number of a value as `defaults` writes it ("16 mm", "1 (Auto)").
 std::optional<double> NumberOf(const Shown& s, const std::string& path) {
@@ -399,6 +399,105 @@ Property GroupsLinkedAlike(const std::string& transition) {
 Property AreaLinksAlike(const std::string& transition) {
     return {"the small and the large links between areas are of one kind: which a link counts as changes nothing",
             [transition](const Shown& s) { return KindsAlike(s, transition, "AreaSmall", "AreaLarge"); }};
+}
+
+namespace {
+
+// From one cut to the next: where the cut's last move starts and ends, where
+// the next cut starts, and whether the way between retracts off the cut.
+struct CutToCut {
+    P3 lastFrom, end, next;
+    bool retracts = false;
+};
+std::vector<CutToCut> CutsLinked(const Shown& s) {
+    StageList list;
+    std::vector<CutToCut> links;
+    std::optional<CutToCut> at;
+    int run = -1;
+    for (const PathMove& m : MovesOf(s, list)) {
+        if (m.section != kWorking) {
+            if (at) at->retracts = at->retracts || m.section == kRetract;
+            continue;
+        }
+        if (at && m.run != run) {
+            at->next = m.start;
+            links.push_back(*at);
+        }
+        at = CutToCut{m.start, m.source->point, {}, false};
+        run = m.run;
+    }
+    return links;
+}
+
+}  // namespace
+
+Property GroupsLinkedAndLedAlike(const std::string& transition, const std::string& leads) {
+    return {"the links within a group and those between groups are of one kind and take the same leads: which a link "
+            "counts as changes nothing",
+            [transition, leads](const Shown& s) {
+                if (!KindsAlike(s, transition, "InGroup", "OutGroup")) return false;
+                for (const char* way : {"In", "Out"}) {
+                    const std::string within = leads + "IsWithinGroupLead" + way, between = leads + "IsBetweenGroupsLead" + way;
+                    if (Is(s, within, "false") && Is(s, between, "false")) continue;
+                    if (!Is(s, within, "true") || !Is(s, between, "true") ||
+                        !Is(s, leads + "WithinGroupLead" + way + "Type", "10 (Common)") ||
+                        !Is(s, leads + "BetweenGroupsLead" + way + "Type", "10 (Common)"))
+                        return false;
+                }
+                return true;
+            }};
+}
+
+Property LongLinksRetract(const std::string& transition) {
+    return {"the links out of group run in the work plane, and every link at least as long as the gap " + transition +
+                "OutGroupMinDistance gives retracts off the cut: no link counts as out of group",
+            [transition](const Shown& s) {
+                const auto gap = GapOf(s, transition + "OutGroupMinDistance");
+                if (!gap || !Is(s, transition + "OutGroupTransitionType", "2 (WorkPlane)")) return false;
+                const std::vector<CutToCut> links = CutsLinked(s);
+                return !links.empty() && std::all_of(links.begin(), links.end(), [&](const CutToCut& l) {
+                    return l.retracts || Plan(l.end, l.next) < *gap;
+                });
+            }};
+}
+
+Property AreaLinksStopAtTheLevel(const std::string& transition, const std::string& level) {
+    return {"the links between areas rise by the rapid gap, and every link the rapid gap would lift past the movement "
+            "level stops at it: rising by the rapid gap or to the level is one",
+            [transition, level](const Shown& s) {
+                const auto rapid = NumberOf(s, level + "RapidMovementGap");
+                const auto height = LevelHeight(s, level);
+                if (!rapid || !height || !LevelNotTilted(level).holds(s) ||
+                    !Is(s, transition + "AreaSmallTransitionType", "3 (StartEndPoint)") ||
+                    !Is(s, transition + "AreaLargeTransitionType", "3 (StartEndPoint)"))
+                    return false;
+                bool atTheLevel = false;
+                for (const Link& l : LinksOf(s)) {
+                    const double higher = std::max(l.from.z, l.to.z);
+                    if (l.top > *height + 1e-6 || l.top >= higher + *rapid - 1e-6) return false;
+                    atTheLevel = atTheLevel || (std::abs(l.top - *height) < 1e-6 && higher + *rapid > *height);
+                }
+                return atTheLevel;
+            }};
+}
+
+Property SmallAreaLinksLeaveClimbing(const std::string& transition, const std::string& leads) {
+    return {"the small area's lead-out runs level with the cut's end, and every small link to another area leaves a cut "
+            "climbing steeper than 45 degrees at its end: such a lead-out would run into the ground, and none is made",
+            [transition, leads](const Shown& s) {
+                const auto large = NumberOf(s, transition + "AreaLargeMinDistanceValue");
+                if (!large || !Is(s, leads + "IsSmallAreaLeadOut", "true") ||
+                    !Is(s, leads + "LeadOutCommon/Shape", "1 (Horizontal)") ||
+                    !Is(s, leads + "SmallAreaLeadOut/Shape", "1 (Horizontal)"))
+                    return false;
+                bool any = false;
+                for (const CutToCut& l : CutsLinked(s)) {
+                    if (!l.retracts || Plan(l.end, l.next) > *large) continue;
+                    any = true;
+                    if (!(l.end.z - l.lastFrom.z > Plan(l.lastFrom, l.end))) return false;
+                }
+                return any;
+            }};
 }
 
 Property OneRegionALevel() {

@@ -29,7 +29,8 @@ using namespace Kavri::Testing;
 
 const std::string kLevel = "ProfileAuxiliaryTransformation/MovementLevel/",
                   kTransition = "ProfileAuxiliaryTransformation/Transition/",
-                  kApproach = "ProfileAuxiliaryTransformation/EntryAndExit/ApproachRetract/";
+                  kApproach = "ProfileAuxiliaryTransformation/EntryAndExit/ApproachRetract/",
+                  kLeads = "ProfileAuxiliaryTransformation/ExtLeadInOut/";
 
 struct Path {
     json document = {
@@ -49,6 +50,7 @@ struct Path {
     // Each cut's points, in the order cut: layer by layer, the upper first.
     std::vector<std::vector<std::vector<double>>> cuts;
     double rapidGap = 20, startZ = 50;
+    bool linksRetract = true;  // else they run across at their top, in the work plane
 
     Path() {
         for (double z : {22.0, 20.0})
@@ -72,8 +74,9 @@ struct Path {
             } else {
                 const auto& end = cuts[i - 1].back();
                 const double top = std::max(end[2], start[2]) + rapidGap;
-                section(6, {{end[0], end[1], top}});
-                section(5, {{start[0], start[1], top}});
+                if (linksRetract) section(6, {{end[0], end[1], top}});
+                section(5, linksRetract ? std::vector<std::vector<double>>{{start[0], start[1], top}}
+                                        : std::vector<std::vector<double>>{{end[0], end[1], top}, {start[0], start[1], top}});
             }
             section(1, {start});
             section(4, std::vector<std::vector<double>>(cuts[i].begin() + 1, cuts[i].end()));
@@ -126,6 +129,46 @@ std::function<void(Path&)> WholePart(std::string excluded) {
         p.values["Geometry/ExcludedGeometries"] = "\"" + excluded + "\"";
     };
 }
+
+// The links within and between groups of one kind, the work plane's, and
+// their leads switched as given (the common ones); the gap between groups
+// 20 mm, as long as the links are.
+std::function<void(Path&)> SetGroupLinks(bool within, bool between) {
+    return [within, between](Path& p) {
+        for (const char* kind : {"InGroup", "OutGroup"}) {
+            p.values[kTransition + kind + "TransitionType"] = "2 (WorkPlane)";
+            p.values[kTransition + kind + "MovementType"] = "1 (Direct)";
+        }
+        p.values[kTransition + "OutGroupMinDistanceParams"] = "0 (ToolDiameterPercent)";
+        p.values[kTransition + "OutGroupMinDistancePercent"] = "200";
+        p.values[kTransition + "OutGroupMinDistanceValue"] = "20 mm";
+        for (const char* way : {"In", "Out"}) {
+            p.values[kLeads + "IsWithinGroupLead" + way] = within ? "true" : "false";
+            p.values[kLeads + "IsBetweenGroupsLead" + way] = between ? "true" : "false";
+            p.values[kLeads + "WithinGroupLead" + way + "Type"] = p.values[kLeads + "BetweenGroupsLead" + way + "Type"] = "10 (Common)";
+        }
+    };
+}
+
+// The links between areas by the start-and-end point, the rapid gap given.
+std::function<void(Path&)> AreaLinksByTheRapidGap(std::string rapid) {
+    return [rapid](Path& p) {
+        p.values[kTransition + "AreaSmallTransitionType"] = p.values[kTransition + "AreaLargeTransitionType"] = "3 (StartEndPoint)";
+        p.values[kLevel + "RapidMovementGap"] = rapid;
+    };
+}
+
+// Every link a small one to another area (the large area gap 25 mm), the
+// small area's lead-outs level, each cut's last move climbing `rise` over 2 mm.
+std::function<void(Path&)> SmallAreaLinks(double rise) {
+    return [rise](Path& p) {
+        p.values[kTransition + "AreaLargeMinDistanceValue"] = "25 mm";
+        p.values[kLeads + "IsSmallAreaLeadOut"] = "true";
+        p.values[kLeads + "LeadOutCommon/Shape"] = p.values[kLeads + "SmallAreaLeadOut/Shape"] = "1 (Horizontal)";
+        for (auto& cut : p.cuts) cut.back() = {158, cut.back()[1], cut[2][2] + rise};
+    };
+}
+Property LeaveClimbing() { return SmallAreaLinksLeaveClimbing(kTransition, kLeads); }
 
 Property LinksApart() { return LinksInAnAreaShortAndToAnother(kTransition, true); }
 Property LinksFarPast() { return LinksFarPastTheGap(kTransition + "OutGroupMinDistance"); }
@@ -222,6 +265,66 @@ TEST(CurvePathProperties, HoldWhereThePathIsSoAndNowhereElse) {
         {"each link to a near area", LinksApart, [](Path& p) { TwoAreas(p, "30 mm"); }, false},
         {"each link to a near area, near", LinksNear, [](Path& p) { TwoAreas(p, "30 mm"); }, true},
         {"each link to the other area, near", LinksNear, [](Path& p) { TwoAreas(p, "8 mm"); }, false},
+        {"groups linked and led alike", [] { return GroupsLinkedAndLedAlike(kTransition, kLeads); }, SetGroupLinks(false, false), true},
+        {"groups led alike by the common leads", [] { return GroupsLinkedAndLedAlike(kTransition, kLeads); },
+         SetGroupLinks(true, true), true},
+        {"leads between groups alone", [] { return GroupsLinkedAndLedAlike(kTransition, kLeads); }, SetGroupLinks(false, true), false},
+        {"groups linked apart by the clearance plane", [] { return GroupsLinkedAndLedAlike(kTransition, kLeads); },
+         [](Path& p) {
+             SetGroupLinks(false, false)(p);
+             p.values[kTransition + "OutGroupTransitionType"] = "4 (ClearancePlane)";
+         },
+         false},
+        {"long links retracting", [] { return LongLinksRetract(kTransition); }, SetGroupLinks(false, false), true},
+        {"a long link in the work plane", [] { return LongLinksRetract(kTransition); },
+         [](Path& p) {
+             SetGroupLinks(false, false)(p);
+             p.linksRetract = false;
+         },
+         false},
+        {"work plane links within a wider gap", [] { return LongLinksRetract(kTransition); },
+         [](Path& p) {
+             SetGroupLinks(false, false)(p);
+             p.linksRetract = false;
+             p.values[kTransition + "OutGroupMinDistancePercent"] = "300";
+         },
+         true},
+        {"links out of group by the start point", [] { return LongLinksRetract(kTransition); },
+         [](Path& p) {
+             SetGroupLinks(false, false)(p);
+             p.values[kTransition + "OutGroupTransitionType"] = "3 (StartEndPoint)";
+         },
+         false},
+        {"area links stopped at the level", [] { return AreaLinksStopAtTheLevel(kTransition, kLevel); },
+         AreaLinksByTheRapidGap("25 mm"), true},
+        {"area links rising by the whole rapid gap", [] { return AreaLinksStopAtTheLevel(kTransition, kLevel); },
+         AreaLinksByTheRapidGap("20 mm"), false},
+        {"area links above a lower level", [] { return AreaLinksStopAtTheLevel(kTransition, kLevel); },
+         [](Path& p) {
+             AreaLinksByTheRapidGap("25 mm")(p);
+             p.values[kLevel + "Z"] = "20 mm";
+         },
+         false},
+        {"the small area link to the clearance plane", [] { return AreaLinksStopAtTheLevel(kTransition, kLevel); },
+         [](Path& p) {
+             AreaLinksByTheRapidGap("25 mm")(p);
+             p.values[kTransition + "AreaSmallTransitionType"] = "4 (ClearancePlane)";
+         },
+         false},
+        {"small area links leaving steep climbs", LeaveClimbing, SmallAreaLinks(3), true},
+        {"a small area link leaving a gentle climb", LeaveClimbing, SmallAreaLinks(1.5), false},
+        {"no small area link", LeaveClimbing,
+         [](Path& p) {
+             SmallAreaLinks(3)(p);
+             p.values[kTransition + "AreaLargeMinDistanceValue"] = "10 mm";
+         },
+         false},
+        {"the small area's own lead-out vertical", LeaveClimbing,
+         [](Path& p) {
+             SmallAreaLinks(3)(p);
+             p.values[kLeads + "SmallAreaLeadOut/Shape"] = "0 (Vertical)";
+         },
+         false},
         {"links between groups in one area", LinksApart,
          [](Path& p) {
              TwoAreas(p, "8 mm");
