@@ -232,6 +232,18 @@ void ArcPiece(const Piece& pc, const PreparedMove& m, double X, double Y, bool m
             // A helix: the best of a few samples (the first of equal ones), refined
             // by golden sections.
             int n = static_cast<int>(std::clamp((sb - sa) * std::abs(dth) * (m.ra + R) / std::max(cell, 1e-6), 4.0, 64.0));
+            // The column's distance from the tip moves no faster than the tip,
+            // ra |dth| per unit of s: from the last distance worked out, a point
+            // that stays within the flat underside's radius, by a margin far above
+            // rounding, is at the underside's height, which is what f gives there.
+            const double speed = m.ra * std::abs(dth), slack = 1e-6 * (1 + D + m.ra);
+            double knownS = 0, knownRho = std::numeric_limits<double>::infinity();
+            auto along = [&](double s) {
+                if (knownRho + speed * std::abs(s - knownS) + slack <= pc.rBase) return z0 + s * dz + pc.hBase;
+                knownS = s, knownRho = rhoAt(s);
+                double sl;
+                return z0 + s * dz + pc.Bottom(std::min(knownRho, R), sl);
+            };
             auto sampleAt = [&](int k) { return sa + (sb - sa) * k / n; };
             // No sample can lie below its height plus the piece's bottom where the
             // column comes nearest the arc, |D - ra| (where the bottom rises
@@ -257,15 +269,15 @@ void ArcPiece(const Piece& pc, const PreparedMove& m, double X, double Y, bool m
                 for (int k = n; k >= 0; --k) {
                     const double s = k == 0 ? sa : sampleAt(k);
                     if (floorAt(s) > best) break;
-                    double v = f(s);
+                    double v = along(s);
                     if (v <= best) best = v, bestK = k;
                 }
             } else {
-                best = f(sa);
+                best = along(sa);
                 for (int k = 1; k <= n; ++k) {
                     const double s = sampleAt(k);
                     if (bounded && floorAt(s) >= best) break;
-                    double v = f(s);
+                    double v = along(s);
                     if (v < best) best = v, bestK = k;
                 }
             }
@@ -276,10 +288,10 @@ void ArcPiece(const Piece& pc, const PreparedMove& m, double X, double Y, bool m
                 lo = best;
             } else {
                 const double g = (std::sqrt(5.0) - 1) / 2;
-                double c = b - g * (b - a), d = a + g * (b - a), fc = f(c), fd = f(d);
+                double c = b - g * (b - a), d = a + g * (b - a), fc = along(c), fd = along(d);
                 for (int it = 0; it < 40 && b - a > 1e-10; ++it) {
-                    if (fc < fd) b = d, d = c, fd = fc, c = b - g * (b - a), fc = f(c);
-                    else a = c, c = d, fc = fd, d = a + g * (b - a), fd = f(d);
+                    if (fc < fd) b = d, d = c, fd = fc, c = b - g * (b - a), fc = along(c);
+                    else a = c, c = d, fc = fd, d = a + g * (b - a), fd = along(d);
                 }
                 lo = std::min({best, fc, fd});
             }
