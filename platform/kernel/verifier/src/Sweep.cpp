@@ -169,12 +169,28 @@ bool RisesOutwards(const Piece& pc) {
     return true;
 }
 
+// A column seen from an arc's centre: its distance and angle, worked out once a
+// piece asks for them (the same for every piece of the tool).
+struct ArcColumn {
+    double px, py;
+    double d = 0, phi = 0;
+    bool dKnown = false, phiKnown = false;
+    ArcColumn(const PreparedMove& m, double x, double y) : px(x - m.cx), py(y - m.cy) {}
+    double D() {
+        if (!dKnown) d = std::hypot(px, py), dKnown = true;
+        return d;
+    }
+    double Phi() {
+        if (!phiKnown) phi = std::atan2(py, px), phiKnown = true;
+        return phi;
+    }
+};
+
 // One piece on a vertical arc or helix: parameter s in [0, 1], angle theta0 + s dth.
-void ArcPiece(const Piece& pc, const PreparedMove& m, double X, double Y, bool mirrored, IvSet& out, double cell) {
+void ArcPiece(const Piece& pc, const PreparedMove& m, ArcColumn& column, bool mirrored, IvSet& out, double cell) {
     const double R = pc.rMax;
     const double z0 = mirrored ? -m.z0 : m.z0, dz = mirrored ? -m.dz : m.dz;
-    const double px = X - m.cx, py = Y - m.cy;
-    const double D = std::hypot(px, py);
+    const double D = column.D();
     auto emit = [&](double lo, double hi) {
         if (mirrored) out.Add(-hi, -lo);
         else out.Add(lo, hi);
@@ -188,7 +204,7 @@ void ArcPiece(const Piece& pc, const PreparedMove& m, double X, double Y, bool m
     }
     double kappa = (D * D + m.ra * m.ra - R * R) / (2 * m.ra * D);
     if (kappa > 1) return;
-    const double phi = std::atan2(py, px);
+    const double phi = column.Phi();
     const double alpha = kappa <= -1 ? kPi : std::acos(kappa);
     // Angles as s in [0, 1]; the reach is phi + 2 pi k +- alpha.
     const double th0 = m.theta0, dth = m.dtheta;
@@ -996,12 +1012,13 @@ void SweepColumn(const PreparedMove& m, double x, double y, std::array<IvSet, 4>
     // An arc about a vertical axis: the tip stays between its end heights, so a
     // piece wholly above or below the column's material is left out, as on lines.
     const double tipLo = std::min(m.z0, m.z0 + m.dz), tipHi = std::max(m.z0, m.z0 + m.dz);
+    ArcColumn column(m, x, y);
     for (int g = 0; g < 4; ++g) {
         if (!m.active[g]) continue;
         for (const auto& pc : m.shape->groups[g]) {
             const double low = pc.mirrored ? -pc.hTop : pc.hBase, high = pc.mirrored ? -pc.hBase : pc.hTop;
             if (tipLo + low >= zHi || tipHi + high <= zLo) continue;
-            ArcPiece(pc, m, x, y, pc.mirrored, out[g], m.cell);
+            ArcPiece(pc, m, column, pc.mirrored, out[g], m.cell);
         }
     }
 }
