@@ -348,6 +348,53 @@ void BM_RewindAndStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RewindAndStep)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Helical ramps into the block, as a rough enters its levels: a 25 mm bull-nose
+// mill (4 mm corners) down 24 helices of radius 6.25 mm, 3 mm a turn, each turn
+// in quarter arcs, from the top to 30 mm deep; one thread, single batch.
+std::vector<mwvMove> HelixRamps() {
+    std::vector<mwvMove> out;
+    constexpr double kPi = 3.14159265358979323846, radius = 6.25, pitch = 3;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 6; ++col) {
+            const double cx = 15 + 24 * col, cy = 15 + 23 * row;
+            for (int q = 0; q < 40; ++q) {
+                const double a0 = q * kPi / 2, a1 = (q + 1) * kPi / 2;
+                const double p0[3] = {cx + radius * std::cos(a0), cy + radius * std::sin(a0), vbench::kHeight - pitch * q / 4};
+                const double p1[3] = {cx + radius * std::cos(a1), cy + radius * std::sin(a1), vbench::kHeight - pitch * (q + 1) / 4};
+                mwvMove m;
+                m.start = Frame(p0), m.end = Frame(p1);
+                m.arc = true;
+                m.center = mwvPoint(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(p0[2]));
+                m.normal = mwvPoint(0, 0, 1);
+                m.toolId = 3;
+                out.push_back(m);
+            }
+        }
+    return out;
+}
+
+void BM_HelixRamps(benchmark::State& state) {
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    const float precision = static_cast<float>(state.range(0)) / 10;
+    const auto moves = HelixRamps();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto v = mwMachSimVerifier::Create();
+        v->SetPrecision(precision);
+        v->SetStock({Block()}, -1, mwvPoint(0, 0, 0), mwvPoint(0, 0, 0));
+        mwvToolSettings s;
+        for (auto& g : s.groups) g[mwvToolSettings::Removes] = 1;
+        v->AddTool(misc::mwAutoPointer<cadcam::mwTool>(new mwBullMill(25, {}, 60, 100, {}, 4, 1)), 3);
+        v->SetCurrentTool(3);
+        v->SetToolSettings(s, true);
+        const double cpu0 = ProcessCpu();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(v->ApplyMoves(moves));
+        state.counters["cpu_s"] = ProcessCpu() - cpu0;
+    }
+}
+BENCHMARK(BM_HelixRamps)->Arg(10)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {

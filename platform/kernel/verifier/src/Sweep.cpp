@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -158,12 +159,38 @@ bool LinePiece(const PreparedMove& m, const Piece& pc, double ax, double ay, dou
     return true;
 }
 
+// Whether a piece's bottom never falls as the radius grows: each element rises
+// from its inner end, an arc from its centre's radius or beyond.
+bool RisesOutwards(const Piece& pc) {
+    for (const auto& e : pc.elems) {
+        if (e.r1 < e.r0 - 1e-9 || e.h1 < e.h0 - 1e-9) return false;
+        if (e.arc && (!e.lowerHalf || e.r0 < e.cr - 1e-9)) return false;
+    }
+    return true;
+}
+
+// A column seen from an arc's centre: its distance and angle, worked out once a
+// piece asks for them (the same for every piece of the tool).
+struct ArcColumn {
+    double px, py;
+    double d = 0, phi = 0;
+    bool dKnown = false, phiKnown = false;
+    ArcColumn(const PreparedMove& m, double x, double y) : px(x - m.cx), py(y - m.cy) {}
+    double D() {
+        if (!dKnown) d = std::hypot(px, py), dKnown = true;
+        return d;
+    }
+    double Phi() {
+        if (!phiKnown) phi = std::atan2(py, px), phiKnown = true;
+        return phi;
+    }
+};
+
 // One piece on a vertical arc or helix: parameter s in [0, 1], angle theta0 + s dth.
-void ArcPiece(const Piece& pc, const PreparedMove& m, double X, double Y, bool mirrored, IvSet& out, double cell) {
+void ArcPiece(const Piece& pc, const PreparedMove& m, ArcColumn& column, bool mirrored, IvSet& out, double cell) {
     const double R = pc.rMax;
     const double z0 = mirrored ? -m.z0 : m.z0, dz = mirrored ? -m.dz : m.dz;
-    const double px = X - m.cx, py = Y - m.cy;
-    const double D = std::hypot(px, py);
+    const double D = column.D();
     auto emit = [&](double lo, double hi) {
         if (mirrored) out.Add(-hi, -lo);
         else out.Add(lo, hi);
@@ -177,7 +204,7 @@ void ArcPiece(const Piece& pc, const PreparedMove& m, double X, double Y, bool m
     }
     double kappa = (D * D + m.ra * m.ra - R * R) / (2 * m.ra * D);
     if (kappa > 1) return;
-    const double phi = std::atan2(py, px);
+    const double phi = column.Phi();
     const double alpha = kappa <= -1 ? kPi : std::acos(kappa);
     // Angles as s in [0, 1]; the reach is phi + 2 pi k +- alpha.
     const double th0 = m.theta0, dth = m.dtheta;
@@ -218,22 +245,72 @@ void ArcPiece(const Piece& pc, const PreparedMove& m, double X, double Y, bool m
         } else if (dz == 0) {
             lo = f(r[2]);
         } else {
-            // A helix: the best of a few samples, refined by golden sections.
+            // A helix: the best of a few samples (the first of equal ones), refined
+            // by golden sections.
             int n = static_cast<int>(std::clamp((sb - sa) * std::abs(dth) * (m.ra + R) / std::max(cell, 1e-6), 4.0, 64.0));
+            // The column's distance from the tip moves no faster than the tip,
+            // ra |dth| per unit of s: from the last distance worked out, a point
+            // that stays within the flat underside's radius, by a margin far above
+            // rounding, is at the underside's height, which is what f gives there.
+            const double speed = m.ra * std::abs(dth), slack = 1e-6 * (1 + D + m.ra);
+            double knownS = 0, knownRho = std::numeric_limits<double>::infinity();
+            auto along = [&](double s) {
+                if (knownRho + speed * std::abs(s - knownS) + slack <= pc.rBase) return z0 + s * dz + pc.hBase;
+                knownS = s, knownRho = rhoAt(s);
+                double sl;
+                return z0 + s * dz + pc.Bottom(std::min(knownRho, R), sl);
+            };
+            auto sampleAt = [&](int k) { return sa + (sb - sa) * k / n; };
+            // No sample can lie below its height plus the piece's bottom where the
+            // column comes nearest the arc, |D - ra| (where the bottom rises
+            // outwards), within a margin far above rounding: samples and sections
+            // wholly above the best found so far are not evaluated, which changes
+            // neither the best sample nor the result.
+            const bool bounded = pc.convex && RisesOutwards(pc);
+            double floorB = -std::numeric_limits<double>::infinity();
+            if (bounded) {
+                const double rhoLo = std::max(0.0, std::abs(D - m.ra) - 1e-6 * (1 + D + m.ra));
+                double sl;
+                floorB = pc.Bottom(std::min(rhoLo, R), sl) - 1e-6;
+            }
+            auto floorAt = [&](double s) { return z0 + s * dz + floorB; };
             int bestK = 0;
-            double best = f(sa);
-            for (int k = 1; k <= n; ++k) {
-                double v = f(sa + (sb - sa) * k / n);
-                if (v < best) best = v, bestK = k;
+            double best;
+            if (bounded && dz < 0) {
+                // Lowest last: from the end, where the best usually is, upwards
+                // until the heights alone are above it. Equal values keep the
+                // first sample, as the forward order does.
+                best = std::numeric_limits<double>::infinity();
+                bestK = n;
+                for (int k = n; k >= 0; --k) {
+                    const double s = k == 0 ? sa : sampleAt(k);
+                    if (floorAt(s) > best) break;
+                    double v = along(s);
+                    if (v <= best) best = v, bestK = k;
+                }
+            } else {
+                best = along(sa);
+                for (int k = 1; k <= n; ++k) {
+                    const double s = sampleAt(k);
+                    if (bounded && floorAt(s) >= best) break;
+                    double v = along(s);
+                    if (v < best) best = v, bestK = k;
+                }
             }
-            double a = sa + (sb - sa) * std::max(0, bestK - 1) / n, b = sa + (sb - sa) * std::min(n, bestK + 1) / n;
-            const double g = (std::sqrt(5.0) - 1) / 2;
-            double c = b - g * (b - a), d = a + g * (b - a), fc = f(c), fd = f(d);
-            for (int it = 0; it < 40 && b - a > 1e-10; ++it) {
-                if (fc < fd) b = d, d = c, fd = fc, c = b - g * (b - a), fc = f(c);
-                else a = c, c = d, fc = fd, d = a + g * (b - a), fd = f(d);
+            double a = sampleAt(std::max(0, bestK - 1)), b = sampleAt(std::min(n, bestK + 1));
+            // The sections stay within [a, b]: when even its lowest end cannot
+            // beat the best sample, neither can they.
+            if (bounded && floorAt(dz < 0 ? b : a) >= best) {
+                lo = best;
+            } else {
+                const double g = (std::sqrt(5.0) - 1) / 2;
+                double c = b - g * (b - a), d = a + g * (b - a), fc = along(c), fd = along(d);
+                for (int it = 0; it < 40 && b - a > 1e-10; ++it) {
+                    if (fc < fd) b = d, d = c, fd = fc, c = b - g * (b - a), fc = along(c);
+                    else a = c, c = d, fc = fd, d = a + g * (b - a), fd = along(d);
+                }
+                lo = std::min({best, fc, fd});
             }
-            lo = std::min({best, fc, fd});
         }
         emit(lo, hi);
     }
@@ -935,12 +1012,13 @@ void SweepColumn(const PreparedMove& m, double x, double y, std::array<IvSet, 4>
     // An arc about a vertical axis: the tip stays between its end heights, so a
     // piece wholly above or below the column's material is left out, as on lines.
     const double tipLo = std::min(m.z0, m.z0 + m.dz), tipHi = std::max(m.z0, m.z0 + m.dz);
+    ArcColumn column(m, x, y);
     for (int g = 0; g < 4; ++g) {
         if (!m.active[g]) continue;
         for (const auto& pc : m.shape->groups[g]) {
             const double low = pc.mirrored ? -pc.hTop : pc.hBase, high = pc.mirrored ? -pc.hBase : pc.hTop;
             if (tipLo + low >= zHi || tipHi + high <= zLo) continue;
-            ArcPiece(pc, m, x, y, pc.mirrored, out[g], m.cell);
+            ArcPiece(pc, m, column, pc.mirrored, out[g], m.cell);
         }
     }
 }

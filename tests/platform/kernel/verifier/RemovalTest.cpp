@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -52,6 +53,31 @@ std::vector<SlotCase> SlotCases() {
     };
 }
 
+// The lowest the tool's tip-up profile reaches over the column (cx, cy) as its tip
+// runs along tip(t), t in [0, 1], by dense samples: the top a 50 mm block keeps.
+double DenseTop(const std::function<double(double)>& profile, const std::function<std::array<double, 3>(double)>& tip,
+                double cx, double cy) {
+    double best = 50;
+    const int n = 6000;
+    for (int k = 0; k <= n; ++k) {
+        const auto p = tip(double(k) / n);
+        double rho = std::hypot(cx - p[0], cy - p[1]);
+        if (rho > 5) continue;
+        // Lowest h with profile(h) >= rho, by bisection.
+        double lo = 0, hi = 30;
+        if (profile(0) < rho) {
+            for (int it = 0; it < 45; ++it) {
+                double m = (lo + hi) / 2;
+                (profile(m) >= rho ? hi : lo) = m;
+            }
+        } else {
+            hi = 0;
+        }
+        best = std::min(best, p[2] + hi);
+    }
+    return best;
+}
+
 }  // namespace
 
 // A 100 x 100 x 50 block, a slot 50 mm long and 5 mm deep: the removed volume is
@@ -98,25 +124,9 @@ TEST(VerifierRemoval, ColumnsMatchADenseSweep) {
                 for (double y = 30; y <= 70; y += 2.25) {
                     // Column centre of the cell containing (x, y).
                     double cx = (std::floor(x / 0.5) + 0.5) * 0.5, cy = (std::floor(y / 0.5) + 0.5) * 0.5;
-                    double best = 50;
-                    const int n = 6000;
-                    for (int k = 0; k <= n; ++k) {
-                        double t = double(k) / n;
-                        double px = mv.ax + t * (mv.bx - mv.ax), py = mv.ay + t * (mv.by - mv.ay), pz = mv.az + t * (mv.bz - mv.az);
-                        double rho = std::hypot(cx - px, cy - py);
-                        if (rho > 5) continue;
-                        // Lowest h with profile(h) >= rho, by bisection.
-                        double lo = 0, hi = 30;
-                        if (c.profile(0) < rho) {
-                            for (int it = 0; it < 45; ++it) {
-                                double m = (lo + hi) / 2;
-                                (c.profile(m) >= rho ? hi : lo) = m;
-                            }
-                        } else {
-                            hi = 0;
-                        }
-                        best = std::min(best, pz + hi);
-                    }
+                    const double best = DenseTop(c.profile, [&](double t) {
+                        return std::array<double, 3>{mv.ax + t * (mv.bx - mv.ax), mv.ay + t * (mv.by - mv.ay), mv.az + t * (mv.bz - mv.az)};
+                    }, cx, cy);
                     EXPECT_NEAR(Top(*v, cx, cy), best, 2e-3) << c.name << " " << mv.name << " at " << cx << ", " << cy;
                 }
         }
@@ -223,6 +233,31 @@ TEST(VerifierRemoval, HelixAndCircleLeaveARing) {
                 if (rc <= 17 || rc >= 23) continue;
                 EXPECT_LE(Top(*v, x, y), -4 + 1e-5) << r << " at " << precision;
             }
+    }
+}
+
+// Helices down and up, three quarters of a turn: each column as deep as the
+// tool's profile reaches over it along the helix (a flat underside, a ball, and a
+// corner radius round a flat, where the column's lowest point is looked for).
+TEST(VerifierRemoval, HelixColumnsMatchADenseSweep) {
+    const double radius = 8, sweep = 1.5 * kPi;
+    const std::pair<double, double> heights[] = {{48, 44}, {44, 48}};
+    for (const auto& c : SlotCases()) {
+        for (const auto& [z0, z1] : heights) {
+            auto v = Make(0.5f, {Box({0, 0, 0}, {100, 100, 50})}, c.tool);
+            v->SetCutTolerance(0);
+            const auto tip = [&](double t) {
+                return std::array<double, 3>{50 + radius * std::cos(sweep * t), 50 + radius * std::sin(sweep * t), z0 + t * (z1 - z0)};
+            };
+            const auto a = tip(0), b = tip(1);
+            v->MoveArc(At(a[0], a[1], a[2]), At(b[0], b[1], b[2]), mwvPoint(50, 50, static_cast<float>(z0)), mwvPoint(0, 0, 1));
+            for (double x = 36; x <= 64; x += 1.75)
+                for (double y = 36; y <= 64; y += 1.25) {
+                    double cx = (std::floor(x / 0.5) + 0.5) * 0.5, cy = (std::floor(y / 0.5) + 0.5) * 0.5;
+                    EXPECT_NEAR(Top(*v, cx, cy), DenseTop(c.profile, tip, cx, cy), 2e-3)
+                        << c.name << " from " << z0 << " to " << z1 << " at " << cx << ", " << cy;
+                }
+        }
     }
 }
 
