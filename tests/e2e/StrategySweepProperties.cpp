@@ -86,6 +86,14 @@ const nlohmann::json* ToolOf(const Shown& s) {
     return nullptr;
 }
 
+// The machining's tool's radius, where it has one.
+std::optional<double> ToolRadius(const Shown& s) {
+    const nlohmann::json* tool = ToolOf(s);
+    const double radius = tool ? (*tool)["parameters"].value("Diameter", 0.0) / 2 : 0.0;
+    if (!(radius > 0)) return std::nullopt;
+    return radius;
+}
+
 double Plan(const P3& a, const P3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 bool Inside(const P3& p, const std::vector<P3>& loop) {
@@ -1044,9 +1052,8 @@ std::optional<std::vector<std::vector<std::vector<P3>>>> CutsByLevel(const Shown
 // Whether a cut ends where it began, within the tool's radius (an offset
 // running on past its start).
 bool Closed(const Shown& s, const std::vector<P3>& cut) {
-    const nlohmann::json* tool = ToolOf(s);
-    const double radius = tool ? (*tool)["parameters"].value("Diameter", 0.0) / 2 : 0.0;
-    return radius > 0 && cut.size() >= 4 && Plan(cut.front(), cut.back()) <= radius;
+    const std::optional<double> radius = ToolRadius(s);
+    return radius && cut.size() >= 4 && Plan(cut.front(), cut.back()) <= *radius;
 }
 
 }  // namespace
@@ -1137,13 +1144,6 @@ private:
     int nx_ = 0, ny_ = 0;
     std::vector<char> cells_;
 };
-
-std::optional<double> ToolRadius(const Shown& s) {
-    const nlohmann::json* tool = ToolOf(s);
-    const double radius = tool ? (*tool)["parameters"].value("Diameter", 0.0) / 2 : 0.0;
-    if (!(radius > 0)) return std::nullopt;
-    return radius;
-}
 
 }  // namespace
 

@@ -53,10 +53,8 @@ public:
 class ViewLibrary {
 public:
     virtual ~ViewLibrary() = default;
-    // Each is there where the library was built with it.
-    virtual bool DrawsScenes() const = 0;
-    virtual bool ShowsForms() const = 0;
-    // A renderer of the scene (throws where it cannot be set up).
+    // A renderer of the scene (throws where it cannot be set up, or where the
+    // library was built without it).
     virtual std::unique_ptr<SceneDrawing> Draw(Kavri::Scene::DocumentScene& scene) const = 0;
     // Whether a window system is there to show forms in.
     virtual bool HasDisplay() const = 0;

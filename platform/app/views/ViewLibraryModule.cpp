@@ -49,9 +49,6 @@ private:
 
 class Library final : public ViewLibrary {
 public:
-    bool DrawsScenes() const override { return KAVRICAM_SCENE; }
-    bool ShowsForms() const override { return KAVRICAM_FORM_VIEW; }
-
     std::unique_ptr<SceneDrawing> Draw([[maybe_unused]] Kavri::Scene::DocumentScene& scene) const override {
 #if KAVRICAM_SCENE
         return std::make_unique<CoinDrawing>(scene);
